@@ -1,0 +1,263 @@
+#include "platform/base/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/exception.h"
+#include "platform/base/strings.h"
+
+namespace nv::platform {
+
+namespace {
+void SetCode(int* code, int err) {
+    if (code) *code = ErrnoToIoCode(err);
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& path) {
+    std::string p = ExcludeTrailingPathDelimiter(path);
+    if (p.empty()) return true;
+    if (DirectoryExists(p)) return true;
+    std::string parent = ExtractFileDir(p);
+    if (!parent.empty() && parent != p && !ForceDirectories(parent)) return false;
+    return ::mkdir(p.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::string ExtractFilePath(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? std::string() : path.substr(0, p + 1);
+}
+
+std::string ExtractFileDir(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    if (p == std::string::npos) return {};
+    if (p == 0) return "/";
+    return path.substr(0, p);
+}
+
+std::string ExtractFileName(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string ExtractFileExt(const std::string& path) {
+    std::string name = ExtractFileName(path);
+    size_t p = name.find_last_of('.');
+    return p == std::string::npos ? std::string() : name.substr(p);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string& path) {
+    if (!path.empty() && path.back() == '/') return path;
+    return path + '/';
+}
+
+std::string ExcludeTrailingPathDelimiter(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string NormalizeStoredPath(const std::string& path) {
+    std::string p = path;
+    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) p = p.substr(2);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+std::string FindFileNoCase(const std::string& dir, const std::string& name) {
+    std::string d = dir.empty() ? "." : dir;
+    std::string exact = IncludeTrailingPathDelimiter(d) + name;
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) return exact;
+    for (const std::string& entry : ListDirectory(d))
+        if (SameText(entry, name)) return IncludeTrailingPathDelimiter(d) + entry;
+    return {};
+}
+
+std::string SafeFileNameComponent(std::string_view name) {
+    size_t p = name.find_last_of("/\\:");
+    std::string n(p == std::string_view::npos ? name : name.substr(p + 1));
+    if (n.empty() || n == "." || n == ".." || n[0] == '-') return {};
+    for (unsigned char c : n)
+        if (c < 0x20 || c == 0x7F) return {};
+    return n;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetCode(ioCode, errno);
+        return false;
+    }
+    bytes.clear();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            SetCode(ioCode, errno);
+            ::close(fd);
+            return false;
+        }
+        if (r == 0) break;
+        bytes.append(buf, static_cast<size_t>(r));
+    }
+    ::close(fd);
+    if (ioCode) *ioCode = 0;
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* ioCode, unsigned newFileMode) {
+    std::string dir = ExtractFileDir(path);
+    if (dir.empty()) dir = ".";
+    std::string tmpl = IncludeTrailingPathDelimiter(dir) + "." + ExtractFileName(path) + ".XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) {
+        SetCode(ioCode, errno);
+        return false;
+    }
+    std::string tmp(buf.data());
+    struct stat st;
+    mode_t mode = static_cast<mode_t>(newFileMode);
+    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        SetCode(ioCode, err);
+        return false;
+    }
+    if (ioCode) *ioCode = 0;
+    return true;
+}
+
+bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfExists, int* ioCode) {
+    if (failIfExists && ::access(to.c_str(), F_OK) == 0) {
+        if (ioCode) *ioCode = 80;
+        return false;
+    }
+    std::string data;
+    if (!ReadFileBytes(from, data, ioCode)) return false;
+    return WriteFileAtomic(to, data, ioCode);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+int64_t FileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return st.st_size;
+}
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        out.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return out;
+}
+
+std::string ConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg) base = xdg;
+    else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    std::string dir = IncludeTrailingPathDelimiter(base) + "norvane";
+    ForceDirectories(dir);
+    return IncludeTrailingPathDelimiter(dir);
+}
+
+std::string PrivateTempFolder() {
+    static std::mutex m;
+    static std::string folder;
+    std::lock_guard<std::mutex> lock(m);
+    if (!folder.empty() && DirectoryExists(folder)) return folder;
+    const char* t = std::getenv("TMPDIR");
+    std::string base = (t && *t) ? t : "/tmp";
+    std::string tmpl = IncludeTrailingPathDelimiter(base) + "norvane-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return {};
+    folder = IncludeTrailingPathDelimiter(buf.data());
+    return folder;
+}
+
+std::string CreateTempFile(const std::string& prefix, const std::string& suffix, const std::string& dir) {
+    std::string d = dir.empty() ? PrivateTempFolder() : IncludeTrailingPathDelimiter(dir);
+    if (d.empty()) return {};
+    std::string tmpl = d + prefix + "XXXXXX" + suffix;
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = ::mkstemps(buf.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) return {};
+    ::close(fd);
+    return buf.data();
+}
+
+uint32_t GetTickCount() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+}  // namespace nv::platform

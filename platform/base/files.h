@@ -1,0 +1,59 @@
+#pragma once
+// Files and folders. Paths are byte strings with '/' separators.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv::platform {
+
+constexpr char PathDelim = '/';
+
+bool FileExists(const std::string& path);       // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);
+bool ForceDirectories(const std::string& path);  // creates every missing folder
+std::string ExtractFilePath(const std::string& path);  // with the trailing '/'
+std::string ExtractFileDir(const std::string& path);   // without it
+std::string ExtractFileName(const std::string& path);
+std::string ExtractFileExt(const std::string& path);   // with the '.', "" when none
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+std::string ExcludeTrailingPathDelimiter(const std::string& path);
+// Turns a Windows-style path of stored files ("C:\\DATA\\PART.NC") into one
+// with '/' separators; a drive prefix is dropped.
+std::string NormalizeStoredPath(const std::string& path);
+
+// Finds an existing entry of `dir` whose name equals `name` ignoring ASCII
+// case; returns the full path, or "" when there is none.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+
+// A file name from outside (a machine's request, a received name) reduced to
+// a safe single component: the part after the last '/', '\\' or ':'. Returns
+// "" for names that stay unsafe ("", ".", "..", control bytes, leading '-').
+std::string SafeFileNameComponent(std::string_view name);
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode = nullptr);
+// Writes a temporary file in the same folder, flushes it and renames it over
+// `path`, so the file is never left half-written. Keeps the old file's mode.
+// ioCode receives the run-time error number on failure.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* ioCode = nullptr,
+                     unsigned newFileMode = 0644);
+bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfExists, int* ioCode = nullptr);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+int64_t FileSize(const std::string& path);  // -1 when missing
+std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."
+
+// $XDG_CONFIG_HOME/norvane (or ~/.config/norvane), created on first use.
+std::string ConfigFolder();
+// A private 0700 folder for the program's temporary files, created on first use.
+std::string PrivateTempFolder();
+// Creates a new, empty file prefix + unique text + suffix in `dir` (the
+// private temporary folder when empty) with mode 0600 and O_EXCL; the file is
+// kept. Returns the path, or "" on failure.
+std::string CreateTempFile(const std::string& prefix, const std::string& suffix, const std::string& dir = "");
+
+// Milliseconds from a monotonic clock, wrapping at 2^32 like the system tick count.
+uint32_t GetTickCount();
+
+}  // namespace nv::platform

@@ -1,0 +1,118 @@
+#pragma once
+// INI files with the semantics of the Windows private-profile routines:
+// sections and keys compare without regard to ASCII case, blanks around keys
+// and values are ignored, a value in matching quotes loses them, the first of
+// two equal sections or keys wins, lines starting with ';' are comments, a
+// missing file reads as empty. Files are written with CR LF, never half: a
+// write builds the new file and renames it over the old one. Names and values
+// that would change the file's structure (line breaks, "]" in a section
+// name, "=" or a leading "[" or ";" in a key) are refused.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/base/exception.h"
+
+namespace nv::platform {
+
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An INI file held in memory: parse, edit, serialise. Unknown lines, comments
+// and key order are kept.
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string_view bytes) { Parse(bytes); }
+
+    void Parse(std::string_view bytes);
+    std::string Serialize() const;  // CR LF line ends
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    // The value, or def when the key is missing.
+    std::string Get(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    std::vector<std::string> SectionNames() const;               // first spelling of each
+    std::vector<std::string> Keys(std::string_view section) const;  // in file order
+    std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const;
+
+    // Sets a value, adding the key at the end of its section or the section at
+    // the end of the file. Throws EIniFileException for names or values that
+    // would break the file.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view section, std::string_view key);
+    void EraseSection(std::string_view section);
+    // Replaces the whole contents of a section (created when missing).
+    void ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
+
+    static bool ValidSectionName(std::string_view name);
+    static bool ValidKey(std::string_view key);
+    static bool ValidValue(std::string_view value);
+
+private:
+    struct Line {
+        enum Kind { Blank, Comment, Section, Key, Other } kind = Other;
+        std::string text;   // the line as stored
+        std::string name;   // section or key name, trimmed
+        std::string value;  // key value, trimmed and unquoted
+    };
+    // Index of the header line of the first section of that name, or -1.
+    long FindSection(std::string_view section) const;
+    // One past the last line of the section that starts at header.
+    size_t SectionEnd(size_t header) const;
+    long FindKey(size_t header, std::string_view key) const;
+    static Line MakeLine(std::string text);
+    std::vector<Line> lines_;
+};
+
+// Reads and writes keys of one file, each call opening the file afresh (a
+// parsed copy is reused while the file's identity, size and time are
+// unchanged). Reads of a missing file give the defaults; writes that fail
+// throw EIniFileException "Unable to write to <file>".
+class IniFile {
+public:
+    explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    int ReadInteger(std::string_view section, std::string_view key, int def) const;  // StrToIntDef rules
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;   // non-zero is true
+    // Reals are read with '.' or ',' and written with '.', whatever the locale.
+    double ReadFloat(std::string_view section, std::string_view key, double def) const;
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
+    void WriteFloat(std::string_view section, std::string_view key, double value);
+    std::vector<std::string> ReadSection(std::string_view section) const;  // the keys
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSectionValues(std::string_view section) const;  // "key=value"
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    // The whole file, for callers that change many keys at once and must not
+    // leave the file half old, half new.
+    IniDocument Load() const;
+    void Save(const IniDocument& doc);
+
+private:
+    std::string fileName_;
+};
+
+// The private-profile calls by file name.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    const std::string& file);
+// Leading blanks, an optional '-' and the leading digits; "12x" gives 12, "x" gives def.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file);
+// A null key (nullptr) erases the section; a null value deletes the key.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
+
+// Writes a real the way INI files keep them: '.' as separator, FloatToStr digits.
+std::string IniFloatText(double value);
+
+}  // namespace nv::platform

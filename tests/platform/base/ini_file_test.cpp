@@ -1,0 +1,175 @@
+#include "platform/base/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/base/files.h"
+#include "platform/base/registry.h"
+#include "support/test_support.h"
+
+using namespace nv::platform;
+using nv::test::ReadFile;
+using nv::test::TempDir;
+using nv::test::WriteFile;
+
+TEST(IniDocument, ReadRulesOfTheProfileRoutines) {
+    IniDocument d(
+        "; comment\n"
+        "orphan=before any section\n"
+        "[ Machine Names ]\r\n"
+        "  Name1 =  Mill  \r\n"
+        "QUOTED=\"  kept blanks \"\n"
+        "single='x'\n"
+        "half=\"open\n"
+        "bare\n"
+        "name1=second wins never\n"
+        "[machine names]\n"
+        "Other=from duplicate section\n"
+        "\r"
+        "[Empty]\n");
+    EXPECT_EQ(d.Get("MACHINE NAMES", "name1"), "Mill");
+    EXPECT_EQ(d.Get("machine names", "quoted"), "  kept blanks ");
+    EXPECT_EQ(d.Get("Machine Names", "single"), "x");
+    EXPECT_EQ(d.Get("Machine Names", "half"), "\"open");
+    EXPECT_EQ(d.Get("Machine Names", "bare", "def"), "");
+    EXPECT_EQ(d.Get("Machine Names", "Other", "def"), "def");  // the first section of a name wins
+    EXPECT_EQ(d.Get("Machine Names", "orphan", "def"), "def");
+    EXPECT_EQ(d.Get("Nope", "x", "def"), "def");
+    EXPECT_TRUE(d.SectionExists("EMPTY"));
+    EXPECT_EQ(d.SectionNames(), (std::vector<std::string>{"Machine Names", "Empty"}));
+    EXPECT_EQ(d.Keys("machine names"), (std::vector<std::string>{"Name1", "QUOTED", "single", "half", "bare", "name1"}));
+}
+
+TEST(IniDocument, WritesKeepOtherLinesAndUseCrLf) {
+    IniDocument d("[A]\nx=1\n\n; note\n[B]\ny=2\n");
+    d.Set("a", "X", "10");       // replaced in place, spelled as written
+    d.Set("A", "z", "3");        // added after the last key, before the blank line
+    d.Set("C", "w", "4");        // new section at the end
+    d.DeleteKey("B", "Y");
+    EXPECT_EQ(d.Serialize(), "[A]\r\nX=10\r\nz=3\r\n\r\n; note\r\n[B]\r\n\r\n[C]\r\nw=4\r\n");
+    d.EraseSection("b");
+    EXPECT_EQ(d.Serialize(), "[A]\r\nX=10\r\nz=3\r\n\r\n; note\r\n[C]\r\nw=4\r\n");
+    d.ReplaceSection("A", {{"k", "v"}});
+    EXPECT_EQ(d.Serialize(), "[A]\r\nk=v\r\n\r\n; note\r\n[C]\r\nw=4\r\n");
+}
+
+TEST(IniDocument, RefusesEntriesThatWouldChangeTheStructure) {
+    IniDocument d;
+    struct Case { const char* section; const char* key; const char* value; } cases[] = {
+        {"A]", "k", "v"}, {"A\nB", "k", "v"}, {"", "k", "v"}, {"A", "k=1", "v"}, {"A", "[GENERAL]", "v"},
+        {"A", ";k", "v"}, {"A", "k", "line\r\n[GENERAL]"}, {"A", "", "v"}, {"A", "k\n", "v"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(d.Set(c.section, c.key, c.value), EIniFileException) << c.section << "/" << c.key;
+    EXPECT_EQ(d.Serialize(), "");
+}
+
+TEST(IniFile, MissingFileGivesDefaultsAndWritesCreateIt) {
+    TempDir dir;
+    IniFile f(dir.File("ZVX2020.INI"));
+    EXPECT_EQ(f.ReadString("GENERAL", "FONTNAME", "Courier"), "Courier");
+    EXPECT_EQ(f.ReadInteger("GENERAL", "FONTSIZE", 10), 10);
+    EXPECT_TRUE(f.ReadSections().empty());
+    f.WriteInteger("GENERAL", "FONTSIZE", 12);
+    f.WriteBool("GENERAL", "FORCECAPS", true);
+    f.WriteFloat("GENERAL", "PICKZONE", 0.05);
+    EXPECT_EQ(ReadFile(f.FileName()), "[GENERAL]\r\nFONTSIZE=12\r\nFORCECAPS=1\r\nPICKZONE=0.05\r\n");
+    EXPECT_EQ(f.ReadInteger("general", "fontsize", 0), 12);
+    EXPECT_TRUE(f.ReadBool("GENERAL", "FORCECAPS", false));
+    EXPECT_DOUBLE_EQ(f.ReadFloat("GENERAL", "PICKZONE", 0), 0.05);
+}
+
+TEST(IniFile, NumbersFollowTheirReaders) {
+    TempDir dir;
+    std::string path = dir.File("a.ini");
+    WriteFile(path, "[S]\nllen=12x\nhex=$1F\nneg= -5\nreal=1,5\nbool=7\nempty=\n");
+    IniFile f(path);
+    EXPECT_EQ(f.ReadInteger("S", "llen", 0), 0);   // StrToIntDef refuses trailing text
+    EXPECT_EQ(GetPrivateProfileInt("S", "llen", 0, path), 12);  // the profile call reads leading digits
+    EXPECT_EQ(GetPrivateProfileInt("S", "empty", 9, path), 9);
+    EXPECT_EQ(f.ReadInteger("S", "hex", 0), 31);
+    EXPECT_EQ(f.ReadInteger("S", "neg", 0), -5);
+    EXPECT_DOUBLE_EQ(f.ReadFloat("S", "real", 0), 1.5);
+    EXPECT_TRUE(f.ReadBool("S", "bool", false));
+    EXPECT_EQ(f.ReadInteger("S", "empty", 4), 4);
+}
+
+TEST(IniFile, SeesChangesMadeByOthersAndKeepsTheFileMode) {
+    TempDir dir;
+    std::string path = dir.File("b.ini");
+    IniFile f(path);
+    f.WriteString("S", "k", "one");
+    chmod(path.c_str(), 0600);
+    WriteFile(path, "[S]\r\nk=changed by another program\r\n");
+    EXPECT_EQ(f.ReadString("S", "k", ""), "changed by another program");
+    f.WriteString("S", "k", "two");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", nullptr, path));
+    EXPECT_FALSE(f.ValueExists("S", "k"));
+    EXPECT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, path));
+    EXPECT_FALSE(f.SectionExists("S"));
+}
+
+TEST(IniFile, FailedWriteReportsAndLeavesTheFile) {
+    TempDir dir;
+    IniFile f(dir.File("missing-folder/c.ini"));
+    try {
+        f.WriteString("S", "k", "v");
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + f.FileName());
+    }
+}
+
+// Python's configparser (strict off, no interpolation) reads what we write,
+// and we read what it writes.
+TEST(IniFile, InteroperatesWithPythonConfigparser) {
+    TempDir dir;
+    std::string ours = dir.File("ours.ini");
+    IniFile f(ours);
+    f.WriteString("Machine Names", "Name1", "Mill");
+    f.WriteString("Machine Names", "NUMBER", "2");
+    f.WriteString("Mill", "DIGL", "3");
+    f.WriteString("Mill", "PATH", "/home/shop/nc files");
+    f.WriteString("Mill", "EQ", "a=b");
+    std::string out;
+    const char* reader =
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(strict=False, interpolation=None)\n"
+        "c.read(sys.argv[1])\n"
+        "for s in c.sections():\n"
+        "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n";
+    ASSERT_EQ(nv::test::RunPython(reader, {ours}, out), 0);
+    EXPECT_EQ(out,
+              "Machine Names|name1|Mill\nMachine Names|number|2\n"
+              "Mill|digl|3\nMill|path|/home/shop/nc files\nMill|eq|a=b\n");
+
+    std::string theirs = dir.File("theirs.ini");
+    const char* writer =
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(strict=False, interpolation=None)\n"
+        "c.optionxform=str\n"
+        "c['MACHINE NAMES']={'Name1':'Lathe','NUMBER':'1'}\n"
+        "c['Lathe']={'FEED':'12.5','TEXT':'G01 X1. ; cut'}\n"
+        "c.write(open(sys.argv[1],'w'))\n";
+    ASSERT_EQ(nv::test::RunPython(writer, {theirs}, out), 0);
+    IniFile g(theirs);
+    EXPECT_EQ(g.ReadString("Machine Names", "name1", ""), "Lathe");
+    EXPECT_EQ(g.ReadInteger("machine names", "Number", 0), 1);
+    EXPECT_DOUBLE_EQ(g.ReadFloat("LATHE", "feed", 0), 12.5);
+    EXPECT_EQ(g.ReadString("Lathe", "TEXT", ""), "G01 X1. ; cut");
+}
+
+TEST(Registry, LivesInTheConfigFolder) {
+    TempDir dir;
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    RegIniFile reg("VKW common folder");
+    EXPECT_EQ(reg.ReadString("VKW", "commondir", "none"), "none");
+    reg.WriteString("VKW", "commondir", "/home/shop/common/");
+    EXPECT_EQ(RegIniFile("VKW common folder").ReadString("vkw", "COMMONDIR", ""), "/home/shop/common/");
+    EXPECT_EQ(RegIniFile::RegistryFile(), dir.Path() + "/norvane/registry.ini");
+    EXPECT_EQ(ReadFile(RegIniFile::RegistryFile()), "[VKW common folder\\VKW]\r\ncommondir=/home/shop/common/\r\n");
+    unsetenv("XDG_CONFIG_HOME");
+}

@@ -1,0 +1,71 @@
+#include "platform/base/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/exception.h"
+
+using namespace nv::platform;
+
+TEST(NumberFormat, RoundHalfEven) {
+    struct { double in; int64_t out; } cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}};
+    for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+TEST(NumberFormat, FloatToStrF) {
+    struct { double v; FloatFormat f; int p, d; const char* out; } cases[] = {
+        {2.5, FloatFormat::ffFixed, 15, 5, "2.50000"},
+        {-0.125, FloatFormat::ffFixed, 15, 2, "-0.13"},   // half up on the decimal expansion
+        {0.125, FloatFormat::ffFixed, 15, 2, "0.13"},
+        {-0.001, FloatFormat::ffFixed, 15, 2, "0.00"},
+        {1234567.891, FloatFormat::ffNumber, 15, 2, "1,234,567.89"},
+        {1e20, FloatFormat::ffFixed, 15, 2, "1E20"},
+        {1234.5, FloatFormat::ffExponent, 4, 2, "1.235E+03"},
+        {0.00012, FloatFormat::ffExponent, 3, 0, "1.20E-4"},
+        {0.1, FloatFormat::ffGeneral, 15, 0, "0.1"},
+        {1.0 / 3, FloatFormat::ffGeneral, 15, 0, "0.333333333333333"},
+        {100, FloatFormat::ffGeneral, 15, 0, "100"},
+        {0.0001, FloatFormat::ffGeneral, 15, 0, "0.0001"},
+        {0.00001, FloatFormat::ffGeneral, 15, 0, "1E-5"},
+        {-1.5e-7, FloatFormat::ffGeneral, 15, 0, "-1.5E-7"},
+        {0, FloatFormat::ffGeneral, 15, 0, "0"},
+        {2.99996, FloatFormat::ffFixed, 15, 4, "3.0000"},
+    };
+    for (auto c : cases) EXPECT_EQ(FloatToStrF(c.v, c.f, c.p, c.d, '.'), c.out) << c.v;
+    EXPECT_EQ(FloatToStrF(2.5, FloatFormat::ffFixed, 15, 1, ','), "2,5");
+}
+
+TEST(NumberFormat, FormatFloat) {
+    struct { const char* fmt; double v; const char* out; } cases[] = {
+        {"0.00000", 14, "14.00000"}, {"0.###", 2.5, "2.5"}, {"#.##", 0.5, ".5"}, {"000", 7, "007"},
+        {"#,##0.00", 1234.5, "1,234.50"}, {"0.00;(0.00)", -2, "(2.00)"}, {"0.0;-0.0;zero", 0, "zero"},
+        {"0.00E+00", 1234.5, "1.23E+03"}, {"\"X\"0.0", 1.25, "X1.3"}, {"0", -0.4, "0"},
+    };
+    for (auto c : cases) EXPECT_EQ(FormatFloat(c.fmt, c.v, '.'), c.out) << c.fmt;
+}
+
+TEST(NumberFormat, TextToNumbers) {
+    EXPECT_DOUBLE_EQ(StrToFloat(" 1.5e3 ", '.'), 1500);
+    EXPECT_THROW(StrToFloat("1,5", '.'), EConvertError);
+    EXPECT_DOUBLE_EQ(StrToFloat("1,5", ','), 1.5);
+    EXPECT_EQ(StrToInt("0x1F"), 31);
+    EXPECT_EQ(StrToInt("$ff"), 255);
+    EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(StrToIntDef("2147483648", -1), -1);
+    try {
+        StrToInt("12a");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
+    }
+    struct { const char* s; int code; double v; } vals[] = {
+        {"1,5", 2, 0}, {"1E", 3, 0}, {"1..2", 3, 0}, {"  -1.5", 0, -1.5}, {".5", 0, 0.5}, {"1.", 0, 1},
+        {"", 1, 0}, {"1.5 ", 4, 0}, {"2e-3", 0, 0.002}, {"+", 2, 0}};
+    for (auto c : vals) {
+        double v = -1;
+        int code = -1;
+        Val(c.s, v, code);
+        EXPECT_EQ(code, c.code) << c.s;
+        if (c.code == 0) EXPECT_DOUBLE_EQ(v, c.v) << c.s;
+    }
+}

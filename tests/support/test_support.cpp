@@ -1,0 +1,103 @@
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/base/files.h"
+
+extern char** environ;
+
+namespace nv::test {
+
+TempDir::TempDir() {
+    std::string buf = nv::platform::PrivateTempFolder() + "testXXXXXX";
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buf;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+int RunProgram(const std::vector<std::string>& argv, std::string& out, const std::string& input) {
+    int inPipe[2], outPipe[2];
+    if (pipe(inPipe) != 0) return -1;
+    if (pipe(outPipe) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    posix_spawn_file_actions_addclose(&fa, inPipe[1]);
+    posix_spawn_file_actions_addclose(&fa, outPipe[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(inPipe[0]);
+    close(outPipe[1]);
+    if (rc != 0) {
+        close(inPipe[1]);
+        close(outPipe[0]);
+        return -1;
+    }
+    size_t written = 0;
+    if (input.empty()) close(inPipe[1]);
+    bool inOpen = !input.empty();
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {inOpen ? inPipe[1] : -1, POLLOUT, 0}};
+        if (poll(fds, 2, 60000) <= 0) break;
+        if (inOpen && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t w = write(inPipe[1], input.data() + written, input.size() - written);
+            if (w > 0) written += static_cast<size_t>(w);
+            if (w < 0 || written == input.size()) {
+                close(inPipe[1]);
+                inOpen = false;
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            ssize_t r = read(outPipe[0], buf, sizeof buf);
+            if (r <= 0) break;
+            out.append(buf, static_cast<size_t>(r));
+        }
+    }
+    if (inOpen) close(inPipe[1]);
+    close(outPipe[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string Python3() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+int RunPython(const std::string& script, const std::vector<std::string>& args, std::string& out) {
+    std::vector<std::string> argv = {Python3(), "-c", script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, out);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace nv::test
