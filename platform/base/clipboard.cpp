@@ -1,0 +1,51 @@
+#include "platform/base/clipboard.h"
+
+#include <mutex>
+
+namespace nv::platform {
+
+namespace {
+std::mutex g_mutex;
+ClipboardProvider g_provider;
+std::string g_buffer;
+bool g_has = false;
+}  // namespace
+
+void SetClipboardProvider(ClipboardProvider provider) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_provider = std::move(provider);
+}
+
+void SetClipboardText(const std::string& text) {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_provider.setText) {
+        auto f = g_provider.setText;
+        lock.unlock();
+        f(text);
+        return;
+    }
+    g_buffer = text;
+    g_has = true;
+}
+
+std::string GetClipboardText() {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_provider.getText) {
+        auto f = g_provider.getText;
+        lock.unlock();
+        return f();
+    }
+    return g_buffer;
+}
+
+bool ClipboardHasText() {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_provider.hasText) {
+        auto f = g_provider.hasText;
+        lock.unlock();
+        return f();
+    }
+    return g_has;
+}
+
+}  // namespace nv::platform
