@@ -10,15 +10,17 @@ using namespace nv::platform;
 TEST(UiDispatcher, PostsRunInOrderAndSendsWaitOrTimeOut) {
     QueueUiDispatcher ui;
     std::vector<int> order;
-    std::atomic<bool> sent{false}, timedOut{false};
+    std::atomic<bool> sent{false}, timedOut{false}, drained{false};
     std::thread worker([&] {
         ui.Post([&] { order.push_back(1); });
         ui.Post([&] { order.push_back(2); });
         sent = ui.Send([&] { order.push_back(3); }, 5000);
+        while (!drained) std::this_thread::yield();
         // Nobody drains the queue now: the send is cancelled and never runs.
         timedOut = !ui.Send([&] { order.push_back(99); }, 50);
     });
     ASSERT_TRUE(ui.RunUntil([&] { return sent.load(); }, 5000));
+    drained = true;
     worker.join();
     ui.ProcessMessages();
     EXPECT_TRUE(timedOut);
