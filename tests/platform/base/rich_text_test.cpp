@@ -1,0 +1,56 @@
+#include "platform/base/rich_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace nv::platform;
+
+namespace {
+RichTextRun MakeRun(const char* t, bool b = false, bool i = false, bool u = false, int fs = 20) {
+    RichTextRun r;
+    r.text = t;
+    r.bold = b;
+    r.italic = i;
+    r.underline = u;
+    r.halfPoints = fs;
+    return r;
+}
+}  // namespace
+
+TEST(RichText, RoundTripsFormatsAndAwkwardBytes) {
+    RichTextDocument doc;
+    RichTextParagraph p1, p2, p3;
+    p1.runs = {MakeRun("Fixture "), MakeRun("bold", true), MakeRun(" and {braces} \\ tab\there", false, true)};
+    p3.runs = {MakeRun("\xB0" "C 25\x80", false, false, true, 28)};
+    doc.paragraphs = {p1, p2, p3};
+    RichTextDocument back;
+    ASSERT_TRUE(back.FromRtf(doc.ToRtf()));
+    EXPECT_TRUE(back == doc) << doc.ToRtf();
+    EXPECT_EQ(back.PlainText(), "Fixture bold and {braces} \\ tab\there\r\n\r\n\xB0" "C 25\x80");
+}
+
+TEST(RichText, ReadsWhatOtherEditorsWrite) {
+    const char* rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\*\\generator Some Writer;}\\viewkind4\\uc1\\pard\\f0\\fs20 Tool \\b T1\\b0  is a "
+        "\\ul 6mm\\ulnone  drill\\par\r\n"
+        "Caf\\'e9 \\u8364?\\par\r\n}";
+    RichTextDocument doc;
+    ASSERT_TRUE(doc.FromRtf(rtf));
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    EXPECT_EQ(doc.paragraphs[0].PlainText(), "Tool T1 is a 6mm drill");
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 5u);
+    EXPECT_TRUE(doc.paragraphs[0].runs[1].bold);
+    EXPECT_TRUE(doc.paragraphs[0].runs[3].underline);
+    EXPECT_EQ(doc.paragraphs[1].PlainText(), "Caf\xE9 \x80");
+    EXPECT_EQ(doc.paragraphs[2].PlainText(), "");
+}
+
+TEST(RichText, PlainTextAndDamagedFiles) {
+    RichTextDocument doc;
+    ASSERT_TRUE(doc.FromRtf("line one\nline two"));
+    EXPECT_EQ(doc.paragraphs.size(), 2u);
+    std::string err;
+    EXPECT_FALSE(doc.FromRtf("{\\rtf1 {\\b unclosed", &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_TRUE(doc.paragraphs.empty());
+}
