@@ -86,7 +86,7 @@ TEST(PlaneGeometry, VertexAngle) {
     EXPECT_EQ(VertexAngle(angle, 0, 0, 1, 0, 2, 0), 0);
     EXPECT_EQ(angle, 0);
     // A nearly straight corner: the cosine rounds past -1 and must still give pi.
-    EXPECT_EQ(VertexAngle(angle, 0, 0, 0.1, 0, 0.3, 1e-9), 1);
+    EXPECT_EQ(VertexAngle(angle, 0, 0, 0.3, 0, 1.1, 1e-10), 1);
     EXPECT_NEAR(angle, PiValue, 1e-6);
 }
 
