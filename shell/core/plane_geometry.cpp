@@ -118,7 +118,9 @@ double ParallelLineDistance(double X1, double Y1, double X2, double Y2, double X
 
 double CircleGap(double X1, double Y1, double R1, double X2, double Y2, double R2) {
     double d = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
-    if (d < R2) return R2 - d - R1;
+    // The centre of the smaller circle inside the larger: the clearance is
+    // inside the larger one, whichever of the two comes first.
+    if (d < R2 && R2 >= R1) return R2 - d - R1;
     if (d < R1) return R1 - d - R2;
     return d - R1 - R2;
 }

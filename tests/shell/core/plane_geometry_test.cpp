@@ -32,6 +32,8 @@ TEST(PlaneGeometry, AnglesAndDistances) {
     EXPECT_EQ(ParallelLineDistance(0, 0, 0, 0, 0, 1, 10, 1), NoDistance);
     EXPECT_DOUBLE_EQ(CircleGap(0, 0, 1, 5, 0, 2), 2);      // apart
     EXPECT_DOUBLE_EQ(CircleGap(0, 0, 10, 3, 0, 2), 5);     // the second inside the first
+    EXPECT_DOUBLE_EQ(CircleGap(0, 0, 10, 1, 0, 2), 7);     // ... also with the first centre inside the second
+    EXPECT_DOUBLE_EQ(CircleGap(0, 0, 5, 2.5, 0, 3), -0.5); // overlapping
     EXPECT_DOUBLE_EQ(CircleGap(1, 0, 2, 0, 0, 10), 7);     // the first inside the second
     EXPECT_TRUE(SameAngle(0, TwoPi));
     EXPECT_FALSE(SameAngle(0, 0.001));
