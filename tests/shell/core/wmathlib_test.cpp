@@ -127,6 +127,7 @@ TEST(EvaluateText, FailureWarnsAndGivesZero) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, "Integer/Double String Conversion Error\r\nS = [1,5]\r\nEr = 2");
     EXPECT_EQ(rec.boxes[0].type, platform::MsgDlgType::mtWarning);
+    EXPECT_EQ(rec.boxes[0].caption, "Warning");
     EXPECT_EQ(rec.boxes[0].buttons, platform::mbOK);
 
     EXPECT_EQ(EvaluateText("pi"), 0);  // lower case is no expression here
@@ -182,6 +183,7 @@ TEST(EvaluateEditFieldText, FailureMarksThePlace) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, r.Message);
     EXPECT_EQ(rec.boxes[0].type, platform::MsgDlgType::mtWarning);
+    EXPECT_EQ(rec.boxes[0].caption, "Warning");
     EXPECT_EQ(rec.boxes[0].buttons, platform::mbOK | platform::mbHelp);
     EXPECT_EQ(rec.boxes[0].helpContext, 100);
 
