@@ -223,12 +223,14 @@ public:
     char Ch() const { return ch_; }
 
     // Moves to the next character that is not a blank; an illegal character
-    // sets code 1. Past the end the character is CR.
+    // sets code 1. Past the end the character is CR. A CR inside the text is
+    // illegal: taken for the end it would drop the rest of the text unseen.
     void NextChar() {
         do {
             ++pos_;
-            ch_ = (pos_ >= 1 && pos_ <= static_cast<int>(text_.size())) ? text_[static_cast<size_t>(pos_ - 1)] : CR;
-            if (!IsLegal(ch_)) code_ = 1;
+            bool inside = pos_ >= 1 && pos_ <= static_cast<int>(text_.size());
+            ch_ = inside ? text_[static_cast<size_t>(pos_ - 1)] : CR;
+            if (!IsLegal(ch_) || (inside && ch_ == CR)) code_ = 1;
         } while (ch_ == ' ');
     }
 

@@ -108,6 +108,7 @@ TEST(EvaluateExpression, ErrorCodesAndPositions) {
         {"X", 5, 1},
         {"sin(1)", 1, 1},  // lower case is not the language
         {"1,5", 1, 2},
+        {"1\r+5", 1, 2},  // a CR inside the text does not end it
         {"2%%", 1, 2},  // only the first '%' is taken
         {"1..2", 1, 5},
         {"1E", 4, 3},
