@@ -54,8 +54,8 @@ public:
     }
     // Makes Start fail from now on, as a platform out of timers does.
     void SetRefuseTimers(bool refuse) { refuse_ = refuse; }
-    // The interval of the running timer with that creation number (0 when stopped).
     int RunningTimers() const;
+    // The interval of the running timer with that creation number (0 when stopped).
     uint32_t IntervalOf(int timerNumber) const;
     int TimersCreated() const { return nextId_; }
 
