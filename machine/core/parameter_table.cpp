@@ -135,6 +135,7 @@ void ApplyMachineFileText(const std::string& text, TMachineParameters& table) {
         Val(Trim(value), v, code);
         if (code != 0) continue;  // not a number: the line is refused
         float single = static_cast<float>(v);
+        if (kind == 'I' && !(single > -2147483648.0f && single < 2147483648.0f)) continue;
         if (kind == 'I') table.PVI[static_cast<size_t>(n)] = static_cast<int32_t>(Trunc(single));
         else table.PVR[static_cast<size_t>(n)] = static_cast<double>(single);
     }
