@@ -163,6 +163,11 @@ TEST(SetupStore, SaveAndLoadReproduceTheControls) {
     EXPECT_NE(py.find("\nrfsubo21=G91\nrfsubn21=G90\nfcopt1=0"), std::string::npos);
     EXPECT_EQ(std::count(py.begin(), py.end(), '\n'), 150);
     EXPECT_NE(py.rfind("rmtoverwrite=1\n"), std::string::npos);
+    std::string cr;
+    ASSERT_EQ(test::RunProgram({"crudini", "--get", MachinesIniPath, "Lathe 1", "DESCRIPTION"}, cr), 0);
+    EXPECT_EQ(cr, "Okuma LB; 2 axis = lathe\n");
+    ASSERT_EQ(test::RunProgram({"crudini", "--get", MachinesIniPath, "Lathe 1", "RSSKPCHR"}, cr), 0);
+    EXPECT_EQ(cr, "<(%=$#OE\\^@:\n");
 
     // Nothing selected: saved empty, loaded as nothing (or the default).
     dlg.Edit().Baudnum = -1;
