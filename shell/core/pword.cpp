@@ -6,6 +6,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
+#include "platform/base/file_append.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
@@ -72,13 +73,14 @@ void TPwordForm::SetLoggingOn(bool on) {
 
 void TPwordForm::LogActivity(const std::string& text) {
     if (!loggingOn_) return;
-    std::string line = FormatDateTime("mm/dd/yyyy,hh:nn:ss,", Now()) + text + "\r\n";
-    std::string bytes;
+    // One event is one line: line breaks and other control characters in a
+    // text from outside (a typed user name) cannot forge further entries.
+    std::string clean = text;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::string line = FormatDateTime("mm/dd/yyyy,hh:nn:ss,", Now()) + clean + "\r\n";
     int code = 0;
-    if (FileExists(logFileName_) && !ReadFileBytes(logFileName_, bytes, &code))
-        throw EInOutError(IoCodeText(code), code);
-    bytes += line;
-    if (!WriteFileAtomic(logFileName_, bytes, &code, 0600)) throw EInOutError(IoCodeText(code), code);
+    if (!AppendFileBytes(logFileName_, line, &code, 0600)) throw EInOutError(IoCodeText(code), code);
 }
 
 bool TPwordForm::HasRight(int level, int right) {
@@ -213,6 +215,7 @@ bool HashField(const std::string& typed, std::string& field) {
         return true;
     }
     field = PasswordHash(pw);
+    if (field.empty()) MessageDlg("Unable to Store the Password", MsgDlgType::mtError, mbOK);
     return !field.empty();
 }
 }  // namespace

@@ -47,6 +47,12 @@ TEST_F(PwordFixture, LogLineFormatAndSwitch) {
     form.LogActivity("X");
     form.LogActivity("Y");
     EXPECT_EQ(Log(), "03/07/2024,14:05:09,X\r\n03/07/2024,14:05:09,Y\r\n");
+    form.LogActivity("Z]\r\n03/07/2024,14:05:09,>>> Login: User Name [admin] <<<");
+    EXPECT_EQ(Log().substr(46), "03/07/2024,14:05:09,Z]??03/07/2024,14:05:09,>>> Login: User Name [admin] <<<\r\n");
+    // A log that cannot be written raises the input/output error.
+    platform::DeleteFile(form.LogFileName());
+    platform::ForceDirectories(form.LogFileName());
+    EXPECT_THROW(form.LogActivity("W"), platform::EInOutError);
     TPwordForm other;
     other.FormCreate();
     EXPECT_TRUE(other.LoggingOn());
