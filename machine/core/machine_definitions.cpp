@@ -226,7 +226,11 @@ ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
         else if (HasControl(value)) why = "control characters in the value";
         else if (IsFolderKey(key) && HasDotDotSegment(value)) why = "\"..\" in a folder";
         if (!why.empty()) plan.Rejected.push_back({lineNo, line, why});
-        else plan.Values.emplace_back(key, value);
+        else {
+            plan.Values.emplace_back(key, value);
+            if (IsFolderKey(key) || SameText(key, "RMTOVERWRITE") || SameText(key, "USEDEFTAPEDIR"))
+                plan.Sensitive.push_back(key);
+        }
     }
     return plan;
 }

@@ -64,6 +64,9 @@ struct ZvsRejectedLine {
 struct ZvsImportPlan {
     std::vector<std::pair<std::string, std::string>> Values;
     std::vector<ZvsRejectedLine> Rejected;
+    // Accepted keys that decide where received files go or whether they may
+    // overwrite (the folders and RMTOVERWRITE): the preview points them out.
+    std::vector<std::string> Sensitive;
 };
 // Reads a settings file: lines without "=" are skipped; the key is the text
 // before the first "=", the value the rest. Only the keys a machine section

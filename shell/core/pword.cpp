@@ -322,6 +322,60 @@ bool TPwordForm::ViewLog(std::string& path) {
     return true;
 }
 
+int TPwordForm::LevelFromRights(const std::array<bool, 8>& rights) {
+    int level = 0;
+    for (int i = 0; i < 8; ++i)
+        if (rights[static_cast<size_t>(i)]) level |= 1 << i;
+    return level;
+}
+
+void TPwordForm::FormShow() {
+    list_ = UserNames();
+    SelectUser(list_.empty() ? -1 : 0);
+}
+
+void TPwordForm::SelectUser(int index) {
+    itemIndex_ = index >= 0 && index < static_cast<int>(list_.size()) ? index : -1;
+    controls_ = TUserControls();
+    TUserInfo info;
+    if (itemIndex_ < 0 || !GetUser(list_[static_cast<size_t>(itemIndex_)], info)) {
+        controls_.Rights.fill(true);
+        return;
+    }
+    controls_.Name = info.Name;
+    for (int i = 0; i < 8; ++i) controls_.Rights[static_cast<size_t>(i)] = HasRight(info.Level, i);
+}
+
+bool TPwordForm::BitBtn1Click() {
+    if (!InsertUser(controls_.Name, controls_.Password, LevelFromRights(controls_.Rights))) return false;
+    std::string n;
+    TrimTrailingControls(controls_.Name, n);
+    n = n.substr(0, kNameLength);
+    list_.push_back(n);
+    SelectUser(static_cast<int>(list_.size()) - 1);
+    return true;
+}
+
+bool TPwordForm::BitBtn2Click() {
+    if (itemIndex_ < 0) return false;
+    const std::string* pw = controls_.Password.empty() ? nullptr : &controls_.Password;
+    if (!ModifyUser(list_[static_cast<size_t>(itemIndex_)], controls_.Name, pw, LevelFromRights(controls_.Rights)))
+        return false;
+    std::string n;
+    TrimTrailingControls(controls_.Name, n);
+    list_[static_cast<size_t>(itemIndex_)] = n.substr(0, kNameLength);
+    SelectUser(itemIndex_);
+    return true;
+}
+
+bool TPwordForm::BitBtn3Click() {
+    if (itemIndex_ < 0) return false;
+    if (!DeleteUser(list_[static_cast<size_t>(itemIndex_)], true)) return false;
+    list_.erase(list_.begin() + itemIndex_);
+    SelectUser(itemIndex_ < static_cast<int>(list_.size()) ? itemIndex_ : static_cast<int>(list_.size()) - 1);
+    return true;
+}
+
 TPwordForm& PwordForm() {
     static TPwordForm form;
     return form;

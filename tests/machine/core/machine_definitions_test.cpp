@@ -132,6 +132,7 @@ TEST(MachineSettingsFile, ExportThenImportWithTheAllowList) {
     std::vector<int> lines;
     for (const ZvsRejectedLine& r : plan.Rejected) lines.push_back(r.Line);
     EXPECT_EQ(lines, (std::vector<int>{5, 6, 7, 8, 9, 10, 15, 17}));
+    EXPECT_EQ(plan.Sensitive, (std::vector<std::string>{"DIRLS"}));
     ImportMachineSettings(MachinesIniPath, "Imported", plan);
     EXPECT_EQ(test::PythonSection(MachinesIniPath, "Imported"),
               "mtype=2\nssend=%=A=B\nm7n=Probe\nm7l12=G31 Z-1\npvs3=Q\ndirls=/data/nc\nrfsubo21=a\n");

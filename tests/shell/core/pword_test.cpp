@@ -212,6 +212,42 @@ TEST_F(PwordFixture, OldScrambledPasswordsAreRehashedAtLogin) {
     ASSERT_TRUE(form.Login(Answers({{"Smith", "OldPw"}})));
 }
 
+TEST_F(PwordFixture, ManagerListAndSelection) {
+    form.FormShow();
+    EXPECT_EQ(form.ItemIndex(), -1);
+    EXPECT_EQ(form.UserControls().Rights, (std::array<bool, 8>{true, true, true, true, true, true, true, true}));
+    EXPECT_FALSE(form.BitBtn2Click());  // nothing selected
+    EXPECT_FALSE(form.BitBtn3Click());
+    for (const char* n : {"Carl", "Anna", "Bert"}) {
+        form.SelectUser(-1);
+        form.EditUserControls().Name = n;
+        form.EditUserControls().Password = "pw";
+        form.EditUserControls().Rights = {true, false, false, false, true, false, false, false};
+        ASSERT_TRUE(form.BitBtn1Click()) << n;
+        EXPECT_EQ(form.ListBox1()[static_cast<size_t>(form.ItemIndex())], n);
+    }
+    form.FormShow();
+    EXPECT_EQ(form.ListBox1(), (std::vector<std::string>{"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(form.UserControls().Name, "Anna");
+    EXPECT_EQ(form.UserControls().Password, "");  // never shown
+    EXPECT_EQ(TPwordForm::LevelFromRights(form.UserControls().Rights), 0x11);
+    form.SelectUser(1);
+    form.EditUserControls().Name = "Berta";
+    form.EditUserControls().Rights[5] = true;
+    ASSERT_TRUE(form.BitBtn2Click());
+    EXPECT_EQ(form.ListBox1()[1], "Berta");
+    EXPECT_TRUE(form.UserControls().Rights[5]);
+    // Deleting: the next entry takes the place, then the previous one, then none.
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.UserControls().Name, "Carl");
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.UserControls().Name, "Anna");
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.ItemIndex(), -1);
+    EXPECT_EQ(form.UserControls().Name, "");
+    EXPECT_TRUE(form.UserControls().Rights[7]);
+}
+
 TEST(PwordHelpers, TrimTrailingControlsAndRights) {
     std::string d;
     TrimTrailingControls("ab c \t\r\n\x01", d);
