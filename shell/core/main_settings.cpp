@@ -7,6 +7,7 @@
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
 #include "shell/core/shared_vars.h"
+#include "shell/core/wmathlib.h"
 
 namespace nv {
 
@@ -27,7 +28,8 @@ double NumberText(const IniDocument& d, const char* key, const char* def) {
     std::string s = Trim(d.Get(kGeneral, key, def));
     double v;
     if (TryStrToFloat(s, v, '.') || TryStrToFloat(s, v, ',')) return v;
-    if (Evaluator() && Evaluator()(s, v)) return v;
+    // An expression such as 1/2 is accepted through the maths library's evaluator.
+    if (Evaluator() ? Evaluator()(s, v) : TryEvaluateText(s, v, false)) return v;
     TryStrToFloat(def, v, '.');
     return v;
 }

@@ -12,13 +12,15 @@ constexpr int SettingsRealDecimals = 5;
 
 // Reads GENERAL into the shared variables (a missing file or key gives the
 // defaults). Number-text keys accept a plain number ('.' or ',') and else
-// go through the expression evaluator set with SetSettingsNumberEvaluator.
+// go through the expression evaluator (TryEvaluateText, or the one set with
+// SetSettingsNumberEvaluator); text that evaluates to nothing gives the default.
 void LoadGeneralSettings();
 // Writes the keys the program owns in one step (the file is replaced whole);
 // selectedMachine is the machine box's selection (CMACHINE). Raises the INI
 // layer's "Unable to write to" error when the file cannot be written.
 void SaveGeneralSettings(const std::string& selectedMachine);
-// The expression evaluator for number-text keys (true and the value on success).
+// Replaces the expression evaluator for number-text keys (true and the value on
+// success); an empty function restores the maths library's.
 void SetSettingsNumberEvaluator(std::function<bool(const std::string&, double&)> evaluator);
 
 // The twelve MRU entries (index 0 the most recent; missing keys give "").

@@ -33,7 +33,7 @@ TEST(MainSettings, ReadingRules) {
     test::SettingsEnv env;
     test::WriteFile(MainIniPath,
                     "[general]\r\nFONTSIZE=20\r\nPFONTITALIC=1\r\nDTRDELAY=-5\r\nCOMOPENDELAY=3\r\n"
-                    "ASSETSDIR=/data/assets\r\nWPOSTSDIR=/data/m/\r\nPMARGINL=0,75\r\nPMARGINT=junk\r\n"
+                    "ASSETSDIR=/data/assets\r\nWPOSTSDIR=/data/m/\r\nPMARGINL=0,75\r\nPMARGINT=junk\r\nPICKZONE=1/8\r\n"
                     "USESECURE=7\r\nTABSIZE=x\r\nPRINLWIDTH=65539\r\nCMACHINE=Mill\r\n");
     EditorFont = FontSettings{"Mono", 9, 0, false, false};
     LoadGeneralSettings();
@@ -46,7 +46,8 @@ TEST(MainSettings, ReadingRules) {
     EXPECT_EQ(AssetsFolder, "/data/assets/");
     EXPECT_EQ(MachinesIniPath, "/data/m/WPOSTS.INI");
     EXPECT_DOUBLE_EQ(PrintMarginLeft, 0.75);
-    EXPECT_DOUBLE_EQ(PrintMarginTop, 0.5);  // neither a number nor (without an evaluator) an expression
+    EXPECT_DOUBLE_EQ(PrintMarginTop, 0.5);  // neither a number nor an expression: the default
+    EXPECT_DOUBLE_EQ(PickZone, 0.125);       // an expression goes through the evaluator
     EXPECT_TRUE(UseSecurity);
     EXPECT_EQ(EdTabSize, 8);
     EXPECT_EQ(PrintLineWidth, 3);  // 16 bits kept
