@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "tests/controls/misc/misc_print.h"
 #include "controls/misc/notebook_layout.h"
 
 namespace nv::misc {

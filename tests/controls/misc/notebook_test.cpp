@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "tests/controls/misc/misc_print.h"
 #include "controls/misc/misc_exceptions.h"
 #include "controls/misc/notebook_model.h"
 
