@@ -1,6 +1,6 @@
 #include "controls/misc/notebook_model.h"
 
-#include "controls/misc/misc_exceptions.h"
+#include "editor/core/ui_exceptions.h"
 
 namespace nv::misc {
 
@@ -91,11 +91,11 @@ void NotebookModel::SetPageIndex(int v) {
             throw;
         }
         finish();
-        if (!refused && !IsSelectable(pageIndex_)) throw InvalidPageIndexError();
+        if (!refused && !IsSelectable(pageIndex_)) throw EInvalidPageIndex();
         return;
     }
-    if (!IsSelectable(v)) throw InvalidPageIndexError();
-    if (!IsSelectable(pageIndex_)) throw InvalidPageIndexError();
+    if (!IsSelectable(v)) throw EInvalidPageIndex();
+    if (!IsSelectable(pageIndex_)) throw EInvalidPageIndex();
 }
 
 void NotebookModel::SetConserveResources(bool value) {
@@ -329,7 +329,7 @@ void NotebookModel::CheckSideFont(int font, bool renameOnly) {
         host_.SetFontName(font, "Arial");
         return;
     }
-    throw InvalidTabFontError();
+    throw EInvalidTabFont();
 }
 
 void NotebookModel::SetTabOrientation(TUiTabOrientation value, TabTextMeasurer& measurer) {
@@ -365,7 +365,7 @@ void NotebookModel::NotebookFontChanged() {
             if (font == kActiveTabFont && !layout_.useActiveTabFont) break;
             if (!host_.FontIsTrueType(font)) {
                 host_.SetFontName(font, "Arial");
-                throw InvalidTabFontError();
+                throw EInvalidTabFont();
             }
         }
     }
@@ -377,7 +377,7 @@ void NotebookModel::PageFontChanged(int index) {
     const bool side = layout_.orientation == toRight || layout_.orientation == toLeft;
     if (side && !host_.FontIsTrueType(index)) {
         host_.SetFontName(index, "Arial");
-        throw InvalidTabFontError();
+        throw EInvalidTabFont();
     }
     host_.Invalidate();
 }

@@ -128,7 +128,7 @@ public:
     void SetTabOrientation(TUiTabOrientation value, TabTextMeasurer& measurer);
     void SetOldStyle(bool value);
     void SetUseActiveTabFont(bool value);
-    // Font change notifications; raise InvalidTabFontError after renaming
+    // Font change notifications; raise EInvalidTabFont after renaming
     // the font to "Arial" when a side tab font is not TrueType.
     void NotebookFontChanged();
     void PageFontChanged(int index);

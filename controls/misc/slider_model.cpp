@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/misc/misc_exceptions.h"
+#include "editor/core/ui_exceptions.h"
+#include "editor/core/ui_string_ids.h"
+#include "editor/core/ui_string_resource.h"
 #include "platform/base/number_format.h"
 
 namespace nv::misc {
@@ -26,14 +28,14 @@ void SliderModel::SetPosition(double x) {
 
 void SliderModel::SetMax(double value) {
     if (value == max_) return;
-    if (!loading_ && !(value > min_)) throw SliderRangeError();
+    if (!loading_ && !(value > min_)) throw EUiException(GetUiString(uistr::MaxNotAboveMin));
     max_ = value;
     Invalidate();
 }
 
 void SliderModel::SetMin(double value) {
     if (value == min_) return;
-    if (!loading_ && !(value < max_)) throw SliderRangeError();
+    if (!loading_ && !(value < max_)) throw EUiException(GetUiString(uistr::MaxNotAboveMin));
     min_ = value;
     Invalidate();
 }

@@ -36,9 +36,9 @@ public:
     double Position() const { return position_; }
     void SetPosition(double x);
     double Min() const { return min_; }
-    void SetMin(double value);  // SliderRangeError unless below Max (outside loading)
+    void SetMin(double value);  // EUiException unless below Max (outside loading)
     double Max() const { return max_; }
-    void SetMax(double value);  // SliderRangeError unless above Min (outside loading)
+    void SetMax(double value);  // EUiException unless above Min (outside loading)
     double Step() const { return step_; }
     void SetStep(double value);  // 0 becomes 1
     TUiSliderOrientation Orientation() const { return orientation_; }

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "tests/controls/misc/misc_print.h"
-#include "controls/misc/misc_exceptions.h"
+#include "editor/core/ui_exceptions.h"
 #include "controls/misc/notebook_model.h"
 
 namespace nv::misc {
@@ -112,7 +112,7 @@ TEST(NotebookPageIndex, LoadingSelectsTheDefaultPageWithoutEvents) {
     bad.AddPage("B");
     bad.Pages()[1].enabled = false;
     bad.SetDefaultPageIndex(1);
-    EXPECT_THROW(bad.Loaded(m), InvalidPageIndexError);
+    EXPECT_THROW(bad.Loaded(m), EInvalidPageIndex);
 }
 
 TEST(NotebookPageIndex, AcceptedChangeRunsTheStepsInOrder) {
@@ -165,16 +165,21 @@ TEST(NotebookPageIndex, NestedAssignmentFromAHandlerIsIgnored) {
 
 TEST(NotebookPageIndex, UnselectablePagesRaise) {
     Fixture f(3);
-    EXPECT_THROW(f.nb.SetPageIndex(3), InvalidPageIndexError);
-    EXPECT_THROW(f.nb.SetPageIndex(-1), InvalidPageIndexError);
+    try {
+        f.nb.SetPageIndex(3);
+        ADD_FAILURE();
+    } catch (const EInvalidPageIndex& e) {
+        EXPECT_EQ(e.Message(), "Invalid page index value");
+    }
+    EXPECT_THROW(f.nb.SetPageIndex(-1), EInvalidPageIndex);
     f.nb.SetPageVisible(2, false);
-    EXPECT_THROW(f.nb.SetPageIndex(2), InvalidPageIndexError);
+    EXPECT_THROW(f.nb.SetPageIndex(2), EInvalidPageIndex);
 
     // Disabling the active page keeps it; the same index then raises, another
     // selectable one changes normally.
     f.nb.SetPageEnabled(0, false);
     EXPECT_EQ(f.nb.PageIndex(), 0);
-    EXPECT_THROW(f.nb.SetPageIndex(0), InvalidPageIndexError);
+    EXPECT_THROW(f.nb.SetPageIndex(0), EInvalidPageIndex);
     f.events.clear();
     f.nb.SetPageIndex(1);
     EXPECT_EQ(f.nb.PageIndex(), 1);
@@ -336,7 +341,7 @@ TEST(NotebookAccelerators, CaptionsChooseThePage) {
 TEST(NotebookFonts, SideTabsNeedTrueTypeFonts) {
     Fixture f(2);
     f.host.trueType[1] = false;
-    EXPECT_THROW(f.nb.SetTabOrientation(toRight, f.measurer), InvalidTabFontError);
+    EXPECT_THROW(f.nb.SetTabOrientation(toRight, f.measurer), EInvalidTabFont);
     EXPECT_EQ(f.nb.Layout().orientation, toTop);
     EXPECT_TRUE(f.host.fontNames.empty());
 
@@ -348,9 +353,9 @@ TEST(NotebookFonts, SideTabsNeedTrueTypeFonts) {
     // A font change on a side notebook: renamed first, then raised.
     f.host.fontNames.clear();
     f.host.trueType[kActiveTabFont] = false;
-    EXPECT_THROW(f.nb.NotebookFontChanged(), InvalidTabFontError);
+    EXPECT_THROW(f.nb.NotebookFontChanged(), EInvalidTabFont);
     EXPECT_EQ(f.host.fontNames[kActiveTabFont], "Arial");
-    EXPECT_THROW(f.nb.PageFontChanged(1), InvalidTabFontError);
+    EXPECT_THROW(f.nb.PageFontChanged(1), EInvalidTabFont);
     EXPECT_NO_THROW(f.nb.PageFontChanged(0));
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/controls/misc/misc_print.h"
-#include "controls/misc/misc_exceptions.h"
+#include "editor/core/ui_exceptions.h"
 #include "controls/misc/slider_model.h"
 
 namespace nv::misc {
@@ -39,12 +39,12 @@ TEST(SliderPosition, OnChangeFiresForEveryDifferentValue) {
 
 TEST(SliderRange, MaxMustStayAboveMin) {
     SliderModel s;
-    EXPECT_THROW(s.SetMax(0), SliderRangeError);
+    EXPECT_THROW(s.SetMax(0), EUiException);
     s.SetMax(5);
     try {
         s.SetMin(5);
         FAIL();
-    } catch (const SliderRangeError& e) {
+    } catch (const EUiException& e) {
         EXPECT_EQ(e.Message(), "Invalid value - Maximum must always be greater than Minimum");
     }
     EXPECT_DOUBLE_EQ(s.Min(), 0);
