@@ -7,14 +7,19 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
+#include <set>
 #include <condition_variable>
 #include <mutex>
 
 #include "platform/base/clipboard.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
+#include "platform/base/input_state.h"
 #include "platform/base/message_box.h"
+#include "platform/base/timer_service.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/qt_internal.h"
 
@@ -101,6 +106,70 @@ public:
 };
 
 QtUiDispatcher* gDispatcher = nullptr;
+
+// Window timers on the toolkit's timers. A timer's tick is one queued event,
+// so ticks never pile up behind a busy loop.
+class QtWindowTimer : public WindowTimer {
+public:
+    explicit QtWindowTimer(std::function<void()> fn) {
+        timer_.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [fn = std::move(fn)]() { GuardedCall(fn); });
+    }
+    bool Start(uint32_t intervalMs) override {
+        timer_.start(int(std::min<uint32_t>(intervalMs, 0x7FFFFFFF)));
+        return true;
+    }
+    void Stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+class QtTimerService : public TimerService {
+public:
+    uint32_t TickCount() override { return GetTickCount(); }
+    std::unique_ptr<WindowTimer> CreateTimer(std::function<void()> onTimer) override {
+        return std::make_unique<QtWindowTimer>(std::move(onTimer));
+    }
+};
+QtTimerService* gTimers = nullptr;
+
+// Keys held now: modifiers and buttons from the toolkit, other keys from the
+// key events the application has seen.
+class QtInputState : public QObject, public InputStateProvider {
+public:
+    bool IsKeyDown(int vk) const override {
+        Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        Qt::MouseButtons b = QGuiApplication::mouseButtons();
+        switch (vk) {
+        case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return m & Qt::ShiftModifier;
+        case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return m & Qt::ControlModifier;
+        case VK_MENU: case VK_LMENU: case VK_RMENU: return m & Qt::AltModifier;
+        case VK_LBUTTON: return b & Qt::LeftButton;
+        case VK_RBUTTON: return b & Qt::RightButton;
+        case VK_MBUTTON: return b & Qt::MiddleButton;
+        default: return held_.count(vk) != 0;
+        }
+    }
+    bool MouseButtonsSwapped() const override { return false; }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
+            if (vk) {
+                if (e->type() == QEvent::KeyPress) held_.insert(vk);
+                else if (!k->isAutoRepeat()) held_.erase(vk);
+            }
+        } else if (e->type() == QEvent::ApplicationDeactivate) {
+            held_.clear();
+        }
+        return false;
+    }
+
+private:
+    std::set<int> held_;
+};
+std::shared_ptr<QtInputState> gInput;
 
 QMessageBox::StandardButton QtButton(uint32_t bit) {
     switch (bit) {
@@ -189,6 +258,13 @@ void InstallGuiServices() {
     };
     SetClipboardProvider(cp);
     SetMessageHandler(RealMessageBox);
+    if (!gTimers) gTimers = new QtTimerService;
+    SetTimerService(gTimers);
+    if (!gInput) {
+        gInput = std::make_shared<QtInputState>();
+        QCoreApplication::instance()->installEventFilter(gInput.get());
+    }
+    SetInputStateProvider(gInput);
 }
 
 struct TApplication::Impl {
@@ -211,6 +287,8 @@ TApplication::~TApplication() {
     SetUiDispatcher(nullptr);
     SetClipboardProvider(ClipboardProvider{});
     SetMessageHandler(MessageHandler{});
+    SetTimerService(nullptr);
+    SetInputStateProvider(nullptr);
 }
 
 TApplication* TApplication::Instance() { return gApplication; }

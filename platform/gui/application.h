@@ -58,6 +58,7 @@ public:
 bool GuardedCall(const std::function<void()>& fn);
 
 // Installs the toolkit-backed services: a UI dispatcher on the toolkit's loop,
+// window timers and the held-keys state,
 // the system clipboard (CP1252) and real message boxes. Done by TApplication;
 // tests call it after creating the toolkit application themselves.
 void InstallGuiServices();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/base/virtual_keys.h"
+
 namespace nv::platform {
 
 struct TPoint {
@@ -156,13 +158,12 @@ enum : int {
 enum : int { MA_ACTIVATE = 1, MA_ACTIVATEANDEAT = 2, MA_NOACTIVATE = 3, MA_NOACTIVATEANDEAT = 4 };
 
 // The shift byte of the key tables: Shift 2, Ctrl 4, Alt 8.
-enum : uint8_t { ssShiftKey = 2, ssCtrlKey = 4, ssAltKey = 8 };
+inline constexpr uint8_t ssShiftKey = KeyShiftByteShift, ssCtrlKey = KeyShiftByteCtrl, ssAltKey = KeyShiftByteAlt;
 
 // The class library's shift state of key and mouse events.
-enum TShiftStateBit : uint32_t {
-    ssShift = 1u << 0, ssAlt = 1u << 1, ssCtrl = 1u << 2, ssLeft = 1u << 3, ssRight = 1u << 4,
-    ssMiddle = 1u << 5, ssDouble = 1u << 6,
-};
+inline constexpr uint32_t ssShift = ShiftStateShift, ssAlt = ShiftStateAlt, ssCtrl = ShiftStateCtrl,
+                          ssLeft = ShiftStateLeft, ssRight = ShiftStateRight, ssMiddle = ShiftStateMiddle,
+                          ssDouble = ShiftStateDouble;
 using TShiftState = uint32_t;
 
 // Standard cursors; crDefault lets the parent's cursor show.
