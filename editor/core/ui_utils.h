@@ -50,6 +50,26 @@ std::string ExtractNthWord(int n, const std::string& s, const TCharSet& delimite
 std::string MakeUniqueComponentName(const std::function<bool(const std::string&)>& exists,
                                     const std::string& baseName);
 
+// A font as the family describes it, and the platform font description a
+// rotated copy of it gets (the GUI layer turns it into a font).
+enum class TUiFontPitch { fpDefault, fpFixed, fpVariable };
+struct TUiFontDesc {
+    std::string Name;
+    int Height = 0;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    TUiFontPitch Pitch = TUiFontPitch::fpDefault;
+};
+struct TUiLogFont {
+    int Height = 0, Width = 0, Escapement = 0, Orientation = 0, Weight = 400;
+    bool Italic = false, Underline = false, StrikeOut = false;
+    uint8_t CharSet = 1;  // DEFAULT_CHARSET
+    uint8_t OutPrecision = 0, ClipPrecision = 0, Quality = 0;  // the defaults
+    uint8_t PitchAndFamily = 0;  // 0 default, 1 fixed, 2 variable pitch
+    std::string FaceName;
+};
+// Escapement = angle x 10, weight 700 for bold else 400.
+TUiLogFont CreateRotatedFont(const TUiFontDesc& font, int angleDegrees);
+
 // The path fitted to `width` pixels as `measure` gives widths: folders are
 // dropped before the file name behind "\...\" until it fits or only the
 // drive is left, then the text is cut with an end ellipsis. Width 0 returns
