@@ -11,7 +11,6 @@
 namespace nv {
 
 enum TMeterOrientation { moHorizontal, moVertical };
-enum TBorderStyle { bsNone, bsSingle };
 
 namespace misc {
 

@@ -4,6 +4,12 @@
 // inclusive, right and bottom exclusive.
 #include <cstdint>
 
+namespace nv {
+
+enum TBorderStyle { bsNone, bsSingle };
+
+}  // namespace nv
+
 namespace nv::misc {
 
 struct Point {

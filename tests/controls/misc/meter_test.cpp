@@ -49,9 +49,13 @@ TEST(MeterPicture, HorizontalSplitOnA3DFrame) {
         EXPECT_EQ(p.used, c.used) << c.percent;
         EXPECT_EQ(p.unused, c.unused) << c.percent;
         EXPECT_EQ(p.usedPart.present, c.used > 0);
-        if (p.usedPart.present) EXPECT_EQ(p.usedPart.dest, c.usedDest) << c.percent;
+        if (p.usedPart.present) {
+            EXPECT_EQ(p.usedPart.dest, c.usedDest) << c.percent;
+        }
         EXPECT_EQ(p.unusedPart.present, c.unused > 0);
-        if (p.unusedPart.present) EXPECT_EQ(p.unusedPart.dest, c.unusedDest) << c.percent;
+        if (p.unusedPart.present) {
+            EXPECT_EQ(p.unusedPart.dest, c.unusedDest) << c.percent;
+        }
     }
 }
 
