@@ -1,5 +1,7 @@
 #include "controls/misc/misc_paint.h"
 
+#include <algorithm>
+
 namespace nv::misc {
 
 std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points) {
@@ -54,6 +56,53 @@ void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color c
     c.Brush().Color = color;
     c.Brush().Style = platform::TBrushStyle::bsSolid;
     c.Polygon(ToTPoints(points));
+}
+
+}  // namespace nv::misc
+
+namespace nv::misc {
+
+void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string& text, const platform::TFont& font,
+                    Color color, bool opaque, Color background) {
+    using namespace platform;
+    const int w = font.TextWidth(text);
+    const int h = font.Metrics().tmHeight;
+    if (w <= 0 || h <= 0) return;
+    // Text cell (mx, my) goes to the canvas turned about the anchor.
+    auto place = [&](int mx, int my) -> Point {
+        return angle == 90 ? Point{p.x + my, p.y - mx} : Point{p.x - my, p.y + mx};
+    };
+    if (opaque) {
+        const Point a = place(0, 0);
+        const Point b = place(w - 1, h - 1);
+        c.FillRect(TRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
+                   background);
+    }
+    TBitmap mask(w, h);
+    TCanvas& m = mask.Canvas();
+    m.FillRect(TRect{0, 0, w, h}, clBlack);
+    TFont white = font;
+    white.SetColor(clWhite);
+    m.SetFont(white);
+    m.Brush().Style = TBrushStyle::bsClear;
+    m.TextOut(0, 0, text);
+    const TColor fg = ColorToRGB(color);
+    for (int my = 0; my < h; ++my)
+        for (int mx = 0; mx < w; ++mx) {
+            const int cover = GetRValue(mask.Pixel(mx, my));
+            if (cover == 0) continue;
+            const Point d = place(mx, my);
+            if (d.x < 0 || d.y < 0 || d.x >= c.SurfaceWidth() || d.y >= c.SurfaceHeight()) continue;
+            TColor out = fg;
+            if (cover < 255) {
+                const TColor under = c.Pixel(d.x, d.y);
+                if (under < 0) continue;
+                auto mix = [&](int f, int u) { return (f * cover + u * (255 - cover) + 127) / 255; };
+                out = RGB(mix(GetRValue(fg), GetRValue(under)), mix(GetGValue(fg), GetGValue(under)),
+                          mix(GetBValue(fg), GetBValue(under)));
+            }
+            c.SetPixel(d.x, d.y, out);
+        }
 }
 
 }  // namespace nv::misc

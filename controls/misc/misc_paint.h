@@ -1,10 +1,12 @@
 #pragma once
 // Small drawing helpers the notebook, spinners, slider and meter share on
 // the platform canvas.
+#include <string>
 #include <vector>
 
 #include "controls/misc/misc_types.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/font.h"
 
 namespace nv::misc {
 
@@ -25,5 +27,18 @@ void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color 
 void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color);
 // A filled and outlined polygon in one colour.
 void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+
+}  // namespace nv::misc
+
+namespace nv::misc {
+
+// Text turned by 90 degrees (reads from bottom to top, anchor at the lower
+// left of the text cell) or 270 degrees (reads from top to bottom, anchor at
+// the upper right), with the anchor P the turned top-left of the cell.
+// Drawn through a mask so the letters keep the toolkit's smoothing; with
+// `opaque` the turned cell is first filled with `background`. The canvas
+// must be one whose pixels can be read (a bitmap's).
+void DrawTurnedText(platform::TCanvas& c, Point anchor, int angle, const std::string& text,
+                    const platform::TFont& font, Color color, bool opaque, Color background);
 
 }  // namespace nv::misc

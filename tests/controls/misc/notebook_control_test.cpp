@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "controls/misc/notebook.h"
+#include "editor/core/ui_exceptions.h"
+#include "platform/base/virtual_keys.h"
+#include "tests/controls/misc/gui_fixture.h"
+
+namespace nv {
+namespace {
+
+using namespace platform;
+using misc::testing::Picture;
+using misc::testing::Rgb;
+
+// Writes a picture as a PPM file when NV_SHOTS names a folder (for looking at it).
+void Keep(const TBitmap& p, const char* name) {
+    const char* dir = std::getenv("NV_SHOTS");
+    if (!dir) return;
+    std::string path = std::string(dir) + "/" + name + ".ppm";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %d %d 255\n", p.Width(), p.Height());
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            TColor c = p.Pixel(x, y);
+            unsigned char rgb[3] = {static_cast<unsigned char>(GetRValue(c)), static_cast<unsigned char>(GetGValue(c)),
+                                    static_cast<unsigned char>(GetBValue(c))};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+}
+
+struct Book {
+    bool app = (misc::testing::App(), true);
+    TWindow form{nullptr};
+    TUiNotebook* nb;
+    explicit Book(std::initializer_list<const char*> captions, int w = 300, int h = 200) {
+        form.SetColor(clTeal);
+        form.SetBounds(0, 0, w + 20, h + 20);
+        nb = new TUiNotebook(&form);
+        nb->SetBounds(0, 0, w, h);
+        nb->SetLoading(true);
+        for (const char* c : captions) (new TUiTabPage(*nb))->SetCaption(c);
+    }
+    ~Book() { delete nb; }
+};
+
+int DarkPixels(const TBitmap& p, const misc::Rect& r, misc::Rect* extent = nullptr) {
+    int n = 0;
+    misc::Rect e{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const TColor c = p.Pixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
+                ++n;
+                e = {std::min(e.left, x), std::min(e.top, y), std::max(e.right, x + 1), std::max(e.bottom, y + 1)};
+            }
+        }
+    if (extent) *extent = e;
+    return n;
+}
+
+TEST(NotebookControl, RightTabsInTwoRowsWithTurnedLabels) {
+    Book b({"Machine", "Ports", "Editor", "Files", "Colours"});
+    b.nb->SetTabOrientation(toRight);
+    b.nb->SetTabRowCount(2);
+    b.nb->Loaded();
+    TBitmap p = Picture(*b.nb);
+    Keep(p, "notebook_right_two_rows");
+    const int W = 300, H = 200;
+    const int T = b.nb->TabHeight();
+    ASSERT_GT(T, 10);
+    // Rows: pages 0, 1 and 4 in row 0 (next to the pages), 2 and 3 in row 1 (outside).
+    const misc::Rect r0 = b.nb->TabRect(0);
+    const misc::Rect r2 = b.nb->TabRect(2);
+    EXPECT_EQ(r2.right, W - 2);
+    EXPECT_EQ(r0.right, W - 2 - T);
+    EXPECT_EQ(r0.top, 2);
+    EXPECT_EQ(b.nb->TabRect(1).top, r0.bottom);
+    EXPECT_EQ(b.nb->TabRect(4).top, b.nb->TabRect(1).bottom);
+    EXPECT_EQ(b.nb->TabRect(3).top, r2.bottom);
+    // The pages fill the rest.
+    TUiTabPage* page = b.nb->PageByIndex(0);
+    EXPECT_EQ(page->Left(), 1);
+    EXPECT_EQ(page->Top(), 1);
+    EXPECT_EQ(page->Width(), W - 2 * T - 4);
+    EXPECT_EQ(page->Height(), H - 3);
+    // The strips at the right edge take the form's colour; the frame joins the active tab.
+    EXPECT_EQ(p.Pixel(W - 1, H / 2), Rgb(clTeal));
+    EXPECT_EQ(p.Pixel(0, H / 2), Rgb(clBtnHighlight));
+    EXPECT_EQ(p.Pixel(10, H - 1), Rgb(clBlack));
+    EXPECT_EQ(p.Pixel(10, H - 2), Rgb(clBtnShadow));
+    // Each label is turned: its letters run down the tab, not across it.
+    for (int i : {0, 2, 3}) {
+        misc::Rect extent;
+        EXPECT_GT(DarkPixels(p, b.nb->TabRect(i), &extent), 10) << i;
+        EXPECT_GT(extent.Height(), extent.Width()) << i;
+    }
+}
+
+TEST(NotebookControl, TopTabsRowsRotateTowardThePage) {
+    Book b({"One", "Two", "Three", "Four", "Five", "Six"}, 200, 150);
+    b.nb->SetTabRowCount(3);
+    b.nb->Loaded();
+    Picture(*b.nb);
+    const int T = b.nb->TabHeight();
+    // Active page 0 in row 0: rows painted 1, 2, 0, so row 0 is nearest to the page.
+    EXPECT_EQ(b.nb->TabRect(2).top, 2);
+    EXPECT_EQ(b.nb->TabRect(4).top, 2 + T);
+    EXPECT_EQ(b.nb->TabRect(0).top, 2 + 2 * T);
+    b.nb->SetPageIndex(2);  // row 1: painted 2, 0, 1
+    TBitmap p = Picture(*b.nb);
+    Keep(p, "notebook_top_three_rows");
+    EXPECT_EQ(b.nb->TabRect(4).top, 2);
+    EXPECT_EQ(b.nb->TabRect(0).top, 2 + T);
+    EXPECT_EQ(b.nb->TabRect(2).top, 2 + 2 * T);
+    EXPECT_EQ(b.nb->PageByIndex(0)->Top(), 3 * T + 3);
+    // A horizontal label.
+    misc::Rect extent;
+    EXPECT_GT(DarkPixels(p, b.nb->TabRect(0), &extent), 10);
+    EXPECT_GT(extent.Width(), extent.Height());
+}
+
+TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
+    Book b({"&Alpha", "&Beta", "&Gamma"});
+    b.nb->Loaded();
+    std::vector<std::string> events;
+    b.nb->OnPageChange = [&](TUiNotebook&, int i, bool& allow) {
+        events.push_back("change " + std::to_string(i));
+        allow = i != 2;
+    };
+    b.nb->OnPageChanged = [&](TUiNotebook&, int i) { events.push_back("changed " + std::to_string(i)); };
+    b.nb->OnTabClick = [&](TUiNotebook&, int i) { events.push_back("click " + std::to_string(i)); };
+    b.form.Show();
+    b.nb->Show();
+    misc::testing::App().ProcessMessages();
+    b.nb->SetFocus();
+    Picture(*b.nb);
+    EXPECT_TRUE(b.nb->PageByIndex(0)->Visible());
+    EXPECT_FALSE(b.nb->PageByIndex(1)->Visible());
+
+    const misc::Rect r1 = b.nb->TabRect(1);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r1.left + 4, r1.top + 4));
+    EXPECT_EQ(b.nb->PageIndex(), 1);
+    EXPECT_TRUE(b.nb->PageByIndex(1)->Visible());
+    EXPECT_FALSE(b.nb->PageByIndex(0)->Visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"change 1", "changed 1", "click 1"}));
+
+    // Refused: page, visibility and events stay.
+    events.clear();
+    Picture(*b.nb);
+    const misc::Rect r2 = b.nb->TabRect(2);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r2.left + 4, r2.top + 4));
+    EXPECT_EQ(b.nb->PageIndex(), 1);
+    EXPECT_TRUE(b.nb->PageByIndex(1)->Visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"change 2"}));
+
+    // Keys through the command table: Left selects the previous page.
+    events.clear();
+    b.nb->Perform(WM_KEYDOWN, VK_LEFT);
+    EXPECT_EQ(b.nb->PageIndex(), 0);
+    EXPECT_TRUE(b.nb->DialogChar('b'));
+    EXPECT_EQ(b.nb->PageIndex(), 1);
+    EXPECT_EQ(events.back(), "click 1");
+
+    // Disabling the active page keeps it; assigning it again raises.
+    b.nb->PageByIndex(1)->SetEnabled(false);
+    EXPECT_EQ(b.nb->PageIndex(), 1);
+    EXPECT_THROW(b.nb->SetPageIndex(1), EInvalidPageIndex);
+}
+
+TEST(NotebookControl, NoPagesIsAPlainRectangle) {
+    misc::testing::App();
+    TUiNotebook nb(nullptr);
+    nb.Loaded();
+    TBitmap p = Picture(nb);
+    EXPECT_EQ(p.Pixel(0, 0), Rgb(clBtnFace));
+    EXPECT_EQ(p.Pixel(110, 90), Rgb(clBtnFace));
+}
+
+}  // namespace
+}  // namespace nv
