@@ -172,6 +172,67 @@ TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
     EXPECT_THROW(b.nb->SetPageIndex(1), EInvalidPageIndex);
 }
 
+TEST(NotebookControl, SideTabsNeedTrueTypeFontsAndFontErrorsAreReported) {
+    Book b({"A", "B"});
+    b.nb->Loaded();
+    // The default font stands for a bitmap font of the original desktop.
+    EXPECT_THROW(b.nb->SetTabOrientation(toRight), EInvalidTabFont);
+    EXPECT_EQ(b.nb->TabOrientation(), toTop);
+    TFont arial;
+    arial.SetName("Arial");
+    b.nb->SetFont(arial);
+    b.nb->SetActiveTabFont(arial);
+    for (int i = 0; i < 2; ++i) b.nb->PageByIndex(i)->SetFont(arial);
+    b.nb->SetTabOrientation(toRight);
+    EXPECT_EQ(b.nb->TabOrientation(), toRight);
+
+    // A font change to a bitmap font: renamed and reported, not thrown
+    // through the caller.
+    std::vector<std::string> reported;
+    TApplication& app = misc::testing::App();
+    app.OnException = [&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const platform::Exception& x) {
+            reported.push_back(x.Message());
+        }
+    };
+    TFont bitmap;
+    bitmap.SetName("MS Sans Serif");
+    EXPECT_NO_THROW(b.nb->PageByIndex(1)->SetFont(bitmap));
+    EXPECT_NO_THROW(b.nb->SetFont(bitmap));
+    app.OnException = nullptr;
+    EXPECT_EQ(reported, (std::vector<std::string>(2, "Invalid font. Non toTop oriented tabs require a True-Type font")));
+    EXPECT_EQ(b.nb->PageByIndex(1)->Font().Name(), "Arial");
+    EXPECT_EQ(b.nb->Font().Name(), "Arial");
+}
+
+TEST(NotebookControl, DisabledLabelsAreEmbossedAndOnDrawTabReplacesLabels) {
+    Book b({"Enabled", "Disabled"});
+    b.nb->Loaded();
+    b.nb->PageByIndex(1)->SetEnabled(false);
+    TBitmap p = Picture(*b.nb);
+    Keep(p, "notebook_disabled");
+    const misc::Rect t1 = b.nb->GetTabTextRect(1);
+    int light = 0;
+    for (int y = t1.top; y < t1.bottom; ++y)
+        for (int x = t1.left; x < t1.right; ++x) {
+            const TColor c = p.Pixel(x, y);
+            light += GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 0xC0 + 60;  // lighter than the face
+        }
+    EXPECT_GT(light, 5);
+    EXPECT_EQ(DarkPixels(p, t1), 0);  // no text in the plain text colour
+
+    std::vector<int> drawn;
+    b.nb->OnDrawTab = [&](TUiNotebook& nb, int i, const std::string&, misc::Rect& r, bool, bool) {
+        drawn.push_back(i);
+        EXPECT_EQ(r, nb.GetTabTextRect(i));
+    };
+    p = Picture(*b.nb);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 0}));  // every tab, the enlarged active one too
+    EXPECT_EQ(DarkPixels(p, b.nb->GetTabTextRect(0)), 0);
+}
+
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
     misc::testing::App();
     TUiNotebook nb(nullptr);
