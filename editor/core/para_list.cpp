@@ -81,10 +81,7 @@ TUiParaList::TUiParaList(TUiParaListView* owner, bool wordWrap, uint32_t undoSiz
 
 TUiParaList::~TUiParaList() {
     undo_.reset();  // releases the paragraphs its records own
-    for (size_t i = 0; i < count_; ++i) {
-        TParaNode& n = at(i);
-        delete[] n.wraps;
-    }
+    for (size_t i = 0; i < count_; ++i) FreeNode(at(i));
     std::free(nodes_);
 }
 
