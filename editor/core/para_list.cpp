@@ -506,7 +506,7 @@ void TUiParaList::SetMarkerAt(int n, int line, int col) {
 
 template <typename F>
 void TUiParaList::NotifyViews(TUiParaListView* maker, F f) {
-    for (TUiParaListView* v : std::vector<TUiParaListView*>(views_)) f(v, v == maker);
+    for (size_t i = 0; i < views_.size(); ++i) f(views_[i], views_[i] == maker);
 }
 
 void TUiParaList::MarkersParaDeleted(int a) {
