@@ -39,7 +39,10 @@ struct EditAccess {
     static NvLineEdit* Line(const TEdit& e) { return static_cast<NvLineEdit*>(WidgetOf(e)); }
 };
 
-TEdit::TEdit(TWindow* parent, bool border) : TWindow(NativeTag{}, parent, 0, border ? uint32_t(WS_EX_CLIENTEDGE) : 0u) {
+TEdit::TEdit(TWindow* parent, bool border) : TEdit(nullptr, parent, border) {}
+
+TEdit::TEdit(TComponent* owner, TWindow* parent, bool border)
+    : TWinControl(owner, NativeTag{}, 0, border ? uint32_t(WS_EX_CLIENTEDGE) : 0u) {
     auto* le = new NvLineEdit(this, parent ? WidgetOf(*parent) : nullptr);
     le->setFrame(border);
     impl()->base = [le](QEvent* e) { return le->BaseEvent(e); };
@@ -109,13 +112,14 @@ TEdit::TEdit(TWindow* parent, bool border) : TWindow(NativeTag{}, parent, 0, bor
         if (OnChange) GuardedCall(OnChange);
     });
     AttachNative(le);
+    if (parent) SetParent(parent);
 }
 
 TEdit::~TEdit() {
     if (auto* le = EditAccess::Line(*this)) le->Detach();
 }
 
-void TEdit::WndProc(Msg& msg) { TWindow::WndProc(msg); }
+void TEdit::WndProc(Msg& msg) { TWinControl::WndProc(msg); }
 
 std::string TEdit::Text() const { return ToCp1252(EditAccess::Line(*this)->text()); }
 void TEdit::SetText(const std::string& text) { EditAccess::Line(*this)->setText(FromCp1252(text)); }

@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/window.h"
+#include "platform/gui/component.h"
 
 namespace nv::platform {
 
-class TEdit : public TWindow {
+class TEdit : public TWinControl {
 public:
     explicit TEdit(TWindow* parent = nullptr, bool border = true);
+    // As a component of a form; the parent control is set apart.
+    TEdit(TComponent* owner, TWindow* parent, bool border);
     ~TEdit() override;
 
     std::string Text() const;

@@ -99,7 +99,7 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor c);
     std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& text);  // CP1252
+    virtual void SetCaption(const std::string& text);  // CP1252
 
     // Focus.
     void SetFocus();
