@@ -9,7 +9,7 @@ namespace nv {
 
 class TUiFlatSpinner : public misc::SpinButtonWindow {
 public:
-    explicit TUiFlatSpinner(platform::TWindow* parent) : SpinButtonWindow(parent) {}
+    explicit TUiFlatSpinner(platform::TComponent* owner) : SpinButtonWindow(owner) {}
     std::function<void(TUiFlatSpinner& sender, TUiFlatSpinState state, double delta, bool wrap)> OnClick;
 
     platform::TColor ArrowColor() const { return arrow_; }

@@ -6,7 +6,7 @@ namespace nv {
 
 using namespace platform;
 
-TUiCustomMeter::TUiCustomMeter(TWindow* parent) : TWindow(parent) {
+TUiCustomMeter::TUiCustomMeter(TComponent* owner) : TUiGraphicControl(owner) {
     model_.OnRepaint = [this] { Repaint(); };
     model_.OnInvalidate = [this] { Invalidate(); };
     SetBounds(Left(), Top(), 200, 24);
@@ -15,7 +15,7 @@ TUiCustomMeter::TUiCustomMeter(TWindow* parent) : TWindow(parent) {
 TUiCustomMeter::~TUiCustomMeter() = default;
 
 void TUiCustomMeter::SetOrientation(TMeterOrientation v) {
-    if (model_.SetOrientation(v, loading_, !usedImage_.Empty())) SetBounds(Left(), Top(), Height(), Width());
+    if (model_.SetOrientation(v, Loading(), !usedImage_.Empty())) SetBounds(Left(), Top(), Height(), Width());
 }
 
 void TUiCustomMeter::SetUsedColor(TColor c) {
@@ -49,7 +49,7 @@ void TUiCustomMeter::WndProc(Msg& msg) {
     switch (msg.id) {
         case WM_ERASEBKGND: msg.result = 1; return;  // the paint covers everything
         case WM_PAINT: PaintTo(PaintCanvas()); return;
-        default: TWindow::WndProc(msg);
+        default: TUiGraphicControl::WndProc(msg);
     }
 }
 

@@ -9,13 +9,13 @@
 #include "controls/misc/meter_model.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/font.h"
-#include "platform/gui/window.h"
+#include "editor/ui_base.h"
 
 namespace nv {
 
-class TUiCustomMeter : public platform::TWindow {
+class TUiCustomMeter : public TUiGraphicControl {
 public:
-    explicit TUiCustomMeter(platform::TWindow* parent);
+    explicit TUiCustomMeter(platform::TComponent* owner);
     ~TUiCustomMeter() override;
 
     int Percent() const { return model_.Percent(); }
@@ -41,8 +41,6 @@ public:
     void SetUnusedImage(const platform::TBitmap& image);
     platform::TFont& Font() { return font_; }
     void SetFont(const platform::TFont& f);
-    bool Loading() const { return loading_; }
-    void SetLoading(bool v) { loading_ = v; }
 
     const std::string& PercentText() const { return model_.PercentText(); }
     int PaintCount() const { return paints_; }
@@ -60,7 +58,6 @@ private:
     std::unique_ptr<platform::TBitmap> frame_;
     std::unique_ptr<platform::TBitmap> text_;
     platform::TFont font_;
-    bool loading_ = false;
     int paints_ = 0;
 };
 

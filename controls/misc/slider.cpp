@@ -7,9 +7,10 @@ namespace nv {
 
 using namespace platform;
 
-TUiCustomSlider::TUiCustomSlider(TWindow* parent) : TWindow(parent, WS_BORDER) { Init(); }
+TUiCustomSlider::TUiCustomSlider(TComponent* owner) : TUiCustomControl(owner, WS_BORDER) { Init(); }
 
-TUiCustomSlider::TUiCustomSlider(TWindow* parent, bool popup) : TWindow(parent, WS_BORDER), popup_(popup) {
+TUiCustomSlider::TUiCustomSlider(TComponent* owner, bool popup)
+    : TUiCustomControl(owner, WS_BORDER), popup_(popup) {
     Init();
 }
 
@@ -24,6 +25,16 @@ void TUiCustomSlider::Init() {
 }
 
 TUiCustomSlider::~TUiCustomSlider() = default;
+
+void TUiCustomSlider::Loaded() {
+    TUiCustomControl::Loaded();
+    model_.SetLoading(false);
+}
+
+void TUiCustomSlider::DoOnMouseWheel(TShiftState shift, int16_t delta, int16_t x, int16_t y) {
+    TUiCustomControl::DoOnMouseWheel(shift, delta, x, y);
+    model_.MouseWheel(delta);  // one step whatever the size of the turn
+}
 
 void TUiCustomSlider::SetOrientation(TUiSliderOrientation v) {
     if (model_.SetOrientation(v)) SetBounds(Left(), Top(), Height(), Width());
@@ -49,7 +60,7 @@ void TUiCustomSlider::WndProc(Msg& msg) {
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: PaintTo(PaintCanvas()); return;
         case WM_GETDLGCODE:
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             msg.result |= DLGC_WANTCHARS | DLGC_WANTARROWS | (popup_ ? DLGC_WANTALLKEYS : 0);
             return;
         case WM_LBUTTONDOWN:
@@ -70,31 +81,25 @@ void TUiCustomSlider::WndProc(Msg& msg) {
         case WM_MBUTTONUP: model_.MouseUp(); return;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             const TShiftState s = GetShiftState();
             model_.KeyDown(static_cast<int>(msg.wParam), s & ssShift, s & ssCtrl, s & ssAlt);
             return;
         }
         case WM_CHAR:
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             model_.KeyPress(static_cast<char>(msg.wParam));
             return;
-        case WM_MOUSEWHEEL: {
-            const int delta = HiSigned(msg.wParam);
-            if (OnMouseWheel) OnMouseWheel(*this, GetShiftState(), delta, x, y);
-            model_.MouseWheel(delta);
-            return;
-        }
         case WM_SETFOCUS:
             Invalidate();
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             return;
         case WM_KILLFOCUS:
             model_.EndDrag();
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             Invalidate();
             return;
-        default: TWindow::WndProc(msg);
+        default: TUiCustomControl::WndProc(msg);
     }
 }
 

@@ -7,20 +7,19 @@
 
 #include "controls/misc/slider_model.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/window.h"
+#include "editor/ui_base.h"
 
 namespace nv {
 
-class TUiCustomSlider : public platform::TWindow {
+class TUiCustomSlider : public TUiCustomControl {
 public:
-    explicit TUiCustomSlider(platform::TWindow* parent);
+    explicit TUiCustomSlider(platform::TComponent* owner);
     // The pop-up form: the slider lives in a window of its own and takes no focus on a press.
-    TUiCustomSlider(platform::TWindow* parent, bool popup);
+    TUiCustomSlider(platform::TComponent* owner, bool popup);
     ~TUiCustomSlider() override;
 
     std::function<void(TUiCustomSlider& sender)> OnChange;
     std::function<void(TUiCustomSlider& sender, int button, platform::TShiftState shift, int x, int y)> OnMouseDown;
-    std::function<void(TUiCustomSlider& sender, platform::TShiftState shift, int delta, int x, int y)> OnMouseWheel;
 
     double Position() const { return model_.Position(); }
     void SetPosition(double v) { model_.SetPosition(v); }
@@ -38,11 +37,14 @@ public:
     void SetMarkColor(platform::TColor c);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle v);
-    void SetLoading(bool v) { model_.SetLoading(v); }
+    void Loaded() override;
 
     misc::SliderModel& Model() { return model_; }
     void WndProc(platform::Msg& msg) override;
     void PaintTo(platform::TCanvas& canvas);
+
+protected:
+    void DoOnMouseWheel(platform::TShiftState shift, int16_t delta, int16_t x, int16_t y) override;
 
 private:
     void Init();

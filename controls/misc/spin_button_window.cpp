@@ -46,7 +46,7 @@ private:
     SpinButtonWindow& w_;
 };
 
-SpinButtonWindow::SpinButtonWindow(TWindow* parent) : TWindow(parent) {
+SpinButtonWindow::SpinButtonWindow(TComponent* owner) : TUiCustomControl(owner) {
     SetWantsDoubleClicks(false);  // a fast second click is an ordinary press
     core_.Step = [this](TUiSpinState s) { Step(s); };
     core_.HasTarget = [this] { return HasTarget(); };
@@ -77,7 +77,17 @@ TUiSpinState SpinButtonWindow::HitTest() {
     return core_.HitTest({p.x, p.y}, clicked_);
 }
 
-TColor SpinButtonWindow::SurroundColor() const { return Parent() ? Parent()->Color() : Color(); }
+TColor SpinButtonWindow::SurroundColor() const {
+    // The form's (or frame's) colour shows in the star styles' corners.
+    TWinControl* parent = ParentControl();
+    return parent && parent->IsFormOrFrame() ? parent->Color() : Color();
+}
+
+void SpinButtonWindow::BoundsChanged() {
+    TUiCustomControl::BoundsChanged();
+    SyncSize();
+    Invalidate();
+}
 
 bool SpinButtonWindow::HasTarget() const {
     if (HasClickHandler()) return true;
@@ -106,13 +116,8 @@ void SpinButtonWindow::WndProc(Msg& msg) {
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: PaintTo(PaintCanvas()); return;
         case WM_GETDLGCODE: msg.result = DLGC_STATIC; return;
-        case WM_SIZE:
-            TWindow::WndProc(msg);
-            core_.SetSize(Width(), Height());
-            Invalidate();
-            return;
         case WM_LBUTTONDOWN: {
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             SyncSize();
             clicked_ = true;
             if (TWindow* f = FocusedControl(); f && !f->Focused()) {
@@ -136,13 +141,13 @@ void SpinButtonWindow::WndProc(Msg& msg) {
             return;
         }
         case WM_LBUTTONUP: {
-            TWindow::WndProc(msg);
+            TUiCustomControl::WndProc(msg);
             clicked_ = false;
             SpinWindowHost host(*this);
             core_.ButtonReleased(host);
             return;
         }
-        default: TWindow::WndProc(msg);
+        default: TUiCustomControl::WndProc(msg);
     }
 }
 

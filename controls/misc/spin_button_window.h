@@ -6,7 +6,7 @@
 
 #include "controls/misc/spinner_core.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/window.h"
+#include "editor/ui_base.h"
 
 namespace nv::misc {
 
@@ -19,9 +19,9 @@ public:
     virtual void MoveCaretBy(int n) = 0;
 };
 
-class SpinButtonWindow : public platform::TWindow {
+class SpinButtonWindow : public TUiCustomControl {
 public:
-    explicit SpinButtonWindow(platform::TWindow* parent);
+    explicit SpinButtonWindow(platform::TComponent* owner);
     ~SpinButtonWindow() override;
 
     int Acceleration() const { return core_.Acceleration(); }
@@ -46,6 +46,7 @@ public:
     TUiSpinState HitTest();  // the state under the mouse pointer
 
     void WndProc(platform::Msg& msg) override;
+    void BoundsChanged() override;
     // Paints every button (a paint message) into canvas.
     void PaintTo(platform::TCanvas& canvas) {
         SyncSize();

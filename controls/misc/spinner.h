@@ -11,7 +11,7 @@ namespace nv {
 
 class TUiSpinner : public misc::SpinButtonWindow {
 public:
-    explicit TUiSpinner(platform::TWindow* parent) : SpinButtonWindow(parent) {}
+    explicit TUiSpinner(platform::TComponent* owner) : SpinButtonWindow(owner) {}
     std::function<void(TUiSpinner& sender, TUiSpinState state, double delta, bool wrap)> OnClick;
 
 protected:

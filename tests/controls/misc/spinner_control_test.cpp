@@ -63,11 +63,11 @@ TEST(SpinnerControl, ShortClickStepsOnceAndStepsAnEdit) {
     EXPECT_EQ(states, (std::vector<TUiSpinState>{spUp}));
     EXPECT_FALSE(s.Core().Active());
 
-    TWindow form(nullptr);
+    TForm form(nullptr);
     form.SetBounds(0, 0, 200, 100);
     TEdit edit(&form);
     edit.SetBounds(20, 0, 80, 20);
-    s.SetParent(&form);
+    s.SetParentControl(&form);
     form.Show();
     edit.Show();
     s.Show();
@@ -130,10 +130,11 @@ TEST(FlatSpinnerControl, EditorWidthSpinner) {
 
 TEST(SpinnerControl, PlainStarShowsTheSurroundingColourInItsCorners) {
     misc::testing::App();
-    TWindow form(nullptr);
+    TForm form(nullptr);
     form.SetColor(clTeal);
     form.SetBounds(0, 0, 100, 100);
     TUiSpinner s(&form);
+    s.SetParentControl(&form);
     s.SetStyle(stPlainStar);
     s.SetBounds(0, 0, 49, 49);
     TBitmap p = Picture(s);
