@@ -6,6 +6,7 @@
 #include "controls/misc/notebook_tab_shapes.h"
 #include "editor/core/ui_command_processor.h"
 #include "editor/core/ui_exceptions.h"
+#include "editor/core/ui_string_resource.h"
 #include "platform/gui/application.h"
 
 namespace nv {
@@ -31,6 +32,7 @@ public:
         if (TUiTabPage* p = nb_.PageByIndex(i)) {
             p->TWindow::SetEnabled(true);
             p->Show();
+            p->HandleNeeded();
         }
     }
     void HidePage(int i) override {
@@ -78,10 +80,19 @@ private:
 
 // ---- pages ------------------------------------------------------------------
 
-TUiTabPage::TUiTabPage(TUiNotebook& notebook) : TWindow(&notebook), notebook_(notebook) {
-    font_ = notebook.Font();
-    notebook.AddPage(this);
+TUiNotebook& TUiTabPage::NotebookOf(TComponent* owner) {
+    auto* nb = dynamic_cast<TUiNotebook*>(owner);
+    if (!nb) throw platform::Exception("Invalid class typecast");
+    return *nb;
 }
+
+TUiTabPage::TUiTabPage(TComponent* owner) : TUiCollectibleControl(owner), notebook_(NotebookOf(owner)) {
+    font_ = notebook_.Font();
+    SetParentControl(&notebook_);
+    notebook_.AddPage(this);
+}
+
+std::string TUiTabPage::BaseName() const { return GetUiString(30328); }
 
 TUiTabPage::~TUiTabPage() { notebook_.RemovePage(this); }
 
@@ -132,8 +143,8 @@ std::string TUiTabPage::GetItemDisplayText(const std::string& name) const {
 
 // ---- notebook ---------------------------------------------------------------
 
-TUiNotebook::TUiNotebook(TWindow* parent)
-    : TWindow(parent), host_(std::make_unique<Host>(*this)), measurer_(std::make_unique<Measurer>(*this)),
+TUiNotebook::TUiNotebook(TComponent* owner)
+    : TUiCustomControlEx(owner), host_(std::make_unique<Host>(*this)), measurer_(std::make_unique<Measurer>(*this)),
       model_(*host_) {
     SetWantsDoubleClicks(false);
     activeFont_.SetName(font_.Name());
@@ -152,6 +163,8 @@ TUiNotebook::TUiNotebook(TWindow* parent)
     model_.OnUserCommand = [this](int c) {
         if (OnUserCommand) OnUserCommand(*this, c);
     };
+    collection_ = std::make_unique<TUiCollection>(this, ItemClassOf<TUiTabPage>());
+    collection_->OnChanged = [this] { Invalidate(); };
     TWindow::SetColor(clBtnFace);
     SetBounds(Left(), Top(), 220, 185);
     model_.Layout().width = 220;
@@ -159,8 +172,9 @@ TUiNotebook::TUiNotebook(TWindow* parent)
 }
 
 TUiNotebook::~TUiNotebook() {
-    // Pages are child windows the notebook owns.
-    while (!pages_.empty()) delete pages_.back();
+    // The pages the notebook owns go first: they leave the page list as they go.
+    MarkDestroying();
+    DestroyComponents();
 }
 
 TUiTabPage* TUiNotebook::PageByIndex(int index) const {
@@ -194,9 +208,30 @@ const TFont& TUiNotebook::FontFor(int key) const {
     return font_;
 }
 
+void TUiNotebook::SetLoading(bool v) {
+    if (v) {
+        BeginLoading();
+        model_.SetLoading(true);
+    } else {
+        EndLoading();
+    }
+}
+
 void TUiNotebook::Loaded() {
+    TUiCustomControlEx::Loaded();
     model_.Loaded(*measurer_);
     Relayout();
+}
+
+void TUiNotebook::CreateWnd() {
+    TUiCustomControlEx::CreateWnd();
+    if (model_.IsSelectable(model_.PageIndex())) host_->ShowPage(model_.PageIndex());
+}
+
+void TUiNotebook::ShowControl(TWinControl* control) {
+    const int index = IndexOf(dynamic_cast<TUiTabPage*>(control));
+    if (index >= 0) SetPageIndex(index);
+    if (control) control->Show();
 }
 
 void TUiNotebook::Relayout() {
@@ -293,34 +328,34 @@ void TUiNotebook::WndProc(Msg& msg) {
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: PaintTo(PaintCanvas()); return;
         case WM_SIZE:
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             Relayout();
             return;
         case WM_GETDLGCODE:
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             msg.result = model_.DesignMode() ? static_cast<intptr_t>(DLGC_STATIC) : (msg.result | DLGC_WANTARROWS);
             return;
         case WM_LBUTTONDOWN:
             // The activation test runs before the press itself.
             model_.MouseActivate({x, y});
             if (model_.MouseDown({x, y})) {
-                TWindow::WndProc(msg);
+                TUiCustomControlEx::WndProc(msg);
                 if (OnMouseDown) OnMouseDown(*this, x, y);
             }
             return;
         case WM_MOUSEMOVE:
             model_.MouseMove({x, y});
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             return;
         case WM_KEYDOWN: {
-            TUiCommandProcessor* p = processor_;
+            TUiCommandProcessor* p = Controller() ? &Controller()->EntryCommands() : nullptr;
             if (!p) {
                 if (!ownProcessor_) ownProcessor_ = std::make_unique<TUiCommandProcessor>();
                 p = ownProcessor_.get();
             }
             const uint16_t command = p->TranslateKey(static_cast<uint16_t>(msg.wParam), GetShiftState());
             if (model_.KeyCommand(command)) msg.result = 0;
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             return;
         }
         case WM_CHAR:
@@ -330,20 +365,20 @@ void TUiNotebook::WndProc(Msg& msg) {
                 msg.result = 1;
                 return;
             }
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             return;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             model_.FocusChanged();
             if (msg.id == WM_KILLFOCUS && HasCapture()) ReleaseCapture();
             return;
         case WM_ENABLE:
-            TWindow::WndProc(msg);
+            TUiCustomControlEx::WndProc(msg);
             model_.SetEnabled(TWindow::Enabled());
             Invalidate();
             return;
-        default: TWindow::WndProc(msg);
+        default: TUiCustomControlEx::WndProc(msg);
     }
 }
 
@@ -383,7 +418,7 @@ void TUiNotebook::PaintTo(TCanvas& canvas) {
             model_.SetColorFromPainting(data[static_cast<size_t>(active)].tabColor);
             TWindow::SetColor(data[static_cast<size_t>(active)].tabColor);
         }
-        const TColor bg = Parent() ? Parent()->Color() : Color();
+        const TColor bg = ParentControl() ? ParentControl()->Color() : Color();
         for (const MRect& r : misc::TabBandBackground(o.orientation, o.oldStyle, s.rowsInUse, T, W, H))
             c.FillRect(misc::ToTRect(r), bg);
 

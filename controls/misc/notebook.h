@@ -10,20 +10,22 @@
 #include "controls/misc/notebook_model.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/font.h"
-#include "platform/gui/window.h"
+#include "editor/ui_base.h"
 
 namespace nv {
 
-class TUiCommandProcessor;
 class TUiNotebook;
 
 // A page of a notebook: a plain container window whose owner and parent is
-// the notebook; it registers itself in the notebook's pages on creation and
-// is freed by the notebook (create pages with new).
-class TUiTabPage : public platform::TWindow {
+// the notebook (any other owner fails as an invalid cast). It joins the
+// notebook's page collection; the notebook frees it. Make pages with
+// TUiCollectibleControl::Make<TUiTabPage>(notebook).
+class TUiTabPage : public TUiCollectibleControl {
 public:
-    explicit TUiTabPage(TUiNotebook& notebook);
+    explicit TUiTabPage(platform::TComponent* owner);
     ~TUiTabPage() override;
+    std::string ItemClassName() const override { return "TUiTabPage"; }
+    std::string BaseName() const override;
 
     TUiNotebook& Notebook() const { return notebook_; }
     int PageIndex() const;
@@ -52,14 +54,15 @@ public:
 
 private:
     friend class TUiNotebook;
+    static TUiNotebook& NotebookOf(platform::TComponent* owner);
     TUiNotebook& notebook_;
     platform::TFont font_;
     bool parentFont_ = true;
 };
 
-class TUiNotebook : public platform::TWindow {
+class TUiNotebook : public TUiCustomControlEx {
 public:
-    explicit TUiNotebook(platform::TWindow* parent);
+    explicit TUiNotebook(platform::TComponent* owner);
     ~TUiNotebook() override;
 
     // Events; Sender is the notebook.
@@ -119,15 +122,14 @@ public:
     const platform::TFont& ActiveTabFont() const { return activeFont_; }
     void SetActiveTabFont(const platform::TFont& f);
 
-    bool Loading() const { return model_.Loading(); }
-    void SetLoading(bool v) { model_.SetLoading(v); }
-    // Ends loading: selects DefaultPageIndex and lays out the tabs.
-    void Loaded();
+    // Reading a form description: PageIndex and TabRowCount are stored
+    // unchecked; the end of loading selects DefaultPageIndex.
+    void SetLoading(bool v);
+    void Loaded() override;
+    TUiCollection& PageCollection() { return *collection_; }
     bool DesignMode() const { return model_.DesignMode(); }
     void SetDesignMode(bool v) { model_.SetDesignMode(v); }
 
-    // The controller's key translation; without one the notebook keeps its own.
-    void SetCommandProcessor(TUiCommandProcessor* processor) { processor_ = processor; }
 
     // A character typed in the form that no control took: a page whose
     // caption marks it as its accelerator is selected. True when handled.
@@ -139,8 +141,13 @@ public:
     misc::NotebookModel& Model() { return model_; }
 
     void WndProc(platform::Msg& msg) override;
+    // Shows a page control by selecting it.
+    void ShowControl(platform::TWinControl* control);
     // Paints the notebook (the tab band and the page frame) into canvas.
     void PaintTo(platform::TCanvas& canvas);
+
+protected:
+    void CreateWnd() override;
 
 private:
     friend class TUiTabPage;
@@ -170,8 +177,8 @@ private:
     platform::TColor shadow_ = platform::clBtnShadow;
     platform::TColor textShadow_ = platform::clBtnShadow;
     bool shadowedText_ = false;
-    TUiCommandProcessor* processor_ = nullptr;
-    std::unique_ptr<TUiCommandProcessor> ownProcessor_;
+    std::unique_ptr<TUiCommandProcessor> ownProcessor_;  // while no controller is found
+    std::unique_ptr<TUiCollection> collection_;
     std::unique_ptr<platform::TBitmap> bitmap_;
 };
 

@@ -33,19 +33,21 @@ void Keep(const TBitmap& p, const char* name) {
     std::fclose(f);
 }
 
+// A form with its controller and a notebook read as from a form description.
 struct Book {
     bool app = (misc::testing::App(), true);
-    TWindow form{nullptr};
-    TUiNotebook* nb;
+    TForm form{nullptr};
+    TUiController* controller = new TUiController(&form);
+    TUiNotebook* nb = new TUiNotebook(&form);  // the form frees it
     explicit Book(std::initializer_list<const char*> captions, int w = 300, int h = 200) {
         form.SetColor(clTeal);
         form.SetBounds(0, 0, w + 20, h + 20);
-        nb = new TUiNotebook(&form);
+        nb->SetParentControl(&form);
         nb->SetBounds(0, 0, w, h);
         nb->SetLoading(true);
-        for (const char* c : captions) (new TUiTabPage(*nb))->SetCaption(c);
+        for (const char* c : captions) TUiCollectibleControl::Make<TUiTabPage>(nb)->SetCaption(c);
     }
-    ~Book() { delete nb; }
+    void Loaded() { nb->SetLoading(false); }
 };
 
 int DarkPixels(const TBitmap& p, const misc::Rect& r, misc::Rect* extent = nullptr) {
@@ -67,7 +69,7 @@ TEST(NotebookControl, RightTabsInTwoRowsWithTurnedLabels) {
     Book b({"Machine", "Ports", "Editor", "Files", "Colours"});
     b.nb->SetTabOrientation(toRight);
     b.nb->SetTabRowCount(2);
-    b.nb->Loaded();
+    b.Loaded();
     TBitmap p = Picture(*b.nb);
     Keep(p, "notebook_right_two_rows");
     const int W = 300, H = 200;
@@ -104,7 +106,7 @@ TEST(NotebookControl, RightTabsInTwoRowsWithTurnedLabels) {
 TEST(NotebookControl, TopTabsRowsRotateTowardThePage) {
     Book b({"One", "Two", "Three", "Four", "Five", "Six"}, 200, 150);
     b.nb->SetTabRowCount(3);
-    b.nb->Loaded();
+    b.Loaded();
     Picture(*b.nb);
     const int T = b.nb->TabHeight();
     // Active page 0 in row 0: rows painted 1, 2, 0, so row 0 is nearest to the page.
@@ -126,7 +128,7 @@ TEST(NotebookControl, TopTabsRowsRotateTowardThePage) {
 
 TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
     Book b({"&Alpha", "&Beta", "&Gamma"});
-    b.nb->Loaded();
+    b.Loaded();
     std::vector<std::string> events;
     b.nb->OnPageChange = [&](TUiNotebook&, int i, bool& allow) {
         events.push_back("change " + std::to_string(i));
@@ -174,7 +176,7 @@ TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
 
 TEST(NotebookControl, SideTabsNeedTrueTypeFontsAndFontErrorsAreReported) {
     Book b({"A", "B"});
-    b.nb->Loaded();
+    b.Loaded();
     // The default font stands for a bitmap font of the original desktop.
     EXPECT_THROW(b.nb->SetTabOrientation(toRight), EInvalidTabFont);
     EXPECT_EQ(b.nb->TabOrientation(), toTop);
@@ -209,7 +211,7 @@ TEST(NotebookControl, SideTabsNeedTrueTypeFontsAndFontErrorsAreReported) {
 
 TEST(NotebookControl, DisabledLabelsAreEmbossedAndOnDrawTabReplacesLabels) {
     Book b({"Enabled", "Disabled"});
-    b.nb->Loaded();
+    b.Loaded();
     b.nb->PageByIndex(1)->SetEnabled(false);
     TBitmap p = Picture(*b.nb);
     Keep(p, "notebook_disabled");
@@ -233,10 +235,33 @@ TEST(NotebookControl, DisabledLabelsAreEmbossedAndOnDrawTabReplacesLabels) {
     EXPECT_EQ(DarkPixels(p, b.nb->GetTabTextRect(0)), 0);
 }
 
+TEST(NotebookControl, PagesCollectionAndController) {
+    Book b({"Machine &Format", ""});
+    b.Loaded();
+    EXPECT_EQ(b.nb->PageCollection().GetCount(), 2);
+    EXPECT_EQ(b.nb->PageByIndex(0)->GetItemDisplayText("Page1"), "Machine &Format: TUiTabPage");
+    EXPECT_EQ(b.nb->PageByIndex(1)->GetItemDisplayText("Page2"), "Page2: TUiTabPage");
+    EXPECT_EQ(b.nb->PageByIndex(1)->BaseName(), "Page");
+    EXPECT_THROW(TUiCollectibleControl::Make<TUiTabPage>(&b.form), platform::Exception);
+    // Freeing a page takes it out of the notebook.
+    delete b.nb->PageByIndex(1);
+    EXPECT_EQ(b.nb->PageCount(), 1);
+    EXPECT_EQ(b.nb->PageCollection().GetCount(), 1);
+
+    // Creating the window finds the form's controller; a form without one fails.
+    b.nb->SetVisible(true);
+    EXPECT_EQ(b.nb->Controller(), b.controller);
+    TForm bare(nullptr);
+    auto* lone = new TUiNotebook(&bare);
+    lone->SetParentControl(&bare);
+    EXPECT_THROW(lone->SetVisible(true), ENoControllerAssigned);
+}
+
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
     misc::testing::App();
     TUiNotebook nb(nullptr);
-    nb.Loaded();
+    nb.SetLoading(true);
+    nb.SetLoading(false);
     TBitmap p = Picture(nb);
     EXPECT_EQ(p.Pixel(0, 0), Rgb(clBtnFace));
     EXPECT_EQ(p.Pixel(110, 90), Rgb(clBtnFace));
