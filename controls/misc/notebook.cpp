@@ -51,8 +51,24 @@ public:
     bool CanFocus() override { return nb_.CanFocus(); }
     void TakeFocus() override { nb_.SetFocus(); }
     void CancelMode() override { nb_.Perform(WM_CANCELMODE); }
-    bool FocusFirstControlInside() override { return false; }
-    bool FocusFirstTabStopOn(int) override { return false; }
+    bool FocusFirstControlInside() override {
+        TWinControl* form = nb_.GetParentForm();
+        if (!form) return false;
+        TWinControl* c = FirstFocusable(*form, nb_, true);
+        if (!c) c = FirstFocusable(*form, nb_, false);
+        if (!c || c == nb_.PageByIndex(nb_.PageIndex())) return false;
+        c->SetFocus();
+        return true;
+    }
+    bool FocusFirstTabStopOn(int i) override {
+        TWinControl* form = nb_.GetParentForm();
+        TUiTabPage* page = nb_.PageByIndex(i);
+        if (!form || !page) return false;
+        TWinControl* c = FirstFocusable(*form, *page, true);
+        if (!c) return false;
+        c->SetFocus();
+        return true;
+    }
     bool FontIsTrueType(int font) override { return nb_.FontFor(font).IsTrueType(); }
     void SetFontName(int font, const std::string& name) override {
         if (font == misc::kNotebookFont)
@@ -65,6 +81,18 @@ public:
     bool WindowExists() override { return true; }
 
 private:
+    // The first control of the form (in the order the form made them, which
+    // stands for the tab order) inside `container` that can take the focus.
+    static TWinControl* FirstFocusable(TComponent& form, const TWinControl& container, bool tabStopOnly) {
+        for (int i = 0; i < form.ComponentCount(); ++i) {
+            auto* c = dynamic_cast<TWinControl*>(form.Components(i));
+            if (!c || c == &container || !c->CanFocus()) continue;
+            if (tabStopOnly && !(c->Style() & WS_TABSTOP)) continue;
+            for (TWinControl* p = c->ParentControl(); p; p = p->ParentControl())
+                if (p == &container) return c;
+        }
+        return nullptr;
+    }
     TUiNotebook& nb_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "controls/misc/notebook.h"
 #include "editor/core/ui_exceptions.h"
+#include "platform/gui/edit.h"
 #include "platform/base/virtual_keys.h"
 #include "tests/controls/misc/gui_fixture.h"
 
@@ -255,6 +256,35 @@ TEST(NotebookControl, PagesCollectionAndController) {
     auto* lone = new TUiNotebook(&bare);
     lone->SetParentControl(&bare);
     EXPECT_THROW(lone->SetVisible(true), ENoControllerAssigned);
+}
+
+TEST(NotebookControl, AClickFocusesTheFirstControlOfThePageAndTakesItsColour) {
+    Book b({"One", "Two"});
+    TUiTabPage* two = b.nb->PageByIndex(1);
+    auto* edit = new TEdit(&b.form, two, true);
+    edit->SetParentControl(two);
+    edit->SetBounds(5, 5, 60, 20);
+    edit->SetStyle(edit->Style() | WS_TABSTOP, edit->ExStyle());
+    two->SetTabColor(clWhite);
+    b.Loaded();
+    b.form.Show();
+    b.nb->Show();
+    misc::testing::App().ProcessMessages();
+    b.nb->SetFocus();
+    Picture(*b.nb);
+    const misc::Rect r = b.nb->TabRect(1);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r.left + 4, r.top + 4));
+    misc::testing::App().ProcessMessages();
+    ASSERT_EQ(b.nb->PageIndex(), 1);
+    EXPECT_EQ(TWindow::FocusedHandle(), edit->Handle());
+    // The notebook follows the active tab's colour and keeps doing so.
+    TBitmap p = Picture(*b.nb);
+    EXPECT_EQ(b.nb->Color(), clWhite);
+    EXPECT_TRUE(b.nb->PageUsesTabColor());
+    EXPECT_EQ(p.Pixel(r.left + 3, r.top + 3), Rgb(clWhite));
+    b.nb->SetNotebookColor(clSilver);  // a colour set from outside ends the coupling
+    EXPECT_FALSE(b.nb->PageUsesTabColor());
+    EXPECT_EQ(two->TabColor(), clSilver);
 }
 
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
