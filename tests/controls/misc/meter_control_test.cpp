@@ -88,3 +88,33 @@ TEST(MeterControl, PercentRepaintsBeforeReturning) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(MeterControl, PicturesInsteadOfColours) {
+    using namespace platform;
+    misc::testing::App();
+    TUiMeter m(nullptr);
+    TBitmap used(100, 20);
+    used.Canvas().FillRect(TRect{0, 0, 50, 20}, clRed);
+    used.Canvas().FillRect(TRect{50, 0, 100, 20}, clBlue);
+    TBitmap unused(10, 10);
+    unused.Canvas().FillRect(TRect{0, 0, 10, 10}, clYellow);
+    m.SetUsedImage(used);
+    m.SetUnusedImage(unused);
+    used.Canvas().FillRect(TRect{0, 0, 100, 20}, clBlack);  // the meter keeps its own copy
+    m.SetPercent(50);
+    TBitmap p = misc::testing::Picture(m);
+    // The left part of the used picture (about half of it, all red) and the
+    // unused picture stretched over the rest.
+    EXPECT_EQ(p.Pixel(3, 10), misc::testing::Rgb(clRed));
+    EXPECT_EQ(p.Pixel(97, 10), misc::testing::Rgb(clRed));
+    EXPECT_EQ(p.Pixel(150, 10), misc::testing::Rgb(clYellow));
+    // With a used picture the size stays when the orientation turns.
+    m.SetOrientation(moVertical);
+    EXPECT_EQ(m.Width(), 200);
+}
+
+}  // namespace
+}  // namespace nv
