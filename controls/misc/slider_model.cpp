@@ -76,7 +76,10 @@ int SliderModel::Span(int length, int thumb) const {
 int SliderModel::OffsetFor(double value, int length, int thumb) const {
     const int span = Span(length, thumb);
     if (span == 0) return 0;
-    return static_cast<int>(platform::RoundHalfEven((value - min_) / (max_ - min_) * span));
+    // A Position left outside a narrowed range keeps its value, but its
+    // thumb stays on the track.
+    const int64_t p = platform::RoundHalfEven((value - min_) / (max_ - min_) * span);
+    return static_cast<int>(std::clamp<int64_t>(p, 0, span));
 }
 
 SliderGeometry SliderModel::Layout(int w, int h, bool focused) {

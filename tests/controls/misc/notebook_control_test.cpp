@@ -287,6 +287,34 @@ TEST(NotebookControl, AClickFocusesTheFirstControlOfThePageAndTakesItsColour) {
     EXPECT_EQ(two->TabColor(), clSilver);
 }
 
+TEST(NotebookControl, TopTabOutlinePixels) {
+    Book b({"First", "Second", "Third"});
+    b.Loaded();
+    TBitmap p = Picture(*b.nb);
+    Keep(p, "notebook_top");
+    const misc::Rect r = b.nb->TabRect(2);  // an inactive tab of the only row, away from the active one
+    const misc::Rect a = b.nb->TabRect(0);
+    ASSERT_EQ(r.left, b.nb->TabRect(1).right);
+    // The enlarged active tab covers the left edge of its neighbour.
+    EXPECT_EQ(p.Pixel(a.right, a.top + 5), Rgb(clBtnShadow));
+    EXPECT_EQ(p.Pixel(a.right + 1, a.top + 5), Rgb(clBlack));
+    ASSERT_EQ(r.top, 2);
+    const int L = r.left, T0 = r.top, R = r.right, B = r.bottom;
+    EXPECT_EQ(p.Pixel(L, T0 + 5), Rgb(clBtnHighlight));      // left edge
+    EXPECT_EQ(p.Pixel(L + 5, T0), Rgb(clBtnHighlight));      // top edge
+    EXPECT_EQ(p.Pixel(R - 1, T0 + 5), Rgb(clBlack));         // dark right edge
+    EXPECT_EQ(p.Pixel(R - 2, T0 + 5), Rgb(clBtnShadow));     // shadow inside it
+    EXPECT_EQ(p.Pixel(L + 2, B - 2), Rgb(clBtnFace));        // the tab's face
+    EXPECT_EQ(p.Pixel(L, T0), Rgb(clTeal));                  // both outer corners cut
+    EXPECT_EQ(p.Pixel(R - 1, T0), Rgb(clTeal));
+    EXPECT_EQ(p.Pixel(L + 3, B), Rgb(clBtnHighlight));       // the page frame runs under it
+    // The active tab is drawn two pixels larger, joined to the page: no frame line under it.
+    EXPECT_EQ(p.Pixel(a.left + 5, 0), Rgb(clBtnHighlight));
+    EXPECT_EQ(p.Pixel(a.left + 5, a.bottom), Rgb(clBtnFace));
+    EXPECT_EQ(p.Pixel(0, a.bottom + 5), Rgb(clBtnHighlight));  // frame: left edge of the page area
+    EXPECT_EQ(p.Pixel(299, a.bottom + 5), Rgb(clBlack));       // right edge
+}
+
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
     misc::testing::App();
     TUiNotebook nb(nullptr);

@@ -54,6 +54,7 @@ TEST(SliderRange, MaxMustStayAboveMin) {
     s.SetPosition(5);
     s.SetMax(4);
     EXPECT_DOUBLE_EQ(s.Position(), 5);
+    EXPECT_EQ(s.Layout(150, 20, false).thumbOffset, 136);  // drawn at the end of the track
     s.SetStep(0);
     EXPECT_DOUBLE_EQ(s.Step(), 1.0);
 
