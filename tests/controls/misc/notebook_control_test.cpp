@@ -315,6 +315,47 @@ TEST(NotebookControl, TopTabOutlinePixels) {
     EXPECT_EQ(p.Pixel(299, a.bottom + 5), Rgb(clBlack));       // right edge
 }
 
+// Side labels: the accelerator is underlined by a line along the text at
+// the bottom row of the turned text cell; a doubled ampersand underlines
+// nothing.
+TEST(NotebookControl, SideLabelAccelerators) {
+    for (TUiTabOrientation o : {toRight, toLeft}) {
+        for (const char* caption : {"&Save", "Save && Exit"}) {
+            Book b({caption, "x"});
+            TFont arial;
+            arial.SetName("Arial");
+            b.nb->SetFont(arial);
+            b.nb->SetActiveTabFont(arial);
+            for (int i = 0; i < 2; ++i) b.nb->PageByIndex(i)->SetFont(arial);
+            b.nb->SetTabOrientation(o);
+            b.Loaded();
+            b.nb->SetPageIndex(1);  // page 0 is drawn as an ordinary tab
+            TBitmap p = Picture(*b.nb);
+            Keep(p, o == toRight ? "side_accel_right" : "side_accel_left");
+            const misc::Rect tab = b.nb->TabRect(0);
+            const int T = b.nb->TabHeight();
+            const int h = arial.Metrics().tmHeight;
+            const int bOffset = (T - h) / 2 - 1;
+            const std::string text = caption[0] == '&' ? "Save" : "Save & Exit";
+            const int along = (tab.bottom - 6) - (tab.top + 6);
+            const int tw = arial.TextWidth(text);
+            const int c = tw < along ? (along - tw) / 2 : 0;
+            const int cw = arial.TextWidth("S");
+            int dark = 0;
+            for (int k = 0; k < cw; ++k) {
+                const int x = o == toRight ? tab.right - bOffset - (h - 1) : tab.left + bOffset + (h - 1);
+                const int y = o == toRight ? tab.top + 6 + c + k : tab.bottom - 6 - c - k;
+                const TColor px = p.Pixel(x, y);
+                dark += GetRValue(px) + GetGValue(px) + GetBValue(px) < 200;
+            }
+            if (caption[0] == '&')
+                EXPECT_EQ(dark, cw) << o;
+            else
+                EXPECT_LT(dark, cw) << o;
+        }
+    }
+}
+
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
     misc::testing::App();
     TUiNotebook nb(nullptr);

@@ -46,6 +46,25 @@ TEST(SpinnerControl, NormalVerticalFacesAndArrows) {
     EXPECT_EQ(p.Pixel(6, 3), Rgb(clBtnFace));
 }
 
+TEST(SpinnerControl, APressedButtonIsDrawnSunken) {
+    misc::testing::App();
+    TUiSpinner s(nullptr);
+    s.SetBounds(0, 0, 14, 19);
+    TBitmap during;
+    s.OnClick = [&](TUiSpinner& sender, TUiSpinState, double, bool) { during = Picture(sender); };
+    {
+        ShortClick click(s, 5, 3);
+        s.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 3));
+    }
+    ASSERT_EQ(during.Width(), 14);
+    EXPECT_EQ(during.Pixel(0, 0), Rgb(clWindowFrame));    // the up face sunken
+    EXPECT_EQ(during.Pixel(0, 10), Rgb(clBtnHighlight));  // the down face raised
+    EXPECT_EQ(during.Pixel(7, 4), Rgb(clBtnText));        // the arrow one pixel right and down
+    EXPECT_EQ(during.Pixel(6, 3), Rgb(clBtnFace));
+    TBitmap after = Picture(s);
+    EXPECT_EQ(after.Pixel(0, 0), Rgb(clBtnHighlight));
+}
+
 TEST(SpinnerControl, ShortClickStepsOnceAndStepsAnEdit) {
     misc::testing::App();
     TUiSpinner s(nullptr);
