@@ -1,7 +1,7 @@
 #pragma once
 // The percent meter: a used and an unused part in colours or pictures, an
 // optional frame and the percent text, composed off screen and copied in
-// one piece. A changed Percent repaints before the setter returns, so a
+// one go. A changed Percent repaints before the setter returns, so a
 // working loop shows its progress without running the message loop.
 #include <functional>
 #include <memory>

@@ -256,6 +256,21 @@ void TUiNotebook::CreateWnd() {
     if (model_.IsSelectable(model_.PageIndex())) host_->ShowPage(model_.PageIndex());
 }
 
+void TUiNotebook::BoundsChanged() {
+    TUiCustomControlEx::BoundsChanged();
+    Relayout();  // the minimum size, the tab rows and the page bounds
+}
+
+void TUiNotebook::ChangeScale(int m, int d) {
+    if (m == d || d == 0) return;
+    auto mulDiv = [](int v, int num, int den) {
+        return static_cast<int>((static_cast<int64_t>(v) * num + (den / 2)) / den);
+    };
+    model_.SetTabHeight(mulDiv(TabHeight(), m, d));
+    activeFont_.SetSize(mulDiv(activeFont_.Size(), m, d));
+    Relayout();
+}
+
 void TUiNotebook::ShowControl(TWinControl* control) {
     const int index = IndexOf(dynamic_cast<TUiTabPage*>(control));
     if (index >= 0) SetPageIndex(index);

@@ -141,6 +141,9 @@ public:
     misc::NotebookModel& Model() { return model_; }
 
     void WndProc(platform::Msg& msg) override;
+    void BoundsChanged() override;
+    // Scaling of the form by M / D: the tab height and the active tab font follow.
+    void ChangeScale(int m, int d);
     // Shows a page control by selecting it.
     void ShowControl(platform::TWinControl* control);
     // Paints the notebook (the tab band and the page frame) into canvas.

@@ -356,6 +356,19 @@ TEST(NotebookControl, SideLabelAccelerators) {
     }
 }
 
+TEST(NotebookControl, MinimumSizeAndScale) {
+    Book b({"A", "B"});
+    b.Loaded();
+    b.nb->SetBounds(0, 0, 10, 100);
+    EXPECT_EQ(b.nb->Width(), 20);  // top tabs need 20 pixels across
+    b.nb->SetBounds(0, 0, 200, 100);
+    const int t = b.nb->TabHeight();
+    b.nb->ChangeScale(3, 2);
+    EXPECT_EQ(b.nb->TabHeight(), (t * 3 + 1) / 2);
+    EXPECT_FALSE(b.nb->TabAutoHeight());
+    EXPECT_EQ(b.nb->PageByIndex(0)->Top(), b.nb->TabHeight() + 3);
+}
+
 TEST(NotebookControl, NoPagesIsAPlainRectangle) {
     misc::testing::App();
     TUiNotebook nb(nullptr);

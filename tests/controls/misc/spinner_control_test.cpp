@@ -106,6 +106,12 @@ TEST(SpinnerControl, ShortClickStepsOnceAndStepsAnEdit) {
     EXPECT_EQ(edit.Text(), "abc");
     EXPECT_EQ(states.back(), spDown);  // OnClick still fires
 
+    // The focused control going away is forgotten; presses then only fire OnClick.
+    auto* gone = new TEdit(&form);
+    s.SetFocusedControl(gone);
+    delete gone;
+    EXPECT_EQ(s.FocusedControl(), nullptr);
+
     // A failing handler releases the buttons and passes the failure on.
     s.OnClick = [](TUiSpinner&, TUiSpinState, double, bool) { throw std::runtime_error("handler"); };
     s.SetFocusedControl(nullptr);
