@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/core/ui_command_processor.h"
+#include "editor/core/ui_text.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -13,59 +15,33 @@ namespace nv {
 
 namespace {
 
-// Command numbers of the control family's command set that the editor executes.
-enum : uint16_t {
-    cmBack = 1, cmBotOfPage = 2, cmCopy = 6, cmCtrlChar = 7, cmCut = 8, cmDel = 10, cmDelBol = 11,
-    cmDelEol = 12, cmDelLine = 13, cmDelWord = 14, cmDown = 15, cmEnd = 16, cmExtendDown = 17,
-    cmExtendEnd = 18, cmExtendHome = 19, cmExtendLeft = 20, cmExtendPgDn = 21, cmExtendPgUp = 22,
-    cmExtendRight = 23, cmExtendUp = 24, cmExtBotOfPage = 25, cmExtFirstPage = 26, cmExtLastPage = 27,
-    cmExtTopOfPage = 28, cmExtWordLeft = 29, cmExtWordRight = 30, cmFirstPage = 31, cmGotoMarker0 = 32,
-    cmGotoMarker9 = 41, cmHome = 42, cmIns = 44, cmLastPage = 45, cmLeft = 46, cmNewLine = 47,
-    cmNextPage = 48, cmPaste = 51, cmPrevPage = 52, cmRedo = 53, cmRight = 55, cmScrollDown = 56,
-    cmScrollUp = 57, cmSetMarker0 = 58, cmSetMarker9 = 67, cmTab = 68, cmTopOfPage = 71, cmUndo = 72,
-    cmUp = 73, cmWordLeft = 74, cmWordRight = 75,
-};
-
 constexpr unsigned char kWordDelimiters[] = {9,  39, 13, 10, 32, 44, 46, 47,  63, 59, 58, 96,
                                              34, 60, 62, 91, 93, 123, 125, 45, 61, 92, 43, 124,
                                              40, 41, 37, 64, 38, 94, 36,  35, 33, 126, 42};
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-const std::array<unsigned char, 256>& UpperTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            std::string s(1, static_cast<char>(i));
-            t[static_cast<size_t>(i)] = static_cast<unsigned char>(platform::AnsiUpperCase(s)[0]);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Boyer-Moore search of a pattern in a buffer, first match at or after
-// `from`; with `upper` the buffer is compared upper-cased (the pattern must be).
+// Search of a pattern within one paragraph: case-insensitive through the
+// family's Boyer-Moore routines on the upper-cased pattern, case-sensitive
+// through the library's search (the same first match, found with vector
+// instructions).
 struct BMSearcher {
     std::string pattern;
     bool upper = false;
-    std::array<int, 256> shift{};
+    TBMTable table{};
 
     BMSearcher(std::string_view pat, bool matchCase) : pattern(pat), upper(!matchCase) {
-        if (upper)
-            for (char& c : pattern) c = static_cast<char>(UpperTable()[static_cast<unsigned char>(c)]);
-        int n = static_cast<int>(pattern.size());
-        shift.fill(n);
-        for (int i = 0; i < n - 1; ++i) shift[static_cast<unsigned char>(pattern[static_cast<size_t>(i)])] = n - 1 - i;
-    }
-    unsigned char At(const char* s, int i) const {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        return upper ? UpperTable()[c] : c;
+        if (upper) {
+            for (char& c : pattern) c = UpperChar(c);
+            BuildBMTable(pattern.c_str(), table);
+        }
     }
     bool MatchAt(const char* s, int i) const {
         int n = static_cast<int>(pattern.size());
-        for (int j = 0; j < n; ++j)
-            if (At(s, i + j) != static_cast<unsigned char>(pattern[static_cast<size_t>(j)])) return false;
+        for (int j = 0; j < n; ++j) {
+            char c = upper ? UpperChar(s[i + j]) : s[i + j];
+            if (c != pattern[static_cast<size_t>(j)]) return false;
+        }
         return true;
     }
     // 0-based offset of the first match starting at or after from, or -1.
@@ -73,19 +49,12 @@ struct BMSearcher {
         int n = static_cast<int>(pattern.size());
         if (n == 0 || from < 0 || from > len - n) return -1;
         if (!upper) {
-            // Case-sensitive: the library's search finds the same first match
-            // and scans for the first character with vector instructions.
             size_t at = std::string_view(s, static_cast<size_t>(len)).find(pattern, static_cast<size_t>(from));
             return at == std::string_view::npos ? -1 : static_cast<int>(at);
         }
-        unsigned char last = static_cast<unsigned char>(pattern.back());
-        int p = from + n - 1;
-        while (p < len) {
-            unsigned char c = At(s, p);
-            if (c == last && MatchAt(s, p - n + 1)) return p - n + 1;
-            p += shift[c];
-        }
-        return -1;
+        uint32_t pos = 0;
+        if (!BMSearchBufferUpper(s + from, static_cast<uint32_t>(len - from), table, pos, pattern.c_str())) return -1;
+        return from + static_cast<int>(pos);
     }
     // 0-based offset of the last match that lies wholly within s[0, limit), or -1.
     int FindLast(const char* s, int limit) const {
@@ -497,9 +466,8 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     auto equalsText = [&](std::string_view s) {
         if (s.size() != text.size()) return false;
         if (matchCase) return s == text;
-        const auto& up = UpperTable();
         for (size_t i = 0; i < s.size(); ++i)
-            if (up[static_cast<unsigned char>(s[i])] != up[static_cast<unsigned char>(text[i])]) return false;
+            if (UpperChar(s[i]) != UpperChar(text[i])) return false;
         return true;
     };
 
@@ -1072,7 +1040,7 @@ void TUiCustomEditor::DoDelete() {
 
 void TUiCustomEditor::DoBackspace() {
     if (ReadOnly()) {
-        ProcessCommand(cmLeft, 0);
+        ProcessCommand(ccLeft, 0);
         return;
     }
     if (HasSelection()) {
@@ -1127,36 +1095,36 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
     int page = std::max(1, visibleLines_ - 1);
     bool handled = true;
     switch (Command) {
-        case cmBack: DoBackspace(); break;
-        case cmBotOfPage:
-        case cmExtBotOfPage: {
+        case ccBack: DoBackspace(); break;
+        case ccBotOfPage:
+        case ccExtBotOfPage: {
             int top = TopLine();
             bool visible = line >= top && line < top + visibleLines_;
             if (!visible) {
-                if (Command == cmBotOfPage) SetTopLineInternal(std::max(1, line - visibleLines_ + 1));
+                if (Command == ccBotOfPage) SetTopLineInternal(std::max(1, line - visibleLines_ + 1));
             } else {
-                MoveCaret(0, std::min(LineCount(), top + visibleLines_ - 1) - line, 0, Command == cmExtBotOfPage, false);
+                MoveCaret(0, std::min(LineCount(), top + visibleLines_ - 1) - line, 0, Command == ccExtBotOfPage, false);
             }
             break;
         }
-        case cmCopy: CopyToClipboard(); break;
-        case cmCtrlChar: break;
-        case cmCut: CutToClipboard(); break;
-        case cmDel: DoDelete(); break;
-        case cmDelBol:
+        case ccCopy: CopyToClipboard(); break;
+        case ccCtrlChar: break;
+        case ccCut: CutToClipboard(); break;
+        case ccDel: DoDelete(); break;
+        case ccDelBol:
             if (!ReadOnly() && col > 1) {
                 list_->DeleteChars(this, caret_.p, caret_.pos - col + 1, col - 1);
                 SetCaret(Pos{caret_.p, caret_.pos - col + 1}, false);
                 AfterChange();
             }
             break;
-        case cmDelEol:
+        case ccDelEol:
             if (!ReadOnly() && col <= LineLength(line)) {
                 list_->DeleteChars(this, caret_.p, caret_.pos, LineLength(line) - col + 1);
                 AfterChange();
             }
             break;
-        case cmDelLine:
+        case ccDelLine:
             if (!ReadOnly()) {
                 Pos start = PosOf(line, 1);
                 if (line < LineCount()) DeleteTo(start, PosOf(line + 1, 1));
@@ -1165,18 +1133,18 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
                 AfterChange();
             }
             break;
-        case cmDelWord: DoDeleteWord(); break;
-        case cmDown: MoveCaret(0, 1, 0, false, false); break;
-        case cmUp: MoveCaret(0, -1, 0, false, false); break;
-        case cmEnd: MoveCaret(0, 0, LineLength(line) + 1, false, false); break;
-        case cmHome: MoveCaret(0, 0, 1, false, false); break;
-        case cmExtendDown: MoveCaret(0, 1, 0, true, false); break;
-        case cmExtendUp: MoveCaret(0, -1, 0, true, false); break;
-        case cmExtendEnd: MoveCaret(0, 0, LineLength(line) + 1, true, false); break;
-        case cmExtendHome: MoveCaret(0, 0, 1, true, false); break;
-        case cmExtendLeft:
-        case cmLeft: {
-            bool ext = Command == cmExtendLeft;
+        case ccDelWord: DoDeleteWord(); break;
+        case ccDown: MoveCaret(0, 1, 0, false, false); break;
+        case ccUp: MoveCaret(0, -1, 0, false, false); break;
+        case ccEnd: MoveCaret(0, 0, LineLength(line) + 1, false, false); break;
+        case ccHome: MoveCaret(0, 0, 1, false, false); break;
+        case ccExtendDown: MoveCaret(0, 1, 0, true, false); break;
+        case ccExtendUp: MoveCaret(0, -1, 0, true, false); break;
+        case ccExtendEnd: MoveCaret(0, 0, LineLength(line) + 1, true, false); break;
+        case ccExtendHome: MoveCaret(0, 0, 1, true, false); break;
+        case ccExtendLeft:
+        case ccLeft: {
+            bool ext = Command == ccExtendLeft;
             if (caret_.pos >= 2) {
                 SetCaret(Pos{caret_.p, caret_.pos - 1}, ext);
                 InvalidateAll();
@@ -1186,9 +1154,9 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             }
             break;
         }
-        case cmExtendRight:
-        case cmRight: {
-            bool ext = Command == cmExtendRight;
+        case ccExtendRight:
+        case ccRight: {
+            bool ext = Command == ccExtendRight;
             if (caret_.pos <= list_->ParaLength(caret_.p) ||
                 (scrollPastEnd_ && caret_.pos <= list_->ParaLengthLimit())) {
                 SetCaret(Pos{caret_.p, caret_.pos + 1}, ext);
@@ -1199,45 +1167,45 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             }
             break;
         }
-        case cmExtendPgDn: MoveCaret(0, page, 0, true, true); break;
-        case cmExtendPgUp: MoveCaret(0, -page, 0, true, true); break;
-        case cmNextPage: MoveCaret(0, page, 0, false, true); break;
-        case cmPrevPage: MoveCaret(0, -page, 0, false, true); break;
-        case cmExtTopOfPage:
-        case cmTopOfPage: {
+        case ccExtendPgDn: MoveCaret(0, page, 0, true, true); break;
+        case ccExtendPgUp: MoveCaret(0, -page, 0, true, true); break;
+        case ccNextPage: MoveCaret(0, page, 0, false, true); break;
+        case ccPrevPage: MoveCaret(0, -page, 0, false, true); break;
+        case ccExtTopOfPage:
+        case ccTopOfPage: {
             int top = TopLine();
             bool visible = line >= top && line < top + visibleLines_;
             if (!visible) {
-                if (Command == cmTopOfPage) SetTopLineInternal(line);
+                if (Command == ccTopOfPage) SetTopLineInternal(line);
             } else {
-                MoveCaret(0, top - line, 0, Command == cmExtTopOfPage, false);
+                MoveCaret(0, top - line, 0, Command == ccExtTopOfPage, false);
             }
             break;
         }
-        case cmExtFirstPage: MoveCaret(0, 1 - line, 1, true, false); break;
-        case cmFirstPage: MoveCaret(0, 1 - line, 1, false, false); break;
-        case cmExtLastPage:
-        case cmLastPage:
-            MoveCaret(0, LineCount() - line, LineLength(LineCount()) + 1, Command == cmExtLastPage, false);
+        case ccExtFirstPage: MoveCaret(0, 1 - line, 1, true, false); break;
+        case ccFirstPage: MoveCaret(0, 1 - line, 1, false, false); break;
+        case ccExtLastPage:
+        case ccLastPage:
+            MoveCaret(0, LineCount() - line, LineLength(LineCount()) + 1, Command == ccExtLastPage, false);
             break;
-        case cmExtWordLeft: WordLeft(true); break;
-        case cmExtWordRight: WordRight(true); break;
-        case cmWordLeft: WordLeft(false); break;
-        case cmWordRight: WordRight(false); break;
-        case cmIns: insertMode_ = !insertMode_; break;
-        case cmNewLine: DoEnter(); break;
-        case cmPaste: PasteFromClipboard(); break;
-        case cmRedo: Redo(); break;
-        case cmUndo: Undo(); break;
-        case cmScrollDown: ScrollText(0, 1); break;
-        case cmScrollUp: ScrollText(0, -1); break;
-        case cmTab: DoTab(); break;
+        case ccExtWordLeft: WordLeft(true); break;
+        case ccExtWordRight: WordRight(true); break;
+        case ccWordLeft: WordLeft(false); break;
+        case ccWordRight: WordRight(false); break;
+        case ccIns: insertMode_ = !insertMode_; break;
+        case ccNewLine: DoEnter(); break;
+        case ccPaste: PasteFromClipboard(); break;
+        case ccRedo: Redo(); break;
+        case ccUndo: Undo(); break;
+        case ccScrollDown: ScrollText(0, 1); break;
+        case ccScrollUp: ScrollText(0, -1); break;
+        case ccTab: DoTab(); break;
         case kEditorTypeChar: TypeChar(Char); break;
         default:
-            if (Command >= cmGotoMarker0 && Command <= cmGotoMarker9) {
-                GotoMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - cmGotoMarker0);
-            } else if (Command >= cmSetMarker0 && Command <= cmSetMarker9) {
-                SetMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - cmSetMarker0);
+            if (Command >= ccGotoMarker0 && Command <= ccGotoMarker9) {
+                GotoMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - ccGotoMarker0);
+            } else if (Command >= ccSetMarker0 && Command <= ccSetMarker9) {
+                SetMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - ccSetMarker0);
             } else if (Command >= 256) {
                 DoOnUserCommand(Command);
             } else {
@@ -1245,8 +1213,8 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             }
     }
     switch (Command) {
-        case cmBack: case cmCut: case cmDel: case cmDelBol: case cmDelEol: case cmDelLine: case cmDelWord:
-        case cmPaste: case cmRedo: case cmTab: case cmUndo: case kEditorTypeChar:
+        case ccBack: case ccCut: case ccDel: case ccDelBol: case ccDelEol: case ccDelLine: case ccDelWord:
+        case ccPaste: case ccRedo: case ccTab: case ccUndo: case kEditorTypeChar:
             DoOnChange();
             break;
         default:

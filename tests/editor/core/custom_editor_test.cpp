@@ -1,4 +1,5 @@
 #include "editor/core/custom_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 namespace nv {
 namespace {
 
-enum : uint16_t {
-    kBack = 1, kCopy = 6, kDel = 10, kDelLine = 13, kDelWord = 14, kDown = 15, kEnd = 16, kIns = 44,
-    kNewLine = 47, kPaste = 51, kTab = 68, kUndo = 72, kWordRight = 75,
-};
 
 void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) e.AppendText(l);
@@ -188,9 +185,9 @@ TEST(CustomEditor, ReadOnlyBlocksChanges) {
     e.SetReadOnly(true);
     e.SetCaretPosition(1, 2);
     e.ProcessCommand(kEditorTypeChar, 'x');
-    e.ProcessCommand(kDel, 0);
-    e.ProcessCommand(kNewLine, 0);
-    e.ProcessCommand(kBack, 0);  // only moves
+    e.ProcessCommand(ccDel, 0);
+    e.ProcessCommand(ccNewLine, 0);
+    e.ProcessCommand(ccBack, 0);  // only moves
     EXPECT_EQ(e.InsertText("Z"), kEdOk);
     EXPECT_EQ(e.Replace("G", "H", frReplaceAll | frWholeText), 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));
@@ -231,23 +228,23 @@ TEST(CustomEditor, EditingCommands) {
     };
     auto cmd = [](uint16_t c) { return [c](TUiCustomEditor& e) { e.ProcessCommand(c, 0); }; };
     const std::vector<Case> cases = {
-        {"fixed tab at column 3", {"ab"}, {1, 3}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kTab, 0); }, {"ab      "}, {1, 9}},
-        {"fixed tab at column 9", {"abcdefgh"}, {1, 9}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kTab, 0); }, {"abcdefgh        "}, {1, 17}},
-        {"smart tab", {"G01 X10.  Y5.", "G01 "}, {2, 5}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttSmart); e.ProcessCommand(kTab, 0); }, {"G01 X10.  Y5.", "G01       "}, {2, 11}},
-        {"real tab", {"ab"}, {1, 2}, cmd(kTab), {"a\tb"}, {1, 3}},
-        {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
-        {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(kNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
-        {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(kIns, 0); e.ProcessCommand(kNewLine, 0); }, {"G01", "M30"}, {2, 1}},
+        {"fixed tab at column 3", {"ab"}, {1, 3}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccTab, 0); }, {"ab      "}, {1, 9}},
+        {"fixed tab at column 9", {"abcdefgh"}, {1, 9}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccTab, 0); }, {"abcdefgh        "}, {1, 17}},
+        {"smart tab", {"G01 X10.  Y5.", "G01 "}, {2, 5}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttSmart); e.ProcessCommand(ccTab, 0); }, {"G01 X10.  Y5.", "G01       "}, {2, 11}},
+        {"real tab", {"ab"}, {1, 2}, cmd(ccTab), {"a\tb"}, {1, 3}},
+        {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
+        {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(ccNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
+        {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(ccIns, 0); e.ProcessCommand(ccNewLine, 0); }, {"G01", "M30"}, {2, 1}},
         {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); for (char c : std::string("G02X")) e.ProcessCommand(kEditorTypeChar, c); }, {"G02X"}, {1, 5}},
-        {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(kBack), {"G01X1"}, {1, 4}},
-        {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(kDel), {"G01X1"}, {1, 4}},
-        {"delete word", {"G01 X1."}, {1, 1}, cmd(kDelWord), {"X1."}, {1, 1}},
-        {"delete word on a delimiter", {"X1.5"}, {1, 3}, cmd(kDelWord), {"X15"}, {1, 3}},
-        {"delete line", {"A", "B", "C"}, {2, 1}, cmd(kDelLine), {"A", "C"}, {2, 1}},
+        {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(ccBack), {"G01X1"}, {1, 4}},
+        {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(ccDel), {"G01X1"}, {1, 4}},
+        {"delete word", {"G01 X1."}, {1, 1}, cmd(ccDelWord), {"X1."}, {1, 1}},
+        {"delete word on a delimiter", {"X1.5"}, {1, 3}, cmd(ccDelWord), {"X15"}, {1, 3}},
+        {"delete line", {"A", "B", "C"}, {2, 1}, cmd(ccDelLine), {"A", "C"}, {2, 1}},
         {"type over a selection", {"G01 X1"}, {1, 1}, [](TUiCustomEditor& e) { e.SetSelection(1, 1, 1, 4, true); e.ProcessCommand(kEditorTypeChar, 'Q'); }, {"Q X1"}, {1, 2}},
-        {"down keeps the display column", {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {1, 20}, [](TUiCustomEditor& e) { e.ProcessCommand(kDown, 0); e.ProcessCommand(kDown, 0); }, {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {3, 6}},
-        {"word right", {"G01 X1."}, {1, 1}, cmd(kWordRight), {"G01 X1."}, {1, 5}},
-        {"end", {"G01 X1."}, {1, 1}, cmd(kEnd), {"G01 X1."}, {1, 8}},
+        {"down keeps the display column", {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {1, 20}, [](TUiCustomEditor& e) { e.ProcessCommand(ccDown, 0); e.ProcessCommand(ccDown, 0); }, {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {3, 6}},
+        {"word right", {"G01 X1."}, {1, 1}, cmd(ccWordRight), {"G01 X1."}, {1, 5}},
+        {"end", {"G01 X1."}, {1, 1}, cmd(ccEnd), {"G01 X1."}, {1, 8}},
     };
     for (const Case& c : cases) {
         TUiCustomEditor e;
@@ -260,7 +257,7 @@ TEST(CustomEditor, EditingCommands) {
         EXPECT_EQ(CaretOf(e), c.caretAfter) << c.name;
         if (e.Modified()) {
             // Every command is one undo step back to the text it found.
-            while (e.CanUndo()) e.ProcessCommand(kUndo, 0);
+            while (e.CanUndo()) e.ProcessCommand(ccUndo, 0);
             std::vector<std::string> orig = c.before;
             orig.push_back("");
             EXPECT_EQ(Text(e), orig) << c.name << " undone";
@@ -276,10 +273,10 @@ TEST(CustomEditor, ClipboardAndInsertText) {
     for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
     e.SetAllowedControlChars(allowed);
     e.SelectAll(true);
-    e.ProcessCommand(kCopy, 0);
+    e.ProcessCommand(ccCopy, 0);
     EXPECT_EQ(platform::GetClipboardText(), "G01\tX1\r\nM30\r\n");
     e.SetCaretPosition(2, 1);
-    e.ProcessCommand(kPaste, 0);
+    e.ProcessCommand(ccPaste, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "G01\tX1", "M30", "M30", ""}));
     e.Undo();  // the paste is one group
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "M30", ""}));
@@ -303,7 +300,7 @@ TEST(CustomEditor, SharedTextMovesTheOtherViews) {
     a.InsertText("N20 ");
     EXPECT_EQ(CaretOf(b), (Caret{2, 9}));
     a.SetCaretPosition(1, 1);
-    a.ProcessCommand(kNewLine, 0);
+    a.ProcessCommand(ccNewLine, 0);
     EXPECT_EQ(CaretOf(b), (Caret{3, 9}));
     b.SetCaretPosition(1, 1);
     b.GotoMarker(3);

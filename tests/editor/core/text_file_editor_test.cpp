@@ -1,4 +1,5 @@
 #include "editor/core/text_file_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -257,7 +258,7 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     e.SetCaretPosition(3, 4);
     for (char c : std::string(" G40")) e.ProcessCommand(kEditorTypeChar, c);
     ++steps;
-    e.ProcessCommand(47, 0);  // Enter
+    e.ProcessCommand(ccNewLine, 0);
     ++steps;
     e.SetCaretPosition(6, 1);
     e.InsertText("N35 G00 Z5.\r\nN36 M05\r\n");
@@ -269,9 +270,9 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     EXPECT_GT(replaced, 1);
     steps += replaced;  // one group per replacement
     e.SelectAll(true);
-    e.ProcessCommand(8, 0);  // cut everything
+    e.ProcessCommand(ccCut, 0);  // cut everything
     ++steps;
-    e.ProcessCommand(51, 0);  // and paste it back
+    e.ProcessCommand(ccPaste, 0);  // and paste it back
     ++steps;
     e.SaveToFile(dir.File("CHANGED.NC"));
     EXPECT_NE(ReadFile(dir.File("CHANGED.NC")), program);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "editor/core/custom_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 namespace nv {
 namespace {
 
-constexpr uint16_t kBack = 1, kNewLine = 47, kUndo = 72, kRedo = 53;
 
 void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) e.AppendText(l);
@@ -40,16 +40,16 @@ TEST(UndoBuffer, TypingAndBackspaceMergeIntoOneRecord) {
     Type(e, " G01");
     EXPECT_EQ(Text(e)[0], "N10 G01 X12 Y5");
     EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
     EXPECT_EQ(CaretCol(e), 4);  // where the typing began
     EXPECT_FALSE(e.CanUndo());
 
     e.SetCaretPosition(1, 8);  // after "X12"
-    for (int i = 0; i < 3; ++i) e.ProcessCommand(kBack, 0);
+    for (int i = 0; i < 3; ++i) e.ProcessCommand(ccBack, 0);
     EXPECT_EQ(Text(e)[0], "N10  Y5");
     EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
     EXPECT_EQ(CaretCol(e), 5);  // the record's position is that of 'X'
 }
@@ -58,19 +58,19 @@ TEST(UndoBuffer, EnterUndoRedo) {
     TUiCustomEditor e;
     Load(e, {"G01 X1. Y2.", "M30"});
     e.SetCaretPosition(1, 9);
-    e.ProcessCommand(kNewLine, 0);
+    e.ProcessCommand(ccNewLine, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1. Y2.", "M30", ""}));
     int col;
     EXPECT_EQ(e.GetCaretPosition(col), 1);
     EXPECT_EQ(col, 9);
-    e.ProcessCommand(kRedo, 0);
+    e.ProcessCommand(ccRedo, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
     EXPECT_EQ(e.GetCaretPosition(col), 2);
     EXPECT_EQ(col, 1);
     // A new change after an undo discards the redo records.
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     Type(e, "Z");
     EXPECT_FALSE(e.CanRedo());
 }
