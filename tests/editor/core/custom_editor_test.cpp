@@ -116,6 +116,10 @@ TEST(CustomEditor, FindText) {
     EXPECT_TRUE(e.FindText("G01", frBackward));
     EXPECT_EQ(CaretOf(e), (Caret{2, 1}));
     EXPECT_EQ(e.FindReplace("Q", nullptr, 0), -1);
+    TUiCustomEditor w;  // case folding of the ANSI code page
+    Load(w, {"(M\xe4SSE)"});
+    EXPECT_TRUE(w.FindText("M\xc4SSE", frWholeText));
+    EXPECT_FALSE(w.FindText("M\xc4SSE", frWholeText | frMatchCase));
     EXPECT_TRUE(e.FindText("", 0));  // an empty text "succeeds" without selecting
 }
 

@@ -196,6 +196,23 @@ TEST(TextFileEditor, WriteAndReadFailuresAreReported) {
     EXPECT_EQ(open.ParaCount(), 1);  // it was open before: the text is cleared
 }
 
+TEST(TextFileEditor, LimitFailureWhileLoading) {
+    TempDir dir;
+    std::string path = dir.File("LONG.NC");
+    WriteFile(path, "A\r\nB\r\nC\r\nD\r\n");
+    TUiTextFileEditor e;
+    e.SetParaLimit(2);
+    try {
+        e.LoadFromFile(path);
+        FAIL() << "no exception";
+    } catch (const EEditorError& x) {
+        EXPECT_EQ(x.ErrorCode(), 0);
+        EXPECT_EQ(x.Message(), "Current operation will exceed the maximum number of allowed paragraphs");
+    }
+    EXPECT_FALSE(e.IsOpen());
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"A", "B", ""}));  // the lines read so far stay
+}
+
 TEST(TextFileEditor, FileNameAndOpenState) {
     TempDir dir;
     WriteFile(dir.File("PART"), "G01\r\n");
