@@ -306,9 +306,10 @@ void TUiParaList::Rewrap(int p, int changeOffset) {
             }
     }
     if (wordWrap_) WrapPara(node);
+    // The counts first, so that the cached positions agree with the new table.
+    if (node.wrapCount != oldCount) NoteLinesChanged(p, node.wrapCount - oldCount);
     int first = FirstLineOfPara(p);
     if (node.wrapCount != oldCount) {
-        NoteLinesChanged(p, node.wrapCount - oldCount);
         Changed(first + std::max(0, lineIdx - 1), kMaxInt);
     } else {
         Changed(first + std::max(0, lineIdx - 1), first + node.wrapCount - 1);
@@ -323,8 +324,7 @@ void TUiParaList::RewrapAll() {
         lines += n.wrapCount;
     }
     lineCount_ = lines;
-    cacheP_ = 1;
-    cacheLine_ = 1;
+    ResetCache();
     Changed(1, kMaxInt);
     for (TUiParaListView* v : std::vector<TUiParaListView*>(views_)) v->TextRewrapped();
 }
@@ -350,48 +350,65 @@ void TUiParaList::SetTabSize(int v) {
 
 void TUiParaList::NoteLinesChanged(int p, int delta) {
     lineCount_ += delta;
-    if (p < cacheP_) cacheLine_ += delta;
+    for (Cache& c : cache_)
+        if (p < c.p) c.line += delta;
 }
 
 void TUiParaList::NoteParaInserted(int p, int lines) {
     lineCount_ += lines;
-    if (p <= cacheP_) {
-        ++cacheP_;
-        cacheLine_ += lines;
-    }
+    for (Cache& c : cache_)
+        if (p <= c.p) {
+            ++c.p;
+            c.line += lines;
+        }
 }
 
 void TUiParaList::NoteParaRemoved(int p, int lines) {
     lineCount_ -= lines;
-    if (p < cacheP_) {
-        --cacheP_;
-        cacheLine_ -= lines;
-    } else if (cacheP_ > static_cast<int>(count_)) {
-        cacheP_ = 1;
-        cacheLine_ = 1;
+    for (Cache& c : cache_) {
+        if (p < c.p) {
+            --c.p;
+            c.line -= lines;
+        } else if (c.p > static_cast<int>(count_)) {
+            c = Cache{};
+        }
     }
+}
+
+void TUiParaList::ResetCache() {
+    for (Cache& c : cache_) c = Cache{};
+}
+
+// Two cached positions (a walk through the text usually touches the caret's
+// paragraph and the top line's): a lookup walks from whichever of them, the
+// first or the last paragraph is nearest, and moves that cache entry there.
+TUiParaList::Cache& TUiParaList::NearestCache(int64_t d0, int64_t d1, int64_t dFirst, int64_t dLast,
+                                              Cache& start) const {
+    int slot = d0 <= d1 ? 0 : 1;
+    int64_t d = std::min(d0, d1);
+    start = cache_[static_cast<size_t>(slot)];
+    if (dFirst < d && dFirst <= dLast) {
+        slot = 1 - lastCache_;
+        start = Cache{};
+    } else if (dLast < d) {
+        slot = 1 - lastCache_;
+        int n = static_cast<int>(count_);
+        start = Cache{n, lineCount_ - Node(n).wrapCount + 1};
+    }
+    lastCache_ = slot;
+    return cache_[static_cast<size_t>(slot)];
 }
 
 int TUiParaList::FirstLineOfPara(int p) const {
     int n = static_cast<int>(count_);
     p = std::clamp(p, 1, n);
     if (lineCount_ == static_cast<int64_t>(count_)) return p;
-    // Walk from whichever of the cached paragraph, the first or the last is nearest.
-    int cp = cacheP_;
-    int64_t cl = cacheLine_;
-    int dCache = std::abs(p - cp), dFirst = p - 1, dLast = n - p;
-    if (dFirst < dCache && dFirst <= dLast) {
-        cp = 1;
-        cl = 1;
-    } else if (dLast < dCache) {
-        cp = n;
-        cl = lineCount_ - Node(n).wrapCount + 1;
-    }
-    while (cp < p) cl += Node(cp++).wrapCount;
-    while (cp > p) cl -= Node(--cp).wrapCount;
-    cacheP_ = cp;
-    cacheLine_ = cl;
-    return static_cast<int>(cl);
+    Cache c;
+    Cache& slot = NearestCache(std::abs(p - cache_[0].p), std::abs(p - cache_[1].p), p - 1, n - p, c);
+    while (c.p < p) c.line += Node(c.p++).wrapCount;
+    while (c.p > p) c.line -= Node(--c.p).wrapCount;
+    slot = c;
+    return static_cast<int>(c.line);
 }
 
 void TUiParaList::LineToPara(int line, int& p, int& offset) const {
@@ -402,22 +419,14 @@ void TUiParaList::LineToPara(int line, int& p, int& offset) const {
         offset = 0;
         return;
     }
-    int cp = cacheP_;
-    int64_t cl = cacheLine_;
-    int64_t dCache = std::abs(line - cl), dFirst = line - 1, dLast = lineCount_ - line;
-    if (dFirst < dCache && dFirst <= dLast) {
-        cp = 1;
-        cl = 1;
-    } else if (dLast < dCache) {
-        cp = n;
-        cl = lineCount_ - Node(n).wrapCount + 1;
-    }
-    while (line >= cl + Node(cp).wrapCount && cp < n) cl += Node(cp++).wrapCount;
-    while (line < cl && cp > 1) cl -= Node(--cp).wrapCount;
-    cacheP_ = cp;
-    cacheLine_ = cl;
-    p = cp;
-    offset = Node(cp).WrapStart(static_cast<int>(line - cl));
+    Cache c;
+    Cache& slot = NearestCache(std::abs(line - cache_[0].line), std::abs(line - cache_[1].line), line - 1,
+                               lineCount_ - line, c);
+    while (line >= c.line + Node(c.p).wrapCount && c.p < n) c.line += Node(c.p++).wrapCount;
+    while (line < c.line && c.p > 1) c.line -= Node(--c.p).wrapCount;
+    slot = c;
+    p = c.p;
+    offset = Node(c.p).WrapStart(static_cast<int>(line - c.line));
 }
 
 void TUiParaList::ParaToLine(int p, int pos, int& line, int& col) const {
@@ -944,6 +953,7 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
         case ukInsertParaAfter:
             if (redo) {
                 std::memcpy(&node, data, sizeof node);
+                WrapPara(node);  // the wrap settings may have changed while it was out of the list
                 if (kind == ukInsertPara && p > static_cast<int>(count_)) InsertParaNode(view, static_cast<int>(count_), node, true);
                 else InsertParaNode(view, p, node, kind == ukInsertParaAfter);
                 caretP = p + 1;
@@ -959,6 +969,7 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
                 std::memcpy(data, &node, sizeof node);
             } else {
                 std::memcpy(&node, data, sizeof node);
+                WrapPara(node);
                 if (p > static_cast<int>(count_)) InsertParaNode(view, static_cast<int>(count_), node, true);
                 else InsertParaNode(view, p, node, false);
             }

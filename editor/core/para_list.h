@@ -215,9 +215,15 @@ private:
     int changedFirst_ = 1;
     int changedLast_ = 1;
 
-    // Position cache: a paragraph and its first display line.
-    mutable int cacheP_ = 1;
-    mutable int64_t cacheLine_ = 1;
+    // Position cache: paragraphs and their first display lines.
+    struct Cache {
+        int p = 1;
+        int64_t line = 1;
+    };
+    Cache& NearestCache(int64_t d0, int64_t d1, int64_t dFirst, int64_t dLast, Cache& start) const;
+    void ResetCache();
+    mutable std::array<Cache, 2> cache_{};
+    mutable int lastCache_ = 0;
 };
 
 }  // namespace nv
