@@ -68,7 +68,13 @@ std::string TUiCustomTextFileEditor::BackupName(const std::string& name) const {
 
 void TUiCustomTextFileEditor::ShareText(TUiCustomEditor& Other) {
     TUiCustomEditor::ShareText(Other);
-    if (auto* f = dynamic_cast<TUiCustomTextFileEditor*>(&Other)) fileName_ = f->fileName_;
+    if (auto* f = dynamic_cast<TUiCustomTextFileEditor*>(&Other)) {
+        fileName_ = f->fileName_;
+        // The shared text is as incomplete for this view as for the other.
+        loadLoss_ = f->loadLoss_;
+        lossFile_ = f->lossFile_;
+        if (!loadLoss_.empty()) SetReadOnly(true);
+    }
 }
 
 void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {

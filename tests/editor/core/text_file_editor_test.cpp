@@ -107,6 +107,10 @@ TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
         EXPECT_THROW(e.SaveToFile(path), platform::EInOutError) << c.name;
         EXPECT_THROW(e.SaveToFile(dir.Path() + "/part.nc."), platform::EInOutError) << c.name;
         EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+        TUiTextFileEditor view;  // a second view of the same text is protected as well
+        view.ShareText(e);
+        EXPECT_TRUE(view.ReadOnly());
+        EXPECT_THROW(view.SaveToFile(path), platform::EInOutError) << c.name;
         e.SaveToFile(dir.File("COPY.NC"));  // another name is fine
         EXPECT_TRUE(platform::FileExists(dir.File("COPY.NC")));
     }
