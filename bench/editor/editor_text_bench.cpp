@@ -5,6 +5,7 @@
 //
 //   bench_editor_text [lines] [folder]
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,12 @@ double RunTool(std::vector<std::string> args, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ours and awk (which inherits the mask) run on the same processor, so
+    // that the two figures come from the same core.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    CPU_SET(sched_getcpu(), &cpus);
+    sched_setaffinity(0, sizeof cpus, &cpus);
     int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     std::string dir = argc > 2 ? argv[2] : nv::platform::PrivateTempFolder();
     std::string in = dir + "/bench_in.nc", ours = dir + "/bench_ours.nc", theirs = dir + "/bench_awk.nc";

@@ -295,6 +295,10 @@ void TUiParaList::WrapPara(TParaNode& node) const {
 }
 
 void TUiParaList::Rewrap(int p, int changeOffset) {
+    if (!wordWrap_ && lineCount_ == static_cast<int64_t>(count_)) {
+        Changed(p, p);  // one line per paragraph: nothing to wrap
+        return;
+    }
     TParaNode& node = Node(p);
     int oldCount = node.wrapCount;
     int lineIdx = 0;
@@ -541,6 +545,12 @@ void TUiParaList::SetMarker(int n, int p, int pos) {
     markers_[n] = Marker{p, pos};
 }
 
+bool TUiParaList::AnyMarker() const {
+    for (const Marker& m : markers_)
+        if (m.p != 0) return true;
+    return false;
+}
+
 void TUiParaList::SetMarkerAt(int n, int line, int col) {
     int p, offset;
     LineToPara(line, p, offset);
@@ -553,6 +563,7 @@ void TUiParaList::NotifyViews(TUiParaListView* maker, F f) {
 }
 
 void TUiParaList::MarkersParaDeleted(int a) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p == a) m = Marker{};
         else if (m.p > a) --m.p;
@@ -560,6 +571,7 @@ void TUiParaList::MarkersParaDeleted(int a) {
 }
 
 void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p != a) continue;
         if (m.pos >= c && m.pos < c + count) m = Marker{};
@@ -568,11 +580,13 @@ void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
 }
 
 void TUiParaList::MarkersCharsInserted(int a, int c, int count) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_)
         if (m.p == a && m.pos >= c) m.pos += count;
 }
 
 void TUiParaList::MarkersSplit(int a, int c, int indent) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p > a) ++m.p;
         else if (m.p == a && m.pos >= c) {
@@ -583,6 +597,7 @@ void TUiParaList::MarkersSplit(int a, int c, int indent) {
 }
 
 void TUiParaList::MarkersJoined(int a, int c) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p == a + 1) {
             m.p = a;

@@ -178,6 +178,7 @@ private:
     bool Notifying() const { return markerUpdates_; }
     template <typename F>
     void NotifyViews(TUiParaListView* maker, F f);
+    bool AnyMarker() const;
     void MarkersParaDeleted(int a);
     void MarkersCharsDeleted(int a, int c, int count);
     void MarkersCharsInserted(int a, int c, int count);

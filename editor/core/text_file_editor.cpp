@@ -96,9 +96,9 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         // characters; what those rules leave out is noted, not dropped silently.
         TUiParaList& list = ParaList();
         size_t n = bytes.size(), i = 0;
-        size_t lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        if (lineEnds == 0) lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-        list.Reserve(lineEnds + 2);
+        // Room for the paragraphs of a typical program (lines of 12 bytes or
+        // more); only what is used is ever touched, and Compact gives back the rest.
+        list.Reserve(n / 12 + 16);
         // The paragraphs keep pointing into the file's bytes: each line's end
         // (or the byte after its kept text) becomes its NUL.
         char* d = list.AdoptLoadedText(std::move(bytes));

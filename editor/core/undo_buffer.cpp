@@ -36,10 +36,9 @@ void TUiUndoBuffer::EndGroup(bool previous) {
 }
 
 void TUiUndoBuffer::ReleaseRecord(uint32_t off, bool isRedo) {
-    Header h = ReadHeader(off);
-    uint8_t kind = h.kind & 0x7F;
+    uint8_t kind = KindByte(off) & 0x7F;
     bool owns = isRedo ? (kind == ukInsertPara || kind == ukInsertParaAfter) : kind == ukDeletePara;
-    if (owns && h.n == sizeof(TParaNode)) {
+    if (owns && DataLength(off) == sizeof(TParaNode)) {
         TParaNode node;
         std::memcpy(&node, Data(off), sizeof node);
         owner_->FreeNode(node);
@@ -109,9 +108,9 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     uint32_t target = std::max(size_ / 16, a);
     uint32_t off = head_, dropped = 0;
     while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
-        uint8_t g = ReadHeader(off).group;
+        uint8_t g = GroupOf(off);
         if ((grouping_ && g == group_) || g == protectGroup) break;
-        while (dropped < undoCount_ && ReadHeader(off).group == g) {
+        while (dropped < undoCount_ && GroupOf(off) == g) {
             uint32_t sz = RecordSize(off);
             ReleaseRecord(off, false);
             off += sz;
@@ -131,9 +130,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
         head_ = off;
         free_ = size_ - (undoEnd_ - head_);
         undoCount_ -= dropped;
-        Header first = ReadHeader(head_);
-        first.prevSize = 0;
-        WriteHeader(head_, first);
+        std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
     }
     if (free_ >= a) return true;
     if (protectGroup >= 0) return false;
@@ -147,14 +144,16 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
 void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified) {
     EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
-    Header h{};
-    h.p = p;
-    h.pos = pos;
-    h.n = n;
-    h.prevSize = current_ >= 0 ? RecordSize(static_cast<uint32_t>(current_)) : 0;
-    h.kind = static_cast<uint8_t>((kind & 0x7F) | (modified ? 0x80 : 0));
-    h.group = group_;
-    WriteHeader(off, h);
+    // The current record always ends where the next one begins.
+    uint32_t prevSize = current_ >= 0 ? off - static_cast<uint32_t>(current_) : 0;
+    char* d = area_.data() + off;  // the header's fields stored one by one (offsets as in Header)
+    std::memcpy(d, &p, 4);
+    std::memcpy(d + 4, &pos, 4);
+    std::memcpy(d + 8, &n, 4);
+    std::memcpy(d + 12, &prevSize, 4);
+    d[16] = static_cast<char>((kind & 0x7F) | (modified ? 0x80 : 0));
+    d[17] = static_cast<char>(group_);
+    d[18] = d[19] = 0;
     current_ = off;
     undoEnd_ = off + kHeaderSize + n;
     ++undoCount_;

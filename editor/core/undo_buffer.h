@@ -79,7 +79,15 @@ private:
         return h;
     }
     void WriteHeader(uint32_t off, const Header& h) { std::memcpy(area_.data() + off, &h, sizeof h); }
-    uint32_t RecordSize(uint32_t off) const { return kHeaderSize + ReadHeader(off).n; }
+    // Single fields, read without copying the whole header.
+    uint32_t DataLength(uint32_t off) const {
+        uint32_t n;
+        std::memcpy(&n, area_.data() + off + 8, 4);
+        return n;
+    }
+    uint8_t KindByte(uint32_t off) const { return static_cast<uint8_t>(area_[off + 16]); }
+    uint8_t GroupOf(uint32_t off) const { return static_cast<uint8_t>(area_[off + 17]); }
+    uint32_t RecordSize(uint32_t off) const { return kHeaderSize + DataLength(off); }
     char* Data(uint32_t off) { return area_.data() + off + kHeaderSize; }
     uint32_t NextOffset() const;  // where the record after the current one starts
     // Frees the paragraph a record owns (undo records of kind 5, redo records of kinds 2 and 3).
