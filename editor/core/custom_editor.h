@@ -178,6 +178,15 @@ protected:
     virtual void DoOnTopLineChanged(int line);
     virtual void DoOnUserCommand(uint16_t command);
 
+    // Caret movement and scrolling for the visible control (mouse, scroll
+    // bars): every caret move goes through MoveCaret (column delta, line
+    // delta, absolute column or 0, extend the selection, keep the screen row).
+    void MoveCaret(int colDelta, int lineDelta, int absCol, bool extend, bool keepRow);
+    void ScrollCaretIntoView(bool keepRow = false, int row = 0);
+    // Scrolls by columns and lines, clamped to the text; fires OnTopLineChanged.
+    void ScrollText(int columns, int lines);
+    void SetTopLineInternal(int line);
+
     // Change notifications from the shared paragraph list.
     void ParaDeleted(int p, bool selfMade) override;
     void CharsDeleted(int p, int pos, bool selfMade, int count) override;
@@ -199,10 +208,6 @@ private:
     void LineCol(Pos pos, int& line, int& col) const;
     Pos PosOf(int line, int col) const;
     int LineLength(int line) const;
-    void MoveCaret(int colDelta, int lineDelta, int absCol, bool extend, bool keepRow);
-    void ScrollCaretIntoView(bool keepRow = false, int row = 0);
-    void ScrollText(int columns, int lines);
-    void SetTopLineInternal(int line);
     void PostShowStatus();
     void AfterChange();
     void NewList(bool keepSettings);

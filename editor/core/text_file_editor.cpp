@@ -46,7 +46,8 @@ size_t FindTextEnd(const char* d, size_t i, size_t n) {
 }  // namespace
 
 void TUiCustomTextFileEditor::SetFileName(const std::string& name) {
-    if (platform::SameText(name, fileName_)) return;
+    // File names differ by case here: another case is another file.
+    if (NormaliseName(name) == fileName_) return;
     isOpen_ = false;
     fileName_ = NormaliseName(name);
 }

@@ -225,10 +225,11 @@ TEST(TextFileEditor, FileNameAndOpenState) {
     EXPECT_EQ(e.FileName(), dir.File("PART"));
     e.SetIsOpen(true);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));
-    std::string upper = dir.Path() + "/part";
-    e.SetFileName(upper);  // the same name in another case changes nothing
+    e.SetFileName(dir.File("PART"));  // the same name changes nothing
     EXPECT_TRUE(e.IsOpen());
-    EXPECT_EQ(e.FileName(), dir.File("PART"));
+    e.SetFileName(dir.File("part"));  // another case is another file
+    EXPECT_FALSE(e.IsOpen());
+    EXPECT_EQ(e.FileName(), dir.File("part"));
     e.SetFileName(dir.File("OTHER.NC"));
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));  // the text stays
