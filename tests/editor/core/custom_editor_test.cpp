@@ -269,6 +269,48 @@ TEST(CustomEditor, EditingCommands) {
     }
 }
 
+TEST(CustomEditor, ScrollingAndMarkers) {
+    TUiCustomEditor e;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 100; ++i) lines.push_back("N" + std::to_string(i));
+    Load(e, lines);
+    e.SetViewSize(40, 10);
+    std::vector<int> tops;
+    e.OnTopLineChanged = [&](TUiCustomEditor&, int line) { tops.push_back(line); };
+    e.SetCaretPosition(15, 1);
+    EXPECT_EQ(e.TopLine(), 6);  // the caret is scrolled onto the last visible line
+    e.ProcessCommand(ccNextPage, 0);  // nine lines on, keeping the screen row
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(e.TopLine(), 15);
+    e.ProcessCommand(ccScrollUp, 0);  // the view moves, the caret stays
+    EXPECT_EQ(e.TopLine(), 14);
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(tops, (std::vector<int>{6, 15, 14}));
+    e.ProcessCommand(ccTopOfPage, 0);  // the caret is below the page: the page comes to it
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(e.TopLine(), 24);
+    e.ProcessCommand(ccBotOfPage, 0);  // now visible: the caret goes to the last visible line
+    EXPECT_EQ(CaretOf(e), (Caret{33, 1}));
+    e.ProcessCommand(ccLastPage, 0);
+    EXPECT_EQ(CaretOf(e), (Caret{101, 1}));
+    EXPECT_EQ(e.TopLine(), 92);
+
+    e.SetCaretPosition(50, 2);
+    e.ProcessCommand(ccSetMarker5, '5');
+    e.SetCaretPosition(1, 1);
+    e.ProcessCommand(ccGotoMarker5, '5');
+    EXPECT_EQ(CaretOf(e), (Caret{50, 2}));
+    e.SetCaretPosition(1, 1);
+    e.InsertText("N0\r\n");  // the marker moves with its line
+    e.ProcessCommand(ccGotoMarker5, '5');
+    EXPECT_EQ(CaretOf(e), (Caret{51, 2}));
+    e.ProcessCommand(ccDelLine, 0);  // a marker on a deleted line is gone
+    EXPECT_EQ(e.Marker(5).p, 0);
+    e.SetCaretPosition(1, 1);
+    e.GotoMarker(5);
+    EXPECT_EQ(CaretOf(e), (Caret{1, 1}));
+}
+
 TEST(CustomEditor, ClipboardAndInsertText) {
     TUiCustomEditor e;
     Load(e, {"G01\tX1", "M30"});
