@@ -153,8 +153,8 @@ void TUiParaList::Reserve(size_t paras) {
 }
 
 char* TUiParaList::AdoptLoadedText(std::string&& bytes) {
-    loaded_ = std::move(bytes);
-    return loaded_.data();
+    loaded_.push_back(std::make_unique<std::string>(std::move(bytes)));
+    return loaded_.back()->data();
 }
 
 void TUiParaList::AppendLoadedPara(char* text, int n, bool trim) {
@@ -176,7 +176,8 @@ void TUiParaList::AppendLoadedPara(char* text, int n, bool trim) {
 }
 
 size_t TUiParaList::MemoryUsed() const {
-    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes() + loaded_.capacity();
+    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes();
+    for (const auto& b : loaded_) bytes += b->capacity();
     for (size_t i = 0; i < count_; ++i) {
         const TParaNode& n = const_cast<TUiParaList*>(this)->at(i);
         if (n.wraps) bytes += (n.wraps[0] + 1u) * sizeof(uint16_t);

@@ -192,7 +192,7 @@ private:
 
     std::vector<TUiParaListView*> views_;
     std::unique_ptr<TextPool> pool_;
-    std::string loaded_;  // the bytes loaded paragraphs point into
+    std::vector<std::unique_ptr<std::string>> loaded_;  // the bytes loaded paragraphs point into
     TParaNode* nodes_ = nullptr;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;
