@@ -166,6 +166,26 @@ void TUiCustomEditor::PostShowStatus() {
     });
 }
 
+void TUiCustomEditor::RepaintSelection() {
+    // Only the lines whose selection state may have changed: those between
+    // the outermost ends of the selection as last shown and as it is now.
+    bool wasShown = !(shownAnchor_ == shownCaret_), isShown = HasSelection();
+    if (wasShown || isShown) {
+        Pos lo = wasShown ? std::min(shownAnchor_, shownCaret_) : std::min(anchor_, caret_);
+        Pos hi = wasShown ? std::max(shownAnchor_, shownCaret_) : std::max(anchor_, caret_);
+        if (isShown) {
+            lo = std::min({lo, anchor_, caret_});
+            hi = std::max({hi, anchor_, caret_});
+        }
+        int l1, l2, col;
+        LineCol(lo, l1, col);
+        LineCol(hi, l2, col);
+        InvalidateLines(l1, l2);
+    }
+    shownAnchor_ = anchor_;
+    shownCaret_ = caret_;
+}
+
 void TUiCustomEditor::SetCaret(Pos caret, bool extend) {
     caret_ = caret;
     if (!extend) anchor_ = caret;
@@ -180,7 +200,9 @@ void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
         rule(caret_);
         rule(anchor_);
     }
-    InvalidateAll();
+    rule(shownAnchor_);
+    rule(shownCaret_);
+    InvalidateLines(list_->ChangedFirst(), list_->ChangedLast());
 }
 
 void TUiCustomEditor::ParaDeleted(int a, bool selfMade) {
@@ -319,7 +341,7 @@ uint16_t TUiCustomEditor::InsertText(const std::string& Text) {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::max(1, pos)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
     return err;
 }
@@ -330,7 +352,7 @@ void TUiCustomEditor::DeleteTo(Pos from, Pos to) {
     if (from.p == to.p) list_->DeleteChars(this, from.p, from.pos, to.pos - from.pos);
     else list_->DeleteRange(this, from.p, from.pos, to.p, to.pos);
     SetCaret(from, false);
-    InvalidateAll();
+    RepaintSelection();
 }
 
 void TUiCustomEditor::DeleteSelection() {
@@ -373,7 +395,7 @@ void TUiCustomEditor::NewList(bool keepSettings) {
 
 void TUiCustomEditor::ClearText() {
     NewList(true);
-    caret_ = anchor_ = top_ = Pos{};
+    caret_ = anchor_ = top_ = shownAnchor_ = shownCaret_ = Pos{};
     horizOffset_ = 0;
     UpdateScrollBars();
     InvalidateAll();
@@ -384,7 +406,7 @@ void TUiCustomEditor::ShareText(TUiCustomEditor& Other) {
     list_->RemoveView(this);
     list_ = Other.list_;
     list_->AddView(this);
-    caret_ = anchor_ = top_ = Pos{};
+    caret_ = anchor_ = top_ = shownAnchor_ = shownCaret_ = Pos{};
     horizOffset_ = 0;
     UpdateScrollBars();
     InvalidateAll();
@@ -396,7 +418,7 @@ void TUiCustomEditor::SetCaretPosition(int Line, int Col) {
     if (Line < 1 || Line > LineCount() || Col < 1) RaiseInvalidLineOrPara();
     int maxCol = scrollPastEnd_ ? list_->ParaLengthLimit() + 1 : LineLength(Line) + 1;
     SetCaret(PosOf(Line, std::min(Col, maxCol)), false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -421,7 +443,7 @@ void TUiCustomEditor::SetSelection(int Line1, int Col1, int Line2, int Col2, boo
         anchor_ = b;
         caret_ = a;
     }
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -437,7 +459,7 @@ bool TUiCustomEditor::GetSelection(int& Line1, int& Col1, int& Line2, int& Col2)
 void TUiCustomEditor::CollapseSelection(bool ToEnd) {
     if (!HasSelection()) return;
     SetCaret(ToEnd ? std::max(anchor_, caret_) : std::min(anchor_, caret_), false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -587,7 +609,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
             anchor_ = matchPos;
             caret_ = endPos;
         }
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
     } else if (all && count > 0) {
         if (Options & frSelectionOnly) {
@@ -603,7 +625,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
             caret_.pos = std::min(caret_.pos, list_->ParaLength(caret_.p) + 1);
             anchor_ = caret_;
         }
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
     }
     if (err) {
@@ -633,7 +655,7 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
         if (!ok) continue;
         anchor_ = PosOf(Line, off + 1);
         caret_ = Pos{anchor_.p, anchor_.pos + n};
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
         return true;
     }
@@ -651,7 +673,7 @@ void TUiCustomEditor::Undo() {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -664,7 +686,7 @@ void TUiCustomEditor::Redo() {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -725,7 +747,7 @@ void TUiCustomEditor::GotoMarker(int N) {
     TUiParaList::Marker m = list_->GetMarker(N);
     if (m.p < 1 || m.p > ParaCount()) return;
     SetCaret(Pos{m.p, m.pos}, false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -833,7 +855,7 @@ void TUiCustomEditor::MoveCaret(int colDelta, int lineDelta, int absCol, bool ex
     Pos old = caret_;
     SetCaret(PosOf(newLine, col), extend);
     if (newLine > line && !(old == caret_)) horizOffset_ = 0;
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView(keepRow, row);
 }
 
@@ -852,7 +874,7 @@ void TUiCustomEditor::WordLeft(bool extend) {
     while (p > 1 && IsWordDelimiter(t[static_cast<size_t>(p - 2)])) --p;
     while (p > 1 && !IsWordDelimiter(t[static_cast<size_t>(p - 2)])) --p;
     SetCaret(Pos{c.p, p}, extend);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -870,7 +892,7 @@ void TUiCustomEditor::WordRight(bool extend) {
     while (p <= len && !IsWordDelimiter(t[static_cast<size_t>(p - 1)])) ++p;
     while (p <= len && IsWordDelimiter(t[static_cast<size_t>(p - 1)])) ++p;
     SetCaret(Pos{c.p, p}, extend);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -878,7 +900,7 @@ void TUiCustomEditor::WordRight(bool extend) {
 
 void TUiCustomEditor::AfterChange() {
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -1147,7 +1169,7 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             bool ext = Command == ccExtendLeft;
             if (caret_.pos >= 2) {
                 SetCaret(Pos{caret_.p, caret_.pos - 1}, ext);
-                InvalidateAll();
+                RepaintSelection();
                 ScrollCaretIntoView();
             } else if (WrapAtLeft() && line > 1) {
                 MoveCaret(0, -1, LineLength(line - 1) + 1, ext, false);
@@ -1160,7 +1182,7 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             if (caret_.pos <= list_->ParaLength(caret_.p) ||
                 (scrollPastEnd_ && caret_.pos <= list_->ParaLengthLimit())) {
                 SetCaret(Pos{caret_.p, caret_.pos + 1}, ext);
-                InvalidateAll();
+                RepaintSelection();
                 ScrollCaretIntoView();
             } else if (line < LineCount()) {
                 MoveCaret(0, 1, 1, ext, false);

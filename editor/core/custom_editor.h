@@ -205,6 +205,7 @@ private:
     template <typename F>
     void AdjustPositions(bool selfMade, F rule);
     void SetCaret(Pos caret, bool extend);
+    void RepaintSelection();
     void LineCol(Pos pos, int& line, int& col) const;
     Pos PosOf(int line, int col) const;
     int LineLength(int line) const;
@@ -228,6 +229,8 @@ private:
     std::shared_ptr<TUiParaList> list_;
     Pos caret_;
     Pos anchor_;
+    Pos shownAnchor_;  // the selection as last reported for repainting
+    Pos shownCaret_;
     Pos top_;  // the top line's anchor: its paragraph and 1 + the line's start offset
     int horizOffset_ = 0;
     int visibleColumns_ = 80;

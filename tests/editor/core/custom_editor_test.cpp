@@ -311,6 +311,41 @@ TEST(CustomEditor, ScrollingAndMarkers) {
     EXPECT_EQ(CaretOf(e), (Caret{1, 1}));
 }
 
+// What the visible control is asked to repaint.
+class RepaintLog : public TUiCustomEditor {
+public:
+    std::vector<std::pair<int, int>> lines;
+    int full = 0;
+
+protected:
+    void InvalidateLines(int first, int last) override { lines.emplace_back(first, last); }
+    void InvalidateAll() override { ++full; }
+};
+
+TEST(CustomEditor, RepaintsOnlyWhatChanged) {
+    RepaintLog e;
+    std::vector<std::string> text(20, "G01 X1");
+    Load(e, text);
+    e.SetCaretPosition(5, 3);
+    e.lines.clear();
+    e.full = 0;
+    e.ProcessCommand(kEditorTypeChar, 'Q');
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{5, 5}}));
+    e.lines.clear();
+    e.SetSelection(7, 1, 9, 2, true);  // new selection: its lines
+    e.SetSelection(8, 1, 9, 2, true);  // shrunk: the lines it left and keeps
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{7, 9}, {7, 9}}));
+    e.lines.clear();
+    e.SetCaretPosition(12, 1);  // the selection goes
+    e.SetCaretPosition(13, 1);  // a plain caret move repaints nothing
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{8, 9}}));
+    e.lines.clear();
+    e.ProcessCommand(ccNewLine, 0);  // the line count changed: from the split line to the end
+    ASSERT_FALSE(e.lines.empty());
+    EXPECT_EQ(e.lines.front(), (std::pair<int, int>{13, TUiParaList::kMaxInt}));
+    EXPECT_EQ(e.full, 0);
+}
+
 TEST(CustomEditor, ClipboardAndInsertText) {
     TUiCustomEditor e;
     Load(e, {"G01\tX1", "M30"});
