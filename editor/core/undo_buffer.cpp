@@ -8,7 +8,7 @@
 
 namespace nv {
 
-TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner) {
+TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner), baseSize_(size) {
     // Twice the size, so that dropping the oldest records only moves the
     // start and the records are compacted once per buffer's worth of changes.
     area_.resize(static_cast<size_t>(size) * 2);
@@ -68,6 +68,11 @@ void TUiUndoBuffer::Clear() {
     current_ = -1;
     head_ = 0;
     undoEnd_ = 0;
+    if (size_ > baseSize_) {
+        size_ = baseSize_;
+        area_.resize(static_cast<size_t>(size_) * 2);
+        area_.shrink_to_fit();
+    }
     free_ = size_;
     group_ = 0;
 }
@@ -84,15 +89,54 @@ void TUiUndoBuffer::EnsureTail(uint32_t a) {
 }
 
 void TUiUndoBuffer::Grow(uint32_t needed) {
-    uint32_t size = std::max<uint32_t>(size_ * 2, undoEnd_ + needed + size_ / 16);
-    area_.resize(std::max<size_t>(area_.size(), static_cast<size_t>(size) * 2));
+    uint32_t size = std::max<uint32_t>(size_ * 2, (undoEnd_ - head_) + needed + size_ / 16);
+    if (area_.size() < size) area_.resize(size);
     free_ += size - size_;
     size_ = size;
+}
+
+void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
+    // The area grew for one group; the first time it fills up again outside
+    // a group it returns to its size, keeping the newest records that fit,
+    // as a buffer of that size would have.
+    uint32_t off = head_, dropped = 0;
+    while ((undoEnd_ - off) + a > baseSize_ && dropped < undoCount_) {
+        uint8_t g = GroupOf(off);
+        if (g == protectGroup) break;  // the current record stays
+        while (dropped < undoCount_ && GroupOf(off) == g) {
+            uint32_t sz = RecordSize(off);
+            ReleaseRecord(off, false);
+            off += sz;
+            ++dropped;
+        }
+    }
+    undoCount_ -= dropped;
+    if (undoCount_ == 0) {
+        current_ = -1;
+        head_ = undoEnd_ = 0;
+    } else if (off > head_) {
+        head_ = off;
+        std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
+    }
+    free_ = size_ - (undoEnd_ - head_);
+    if ((undoEnd_ - head_) + a > baseSize_) return;
+    std::memmove(area_.data(), area_.data() + head_, undoEnd_ - head_);
+    if (current_ >= 0) current_ -= head_;
+    undoEnd_ -= head_;
+    head_ = 0;
+    size_ = baseSize_;
+    area_.resize(static_cast<size_t>(size_) * 2);
+    area_.shrink_to_fit();
+    free_ = size_ - undoEnd_;
 }
 
 bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     if (overflow_) return false;
     if (free_ >= a) return true;
+    if (!grouping_ && size_ > baseSize_ && a <= baseSize_) {
+        ShrinkBack(a, protectGroup);
+        if (free_ >= a) return true;
+    }
     if (size_ < a) {
         if (grouping_) {
             // A command's whole change stays undoable: the area grows to hold

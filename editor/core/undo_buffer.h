@@ -95,6 +95,7 @@ private:
     void DiscardRedo();
     bool MakeRoom(uint32_t a, int protectGroup = -1);
     void Grow(uint32_t needed);
+    void ShrinkBack(uint32_t a, int protectGroup);
     // Makes room for a bytes after the last record, compacting the records to the area's start.
     void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
@@ -105,6 +106,7 @@ private:
     TUiParaList* owner_;
     std::vector<char> area_;
     uint32_t size_ = 0;
+    uint32_t baseSize_ = 0;  // the size asked for; the area grows beyond it only for one group
     uint32_t free_ = 0;
     int64_t current_ = -1;  // offset of the record the next undo takes; -1 when none
     uint32_t head_ = 0;     // offset of the oldest record
