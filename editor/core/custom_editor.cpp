@@ -80,12 +80,32 @@ TUiCustomEditor::~TUiCustomEditor() {
 
 // ---- positions ----------------------------------------------------------------
 
-void TUiCustomEditor::LineCol(Pos pos, int& line, int& col) const { list_->ParaToLine(pos.p, pos.pos, line, col); }
+void TUiCustomEditor::LineCol(Pos pos, int& line, int& col) const {
+    const TParaNode* node = list_->GetParaNode(pos.p);
+    if (pos.off > 0 && node && node->wrapCount > 1 && pos.pos > pos.off) {
+        // The end of the display line it was placed on rather than the start of the next.
+        for (int i = 1; i < node->wrapCount; ++i) {
+            if (node->WrapStart(i) != pos.off) continue;
+            int end = i + 1 < node->wrapCount ? node->WrapStart(i + 1) : node->length;
+            if (pos.pos - pos.off <= end - pos.off + 1) {
+                line = list_->FirstLineOfPara(pos.p) + i;
+                col = pos.pos - pos.off;
+                return;
+            }
+            break;
+        }
+    } else if (pos.off == 0 && node && node->wrapCount > 1 && pos.pos <= node->WrapStart(1) + 1) {
+        line = list_->FirstLineOfPara(pos.p);
+        col = pos.pos;
+        return;
+    }
+    list_->ParaToLine(pos.p, pos.pos, line, col);
+}
 
 TUiCustomEditor::Pos TUiCustomEditor::PosOf(int line, int col) const {
     int p, offset;
     list_->LineToPara(line, p, offset);
-    return Pos{p, offset + col};
+    return Pos{p, offset + col, offset};
 }
 
 int TUiCustomEditor::LineLength(int line) const {
@@ -199,6 +219,7 @@ void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
     if (!selfMade) {
         rule(caret_);
         rule(anchor_);
+        caret_.off = anchor_.off = -1;
     }
     rule(shownAnchor_);
     rule(shownCaret_);

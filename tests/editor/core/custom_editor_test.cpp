@@ -402,6 +402,13 @@ TEST(CustomEditor, WordWrapAddressesDisplayLines) {
     e.ProcessCommand(kEditorTypeChar, 'X');
     EXPECT_EQ(std::string(e.GetPara(1)), "aaaa bbbb ccXcc");
     EXPECT_EQ(CaretOf(e), (Caret{2, 4}));
+    e.ProcessCommand(ccHome, 0);
+    e.ProcessCommand(ccUp, 0);
+    e.ProcessCommand(ccEnd, 0);  // the end of the first display line, not the start of the second
+    EXPECT_EQ(CaretOf(e), (Caret{1, 11}));
+    e.ProcessCommand(ccRight, 0);
+    EXPECT_EQ(CaretOf(e), (Caret{2, 2}));
+    e.SetCaretPosition(2, 4);
     e.SetWordWrap(false);
     EXPECT_EQ(e.LineCount(), 3);
     EXPECT_EQ(CaretOf(e), (Caret{1, 14}));
