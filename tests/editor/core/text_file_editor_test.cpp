@@ -105,7 +105,7 @@ TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
         ASSERT_EQ(boxes.texts.size(), 1u) << c.name;
         EXPECT_NE(boxes.texts[0].find(c.reason), std::string::npos) << boxes.texts[0];
         EXPECT_THROW(e.SaveToFile(path), platform::EInOutError) << c.name;
-        EXPECT_THROW(e.SaveToFile(dir.Path() + "/part.nc."), platform::EInOutError) << c.name;
+        EXPECT_THROW(e.SaveToFile(path + "."), platform::EInOutError) << c.name;
         EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
         TUiTextFileEditor view;  // a second view of the same text is protected as well
         view.ShareText(e);
