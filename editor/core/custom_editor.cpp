@@ -320,6 +320,7 @@ const char* TUiCustomEditor::GetPara(int P) const {
 uint16_t TUiCustomEditor::AppendText(const char* Text) { return AppendText(std::string_view(Text ? Text : "")); }
 
 uint16_t TUiCustomEditor::AppendText(std::string_view Text) {
+    Text = Text.substr(0, std::min(Text.size(), std::string_view(Text).find('\0')));
     int oldLines = LineCount();
     int limit = list_->ParaLengthLimit();
     size_t i = 0;
@@ -352,8 +353,10 @@ uint16_t TUiCustomEditor::InsertString(const char* Text) {
     return InsertText(std::string(Text));
 }
 
-uint16_t TUiCustomEditor::InsertText(const std::string& Text) {
+uint16_t TUiCustomEditor::InsertText(const std::string& TextIn) {
     if (ReadOnly()) return kEdOk;
+    // A paragraph never holds a NUL: the text ends there, as a C string would.
+    std::string_view Text(TextIn.data(), std::min(TextIn.size(), std::strlen(TextIn.c_str())));
     bool prev = list_->UndoBuffer().BeginGroup();
     DeleteSelection();
     int p = caret_.p, pos = caret_.pos;

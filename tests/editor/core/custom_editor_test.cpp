@@ -361,6 +361,9 @@ TEST(CustomEditor, ClipboardAndInsertText) {
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "G01\tX1", "M30", "M30", ""}));
     e.Undo();  // the paste is one group
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "M30", ""}));
+    e.SetCaretPosition(1, 1);
+    e.InsertText(std::string("N1 \0junk", 8));  // a text ends at a NUL
+    EXPECT_EQ(Para(e, 1), "N1 G01\tX1");
     TUiCustomEditor d;  // the default filter blanks bytes below 10
     Load(d, {"A\tB"});
     d.SelectAll(true);
