@@ -236,11 +236,10 @@ int TUiParaList::FindWrapBreak(const char* text, int len, int s, int k) const {
     for (int j = std::min(k, len - s - 1); j >= 0; --j) {
         char c = text[s + j];
         if (IsBlank(c) || c == '-') {
+            // A blank run stays on this line, a dash too; the next line
+            // starts at the first character that is not a blank.
             int q = s + j + 1;
-            if (IsBlank(c))
-                while (q < len && IsBlank(text[q])) ++q;
-            else
-                while (q < len && IsBlank(text[q])) ++q;
+            while (q < len && IsBlank(text[q])) ++q;
             return q;
         }
     }
