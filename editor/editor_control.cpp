@@ -286,7 +286,7 @@ void TUiEditorView<Model>::PointToLineCol(int x, int y, int& line, int& col) con
 
 template <typename Model>
 void TUiEditorView<Model>::InvalidateAll() {
-    if (fullRepaintPending_) return;
+    if (fullRepaintPending_ || suppressInvalidate_) return;
     fullRepaintPending_ = true;
     Invalidate();
 }
@@ -442,15 +442,51 @@ void TUiEditorView<Model>::Paint() {
 // ---- scrolling ------------------------------------------------------------------------
 
 template <typename Model>
+void TUiEditorView<Model>::ScrollPixels(int columns, int lines) {
+    const int oldTop = this->TopLine(), oldOffset = this->HorizontalOffset();
+    suppressInvalidate_ = true;
+    try {
+        this->ScrollView(columns, lines);
+    } catch (...) {
+        suppressInvalidate_ = false;
+        throw;
+    }
+    suppressInvalidate_ = false;
+    const int dx = (oldOffset - this->HorizontalOffset()) * charWidth_;
+    const int dy = (oldTop - this->TopLine()) * lineHeight_;
+    if (dx == 0 && dy == 0) {
+        PlaceCaret();
+        return;
+    }
+    UpdateVScroll();
+    UpdateHScroll();
+    const TRect text = Rect(leftMargin_, 0, TextRight(), ClientHeight());
+    if (fullRepaintPending_) {
+        Update();
+    } else if (std::abs(dx) >= text.Width() || std::abs(dy) >= text.Height() || (dx != 0 && dy != 0)) {
+        InvalidateAll();
+        Update();
+    } else {
+        ScrollWindow(dx, dy, &text);
+        if (showBookmarks_ && dy != 0) {
+            TRect margin = Rect(0, 0, leftMargin_, ClientHeight());
+            ScrollWindow(0, dy, &margin);
+        }
+        Update();
+    }
+    PlaceCaret();
+}
+
+template <typename Model>
 void TUiEditorView<Model>::HandleVScroll(int code, int pos) {
     const int lines = this->VisibleLines();
     switch (code) {
-    case SB_LINEUP: this->ScrollView(0, -1); break;
-    case SB_LINEDOWN: this->ScrollView(0, 1); break;
-    case SB_PAGEUP: this->ScrollView(0, -lines); break;
-    case SB_PAGEDOWN: this->ScrollView(0, lines); break;
-    case SB_TOP: this->ScrollView(0, -this->LineCount()); break;
-    case SB_BOTTOM: this->ScrollView(0, this->LineCount()); break;
+    case SB_LINEUP: ScrollPixels(0, -1); break;
+    case SB_LINEDOWN: ScrollPixels(0, 1); break;
+    case SB_PAGEUP: ScrollPixels(0, -lines); break;
+    case SB_PAGEDOWN: ScrollPixels(0, lines); break;
+    case SB_TOP: ScrollPixels(0, -this->LineCount()); break;
+    case SB_BOTTOM: ScrollPixels(0, this->LineCount()); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         int lastPage = std::max(1, this->LineCount() - lines + 1);
@@ -460,7 +496,7 @@ void TUiEditorView<Model>::HandleVScroll(int code, int pos) {
         else target = pos * vScale_;
         target = std::clamp(target, 1, std::max(1, this->LineCount() - 1));
         target = std::min(target, lastPage);
-        this->ScrollView(0, target - this->TopLine());
+        ScrollPixels(0, target - this->TopLine());
         break;
     }
     default: return;
@@ -473,14 +509,14 @@ template <typename Model>
 void TUiEditorView<Model>::HandleHScroll(int code, int pos) {
     const int cols = this->VisibleColumns();
     switch (code) {
-    case SB_LINELEFT: this->ScrollView(-1, 0); break;
-    case SB_LINERIGHT: this->ScrollView(1, 0); break;
-    case SB_PAGELEFT: this->ScrollView(-std::max(1, cols - 1), 0); break;
-    case SB_PAGERIGHT: this->ScrollView(std::max(1, cols - 1), 0); break;
-    case SB_LEFT: this->ScrollView(-this->HorizontalOffset(), 0); break;
-    case SB_RIGHT: this->ScrollView(HorizontalRange() - this->HorizontalOffset(), 0); break;
+    case SB_LINELEFT: ScrollPixels(-1, 0); break;
+    case SB_LINERIGHT: ScrollPixels(1, 0); break;
+    case SB_PAGELEFT: ScrollPixels(-std::max(1, cols - 1), 0); break;
+    case SB_PAGERIGHT: ScrollPixels(std::max(1, cols - 1), 0); break;
+    case SB_LEFT: ScrollPixels(-this->HorizontalOffset(), 0); break;
+    case SB_RIGHT: ScrollPixels(HorizontalRange() - this->HorizontalOffset(), 0); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: this->ScrollView(std::max(0, pos) - this->HorizontalOffset(), 0); break;
+    case SB_THUMBPOSITION: ScrollPixels(std::max(0, pos) - this->HorizontalOffset(), 0); break;
     default: return;
     }
     UpdateHScroll();
@@ -498,6 +534,11 @@ void TUiEditorView<Model>::DoOnMouseWheel(TShiftState shift, int16_t delta, int1
 
 template <typename Model>
 bool TUiEditorView<Model>::ProcessCommand(uint16_t Command, char Char) {
+    if (Command == ccScrollDown || Command == ccScrollUp) {
+        // Scrolling leaves the caret where it is and moves the pixels that stay.
+        ScrollPixels(0, Command == ccScrollDown ? 1 : -1);
+        return true;
+    }
     int lineCount = this->LineCount();
     bool handled = Model::ProcessCommand(Command, Char);
     if (this->LineCount() != lineCount) RecalcGeometry();

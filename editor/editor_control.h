@@ -109,6 +109,8 @@ private:
     void ApplyWindowStyle();
     void UpdateVScroll();
     void UpdateHScroll();
+    // Scrolls the view, shifting the pixels that stay and painting the uncovered strip.
+    void ScrollPixels(int columns, int lines);
     void HandleVScroll(int code, int pos);
     void HandleHScroll(int code, int pos);
     void KeyDown(Msg& msg, bool system);
@@ -143,6 +145,7 @@ private:
     int vScale_ = 1;
     int vThumbMax_ = 1;
     bool fullRepaintPending_ = false;
+    bool suppressInvalidate_ = false;
     bool inGeometry_ = false;
 
     // Mouse state.

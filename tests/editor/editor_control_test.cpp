@@ -217,6 +217,26 @@ TEST_F(EditorControlTest, WheelScrollsWithoutMovingTheCaret) {
     QApplication::sendEvent(W(), &down);
     EXPECT_EQ(ed->TopLine(), 11);
     EXPECT_EQ(CaretLine(), 12);
+
+    // Scrolling shifts the pixels and paints only the uncovered line; the
+    // picture is the same as a full repaint's.
+    ed->Repaint();
+    QApplication::sendEvent(W(), &down);
+    Pump();
+    EXPECT_LE(ed->LinesPaintedLast(), 2);
+    QImage shifted = Grab();
+    ed->Repaint();
+    EXPECT_GT(ed->LinesPaintedLast(), 5);
+    EXPECT_EQ(Grab(), shifted);
+    // Horizontal line scrolling likewise.
+    ed->SetCaretPosition(12, 1);
+    ed->Perform(WM_HSCROLL, MakeWParam(SB_LINERIGHT, 0));
+    Pump();
+    EXPECT_EQ(ed->HorizontalOffset(), 1);
+    EXPECT_EQ(ed->GetScrollPos(SB_HORZ), 1);
+    shifted = Grab();
+    ed->Repaint();
+    EXPECT_EQ(Grab(), shifted);
 }
 
 TEST_F(EditorControlTest, LongProgramsScaleTheVerticalThumb) {
