@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <QRawFont>
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/gui/qt_internal.h"
@@ -18,6 +19,7 @@ namespace nv::platform {
 // through the toolkit painter with the clip applied.
 struct TCanvas::Impl {
     QImage* image = nullptr;
+    QPainter* held = nullptr;  // open for the whole paint message
     QRegion base;      // what may be painted at all (the paint region of a window)
     bool hasBase = false;
     QRegion user;      // the canvas's own clip
@@ -81,11 +83,21 @@ const std::vector<int>& Pattern(TPenStyle s) {
     }
 }
 
+// The painter of an operation: the one held for a whole paint message, or
+// one of its own for a bitmap.
 struct PainterScope {
-    QPainter p;
-    PainterScope(TCanvas::Impl& impl) : p(impl.image) {
+    std::optional<QPainter> own;
+    QPainter* held;
+    QPainter& p;
+    explicit PainterScope(TCanvas::Impl& impl)
+        : held(impl.held), p(held ? *held : own.emplace(impl.image)) {
+        if (held) p.save();
         const QRegion& c = impl.Clip();
-        p.setClipRegion(c);
+        if (c.rectCount() == 1) p.setClipRect(c.boundingRect());
+        else p.setClipRegion(c);
+    }
+    ~PainterScope() {
+        if (held) p.restore();
     }
 };
 
@@ -101,6 +113,8 @@ std::unique_ptr<TCanvas::Impl> MakeImageCanvasImpl(QImage* image) {
 }
 
 std::unique_ptr<TCanvas> MakeImageCanvas(QImage* image) { return std::make_unique<TCanvas>(MakeImageCanvasImpl(image)); }
+
+void SetCanvasPainter(TCanvas& canvas, QPainter* painter) { canvas.impl()->held = painter; }
 
 void SetCanvasClip(TCanvas& canvas, const QRegion& region) {
     TCanvas::Impl* impl = canvas.impl();
