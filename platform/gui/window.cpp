@@ -461,7 +461,9 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
         if (tabKey || dialogKey) {
             int code = int(w.Perform(WM_GETDLGCODE));
             if (!alive()) return true;
-            bool wants = (code & DLGC_WANTALLKEYS) || (tabKey && (code & DLGC_WANTTAB));
+            // Tab moves the focus unless the window asks for tabs; Enter and Esc
+            // go to a dialog unless the window asks for all keys.
+            bool wants = tabKey ? (code & DLGC_WANTTAB) != 0 : (code & DLGC_WANTALLKEYS) != 0;
             if (dialogKey && !wants && !InDialog(impl->widget)) wants = true;
             if (!wants && !(mods & (Qt::ControlModifier | Qt::AltModifier))) return base();
         }

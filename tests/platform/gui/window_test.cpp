@@ -1,4 +1,7 @@
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,27 @@ TEST_F(WindowTest, KeyDownComesBeforeItsCharWithVirtualKeysAndControlCodes) {
             EXPECT_EQ(ids.size(), 1u) << k.vk;
         }
     }
+    // Tab reaches the window only when it asks for tabs; else the focus moves on.
+    TWindow top;
+    Recorder a(&top), b(&top);
+    a.SetBounds(0, 0, 20, 20);
+    b.SetBounds(30, 0, 20, 20);
+    Show(top, 60, 30);
+    a.SetFocus();
+    QApplication::processEvents();
+    a.log.clear();
+    QTest::keyClick(WidgetOf(a), Qt::Key_Tab);
+    EXPECT_EQ(a.Last(WM_KEYDOWN), nullptr);
+    EXPECT_TRUE(b.Focused());
+    b.dlgCode |= DLGC_WANTTAB;
+    b.log.clear();
+    QTest::keyClick(WidgetOf(b), Qt::Key_Tab);
+    ASSERT_NE(b.Last(WM_KEYDOWN), nullptr);
+    EXPECT_EQ(b.Last(WM_KEYDOWN)->wParam, uintptr_t(VK_TAB));
+    EXPECT_TRUE(b.Focused());
+    w.SetFocus();
+    QApplication::processEvents();
+
     // Alt makes it a system key.
     w.log.clear();
     QTest::sendKeyEvent(QTest::KeyAction::Press, wd, Qt::Key_X, "x", Qt::AltModifier);
@@ -369,6 +393,25 @@ TEST_F(WindowTest, ScrollBarsShrinkTheClientAreaAndReportWindowsCodes) {
     const Msg* size = w.Last(WM_SIZE);
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(HiWord(uintptr_t(size->lParam)), 80 - 6);
+}
+
+TEST_F(WindowTest, RealMessageBoxesAnswerWithTheButtonPressed) {
+    SetMessageHandler(MessageHandler{});
+    InstallGuiServices();
+    QString seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seenText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageDlg("Save changes to PART.NC?", MsgDlgType::mtConfirmation, mbYesNoCancel), int(mrNo));
+    EXPECT_EQ(seenText, QString("Save changes to PART.NC?"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    // Closed without a button: Cancel when it is offered.
+    EXPECT_EQ(MessageDlg("Stop?", MsgDlgType::mtWarning, mbOKCancel), int(mrCancel));
 }
 
 TEST_F(WindowTest, TimersArriveAsTimerMessages) {
