@@ -341,6 +341,17 @@ namespace {
 
 void DrawRun(QPainter& p, const TFont& font, int x, int y, const std::string& text) {
     const TTextMetric m = font.Metrics();
+    if (font.Orientation() % 3600 != 0) {
+        // Turned text: drawn level in a turned frame about its starting point.
+        p.save();
+        p.translate(x, y);
+        p.rotate(-font.Orientation() / 10.0);
+        TFont level(font);
+        level.SetOrientation(0);
+        DrawRun(p, level, 0, 0, text);
+        p.restore();
+        return;
+    }
     p.setPen(ToQColor(font.Color()));
     if (m.tmFixedPitch) {
         // Fixed pitch: every character in its own cell, whatever the font's advances.
@@ -378,7 +389,17 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* r, const s
     if ((textAlign_ & TA_BASELINE) == TA_BASELINE) y -= font_.Metrics().tmAscent;
     else if (textAlign_ & TA_BOTTOM) y -= h;
     if (r && (options & ETO_OPAQUE)) s.p.fillRect(ToQRect(*r), ToQColor(brush_.Color));
-    if (brush_.Style == TBrushStyle::bsSolid && !text.empty()) s.p.fillRect(QRect(x, y, w, h), ToQColor(brush_.Color));
+    if (brush_.Style == TBrushStyle::bsSolid && !text.empty()) {
+        if (font_.Orientation() % 3600 == 0) {
+            s.p.fillRect(QRect(x, y, w, h), ToQColor(brush_.Color));
+        } else {
+            s.p.save();
+            s.p.translate(x, y);
+            s.p.rotate(-font_.Orientation() / 10.0);
+            s.p.fillRect(QRect(0, 0, w, h), ToQColor(brush_.Color));
+            s.p.restore();
+        }
+    }
     if (!text.empty()) DrawRun(s.p, font_, x, y, text);
 }
 
