@@ -420,7 +420,18 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
 
 // ---- Event routing --------------------------------------------------------------
 
+namespace {
+// Widgets inside their own event handler: a window destroyed from there lets
+// its widget go once the handler has returned.
+std::vector<QWidget*> gInEvent;
+struct InEvent {
+    explicit InEvent(QWidget* w) { gInEvent.push_back(w); }
+    ~InEvent() { gInEvent.pop_back(); }
+};
+}  // namespace
+
 bool RouteWidgetEvent(TWindow& w, QEvent* e) {
+    InEvent guard(w.impl()->widget);
     TWindow::Impl* impl = w.impl();
     WindowHandle h = w.Handle();
     auto alive = [&]() { return TWindow::FromHandle(h) == &w; };
@@ -687,7 +698,12 @@ TWindow::~TWindow() {
         if (auto* nv = dynamic_cast<NvWidget*>(wd)) nv->Detach();
         wd->setProperty(kWindowProperty, QVariant());
         if (impl_->explicitCapture) wd->releaseMouse();
-        delete wd;
+        if (std::find(gInEvent.begin(), gInEvent.end(), wd) != gInEvent.end()) {
+            wd->hide();
+            wd->deleteLater();
+        } else {
+            delete wd;
+        }
     }
 }
 

@@ -259,6 +259,33 @@ TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) 
     EXPECT_EQ(SendMessage(gone, WM_USER), 0);
 }
 
+TEST_F(WindowTest, AWindowMayDestroyItselfInsideItsOwnMessages) {
+    struct SelfDeleting : TWindow {
+        uint32_t on;
+        explicit SelfDeleting(uint32_t id) : on(id) {}
+        void WndProc(Msg& m) override {
+            if (m.id == on) {
+                delete this;
+                return;
+            }
+            TWindow::WndProc(m);
+        }
+    };
+    for (uint32_t id : {uint32_t(WM_KEYDOWN), uint32_t(WM_LBUTTONDOWN), uint32_t(WM_USER)}) {
+        auto* w = new SelfDeleting(id);
+        Show(*w, 40, 30);
+        WindowHandle h = w->Handle();
+        QPointer<QWidget> widget = WidgetOf(*w);
+        if (id == WM_KEYDOWN) QTest::keyClick(widget, Qt::Key_A);
+        if (id == WM_LBUTTONDOWN) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        if (id == WM_USER) PostMessage(h, WM_USER);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(TWindow::FromHandle(h), nullptr) << id;
+        EXPECT_TRUE(widget.isNull()) << id;  // its widget went after the handler
+    }
+}
+
 TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     Recorder a;
     a.hook = [](Msg& m) {
