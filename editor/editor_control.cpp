@@ -792,6 +792,13 @@ void TUiEditorView<Model>::WndProc(Msg& m) {
     case WM_LBUTTONDBLCLK: MouseDown(m, true); return;
     case WM_MOUSEMOVE: MouseMove(m); return;
     case WM_LBUTTONUP: MouseUp(m); return;
+    case WM_CANCELMODE:
+        if (tracking_) {
+            tracking_ = false;
+            KillTimer(kTrackTimer);
+            ReleaseCapture();
+        }
+        return;
     case WM_CAPTURECHANGED:
         tracking_ = false;
         KillTimer(kTrackTimer);

@@ -451,3 +451,48 @@ TEST(TextFileEditorControlTest, ShowsALoadedProgram) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, ShiftKeysSelectAndClipboardKeysCopyAndPaste) {
+    ed->AppendText("G01 X10.");
+    ed->AppendText("G00 Z5.");
+    ed->SetCaretPosition(1, 1);
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);  // a word and its blank
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(ed->SelectedText(), "G01 X10.\r\nG00 ");
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(GetClipboardText(), "G01 X10.\r\nG00 ");
+    EXPECT_EQ(Para(1), "Z5.");
+    Key(Qt::Key_End);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "Z5.G01 X10.");
+    EXPECT_EQ(Para(2), "G00 ");
+    // Enter in overwrite mode moves to the next paragraph without splitting.
+    ed->SetCaretPosition(1, 2);
+    Key(Qt::Key_Insert);
+    int paras = ed->ParaCount();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(ed->ParaCount(), paras);
+    EXPECT_EQ(CaretLine(), 2);
+    EXPECT_EQ(CaretCol(), 1);
+}
+
+TEST_F(EditorControlTest, BordersReplaceTheFrameAndAreDrawnInside) {
+    ed->AppendText("G01");
+    EXPECT_EQ(ed->BorderStyle(), TBorderStyle::bsSingle);
+    ed->Borders().LeftBorder().SetPenColor(clRed);
+    ed->Borders().LeftBorder().SetEnabled(true);
+    EXPECT_EQ(ed->BorderStyle(), TBorderStyle::bsNone);
+    EXPECT_EQ(ed->ExStyle() & WS_EX_CLIENTEDGE, 0u);
+    ed->Repaint();
+    Pump();
+    QImage img = Grab();
+    EXPECT_EQ(Px(img, 0, 20), 0xFF0000u);
+    EXPECT_EQ(Px(img, 1, 20), 0xFF0000u);
+    EXPECT_NE(Px(img, 2, 20), 0xFF0000u);
+}
+
+}  // namespace
+}  // namespace nv

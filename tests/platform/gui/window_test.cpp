@@ -225,6 +225,17 @@ TEST_F(WindowTest, FocusChangeNamesTheOtherWindow) {
     EXPECT_EQ(b.Last(WM_SETFOCUS)->wParam, a.Handle());
     EXPECT_TRUE(b.Focused());
     EXPECT_EQ(TWindow::FocusedHandle(), b.Handle());
+
+    // Losing the focus with a button held: the mouse action is cancelled first.
+    QTest::mousePress(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_TRUE(b.HasCapture());
+    b.log.clear();
+    a.SetFocus();
+    QApplication::processEvents();
+    auto ids = b.Ids({WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS});
+    EXPECT_EQ(ids, (std::vector<uint32_t>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS}));
+    EXPECT_FALSE(b.HasCapture());
+    QTest::mouseRelease(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
 }
 
 TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) {
