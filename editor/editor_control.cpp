@@ -446,7 +446,7 @@ void TUiEditorView<Model>::ScrollPixels(int columns, int lines) {
     const int oldTop = this->TopLine(), oldOffset = this->HorizontalOffset();
     suppressInvalidate_ = true;
     try {
-        this->ScrollView(columns, lines);
+        this->ScrollText(columns, lines);
     } catch (...) {
         suppressInvalidate_ = false;
         throw;
