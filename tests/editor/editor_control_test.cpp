@@ -74,6 +74,13 @@ TEST_F(EditorControlTest, TypingThroughRealKeysInsertsOverwritesAndUndoes) {
     Type("g01 x10");
     EXPECT_EQ(Para(1), "g01 x10");
     EXPECT_EQ(CaretCol(), 8);
+    // A typed character repaints its own line only.
+    ed->Repaint();
+    Type("0");
+    Pump();
+    EXPECT_EQ(ed->LinesPaintedLast(), 1);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Para(1), "g01 x10");
     Key(Qt::Key_Home);
     Key(Qt::Key_Insert);  // overwrite mode
     EXPECT_FALSE(ed->InsertMode());
