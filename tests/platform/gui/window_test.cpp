@@ -307,6 +307,21 @@ TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     for (int i = 0; i < 200 && got == 0; ++i) QTest::qWait(5);
     t.join();
     EXPECT_EQ(got, 42);
+    // Posts from a worker arrive on the UI thread in their order.
+    std::vector<int> seen;
+    a.hook = [&](Msg& m) {
+        if (m.id == WM_USER + 8) {
+            EXPECT_TRUE(CurrentUiDispatcher().IsUiThread());
+            seen.push_back(int(m.wParam));
+        }
+    };
+    std::thread poster([&] {
+        for (int i = 0; i < 200; ++i) PostMessage(a.Handle(), WM_USER + 8, uintptr_t(i));
+    });
+    poster.join();
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[size_t(i)], i);
     // Nobody serving the loop: the send gives up after its time-out and never runs.
     bool ran = false;
     bool sent = true;
