@@ -1,4 +1,5 @@
 #include "editor/ui_fixed_font.h"
+
 #include <algorithm>
 
 #include "editor/core/ui_exceptions.h"
