@@ -356,6 +356,46 @@ TEST_F(WindowTest, ExceptionsInADispatchAreShownTheLibraryWay) {
     EXPECT_EQ(a.log.size(), 1u);
 }
 
+TEST_F(WindowTest, TheApplicationObjectRoutesExceptionsAndAbortIsSilent) {
+    int argc = 1;
+    char name[] = "test_gui";
+    char* argv[] = {name, nullptr};
+    {
+        TApplication app(argc, argv);  // over the toolkit application the tests made
+        SetMessageHandler([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return int(mrOk);
+        });
+        EXPECT_EQ(TApplication::Instance(), &app);
+        app.SetTitle("Norvane Test");
+        Recorder a;
+        a.hook = [](Msg& m) {
+            if (m.id == WM_USER) Abort();
+            if (m.id == WM_USER + 1) throw Exception("Port busy");
+        };
+        a.Perform(WM_USER);
+        EXPECT_TRUE(boxes.empty());
+        a.Perform(WM_USER + 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Norvane Test");
+        std::string seen;
+        app.OnException = [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const Exception& x) {
+                seen = x.Message();
+            }
+        };
+        PostMessage(a.Handle(), WM_USER + 1);
+        EXPECT_TRUE(app.ProcessUntil([&] { return !seen.empty(); }, 2000));
+        EXPECT_EQ(seen, "Port busy");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(app.ExceptionsHandled(), 3);
+    }
+    EXPECT_EQ(TApplication::Instance(), nullptr);
+    InstallGuiServices();
+}
+
 TEST_F(WindowTest, PaintGetsTheInvalidRectangleAndXorFiguresLeaveNoTrail) {
     Recorder w;
     Show(w, 60, 40);
