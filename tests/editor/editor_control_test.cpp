@@ -503,3 +503,50 @@ TEST_F(EditorControlTest, BordersReplaceTheFrameAndAreDrawnInside) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, ScrollBarsFollowWhatFitsAndResizingBringsTheTopBack) {
+    // Four lines fit: no vertical bar; the horizontal range (512 columns) does not fit.
+    for (int i = 0; i < 3; ++i) ed->AppendText("G01");
+    ed->RecalcGeometry();
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_VERT));
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_HORZ));
+    ed->SetScrollBarsAlways(true);
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_VERT));
+    ed->SetScrollBarsAlways(false);
+    ed->SetScrollBars(TScrollStyle::ssNone);
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_HORZ));
+    ed->SetScrollBarsAlways(true);  // not with ssNone
+    EXPECT_FALSE(ed->ScrollBarsAlways());
+    ed->SetScrollBars(TScrollStyle::ssBoth);
+
+    // A long text scrolled down, then a window tall enough for all of it.
+    for (int i = 0; i < 40; ++i) ed->AppendText("X1.");
+    ed->RecalcGeometry();
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_VERT));
+    ed->SetTopLine(20);
+    ed->SetBounds(0, 0, 400, 60 * ed->LineHeight());
+    Pump();
+    EXPECT_EQ(ed->TopLine(), 1);
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_VERT));
+    EXPECT_EQ(ed->VisibleLines(), (ed->ClientHeight()) / ed->LineHeight());
+}
+
+TEST_F(EditorControlTest, WrappedParagraphsPaintAsDisplayLines) {
+    ed->SetWordWrap(true);
+    ed->SetWrapColumn(10);
+    ed->AppendText("aaaa bbbb cccc");
+    std::vector<std::string> drawn;
+    ed->OnDrawLine = [&](TComponent*, TCanvas&, const TRect&, const char* s, int len, int, int, int, int, int, int,
+                         int, bool&) { drawn.push_back(std::string(s, size_t(len))); };
+    ed->Repaint();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], "aaaa bbbb ");
+    EXPECT_EQ(drawn[1], "cccc");
+    EXPECT_EQ(ed->LineCount(), 3);  // with the final empty paragraph
+}
+
+}  // namespace
+}  // namespace nv
