@@ -1,4 +1,7 @@
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,27 @@ TEST_F(WindowTest, KeyDownComesBeforeItsCharWithVirtualKeysAndControlCodes) {
             EXPECT_EQ(ids.size(), 1u) << k.vk;
         }
     }
+    // Tab reaches the window only when it asks for tabs; else the focus moves on.
+    TWindow top;
+    Recorder a(&top), b(&top);
+    a.SetBounds(0, 0, 20, 20);
+    b.SetBounds(30, 0, 20, 20);
+    Show(top, 60, 30);
+    a.SetFocus();
+    QApplication::processEvents();
+    a.log.clear();
+    QTest::keyClick(WidgetOf(a), Qt::Key_Tab);
+    EXPECT_EQ(a.Last(WM_KEYDOWN), nullptr);
+    EXPECT_TRUE(b.Focused());
+    b.dlgCode |= DLGC_WANTTAB;
+    b.log.clear();
+    QTest::keyClick(WidgetOf(b), Qt::Key_Tab);
+    ASSERT_NE(b.Last(WM_KEYDOWN), nullptr);
+    EXPECT_EQ(b.Last(WM_KEYDOWN)->wParam, uintptr_t(VK_TAB));
+    EXPECT_TRUE(b.Focused());
+    w.SetFocus();
+    QApplication::processEvents();
+
     // Alt makes it a system key.
     w.log.clear();
     QTest::sendKeyEvent(QTest::KeyAction::Press, wd, Qt::Key_X, "x", Qt::AltModifier);
@@ -201,6 +225,17 @@ TEST_F(WindowTest, FocusChangeNamesTheOtherWindow) {
     EXPECT_EQ(b.Last(WM_SETFOCUS)->wParam, a.Handle());
     EXPECT_TRUE(b.Focused());
     EXPECT_EQ(TWindow::FocusedHandle(), b.Handle());
+
+    // Losing the focus with a button held: the mouse action is cancelled first.
+    QTest::mousePress(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_TRUE(b.HasCapture());
+    b.log.clear();
+    a.SetFocus();
+    QApplication::processEvents();
+    auto ids = b.Ids({WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS});
+    EXPECT_EQ(ids, (std::vector<uint32_t>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS}));
+    EXPECT_FALSE(b.HasCapture());
+    QTest::mouseRelease(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
 }
 
 TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) {
@@ -235,6 +270,33 @@ TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) 
     EXPECT_EQ(SendMessage(gone, WM_USER), 0);
 }
 
+TEST_F(WindowTest, AWindowMayDestroyItselfInsideItsOwnMessages) {
+    struct SelfDeleting : TWindow {
+        uint32_t on;
+        explicit SelfDeleting(uint32_t id) : on(id) {}
+        void WndProc(Msg& m) override {
+            if (m.id == on) {
+                delete this;
+                return;
+            }
+            TWindow::WndProc(m);
+        }
+    };
+    for (uint32_t id : {uint32_t(WM_KEYDOWN), uint32_t(WM_LBUTTONDOWN), uint32_t(WM_USER)}) {
+        auto* w = new SelfDeleting(id);
+        Show(*w, 40, 30);
+        WindowHandle h = w->Handle();
+        QPointer<QWidget> widget = WidgetOf(*w);
+        if (id == WM_KEYDOWN) QTest::keyClick(widget, Qt::Key_A);
+        if (id == WM_LBUTTONDOWN) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        if (id == WM_USER) PostMessage(h, WM_USER);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(TWindow::FromHandle(h), nullptr) << id;
+        EXPECT_TRUE(widget.isNull()) << id;  // its widget went after the handler
+    }
+}
+
 TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     Recorder a;
     a.hook = [](Msg& m) {
@@ -245,6 +307,21 @@ TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     for (int i = 0; i < 200 && got == 0; ++i) QTest::qWait(5);
     t.join();
     EXPECT_EQ(got, 42);
+    // Posts from a worker arrive on the UI thread in their order.
+    std::vector<int> seen;
+    a.hook = [&](Msg& m) {
+        if (m.id == WM_USER + 8) {
+            EXPECT_TRUE(CurrentUiDispatcher().IsUiThread());
+            seen.push_back(int(m.wParam));
+        }
+    };
+    std::thread poster([&] {
+        for (int i = 0; i < 200; ++i) PostMessage(a.Handle(), WM_USER + 8, uintptr_t(i));
+    });
+    poster.join();
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[size_t(i)], i);
     // Nobody serving the loop: the send gives up after its time-out and never runs.
     bool ran = false;
     bool sent = true;
@@ -277,6 +354,46 @@ TEST_F(WindowTest, ExceptionsInADispatchAreShownTheLibraryWay) {
     a.log.clear();
     a.Perform(WM_USER + 5);
     EXPECT_EQ(a.log.size(), 1u);
+}
+
+TEST_F(WindowTest, TheApplicationObjectRoutesExceptionsAndAbortIsSilent) {
+    int argc = 1;
+    char name[] = "test_gui";
+    char* argv[] = {name, nullptr};
+    {
+        TApplication app(argc, argv);  // over the toolkit application the tests made
+        SetMessageHandler([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return int(mrOk);
+        });
+        EXPECT_EQ(TApplication::Instance(), &app);
+        app.SetTitle("Norvane Test");
+        Recorder a;
+        a.hook = [](Msg& m) {
+            if (m.id == WM_USER) Abort();
+            if (m.id == WM_USER + 1) throw Exception("Port busy");
+        };
+        a.Perform(WM_USER);
+        EXPECT_TRUE(boxes.empty());
+        a.Perform(WM_USER + 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Norvane Test");
+        std::string seen;
+        app.OnException = [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const Exception& x) {
+                seen = x.Message();
+            }
+        };
+        PostMessage(a.Handle(), WM_USER + 1);
+        EXPECT_TRUE(app.ProcessUntil([&] { return !seen.empty(); }, 2000));
+        EXPECT_EQ(seen, "Port busy");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(app.ExceptionsHandled(), 3);
+    }
+    EXPECT_EQ(TApplication::Instance(), nullptr);
+    InstallGuiServices();
 }
 
 TEST_F(WindowTest, PaintGetsTheInvalidRectangleAndXorFiguresLeaveNoTrail) {
@@ -369,6 +486,25 @@ TEST_F(WindowTest, ScrollBarsShrinkTheClientAreaAndReportWindowsCodes) {
     const Msg* size = w.Last(WM_SIZE);
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(HiWord(uintptr_t(size->lParam)), 80 - 6);
+}
+
+TEST_F(WindowTest, RealMessageBoxesAnswerWithTheButtonPressed) {
+    SetMessageHandler(MessageHandler{});
+    InstallGuiServices();
+    QString seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seenText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageDlg("Save changes to PART.NC?", MsgDlgType::mtConfirmation, mbYesNoCancel), int(mrNo));
+    EXPECT_EQ(seenText, QString("Save changes to PART.NC?"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    // Closed without a button: Cancel when it is offered.
+    EXPECT_EQ(MessageDlg("Stop?", MsgDlgType::mtWarning, mbOKCancel), int(mrCancel));
 }
 
 TEST_F(WindowTest, TimersArriveAsTimerMessages) {
