@@ -337,8 +337,9 @@ public:
             return;
         }
         const double w = std::max(x2 - x1, 1e-9), h = std::max(y2 - y1, 1e-9);
-        const double side = std::max(1.0, std::sqrt(static_cast<double>(n)));
-        cell_ = std::max(w, h) / side;
+        // About one record per cell, whatever the shape's proportions.
+        const double nn = static_cast<double>(n);
+        cell_ = std::max(std::sqrt(w * h / nn), std::max(w, h) / (4 * nn));
         ox_ = x1 - cell_; oy_ = y1 - cell_;
         nx_ = static_cast<size_t>(w / cell_) + 3;
         ny_ = static_cast<size_t>(h / cell_) + 3;
