@@ -25,6 +25,7 @@ struct Rec {
     double a = 0, b = 0;
     double r = 0;
     double ex = 0, ey = 0;  // the vertex shared with the next element before the offset
+    double tag = 0;         // place in the original order
 };
 
 bool Empty(const Rec& r) { return r.kind == 0; }
@@ -106,7 +107,7 @@ bool RecordsIntersect(const Rec& i, const Rec& j) {
 
 // Joins record i (which ends) with record j (which starts). Returns true when
 // a record has to be inserted between them (`n`, which may itself be empty).
-bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n) {
+bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
     if (Empty(ri) || Empty(rj)) return false;
     const double vx = ri.ex, vy = ri.ey;
     const double ad = std::fabs(d);
@@ -142,7 +143,9 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n) {
         ri.a = px; ri.b = py;
         rj.x = px; rj.y = py;
         const double nd = VectorAngle(rj.a - px, rj.b - py);
-        if (nd == kNoValue || !SameAngle(nd, aj)) RotatePoint(rj.a, rj.b, px, py, kPi);
+        // A line whose far end is still its own (the forward pass) keeps its
+        // direction from the new start; an end that an earlier join set stays.
+        if (forward && (nd == kNoValue || !SameAngle(nd, aj))) RotatePoint(rj.a, rj.b, px, py, kPi);
         double theta = 0;
         const int turn = VertexAngle(ri.x, ri.y, px, py, rj.a, rj.b, theta);
         if (SignOf(d) == turn && theta <= kHalfPi + 5e-5) {
@@ -161,7 +164,7 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n) {
             n.ex = t2.x1; n.ey = t2.y1;
             if (n.r < 0) std::swap(n.a, n.b);
             const double na = VectorAngle(ri.a - ri.x, ri.b - ri.y);
-            if (na == kNoValue || !SameAngle(na, ai)) {
+            if (false && (na == kNoValue || !SameAngle(na, ai))) {
                 n.kind = 0;
                 ri.a = px; ri.b = py;
                 rj.x = px; rj.y = py;
@@ -402,6 +405,70 @@ size_t NextNonEmpty(const std::vector<Rec>& recs, size_t i) {
     return k;
 }
 
+void RemoveLoops(std::vector<Rec>& recs, double d, bool closed, bool excludeFirstPair) {
+    size_t count = recs.size() - 1;
+    if (count > 1) {
+        size_t a = 1;
+        while (a < count && Empty(recs[a])) ++a;
+        size_t b = count - 1;
+        while (b > 1 && Empty(recs[b])) --b;
+        RecordGrid grid(recs);
+        std::vector<size_t> cand;
+        size_t i = a;
+        size_t upper = b;
+        while (i + 2 <= count) {
+            if (Empty(recs[i])) {
+                i = NextNonEmpty(recs, i);
+                continue;
+            }
+            // Neighbours always touch at their shared point; a loop needs a
+            // record beyond the next one.
+            const size_t lo = NextNonEmpty(recs, i) + 1;
+            size_t found = 0;
+            if (lo <= upper) {
+                grid.Candidates(i, cand);
+                std::sort(cand.begin(), cand.end(), std::greater<size_t>());
+                cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+                for (size_t j : cand) {
+                    if (j > upper || Empty(recs[j])) continue;
+                    if (j < lo) break;
+                    if (excludeFirstPair && i == a && j == b) continue;
+                    // On a closed path the shorter way round between two
+                    // crossing records is the loop.
+                    if (closed && j - i > count / 2) continue;
+                    if (RecordsIntersect(recs[i], recs[j])) {
+                        found = j;
+                        break;
+                    }
+                }
+            }
+            if (found == 0) {
+                i = NextNonEmpty(recs, i);
+                upper = recs.size() - 1;
+                continue;
+            }
+            size_t j = found;
+            Rec n;
+            const bool inserted = JoinRecords(recs[i], recs[j], d, n, false);
+            for (size_t k = i + 1; k < j; ++k) recs[k].kind = 0;
+            if (inserted) {
+                n.tag = recs[j].tag - 0.25;
+                recs.insert(recs.begin() + static_cast<long>(j), n);
+                ++j;
+                if (recs.size() > Tgboundary::kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
+                if (b >= j - 1) ++b;
+                grid.Build();
+            } else {
+                grid.Insert(i);
+                grid.Insert(j);
+            }
+            count = recs.size() - 1;
+            i = j;
+            upper = count;
+        }
+    }
+}
+
 }  // namespace
 
 void Tgboundary::OffsetContour(int side, double distance) {
@@ -427,6 +494,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             else { r.r = -std::fabs(e.R()); r.a = e.FA(); r.b = e.SA(); }
             EndOf(r, r.ex, r.ey);
         }
+        r.tag = static_cast<double>(recs.size());
         recs.push_back(r);
     }
     const bool closed = IsClosedContour(recs);
@@ -469,9 +537,12 @@ void Tgboundary::OffsetContour(int side, double distance) {
                 }
                 Rec n;
                 Rec next = recs[j];
-                const bool inserted = JoinRecords(cur, next, d, n);
+                const bool inserted = JoinRecords(cur, next, d, n, true);
                 joined.push_back(cur);
-                if (inserted) joined.push_back(n);
+                if (inserted) {
+                    n.tag = cur.tag + 0.5;
+                    joined.push_back(n);
+                }
                 cur = next;
             }
             joined.push_back(cur);
@@ -486,7 +557,10 @@ void Tgboundary::OffsetContour(int side, double distance) {
         size_t j = 1;
         while (j < count && Empty(recs[j])) ++j;
         Rec n;
-        if (JoinRecords(recs[i], recs[j], d, n)) recs.insert(recs.begin() + static_cast<long>(i) + 1, n);
+        if (JoinRecords(recs[i], recs[j], d, n, false)) {
+            n.tag = recs[i].tag + 0.5;
+            recs.insert(recs.begin() + static_cast<long>(i) + 1, n);
+        }
         count = recs.size() - 1;
     }
 
@@ -504,7 +578,8 @@ void Tgboundary::OffsetContour(int side, double distance) {
                 while (b < count && Empty(recs[b])) ++b;
             }
             Rec n;
-            const bool inserted = JoinRecords(recs[b], recs[a], d, n);
+            const bool inserted = JoinRecords(recs[b], recs[a], d, n, false);
+            n.tag = recs[b].tag + 0.5;
             size_t keep = b;
             if (inserted) {
                 recs.insert(recs.begin() + static_cast<long>(b) + 1, n);
@@ -515,62 +590,26 @@ void Tgboundary::OffsetContour(int side, double distance) {
     }
 
     // Loop removal: from each record, the farthest later record that crosses
-    // it ends a loop; everything between them goes.
-    count = recs.size() - 1;
-    if (count > 1) {
-        size_t a = 1;
-        while (a < count && Empty(recs[a])) ++a;
-        size_t b = count - 1;
-        while (b > 1 && Empty(recs[b])) --b;
-        RecordGrid grid(recs);
-        std::vector<size_t> cand;
-        size_t i = a;
-        size_t upper = b;
-        while (i + 2 <= count) {
-            if (Empty(recs[i])) {
-                i = NextNonEmpty(recs, i);
-                continue;
+    // it ends a loop; everything between them goes. A closed path is also
+    // searched with its seam in the middle, so that a loop across the seam
+    // goes too, and then turned back to start where it started.
+    RemoveLoops(recs, d, closed, true);
+    if (closed) {
+        const size_t count = recs.size() - 1;
+        if (count > 3) {
+            std::vector<Rec> turned(1);
+            const size_t h = count / 2 + 1;
+            turned.insert(turned.end(), recs.begin() + static_cast<long>(h), recs.end());
+            turned.insert(turned.end(), recs.begin() + 1, recs.begin() + static_cast<long>(h));
+            RemoveLoops(turned, d, closed, false);
+            size_t first = 0;
+            for (size_t k = 1; k < turned.size(); ++k)
+                if (!Empty(turned[k]) && (first == 0 || turned[k].tag < turned[first].tag)) first = k;
+            recs.assign(1, Rec{});
+            if (first != 0) {
+                recs.insert(recs.end(), turned.begin() + static_cast<long>(first), turned.end());
+                recs.insert(recs.end(), turned.begin() + 1, turned.begin() + static_cast<long>(first));
             }
-            // Neighbours always touch at their shared point; a loop needs a
-            // record beyond the next one.
-            const size_t lo = NextNonEmpty(recs, i) + 1;
-            size_t found = 0;
-            if (lo <= upper) {
-                grid.Candidates(i, cand);
-                std::sort(cand.begin(), cand.end(), std::greater<size_t>());
-                cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
-                for (size_t j : cand) {
-                    if (j > upper || Empty(recs[j])) continue;
-                    if (j < lo) break;
-                    if (i == a && j == b) continue;
-                    if (RecordsIntersect(recs[i], recs[j])) {
-                        found = j;
-                        break;
-                    }
-                }
-            }
-            if (found == 0) {
-                i = NextNonEmpty(recs, i);
-                upper = recs.size() - 1;
-                continue;
-            }
-            size_t j = found;
-            Rec n;
-            const bool inserted = JoinRecords(recs[i], recs[j], d, n);
-            for (size_t k = i + 1; k < j; ++k) recs[k].kind = 0;
-            if (inserted) {
-                recs.insert(recs.begin() + static_cast<long>(j), n);
-                ++j;
-                if (recs.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
-                if (b >= j - 1) ++b;
-                grid.Build();
-            } else {
-                grid.Insert(i);
-                grid.Insert(j);
-            }
-            count = recs.size() - 1;
-            i = j;
-            upper = count;
         }
     }
 

@@ -17,25 +17,24 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// A base with teeth along its top, counter-clockwise.
-std::vector<std::pair<double, double>> Comb(int teeth) {
-    std::vector<std::pair<double, double>> p = {{0, 0}, {2.0 * teeth, 0}};
-    for (int k = teeth - 1; k >= 0; --k) {
-        const double x = 2.0 * k;
-        p.emplace_back(x + 2, 2);
-        p.emplace_back(x + 1, 2);
-        p.emplace_back(x + 1, 4);
-        p.emplace_back(x, 4);
+// A star of fine spikes round a circle, counter-clockwise: every vertex is a
+// sharp outside or inside corner.
+std::vector<std::pair<double, double>> Star(int spikes) {
+    std::vector<std::pair<double, double>> p;
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 2 * spikes; ++k) {
+        const double a = pi * k / spikes, r = k % 2 ? 99.99 : 100.0;
+        p.emplace_back(r * std::cos(a), r * std::sin(a));
     }
-    p.emplace_back(0, 2);
     return p;
 }
 
 }  // namespace
 
 int main() {
-    const auto pts = Comb(25000);
-    const double distances[] = {0.3, 0.7};  // 0.7 closes every gap: loops to cut out
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const auto pts = Star(50000);
+    const double distances[] = {0.002, 0.02};  // 0.02 closes every valley: loops to cut out
     for (double d : distances) {
         nv::Tgboundary b;
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -56,7 +55,7 @@ int main() {
             path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * scale)),
                               static_cast<ClipperLib::cInt>(std::llround(y * scale)));
         const auto t2 = Clock::now();
-        ClipperLib::ClipperOffset co(2.0, 1e-3 * scale);  // round corners within 1e-3
+        ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
         co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths out;
         co.Execute(out, d * scale);
@@ -64,7 +63,7 @@ int main() {
         size_t clipperPoints = 0;
         for (const auto& p : out) clipperPoints += p.size();
         const double ours = Seconds(t0, t1), theirs = Seconds(t2, t3);
-        std::printf("offset %d elements by %.1f: %.3f s (%d elements out); Clipper: %.3f s (%zu points); ratio %.2f\n",
+        std::printf("offset %d elements by %.3f: %.3f s (%d elements out); Clipper: %.3f s (%zu points); ratio %.2f\n",
                     elements, d, ours, b.Count(), theirs, clipperPoints, ours / theirs);
     }
 

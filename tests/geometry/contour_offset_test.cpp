@@ -133,6 +133,16 @@ std::vector<tgEntity> Comb(int teeth) {
     return Polygon(p);
 }
 
+// Fine spikes round a circle: sharp outside and inside corners everywhere.
+std::vector<tgEntity> Star(int spikes, double inner) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < 2 * spikes; ++k) {
+        const double a = kPi * k / spikes, r = k % 2 ? inner : 10.0;
+        p.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return Polygon(p);
+}
+
 TEST(ContourOffset, SquareOutsideGetsCornerArcs) {
     const auto out = Offset(Square(), -1, 1);
     ASSERT_EQ(out.size(), 8u);
@@ -228,6 +238,9 @@ TEST(ContourOffset, AgreesWithClipper) {
         {"comb of 300 teeth outside", Comb(300), -1, 0.3, ClipperLib::jtRound},
         {"comb with loops in every gap", Comb(300), -1, 0.7, ClipperLib::jtRound},
         {"comb inside", Comb(300), 1, 0.3, ClipperLib::jtRound},
+        {"star outside", Star(200, 9.5), -1, 0.05, ClipperLib::jtRound},
+        {"star outside closing its valleys", Star(200, 9.5), -1, 0.3, ClipperLib::jtRound},
+        {"fine star outside", Star(2000, 9.999), -1, 0.0002, ClipperLib::jtRound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
