@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "geometry/nc_number_text.h"
 #include "geometry/plane_math.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
+#include "shell/core/wmathlib.h"
 
 namespace nv {
-
-using namespace nv::plane;
 
 namespace {
 
@@ -19,6 +17,12 @@ namespace {
 // before the first move); whether a word is written depends on the known
 // flags, so a real coordinate of this value is written like any other.
 constexpr double kUnknownPosition = -1.2345;
+
+std::string RealText(bool strip, double v) {
+    std::string s;
+    FormatReal(strip, s, v);
+    return s;
+}
 
 NcInputQuery& InputQuery() {
     static NcInputQuery query;
@@ -94,10 +98,11 @@ void tncpost::AskArcTolerance() {
     if (!linearise_) return;
     NcInputQuery& query = InputQuery();
     if (!query) return;
-    std::string text = PostRealText(true, arcTolerance_);
+    std::string text = RealText(true, arcTolerance_);
     if (!query("Gode Generation", "Enter the Tolerance for Linearized Arcs", text)) return;
     double value = 0;
-    if (!platform::TryStrToFloat(platform::Trim(text), value, '.') || !std::isfinite(value) || !(value > 0)) {
+    if (!TryEvaluateText(text, value)) return;  // the evaluator has warned
+    if (!std::isfinite(value) || !(value > 0)) {
         platform::MessageDlg("Tolerance for Linearized Arcs must be a positive number",
                              platform::MsgDlgType::mtError, platform::mbOK);
         return;
@@ -126,9 +131,9 @@ void tncpost::Append(const std::string& line) {
 }
 
 std::string tncpost::Num(double v) const {
-    // A value that rounds to zero is written without a sign.
+    // A value that rounds to zero is written without a sign: X0, not X-0.
     if (std::fabs(v) < 0.5 * std::pow(10.0, -trailing_)) v = 0;
-    return PostNumberText(numberKind_, leading_, trailing_, v);
+    return FormatNCNumber(numberKind_, leading_, trailing_, v);
 }
 
 void tncpost::CoordWord(std::string& block, char letter, double value, double position, bool known,
@@ -165,7 +170,7 @@ bool tncpost::WriteBlock(std::string words, bool feedMove, double feed, const st
 }
 
 void tncpost::Rotate(double& x, double& y) const {
-    if (rotAngle_ != 0) RotatePoint(x, y, rotX_, rotY_, rotAngle_);
+    if (rotAngle_ != 0) plane::RotatePoint(x, y, rotX_, rotY_, rotAngle_);
 }
 
 void tncpost::ApplyLatheComp(double& x, double& y, double& z, double& centreX, double& centreY) const {
@@ -190,13 +195,13 @@ void tncpost::ApplyLatheComp(double& x, double& y, double& z, double& centreX, d
 
 void tncpost::DxfLine(double x1, double y1, double x2, double y2) {
     for (const char* s : {"  0", "LINE", "  8", "0", " 10"}) Append(s);
-    Append(PostRealText(false, x1));
+    Append(RealText(false, x1));
     Append(" 20");
-    Append(PostRealText(false, y1));
+    Append(RealText(false, y1));
     Append(" 11");
-    Append(PostRealText(false, x2));
+    Append(RealText(false, x2));
     Append(" 21");
-    Append(PostRealText(false, y2));
+    Append(RealText(false, y2));
 }
 
 void tncpost::LinearMove(bool rapid, double x, double y, double z, double feed) {
@@ -237,9 +242,9 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
     Rotate(x, y);
     if (DxfMode()) {
         for (const char* s : {"  0", "POINT", "  8", "0", " 10"}) Append(s);
-        Append(PostRealText(false, x));
+        Append(RealText(false, x));
         Append(" 20");
-        Append(PostRealText(false, y));
+        Append(RealText(false, y));
         posX_ = x; posY_ = y; posZ_ = z;
         knownX_ = knownY_ = knownZ_ = true;
         return;
@@ -273,48 +278,48 @@ void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, do
     if (NearZero(r)) return;
     // The start in the caller's frame.
     double rx = posX_, ry = posY_;
-    if (rotAngle_ != 0) RotatePoint(rx, ry, rotX_, rotY_, -rotAngle_);
+    if (rotAngle_ != 0) plane::RotatePoint(rx, ry, rotX_, rotY_, -rotAngle_);
     const double sx = lathe_ ? posZ_ : rx;
     const double sy = lathe_ ? rx : ry;
-    double ea = VectorAngle(x - centreX, y - centreY);
-    double sa = VectorAngle(sx - centreX, sy - centreY);
-    if (ea == kNoValue) ea = 0;
-    if (sa == kNoValue) sa = 0;
+    double ea = plane::VectorAngle(x - centreX, y - centreY);
+    double sa = plane::VectorAngle(sx - centreX, sy - centreY);
+    if (ea == plane::kNoValue) ea = 0;
+    if (sa == plane::kNoValue) sa = 0;
     double sweep;
     if (!ccw) {
-        if (sa < ea) sa += kTwoPi;
+        if (sa < ea) sa += plane::kTwoPi;
         sweep = sa - ea;
     } else {
-        if (sa > ea) ea += kTwoPi;
+        if (sa > ea) ea += plane::kTwoPi;
         sweep = ea - sa;
     }
-    if (NearZero(sweep)) sweep = kTwoPi;
+    if (NearZero(sweep)) sweep = plane::kTwoPi;
 
     if (DxfMode()) {
         double rcx = centreX, rcy = centreY, ex = x, ey = y;
         Rotate(rcx, rcy);
         Rotate(ex, ey);
-        double a0 = VectorAngle(posX_ - rcx, posY_ - rcy);
-        double a1 = VectorAngle(ex - rcx, ey - rcy);
-        if (a0 == kNoValue) a0 = 0;
-        if (a1 == kNoValue) a1 = 0;
+        double a0 = plane::VectorAngle(posX_ - rcx, posY_ - rcy);
+        double a1 = plane::VectorAngle(ex - rcx, ey - rcy);
+        if (a0 == plane::kNoValue) a0 = 0;
+        if (a1 == plane::kNoValue) a1 = 0;
         const double first = ccw ? a0 : a1, second = ccw ? a1 : a0;
         for (const char* s : {"  0", "ARC", "  8", "0", " 10"}) Append(s);
-        Append(PostRealText(false, rcx));
+        Append(RealText(false, rcx));
         Append(" 20");
-        Append(PostRealText(false, rcy));
+        Append(RealText(false, rcy));
         Append(" 40");
-        Append(PostRealText(false, r));
+        Append(RealText(false, r));
         Append(" 50");
-        Append(PostRealText(false, first * kRadToDeg));
+        Append(RealText(false, first * plane::kRadToDeg));
         Append(" 51");
-        Append(PostRealText(false, second * kRadToDeg));
+        Append(RealText(false, second * plane::kRadToDeg));
         posX_ = ex; posY_ = ey; posZ_ = z;
         knownX_ = knownY_ = knownZ_ = true;
         return;
     }
     if (linearise_) {
-        LinearisedArc(ccw, x, y, z, centreX, centreY, feed, r, std::fmod(sa, kTwoPi), sweep);
+        LinearisedArc(ccw, x, y, z, centreX, centreY, feed, r, std::fmod(sa, plane::kTwoPi), sweep);
         return;
     }
     double cx = centreX, cy = centreY;
@@ -332,7 +337,7 @@ void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, do
     if (type == 5) {
         // Radius from the centre to the end point, in the frame the centre is in.
         double rr = lathe_ ? std::hypot(z - cx, x - cy) : std::hypot(x - cx, y - cy);
-        if (sweep >= kPi + 5e-5) rr = -rr;
+        if (sweep >= plane::kPi + 5e-5) rr = -rr;
         if (!lathe_ && (x == posX_ || y == posY_)) {
             type = 1;
         } else {
@@ -374,7 +379,7 @@ void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, d
     if (tol > 2 * r)
         throw ENcPostError("Tolerance for Linearized Arcs is larger than the arc's diameter");
     double step = std::acos(1 - tol / r);
-    if (!(step > 0)) step = kDegToRad;
+    if (!(step > 0)) step = plane::kDegToRad;
     const double count = std::round(sweep / step);
     if (count > static_cast<double>(kMaxProgramLines))
         throw ENcPostError("Program exceeds " + std::to_string(kMaxProgramLines) + " lines");
@@ -399,7 +404,7 @@ void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, d
 
 void tncpost::AddDwell(double seconds) {
     if (DxfMode()) return;
-    Append("G04P" + PostRealText(true, seconds));
+    Append("G04P" + RealText(true, seconds));
 }
 
 void tncpost::AddLine(const std::string& text) { Append(text); }

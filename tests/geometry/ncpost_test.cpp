@@ -5,7 +5,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "geometry/nc_number_text.h"
 #include "message_capture.h"
 #include "platform/base/clipboard.h"
 #include "support/test_support.h"
@@ -14,27 +13,6 @@ namespace nv {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-TEST(PostNumberText, Formats) {
-    struct Case {
-        double value;
-        int kind, leading, trailing;
-        const char* text;
-    };
-    const Case cases[] = {
-        {1.5, 1, 3, 4, "1.5"},     {1.5, 2, 3, 4, "0015"},   {1.5, 3, 3, 4, "15000"},  {1.5, 4, 3, 4, "0015000"},
-        {2.0, 1, 3, 4, "2."},      {0.25, 1, 3, 4, ".25"},   {-0.5, 1, 3, 4, "-.5"},   {0, 1, 3, 4, "0"},
-        {12.5, 5, 3, 4, "012"},    {2.99996, 1, 3, 4, "3."}, {0.5, 2, 3, 4, "0005"},   {12, 2, 3, 4, "012"},
-        {-1.25, 2, 3, 4, "-00125"}, {0, 3, 3, 4, "0000"},    {0.5, 3, 3, 4, "5000"},   {1234.5, 5, 4, 0, "1235"},
-        {-12, 5, 4, 0, "12"},      {0.25, 3, 3, 4, "2500"},  {1.06066, 1, 3, 4, "1.0607"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PostNumberText(c.kind, c.leading, c.trailing, c.value), c.text) << c.value << " kind " << c.kind;
-    EXPECT_EQ(PostRealText(false, 1.5), "1.50000");
-    EXPECT_EQ(PostRealText(false, -0.25), "-0.25000");
-    EXPECT_EQ(PostRealText(true, 3), "3.");
-    EXPECT_EQ(PostRealText(true, 0.5), "0.5");
-}
 
 struct Writer {
     explicit Writer(NcPostSettings s = {}) : source(std::move(s)), post(source) {
