@@ -26,6 +26,7 @@ struct Rec {
     double r = 0;
     double ex = 0, ey = 0;  // the vertex shared with the next element before the offset
     double tag = 0;         // place in the original order
+    double dir = 0;         // a line's direction before any join
 };
 
 bool Empty(const Rec& r) { return r.kind == 0; }
@@ -124,6 +125,7 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
             n.kind = tgLine;
             n.x = ri.a; n.y = ri.b; n.a = rj.x; n.b = rj.y;
             n.ex = rj.x; n.ey = rj.y;
+            n.dir = std::atan2(n.b - n.y, n.a - n.x);
             return true;
         }
         const auto s = LineLineIntersection(ri.x, ri.y, ri.a, ri.b, rj.x, rj.y, rj.a, rj.b);
@@ -267,6 +269,31 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
 
 bool SamePoint(double x1, double y1, double x2, double y2) {
     return NearZeroLoose(x1 - x2) && NearZeroLoose(y1 - y2);
+}
+
+// A line that the joins turned round was swallowed by its neighbours'
+// offsets: it goes, and its neighbours are joined directly.
+void RemoveConsumedLines(std::vector<Rec>& recs, double d, bool closed) {
+    auto reversed = [](const Rec& r) {
+        return IsLineRec(r) && (r.a - r.x) * std::cos(r.dir) + (r.b - r.y) * std::sin(r.dir) < 0;
+    };
+    size_t guard = 0;
+    for (size_t k = 1; k < recs.size(); ++k) {
+        if (!reversed(recs[k])) continue;
+        if (++guard > 4 * recs.size()) break;
+        recs[k].kind = 0;
+        const size_t count = recs.size() - 1;
+        size_t p = k, n = k;
+        do { p = p > 1 ? p - 1 : (closed ? count : 0); } while (p != 0 && p != k && Empty(recs[p]));
+        do { n = n < count ? n + 1 : (closed ? 1 : 0); } while (n != 0 && n != k && Empty(recs[n]));
+        if (p == 0 || n == 0 || p == k || n == k || p == n) continue;
+        Rec ins;
+        if (JoinRecords(recs[p], recs[n], d, ins, false) && !Empty(ins)) {
+            ins.tag = recs[p].tag + 0.25;
+            recs.insert(recs.begin() + static_cast<long>(p) + 1, ins);
+        }
+        k = std::min(p, n) > 1 ? std::min(p, n) - 1 : 0;  // look again from before the join
+    }
 }
 
 // Records are 1-based: recs[0] is unused; count is recs.size() - 1.
@@ -507,6 +534,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             if (a == kNoValue) continue;
             const double ox = d * std::cos(a - kHalfPi), oy = d * std::sin(a - kHalfPi);
             r.x += ox; r.y += oy; r.a += ox; r.b += oy;
+            r.dir = a;
         } else if (IsArcRec(r)) {
             if (r.r >= 0) {
                 r.r += d;
@@ -563,6 +591,8 @@ void Tgboundary::OffsetContour(int side, double distance) {
         }
         count = recs.size() - 1;
     }
+
+    RemoveConsumedLines(recs, d, closed);
 
     // A closed path whose seam no longer closes: cut the loop at the first
     // element from the middle on that crosses the first element.

@@ -241,6 +241,7 @@ TEST(ContourOffset, AgreesWithClipper) {
         {"star outside", Star(200, 9.5), -1, 0.05, ClipperLib::jtRound},
         {"star outside closing its valleys", Star(200, 9.5), -1, 0.3, ClipperLib::jtRound},
         {"fine star outside", Star(2000, 9.999), -1, 0.0002, ClipperLib::jtRound},
+        {"star whose tip arcs overlap several", Star(200, 9.5), -1, 0.7, ClipperLib::jtRound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
