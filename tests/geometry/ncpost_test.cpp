@@ -254,6 +254,13 @@ TEST(Tncpost, Rotation) {
     EXPECT_EQ(a.post.Lines()[1], "G03X-1.Y1.I0J1.F10.");
 }
 
+TEST(Tncpost, ProgramSizeIsCapped) {
+    Writer w;
+    for (size_t i = 0; i < tncpost::kMaxProgramLines; ++i) w.post.AddLine("M01");
+    EXPECT_THROW(w.post.AddLine("M01"), ENcPostError);
+    EXPECT_EQ(w.post.Lines().size(), tncpost::kMaxProgramLines);
+}
+
 TEST(Tncpost, ClipboardHandOver) {
     Writer w;
     w.post.LinearMove(true, 1, 2, 3, 0);

@@ -147,6 +147,27 @@ TEST(Tgboundary, CloseChain) {
     }
 }
 
+TEST(Tgboundary, CloseChainWithArcsKeepsTheirTravel) {
+    // A slot with one end arc given clockwise the wrong way round.
+    Tgboundary b;
+    b.Add(Line(0, 0, 10, 0));
+    b.Add(Arc(10, 3, 3, kPi / 2, 3 * kPi / 2, false));
+    b.Add(Line(10, 6, 0, 6));
+    b.Add(Arc(0, 3, 3, kPi / 2, 3 * kPi / 2));
+    b.Chain(0, 0);
+    ASSERT_EQ(b.ChainCount(), 1);
+    ASSERT_TRUE(b.CloseChain());
+    ASSERT_EQ(b.ChainCount(), 1);
+    ExpectLinked(b);
+    double sx, sy, ex, ey, fx, fy, gx, gy;
+    Ends(b.Items().back(), sx, sy, ex, ey);
+    Ends(b.Items().front(), fx, fy, gx, gy);
+    EXPECT_NEAR(ex, fx, 1e-9);  // the loop closes
+    EXPECT_NEAR(ey, fy, 1e-9);
+    for (const auto& e : b.Items())
+        if (e.IsArc()) EXPECT_NEAR(e.ArcAngle(), kPi, 1e-9);  // half circles, never their complements
+}
+
 TEST(Tgboundary, EmptyContourAndGetEntity) {
     Tgboundary b;
     b.Chain(0, 0);
