@@ -1,7 +1,8 @@
 #pragma once
-// Plane-geometry routines the kernel is built on. The solvers return their
-// points in a result value instead of shared variables, so a caller can never
-// read the points of an earlier call when the current one finds nothing.
+// Plane-geometry routines the kernel is built on, from the maths library. The
+// solvers return their points in a result value instead of shared variables,
+// so a caller can never read the points of an earlier call when the current
+// one finds nothing.
 #include <cmath>
 
 namespace nv::plane {
@@ -53,8 +54,7 @@ struct SolverResult {
 SolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
                                   double x4, double y4);
 SolverResult LineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
-                                    double r, double tolerance = kIntersectTolerance);
-SolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2,
-                                      double tolerance = kIntersectTolerance);
+                                    double r);
+SolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2);
 
 }  // namespace nv::plane
