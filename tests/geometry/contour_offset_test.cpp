@@ -89,13 +89,15 @@ double Perimeter(const std::vector<std::pair<double, double>>& pts) {
 
 // Area between our offset and Clipper's offset of the same shape.
 double OracleGap(const std::vector<tgEntity>& shape, int side, double d, ClipperLib::JoinType join,
-                 double* perimeter, double clipperFactor = 1.0) {
+                 double* perimeter, double clipperFactor = 1.0, bool clockwise = false) {
     const auto ours = Linearise(Offset(shape, side, d));
     ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
     co.AddPath(ToPath(Linearise(shape)), join, ClipperLib::etClosedPolygon);
     ClipperLib::Paths theirs;
-    // The shapes run counter-clockwise: the right side (-1) is the outside.
-    co.Execute(theirs, (side == -1 ? d : -d) * clipperFactor * kScale);
+    // Counter-clockwise shapes have the outside on their right (-1),
+    // clockwise ones on their left.
+    const bool outside = clockwise ? side == 1 : side == -1;
+    co.Execute(theirs, (outside ? d : -d) * clipperFactor * kScale);
     ClipperLib::Clipper c;
     c.AddPath(ToPath(ours), ClipperLib::ptSubject, true);
     c.AddPaths(theirs, ClipperLib::ptClip, true);
@@ -115,6 +117,14 @@ std::vector<tgEntity> Hexagon() {
 
 std::vector<tgEntity> Slot() {
     return {Line(0, 0, 10, 0), Arc(10, 3, 3, 3 * kPi / 2, kPi / 2), Line(10, 6, 0, 6), Arc(0, 3, 3, kPi / 2, 3 * kPi / 2)};
+}
+
+// The slot travelled the other way: clockwise arcs.
+std::vector<tgEntity> ReversedSlot() {
+    std::vector<tgEntity> s = Slot();
+    std::vector<tgEntity> r(s.rbegin(), s.rend());
+    for (auto& e : r) e.SwapEnds();
+    return r;
 }
 
 std::vector<tgEntity> LShape() { return Polygon({{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}}); }
@@ -225,8 +235,11 @@ TEST(ContourOffset, AgreesWithClipper) {
         int side;
         double d;
         ClipperLib::JoinType join;
+        bool clockwise = false;
     };
     const Case cases[] = {
+        {"clockwise slot outside", ReversedSlot(), 1, 1, ClipperLib::jtRound, true},
+        {"clockwise slot inside", ReversedSlot(), -1, 1.5, ClipperLib::jtRound, true},
         {"square outside", Square(), -1, 1, ClipperLib::jtRound},
         {"square inside", Square(), 1, 1, ClipperLib::jtMiter},
         {"hexagon outside", Hexagon(), -1, 1, ClipperLib::jtMiter},
@@ -246,7 +259,7 @@ TEST(ContourOffset, AgreesWithClipper) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         double perimeter = 0;
-        const double gap = OracleGap(c.shape, c.side, c.d, c.join, &perimeter);
+        const double gap = OracleGap(c.shape, c.side, c.d, c.join, &perimeter, 1.0, c.clockwise);
         EXPECT_GT(perimeter, 0);
         EXPECT_LT(gap, 1e-4 * perimeter);
     }
