@@ -30,8 +30,6 @@ public:
     void OffsetContour(int side, double distance);
 
 private:
-    void StartChain(size_t i, const tgEntity& p, tgEntity& current);
-
     std::vector<tgEntity> items_;
     int chainCount_ = 0;
 };

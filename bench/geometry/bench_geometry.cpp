@@ -5,6 +5,7 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,27 @@ int main() {
         const double ours = Seconds(t0, t1), theirs = Seconds(t2, t3);
         std::printf("offset %d elements by %.3f: %.3f s (%d elements out); Clipper: %.3f s (%zu points); ratio %.2f\n",
                     elements, d, ours, b.Count(), theirs, clipperPoints, ours / theirs);
+    }
+
+    {
+        // Chaining the star's elements from a shuffled, half reversed list.
+        std::mt19937 shuffle(7);
+        std::vector<nv::tgEntity> items;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& c = pts[(i + 1) % pts.size()];
+            nv::tgEntity e;
+            e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
+            if (shuffle() % 2) e.SwapEnds();
+            items.push_back(e);
+        }
+        std::shuffle(items.begin(), items.end(), shuffle);
+        nv::Tgboundary b;
+        for (const auto& e : items) b.Add(e);
+        const auto t0 = Clock::now();
+        b.Chain(100, 0);
+        const auto t1 = Clock::now();
+        std::printf("chain %d shuffled elements: %.3f s (%d chain)\n", b.Count(), Seconds(t0, t1), b.ChainCount());
     }
 
     std::mt19937 rng(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -166,6 +167,77 @@ TEST(Tgboundary, CloseChainWithArcsKeepsTheirTravel) {
     EXPECT_NEAR(ey, fy, 1e-9);
     for (const auto& e : b.Items())
         if (e.IsArc()) EXPECT_NEAR(e.ArcAngle(), kPi, 1e-9);  // half circles, never their complements
+}
+
+// Chaining written plainly: every candidate from the position on, in list order.
+std::vector<tgEntity> ReferenceChain(std::vector<tgEntity> items, double x, double y, int& chains) {
+    chains = 0;
+    tgEntity c;
+    auto start = [&](size_t i, double px, double py) {
+        ++chains;
+        tgEntity p;
+        p.SetPoint(px, py, 0);
+        for (size_t k = i; k < items.size(); ++k)
+            if (items[k].IsOn(p)) {
+                std::swap(items[i], items[k]);
+                break;
+            }
+        items[i].OrientFrom(px, py);
+        items[i].EndPoint(c);
+    };
+    start(0, x, y);
+    for (size_t pos = 1; pos < items.size(); ++pos) {
+        bool filled = false;
+        for (size_t q = pos; q < items.size() && !filled; ++q) {
+            tgEntity s, f;
+            items[q].StartPoint(s);
+            items[q].EndPoint(f);
+            if (std::hypot(c.X() - s.X(), c.Y() - s.Y()) < 0.01) {
+                std::swap(items[pos], items[q]);
+                c = f;
+                filled = true;
+            } else if (std::hypot(c.X() - f.X(), c.Y() - f.Y()) < 0.01) {
+                std::swap(items[pos], items[q]);
+                items[pos].SwapEnds();
+                c = s;
+                filled = true;
+            }
+        }
+        if (!filled) start(pos, c.X(), c.Y());
+    }
+    return items;
+}
+
+TEST(Tgboundary, ChainingMatchesThePlainSearchOnRandomDrawings) {
+    std::srand(3);
+    for (int round = 0; round < 40; ++round) {
+        // Segments between the nodes of a small grid: many candidates share ends.
+        std::vector<tgEntity> items;
+        const int count = 5 + std::rand() % 150;
+        for (int k = 0; k < count; ++k) {
+            const double x1 = std::rand() % 6, y1 = std::rand() % 6;
+            const double x2 = x1 + (std::rand() % 3 - 1), y2 = y1 + (std::rand() % 3 - 1);
+            if (x1 == x2 && y1 == y2) continue;
+            if (std::rand() % 4 == 0) items.push_back(Arc((x1 + x2) / 2, (y1 + y2) / 2, std::hypot(x2 - x1, y2 - y1) / 2,
+                                                          std::atan2(y1 - y2, x1 - x2), std::atan2(y2 - y1, x2 - x1),
+                                                          std::rand() % 2 == 0));
+            else items.push_back(Line(x1, y1, x2, y2));
+        }
+        if (items.empty()) continue;
+        Tgboundary b;
+        for (const auto& e : items) b.Add(e);
+        b.Chain(0, 0);
+        int chains = 0;
+        const auto ref = ReferenceChain(items, 0, 0, chains);
+        ASSERT_EQ(b.ChainCount(), chains) << round;
+        ASSERT_EQ(b.Count(), static_cast<int>(ref.size()));
+        for (size_t i = 0; i < ref.size(); ++i) {
+            EXPECT_EQ(b.Items()[i].Kind(), ref[i].Kind()) << round << " " << i;
+            EXPECT_EQ(b.Items()[i].X(), ref[i].X()) << round << " " << i;
+            EXPECT_EQ(b.Items()[i].SA(), ref[i].SA()) << round << " " << i;
+            EXPECT_EQ(b.Items()[i].CCW(), ref[i].CCW()) << round << " " << i;
+        }
+    }
 }
 
 TEST(Tgboundary, EmptyContourAndGetEntity) {
