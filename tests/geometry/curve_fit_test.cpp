@@ -197,6 +197,31 @@ TEST(ArcFit, Cases) {
         for (size_t i = 1; i < recs.size(); ++i)
             EXPECT_FALSE(std::fabs(recs[i].X - recs[i - 1].X) < 5e-5 && std::fabs(recs[i].Y - recs[i - 1].Y) < 5e-5);
     }
+    // A left quarter, a right quarter and a straight run: one record each.
+    std::vector<double> sx, sy;
+    for (int k = 0; k <= 20; ++k) {
+        const double a = -kPi / 2 + kPi / 2 * k / 20;
+        sx.push_back(5 * std::cos(a));
+        sy.push_back(5 + 5 * std::sin(a));
+    }
+    for (int k = 1; k <= 20; ++k) {
+        const double a = kPi - kPi / 2 * k / 20;
+        sx.push_back(10 + 5 * std::cos(a));
+        sy.push_back(5 + 5 * std::sin(a));
+    }
+    for (int k = 1; k <= 10; ++k) {
+        sx.push_back(10 + k);
+        sy.push_back(10);
+    }
+    const auto s = ArcFit(sx, sy, 0.01);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].Kind, 4);  // the start point
+    EXPECT_EQ(s[1].Kind, 6);
+    EXPECT_NEAR(s[1].CY, 5, 1e-9);
+    EXPECT_EQ(s[2].Kind, 5);
+    EXPECT_NEAR(s[2].CX, 10, 1e-9);
+    EXPECT_EQ(s[3].Kind, 4);
+    EXPECT_EQ(s[3].X, 20);
     // Collinear points give lines only and reach the last point.
     const auto lines = ArcFit({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}, 0.01);
     ASSERT_FALSE(lines.empty());
