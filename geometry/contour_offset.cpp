@@ -193,7 +193,7 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
             }
             return false;
         }
-        // The offset line and circle part: a corner arc about the old vertex,
+        // The offset line and circle do not meet: a corner arc about the old vertex,
         // turning the way the offset side demands.
         const auto t = LineCircle(ri, vx, vy, ad);
         const auto q = CircleCircle(rj.x, rj.y, std::fabs(rj.r), vx, vy, ad);

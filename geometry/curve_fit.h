@@ -50,7 +50,7 @@ std::vector<ArcFitRecord> ArcFit(const std::vector<double>& xs, const std::vecto
                                  double tolerance = 0.01);
 
 // The records as the 48-byte little-endian file format, and written to a file
-// in one piece (never half-written).
+// whole (never half-written).
 std::string ArcFitRecordBytes(const std::vector<ArcFitRecord>& records);
 void WriteArcFitFile(const std::string& path, const std::vector<ArcFitRecord>& records);
 
