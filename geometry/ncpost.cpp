@@ -1,0 +1,443 @@
+#include "geometry/ncpost.h"
+
+#include <cmath>
+
+#include "geometry/plane_math.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/message_box.h"
+#include "platform/base/number_format.h"
+#include "platform/base/strings.h"
+#include "shell/core/wmathlib.h"
+
+namespace nv {
+
+namespace {
+
+// The value an unknown coordinate reads as (GetPosition, the start of an arc
+// before the first move); whether a word is written depends on the known
+// flags, so a real coordinate of this value is written like any other.
+constexpr double kUnknownPosition = -1.2345;
+
+std::string RealText(bool strip, double v) {
+    std::string s;
+    FormatReal(strip, s, v);
+    return s;
+}
+
+NcInputQuery& InputQuery() {
+    static NcInputQuery query;
+    return query;
+}
+
+int DigitCount(const std::string& text) {
+    const int n = platform::StrToInt(text);  // EConvertError for a text that is no integer
+    if (n < 0 || n > 15) throw platform::EConvertError("'" + text + "' is not a valid digit count");
+    return n;
+}
+
+}  // namespace
+
+NcInputQuery SetNcInputQuery(NcInputQuery query) {
+    NcInputQuery old = std::move(InputQuery());
+    InputQuery() = std::move(query);
+    return old;
+}
+
+void tncpost::SetMachine(const std::string& name) {
+    settings_.LoadMachine(name);
+    switch (settings_.Current().LatheFormat) {
+        case 0: latheFactor_ = 2.0; break;
+        case 2: latheFactor_ = -1.0; break;
+        case 3: latheFactor_ = -2.0; break;
+        default: latheFactor_ = 1.0; break;
+    }
+}
+
+void tncpost::BeginProgram() {
+    if (DxfMode()) {
+        Append("  0");
+        Append("SECTION");
+        Append("  2");
+        Append("ENTITIES");
+        return;
+    }
+    const NcPostSettings& s = settings_.Current();
+    const int leading = DigitCount(s.LeadingDigits);
+    const int trailing = DigitCount(s.TrailingDigits);
+    modeNow_ = -1;
+    modeLast_ = -2;
+    absolute_ = s.Absolute;
+    if (absolute_) {
+        posX_ = posY_ = posZ_ = rPlane_ = kUnknownPosition;
+        knownX_ = knownY_ = knownZ_ = knownR_ = false;
+    } else {
+        posX_ = posY_ = posZ_ = rPlane_ = 0;
+        knownX_ = knownY_ = knownZ_ = knownR_ = true;
+    }
+    lastFeed_ = -2.0;
+    textFirst_ = false;
+    lathe_ = s.MachineType == 1;
+    compMode_ = 0;
+    numberKind_ = s.NumberFormat;
+    leading_ = leading;
+    trailing_ = trailing;
+    if (!absolute_) Append("G91");
+    rotAngle_ = rotX_ = rotY_ = 0;
+    linearise_ = s.ArcType == 6;
+    arcTolerance_ = 0.01;
+    toolValue_ = 0;
+}
+
+void tncpost::SetArcTolerance(double tolerance) {
+    if (!std::isfinite(tolerance) || !(tolerance > 0))
+        throw ENcPostError("Tolerance for Linearized Arcs must be a positive number");
+    arcTolerance_ = tolerance;
+}
+
+void tncpost::AskArcTolerance() {
+    if (!linearise_) return;
+    NcInputQuery& query = InputQuery();
+    if (!query) return;
+    std::string text = RealText(true, arcTolerance_);
+    if (!query("Gode Generation", "Enter the Tolerance for Linearized Arcs", text)) return;
+    double value = 0;
+    if (!TryEvaluateText(text, value)) return;  // the evaluator has warned
+    if (!std::isfinite(value) || !(value > 0)) {
+        platform::MessageDlg("Tolerance for Linearized Arcs must be a positive number",
+                             platform::MsgDlgType::mtError, platform::mbOK);
+        return;
+    }
+    arcTolerance_ = value;
+}
+
+void tncpost::SetRotation(double angle, double centreX, double centreY) {
+    rotAngle_ = angle;
+    rotX_ = centreX;
+    rotY_ = centreY;
+}
+
+void tncpost::SetLatheComp(bool side, int mode) {
+    if (lathe_) compMode_ = mode;
+}
+
+void tncpost::ClearLatheComp(bool clear) {
+    if (clear) compMode_ = 0;
+}
+
+void tncpost::Append(const std::string& line) {
+    if (lines_.size() >= kMaxProgramLines)
+        throw ENcPostError("Program exceeds " + std::to_string(kMaxProgramLines) + " lines");
+    lines_.push_back(line);
+}
+
+std::string tncpost::Num(double v) const {
+    // A value that rounds to zero is written without a sign: X0, not X-0.
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -trailing_)) v = 0;
+    return FormatNCNumber(numberKind_, leading_, trailing_, v);
+}
+
+void tncpost::CoordWord(std::string& block, char letter, double value, double position, bool known,
+                        double factor) const {
+    if (known && NearZero(value - position)) return;
+    double v = value;
+    if (!absolute_) v = value - (known ? position : 0.0);
+    block += letter;
+    block += Num(v * factor);
+}
+
+std::string tncpost::MotionCode(int mode) const {
+    const NcPostSettings& s = settings_.Current();
+    switch (mode) {
+        case 0: return s.RapidCode;
+        case 1: return s.LinearCode;
+        case 2: return s.CwCode;
+        case 3: return s.CcwCode;
+        default: return "G" + std::to_string(mode);
+    }
+}
+
+bool tncpost::WriteBlock(std::string words, bool feedMove, double feed, const std::string& code) {
+    std::string block = textFirst_ ? pendingText_ : "";
+    textFirst_ = false;
+    block += words;
+    if (block.empty()) return false;
+    if (modeNow_ != modeLast_) block.insert(0, code);
+    if (feedMove && feed != lastFeed_) block += "F" + Num(feed);
+    Append(block);
+    modeLast_ = modeNow_;
+    if (feedMove) lastFeed_ = feed;
+    return true;
+}
+
+void tncpost::Rotate(double& x, double& y) const {
+    if (rotAngle_ != 0) plane::RotatePoint(x, y, rotX_, rotY_, rotAngle_);
+}
+
+void tncpost::ApplyLatheComp(double& x, double& y, double& z, double& centreX, double& centreY) const {
+    if (!lathe_) return;
+    const double ox = x, oy = y, oz = z;
+    x = oy;
+    y = oz;
+    z = ox;
+    const double t = toolValue_;
+    if (compMode_ == 1) {
+        x -= t;
+        z -= t;
+        centreX -= t;
+        centreY -= t;
+    } else if (compMode_ == 2) {
+        x += t;
+        z -= t;
+        centreY += t;
+        centreX -= t;
+    }
+}
+
+void tncpost::DxfLine(double x1, double y1, double x2, double y2) {
+    for (const char* s : {"  0", "LINE", "  8", "0", " 10"}) Append(s);
+    Append(RealText(false, x1));
+    Append(" 20");
+    Append(RealText(false, y1));
+    Append(" 11");
+    Append(RealText(false, x2));
+    Append(" 21");
+    Append(RealText(false, y2));
+}
+
+void tncpost::LinearMove(bool rapid, double x, double y, double z, double feed) {
+    double cx = 0, cy = 0;
+    ApplyLatheComp(x, y, z, cx, cy);
+    Rotate(x, y);
+    if (DxfMode()) {
+        if (!rapid) DxfLine(posX_, posY_, x, y);
+        posX_ = x; posY_ = y; posZ_ = z;
+        knownX_ = knownY_ = knownZ_ = true;
+        return;
+    }
+    modeNow_ = rapid ? 0 : 1;
+    std::string words;
+    CoordWord(words, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
+    if (!lathe_) CoordWord(words, 'Y', y, posY_, knownY_, 1.0);
+    CoordWord(words, 'Z', z, posZ_, knownZ_, 1.0);
+    WriteBlock(words, !rapid, feed, MotionCode(modeNow_));
+    posX_ = x; posY_ = y; posZ_ = z;
+    knownX_ = knownY_ = knownZ_ = true;
+}
+
+void tncpost::ZMove(bool rapid, double z, double feed) {
+    if (DxfMode()) {
+        posZ_ = z;
+        knownZ_ = true;
+        return;
+    }
+    modeNow_ = rapid ? 0 : 1;
+    std::string words;
+    CoordWord(words, 'Z', z, posZ_, knownZ_, 1.0);
+    WriteBlock(words, !rapid, feed, MotionCode(modeNow_));
+    posZ_ = z;
+    knownZ_ = true;
+}
+
+void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, double peck, double feed) {
+    Rotate(x, y);
+    if (DxfMode()) {
+        for (const char* s : {"  0", "POINT", "  8", "0", " 10"}) Append(s);
+        Append(RealText(false, x));
+        Append(" 20");
+        Append(RealText(false, y));
+        posX_ = x; posY_ = y; posZ_ = z;
+        knownX_ = knownY_ = knownZ_ = true;
+        return;
+    }
+    modeNow_ = cycle;
+    std::string block = textFirst_ ? pendingText_ : "";
+    textFirst_ = false;
+    CoordWord(block, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
+    if (!lathe_) CoordWord(block, 'Y', y, posY_, knownY_, 1.0);
+    CoordWord(block, 'Z', z, posZ_, knownZ_, 1.0);
+    if (!knownR_ || r != rPlane_) block += "R" + Num(absolute_ || !knownR_ ? r : r - rPlane_);
+    if (!block.empty() && modeNow_ != modeLast_) block.insert(0, MotionCode(cycle));
+    if (cycle == 83 && !NearZero(peck) && !NearZero(peck - lastPeck_)) {
+        block += "Q" + Num(peck);
+        lastPeck_ = peck;
+    }
+    if (!block.empty()) {
+        if (feed != lastFeed_) block += "F" + Num(feed);
+        Append(block);
+        modeLast_ = modeNow_;
+        lastFeed_ = feed;
+    }
+    posX_ = x; posY_ = y; posZ_ = z;
+    knownX_ = knownY_ = knownZ_ = true;
+    rPlane_ = r;
+    knownR_ = true;
+}
+
+void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, double centreY, double feed) {
+    const double r = std::hypot(x - centreX, y - centreY);
+    if (NearZero(r)) return;
+    // The start in the caller's frame.
+    double rx = posX_, ry = posY_;
+    if (rotAngle_ != 0) plane::RotatePoint(rx, ry, rotX_, rotY_, -rotAngle_);
+    const double sx = lathe_ ? posZ_ : rx;
+    const double sy = lathe_ ? rx : ry;
+    double ea = plane::VectorAngle(x - centreX, y - centreY);
+    double sa = plane::VectorAngle(sx - centreX, sy - centreY);
+    if (ea == plane::kNoValue) ea = 0;
+    if (sa == plane::kNoValue) sa = 0;
+    double sweep;
+    if (!ccw) {
+        if (sa < ea) sa += plane::kTwoPi;
+        sweep = sa - ea;
+    } else {
+        if (sa > ea) ea += plane::kTwoPi;
+        sweep = ea - sa;
+    }
+    if (NearZero(sweep)) sweep = plane::kTwoPi;
+
+    if (DxfMode()) {
+        double rcx = centreX, rcy = centreY, ex = x, ey = y;
+        Rotate(rcx, rcy);
+        Rotate(ex, ey);
+        double a0 = plane::VectorAngle(posX_ - rcx, posY_ - rcy);
+        double a1 = plane::VectorAngle(ex - rcx, ey - rcy);
+        if (a0 == plane::kNoValue) a0 = 0;
+        if (a1 == plane::kNoValue) a1 = 0;
+        const double first = ccw ? a0 : a1, second = ccw ? a1 : a0;
+        for (const char* s : {"  0", "ARC", "  8", "0", " 10"}) Append(s);
+        Append(RealText(false, rcx));
+        Append(" 20");
+        Append(RealText(false, rcy));
+        Append(" 40");
+        Append(RealText(false, r));
+        Append(" 50");
+        Append(RealText(false, first * plane::kRadToDeg));
+        Append(" 51");
+        Append(RealText(false, second * plane::kRadToDeg));
+        posX_ = ex; posY_ = ey; posZ_ = z;
+        knownX_ = knownY_ = knownZ_ = true;
+        return;
+    }
+    if (linearise_) {
+        LinearisedArc(ccw, x, y, z, centreX, centreY, feed, r, std::fmod(sa, plane::kTwoPi), sweep);
+        return;
+    }
+    double cx = centreX, cy = centreY;
+    ApplyLatheComp(x, y, z, cx, cy);
+    Rotate(x, y);
+    Rotate(cx, cy);
+    modeNow_ = ccw ? 3 : 2;
+    std::string words;
+    CoordWord(words, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
+    if (!lathe_) CoordWord(words, 'Y', y, posY_, knownY_, 1.0);
+    CoordWord(words, 'Z', z, posZ_, knownZ_, 1.0);
+    const NcPostSettings& s = settings_.Current();
+    int type = s.ArcType;
+    const double f = latheFactor_;
+    if (type == 5) {
+        // Radius from the centre to the end point, in the frame the centre is in.
+        double rr = lathe_ ? std::hypot(z - cx, x - cy) : std::hypot(x - cx, y - cy);
+        if (sweep >= plane::kPi + 5e-5) rr = -rr;
+        if (!lathe_ && (x == posX_ || y == posY_)) {
+            type = 1;
+        } else {
+            words += "R" + Num(rr);
+        }
+    }
+    if (type >= 1 && type <= 4) {
+        double i = 0, k = 0;
+        if (!lathe_) {
+            const double x0 = posX_, y0 = posY_;
+            switch (type) {
+                case 1: i = cx - x0; k = cy - y0; break;
+                case 2: i = x0 - cx; k = y0 - cy; break;
+                case 3: i = std::fabs(x0 - cx); k = std::fabs(y0 - cy); break;
+                default: i = cx; k = cy; break;
+            }
+            words += "I" + Num(i) + "J" + Num(k);
+        } else {
+            const double a0 = posZ_, r0 = posX_, ca = cx, cr = cy;
+            switch (type) {
+                case 1: i = (cr - r0) * f; k = ca - a0; break;
+                case 2: i = (r0 - cr) * f; k = a0 - ca; break;
+                case 3: i = std::fabs(r0 - cr) * f; k = std::fabs(a0 - ca); break;
+                default: i = cr * f; k = ca; break;
+            }
+            words += "I" + Num(i) + "K" + Num(k);
+        }
+    }
+    WriteBlock(words, true, feed, MotionCode(modeNow_));
+    posX_ = x; posY_ = y; posZ_ = z;
+    knownX_ = knownY_ = knownZ_ = true;
+}
+
+void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, double cy, double feed, double r,
+                            double startAngle, double sweep) {
+    const double tol = arcTolerance_;
+    if (!std::isfinite(tol) || !(tol > 0))
+        throw ENcPostError("Tolerance for Linearized Arcs must be a positive number");
+    if (tol > 2 * r)
+        throw ENcPostError("Tolerance for Linearized Arcs is larger than the arc's diameter");
+    double step = std::acos(1 - tol / r);
+    if (!(step > 0)) step = plane::kDegToRad;
+    const double count = std::round(sweep / step);
+    if (count > static_cast<double>(kMaxProgramLines))
+        throw ENcPostError("Program exceeds " + std::to_string(kMaxProgramLines) + " lines");
+    int n = static_cast<int>(count);
+    if (n < 1) n = 4;
+    step = sweep / n;
+    double third = lathe_ ? posY_ : posZ_;
+    if (!(lathe_ ? knownY_ : knownZ_)) third = z;
+    const double dz = (z - third) / n;
+    double angle = startAngle;
+    for (int i = 0; i <= n; ++i) {
+        if (i == n) {
+            // The last point is the end point itself, not a rounded copy.
+            LinearMove(false, x, y, z, feed);
+            break;
+        }
+        LinearMove(false, cx + r * std::cos(angle), cy + r * std::sin(angle), third, feed);
+        angle += ccw ? step : -step;
+        third += dz;
+    }
+}
+
+void tncpost::AddDwell(double seconds) {
+    if (DxfMode()) return;
+    Append("G04P" + RealText(true, seconds));
+}
+
+void tncpost::AddLine(const std::string& text) { Append(text); }
+
+void tncpost::CancelCycle() {
+    if (DxfMode()) return;
+    Append("G80");
+    // After the cancel the machine has no cycle active: the next block must
+    // carry its motion code again, also a hole of the same cycle.
+    modeLast_ = -2;
+}
+
+void tncpost::EndProgram() {
+    if (!DxfMode()) return;
+    Append("  0");
+    Append("ENDSEC");
+    Append("  0");
+    Append("EOF");
+}
+
+void tncpost::CopyToClipboard() const {
+    std::string text;
+    for (const auto& line : lines_) {
+        text += line;
+        text += "\r\n";
+    }
+    platform::SetClipboardText(text);
+}
+
+void tncpost::GetPosition(double& x, double& y, double& z) const {
+    x = posX_;
+    y = posY_;
+    z = posZ_;
+}
+
+}  // namespace nv
