@@ -102,6 +102,7 @@ public:
     // The open failed because the device refused us (permission), not
     // because another program holds it.
     bool OpenRefusedByPermission() const { return openRefused_; }
+    int LastSystemError() const { return lastSystemError_; }
 
     // Received data.
     bool CharReady();

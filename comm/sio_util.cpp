@@ -91,13 +91,7 @@ uint32_t DelayTicks(int32_t ticks, bool yield) {
 }
 
 void DelayMs(uint32_t ms) {
-    uint32_t start = MsClock();
-    uint32_t elapsed = 0;
-    while (elapsed < ms) {
-        uint32_t left = ms - elapsed;
-        std::this_thread::sleep_for(std::chrono::milliseconds(left > 10 ? 10 : left));
-        elapsed = MsClock() - start;
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 char* LongToStrZ(char* dest, int32_t value) {
