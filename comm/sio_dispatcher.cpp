@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <typeinfo>
 
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -24,6 +25,17 @@ uint8_t UpChar(uint8_t c) { return static_cast<uint8_t>(platform::AnsiUpperCase(
 std::recursive_mutex& DispatcherListLock() {
     static std::recursive_mutex m;
     return m;
+}
+
+TSioBaseDispatcher* FindDispatcherByDevice(int deviceHandle, const std::type_info& cls) {
+    static TSioBaseDispatcher* cache = nullptr;
+    std::lock_guard<std::recursive_mutex> lock(DispatcherListLock());
+    if (cache && cache->DeviceHandle() == deviceHandle && typeid(*cache) == cls &&
+        std::find(DispatcherList().begin(), DispatcherList().end(), cache) != DispatcherList().end())
+        return cache;
+    for (TSioBaseDispatcher* d : DispatcherList())
+        if (d && d->DeviceHandle() == deviceHandle && typeid(*d) == cls) return cache = d;
+    return nullptr;
 }
 
 TSioBaseDispatcher* DispatcherByHandle(int handle) {
@@ -967,10 +979,14 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
             for (auto& h : wndHandlers_) live |= h.window == w && !h.deleted;
             if (!live) continue;
         }
-        // Sent to the window's thread; the dispatch thread holds no lock while it waits.
+        // Sent to the window's thread; the dispatch thread holds no lock while
+        // it waits, at most 3000 ms, and gives up early when the threads are
+        // being stopped (the stopping thread does not run messages).
         runOne([&] {
-            platform::CurrentUiDispatcher().Send([w, msg, wParam, lParam] { w->TriggerMessage(msg, wParam, lParam); },
-                                                 kWindowSendTimeoutMs);
+            auto& ui = platform::CurrentUiDispatcher();
+            auto fn = [w, msg, wParam, lParam] { w->TriggerMessage(msg, wParam, lParam); };
+            for (int waited = 0; waited < kWindowSendTimeoutMs && !kill_; waited += 100)
+                if (ui.Send(fn, std::min(100, kWindowSendTimeoutMs - waited))) break;
         });
     }
     if (closed) {

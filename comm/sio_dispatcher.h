@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "comm/sio_errors.h"
@@ -385,5 +386,7 @@ struct TSavedTriggers {
 // trigger window while it turns a message into events.
 std::recursive_mutex& DispatcherListLock();
 TSioBaseDispatcher* DispatcherByHandle(int handle);
+// The open dispatcher of that class on that device handle, or null.
+TSioBaseDispatcher* FindDispatcherByDevice(int deviceHandle, const std::type_info& cls);
 
 }  // namespace nv

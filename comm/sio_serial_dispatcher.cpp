@@ -364,7 +364,17 @@ void TSioWin32Dispatcher::StopThreads() {
     threadsRunning_ = false;
 }
 
-void TSioWin32Dispatcher::AddCpuTime() { cpuNs_ += platform::ThreadCpuNanoseconds(); }
+namespace {
+std::atomic<int64_t> g_totalCpuNs{0};
+}
+
+int64_t TSioWin32Dispatcher::TotalThreadCpuNanoseconds() { return g_totalCpuNs.load(); }
+
+void TSioWin32Dispatcher::AddCpuTime() {
+    int64_t ns = platform::ThreadCpuNanoseconds();
+    cpuNs_ += ns;
+    g_totalCpuNs += ns;
+}
 
 void TSioWin32Dispatcher::ThreadGone(int which) {
     AddCpuTime();

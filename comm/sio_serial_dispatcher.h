@@ -45,6 +45,8 @@ public:
 
     // CPU time the three threads have used, in nanoseconds (for measurements).
     int64_t ThreadCpuNanoseconds() const { return cpuNs_.load(); }
+    // The same summed over every serial dispatcher whose threads have ended.
+    static int64_t TotalThreadCpuNanoseconds();
 
 private:
     class Event {
