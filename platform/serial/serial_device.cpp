@@ -240,6 +240,12 @@ SerialSetResult SerialDevice::SetLine(const SerialLineSettings& s) {
     return SerialSetResult::Ok;
 }
 
+uint32_t SerialDevice::KernelBaud() {
+    termios2 t;
+    if (fd_ < 0 || ioctl(fd_, TCGETS2, &t) != 0) return 0;
+    return t.c_ospeed;
+}
+
 bool SerialDevice::GetModemLines(uint32_t& bits) {
     bits = 0;
     if (fd_ < 0 || !hasLines_) return false;

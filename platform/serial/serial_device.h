@@ -87,6 +87,8 @@ public:
     // Raw mode with the given settings; 4 data bits and unknown rates are refused.
     SerialSetResult SetLine(const SerialLineSettings& s);
     const SerialLineSettings& Line() const { return line_; }
+    // The output rate the kernel holds for the line (0 when unknown).
+    uint32_t KernelBaud();
 
     // false when the device has no modem lines (pseudo-terminal): bits then 0.
     bool GetModemLines(uint32_t& bits);

@@ -305,6 +305,11 @@ TEST_F(DispatcherTest, TraceDumpsByteForByte) {
     for (int i = 0; i < 4; ++i) d.GetChar();
     ASSERT_EQ(d.WriteTrace(dir.File("dec.trc"), false, false), 0);
     EXPECT_EQ(test::ReadFile(dir.File("dec.trc")), "Receive: \r\nA[13][10] ");
+    ASSERT_EQ(d.StartTrace(100), 0);
+    d.Receive(" ~\x7f");
+    for (int i = 0; i < 3; ++i) d.GetChar();
+    ASSERT_EQ(d.WriteTrace(dir.File("blank.trc"), false, true), 0);
+    EXPECT_EQ(test::ReadFile(dir.File("blank.trc")), "Receive: \r\n[20]~[7F]");
 
     ASSERT_EQ(d.StartTrace(3), 0);  // a 3-entry trace that saw 5 bytes
     d.Receive("12345");

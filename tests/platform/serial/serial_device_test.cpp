@@ -124,7 +124,9 @@ TEST(SerialDevice, LineSettingsOnAPseudoTerminal) {
         s.parity = c.parity;
         s.stopBits = c.stop;
         EXPECT_EQ(d.SetLine(s), c.result) << c.baud << " " << c.bits;
-        if (c.result == SerialSetResult::Ok) EXPECT_EQ(d.Line().baud, c.baud);
+        // Odd rates go through BOTHER. (A pseudo-terminal keeps 8 data bits
+        // and no parity whatever is set, so only the rate can be read back.)
+        if (c.result == SerialSetResult::Ok) EXPECT_EQ(d.KernelBaud(), c.baud);
     }
 }
 
