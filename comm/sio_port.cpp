@@ -1,6 +1,7 @@
 #include "comm/sio_port.h"
 
 #include <chrono>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -178,8 +179,24 @@ void TSioCustomComPort::TellUsers(bool opening) {
 void TSioCustomComPort::DoClose() {
     open_ = false;
     if (state_ != PortState::Open) return;
-    SetTracing(TTraceLogState::tlDump);
-    SetLogging(TTraceLogState::tlDump);
+    // A trace or log that cannot be written is reported, but only after the
+    // port has been closed: the close itself always completes.
+    std::exception_ptr dumpError;
+    try {
+        SetTracing(TTraceLogState::tlDump);
+    } catch (...) {
+        dumpError = std::current_exception();
+    }
+    try {
+        SetLogging(TTraceLogState::tlDump);
+    } catch (...) {
+        if (!dumpError) dumpError = std::current_exception();
+    }
+    CloseDispatcher();
+    if (dumpError) std::rethrow_exception(dumpError);
+}
+
+void TSioCustomComPort::CloseDispatcher() {
     state_ = PortState::Closing;
     TellUsers(false);
     dispatcher_->SaveTriggers(saved_);
@@ -661,6 +678,47 @@ int TSioCustomComPort::RegisterUserCallback(const void* key, TPortCallback cb) {
 
 void TSioCustomComPort::DeregisterUserWindow(TTriggerWindow* window) {
     std::erase_if(users_, [&](const UserRecord& u) { return u.window == window; });
+}
+
+void TSioCustomComPort::Assign(const TSioCustomComPort& source) {
+    users_ = source.users_;
+    if (source.state_ == PortState::Open && source.dispatcher_) {
+        source.dispatcher_->SaveTriggers(saved_);
+        hasSaved_ = true;
+    }
+    force_ = source.force_;
+    deviceLayer_ = source.deviceLayer_;
+    comNumber_ = source.comNumber_;
+    baud_ = source.baud_;
+    parity_ = source.parity_;
+    dataBits_ = source.dataBits_;
+    stopBits_ = source.stopBits_;
+    inSize_ = source.inSize_;
+    outSize_ = source.outSize_;
+    dtr_ = source.dtr_;
+    rts_ = source.rts_;
+    bufferFull_ = source.bufferFull_;
+    bufferResume_ = source.bufferResume_;
+    hwFlow_ = source.hwFlow_;
+    swFlow_ = source.swFlow_;
+    xonChar_ = source.xonChar_;
+    xoffChar_ = source.xoffChar_;
+    tracing_ = source.tracing_;
+    traceSize_ = source.traceSize_;
+    traceName_ = source.traceName_;
+    traceHex_ = source.traceHex_;
+    logging_ = source.logging_;
+    logSize_ = source.logSize_;
+    logName_ = source.logName_;
+    logHex_ = source.logHex_;
+    lengthTrigger_ = source.lengthTrigger_;
+    onTrigger_ = source.onTrigger_;
+    onTriggerAvail_ = source.onTriggerAvail_;
+    onTriggerData_ = source.onTriggerData_;
+    onTriggerStatus_ = source.onTriggerStatus_;
+    onTriggerTimer_ = source.onTriggerTimer_;
+    tapiMode_ = source.tapiMode_;
+    SetOpen(false);
 }
 
 void TSioCustomComPort::DeregisterUserCallback(const void* key) {

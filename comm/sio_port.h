@@ -186,6 +186,9 @@ public:
     void DeregisterUserWindow(TTriggerWindow* window);
     void DeregisterUserCallback(const void* key);
     void ForcePortOpen();
+    // Takes the settings, user records, events and (of an open source) the
+    // triggers of another port; this port ends closed.
+    void Assign(const TSioCustomComPort& source);
     void Loaded();
 
 protected:
@@ -202,6 +205,7 @@ private:
 
     void DoOpen();
     void DoClose();
+    void CloseDispatcher();
     void FinishClose();
     void DeferredClose();
     void Apply(int result);

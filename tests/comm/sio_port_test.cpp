@@ -113,6 +113,24 @@ TEST(SioPort, TraceStartsAtOpenAndIsWrittenAtClose) {
     EXPECT_EQ(p.Tracing(), TTraceLogState::tlOff);
 }
 
+TEST(SioPort, ATraceThatCannotBeWrittenIsReportedAfterTheClose) {
+    test::TempDir dir;
+    FakePort p;
+    p.SetTraceName(dir.File("missing/SIO.TRC"));
+    p.SetOpen(true);
+    p.SetTracing(TTraceLogState::tlOn);
+    p.PutString("OK");
+    try {
+        p.SetOpen(false);
+        FAIL();
+    } catch (const platform::EInOutError& e) {
+        EXPECT_GT(e.Code(), 0);
+    }
+    EXPECT_FALSE(p.Open());
+    EXPECT_EQ(p.CurrentDispatcher(), nullptr);
+    EXPECT_NO_THROW(p.SetOpen(true));
+}
+
 TEST(SioPort, TriggersSurviveACloseAndReopenWithTheirHandles) {
     FakePort p;
     p.SetOpen(true);
