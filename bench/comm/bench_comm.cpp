@@ -3,7 +3,7 @@
 // that only socat copies), and prints the throughputs, their ratio and the
 // CPU time of the port's three threads per megabyte.
 //
-//   bench_comm [megabytes each way, default 16]
+//   bench_comm [megabytes each way, default 16] [InSize OutSize, default 4096 4096]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -84,6 +84,8 @@ double RunPlain(const std::string& a, const std::string& b) {
 }
 
 // Our port on one end, a plain descriptor on the other.
+int g_inSize = 4096, g_outSize = 4096;
+
 double RunPort(const std::string& ours, const std::string& theirs, int64_t& cpuNs) {
     nv::test::TempDir dir;
     nv::test::SocatPtyPair pair(dir.Path());
@@ -99,6 +101,8 @@ double RunPort(const std::string& ours, const std::string& theirs, int64_t& cpuN
         TSioComPort port;
         port.SetComNumber(1);
         port.SetBaud(115200);
+        port.SetInSize(static_cast<uint16_t>(g_inSize));
+        port.SetOutSize(static_cast<uint16_t>(g_outSize));
         port.SetOpen(true);
         auto* d = static_cast<TSioWin32Dispatcher*>(port.CurrentDispatcher());
         std::string got, peerGot;
@@ -150,6 +154,10 @@ double RunPort(const std::string& ours, const std::string& theirs, int64_t& cpuN
 int main(int argc, char** argv) {
     size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
     if (mb == 0) mb = 16;
+    if (argc > 3) {
+        g_inSize = std::atoi(argv[2]);
+        g_outSize = std::atoi(argv[3]);
+    }
     size_t n = mb << 20;
     std::string a = RandomBytes(n, 11), b = RandomBytes(n, 12);
     double plain = RunPlain(a, b);
@@ -160,7 +168,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double total = 2.0 * mb;  // megabytes moved, both directions
-    std::printf("bytes each way        : %zu MB\n", mb);
+    std::printf("bytes each way        : %zu MB (InSize %d, OutSize %d)\n", mb, g_inSize, g_outSize);
     std::printf("socat, plain ends     : %.3f s  %.1f MB/s\n", plain, total / plain);
     std::printf("our port on one end   : %.3f s  %.1f MB/s\n", port, total / port);
     std::printf("throughput ratio      : %.2f (port / socat)\n", plain / port);

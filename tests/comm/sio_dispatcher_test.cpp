@@ -230,6 +230,22 @@ TEST_F(DispatcherTest, StatusTriggersFireOnceUntilReactivated) {
     EXPECT_EQ(d.GetLineError(), 0);
 }
 
+TEST_F(DispatcherTest, ModemChangeBitsClearOnReadButStatesStay) {
+    d.modemStates = msDSR | msDCD;
+    d.ProcessCommEvent(EV_DSR | EV_RLSD);
+    uint8_t st = d.ReadModemStatus(0xFF);
+    EXPECT_EQ(st & (msDDSR | msDDCD), msDDSR | msDDCD);
+    EXPECT_EQ(d.CheckDSR(), 1);
+    EXPECT_EQ(d.CheckDSR(), 1);
+    EXPECT_EQ(d.ReadModemStatus(0xFF) & msDDSR, 0);
+    EXPECT_EQ(d.ReadModemStatus(0xFF) & msDDCD, msDDCD);
+    EXPECT_EQ(d.CheckDCD(), 1);
+    EXPECT_EQ(d.ReadModemStatus(0xFF) & 0x0F, 0);
+    d.ProcessCommEvent(EV_RING);  // a ring is reported once, through TERI
+    EXPECT_EQ(d.CheckRI(), 1);
+    EXPECT_EQ(d.CheckRI(), 0);
+}
+
 TEST_F(DispatcherTest, TimersRunOnTheTickClock) {
     std::atomic<uint32_t> ms{1000 * 55};
     SetMsClockForTesting([&] { return ms.load(); });
@@ -310,6 +326,11 @@ TEST_F(DispatcherTest, TraceDumpsByteForByte) {
     for (int i = 0; i < 3; ++i) d.GetChar();
     ASSERT_EQ(d.WriteTrace(dir.File("blank.trc"), false, true), 0);
     EXPECT_EQ(test::ReadFile(dir.File("blank.trc")), "Receive: \r\n[20]~[7F]");
+
+    ASSERT_EQ(d.StartTrace(100), 0);  // appended to what the file holds
+    d.PutChar('Z');
+    ASSERT_EQ(d.WriteTrace(dir.File("dec.trc"), true, false), 0);
+    EXPECT_EQ(test::ReadFile(dir.File("dec.trc")), "Receive: \r\nA[13][10] Transmit: \r\nZ");
 
     ASSERT_EQ(d.StartTrace(3), 0);  // a 3-entry trace that saw 5 bytes
     d.Receive("12345");
