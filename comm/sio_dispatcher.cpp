@@ -91,8 +91,8 @@ int TSioBaseDispatcher::OpenPort(const std::string& name, uint32_t baud, int par
         return code;
     }
     {
-        std::lock_guard<std::recursive_mutex> lo(outputLock_);
         std::lock_guard<std::recursive_mutex> li(inputLock_);
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
         inRing_.assign(kInputRingSize, 0);
         txRing_.assign(outSize > 0 ? outSize : 1, 0);
         txHead_ = txTail_ = 0;
@@ -156,8 +156,8 @@ void TSioBaseDispatcher::ReleaseBuffers() {
     std::lock_guard<std::mutex> once(releaseMutex_);
     if (threadsRunning_) StopThreads();
     if (buffersReleased_) return;
-    std::lock_guard<std::recursive_mutex> lo(outputLock_);
     std::lock_guard<std::recursive_mutex> li(inputLock_);
+    std::lock_guard<std::recursive_mutex> lo(outputLock_);
     std::vector<char>().swap(txRing_);
     std::vector<char>().swap(inRing_);
     txHead_ = txTail_ = inHead_ = inTail_ = 0;
@@ -317,37 +317,60 @@ int TSioBaseDispatcher::DeviceWrite(const char* data, int count) {
 int TSioBaseDispatcher::PutBlock(const char* data, int count) {
     if (count == 0) return 0;
     int written = 0;
-    bool failed = false;
+    bool failed = false, failedBefore = false, tooSmall = false;
+    uint32_t newErrors = 0;
+    TComStat status;
     {
         std::lock_guard<std::recursive_mutex> lock(outputLock_);
         TComStat st;
-        errorFlags_ = DeviceErrorStatus(st);
-        comStat_ = st;
-        if (TakeWriteFailure()) return ecPutBlockFail;  // the queued bytes stay; the caller is told
+        newErrors = DeviceErrorStatus(st);
+        if (TakeWriteFailure()) {
+            failedBefore = true;  // the queued bytes stay; the caller is told
+        } else {
         int free = outSize_ - TxQueued();
-        if (txRing_.empty() || free < count) return ecOutputBufferTooSmall;
-        written = DeviceWrite(data, count);
-        if (written <= 0) {
-            DeviceErrorStatus(st);
-            failed = true;
-            written = 0;
+        if (txRing_.empty() || free < count) {
+            tooSmall = true;
+        } else {
+            written = DeviceWrite(data, count);
+            if (written <= 0) {
+                newErrors |= DeviceErrorStatus(st);
+                failed = true;
+                written = 0;
+            }
+            outputSent_ = true;
         }
-        outputSent_ = true;
+        }
+        status = st;
     }
     std::lock_guard<std::recursive_mutex> t(triggerLock_);
+    errorFlags_ |= newErrors;
+    comStat_ = status;
+    if (failedBefore) return ecPutBlockFail;
+    if (tooSmall) return ecOutputBufferTooSmall;
     AddDispatchEntry(1, 2, written, data, written);
     if (tracingOn_)
         for (int i = 0; i < written; ++i) AddTraceEntry('T', static_cast<uint8_t>(data[i]));
     return failed ? ecPutBlockFail : 0;
 }
 
-int TSioBaseDispatcher::OutBuffUsed() {
-    std::lock_guard<std::recursive_mutex> lock(outputLock_);
-    TComStat st;
-    uint32_t e = DeviceErrorStatus(st);
-    errorFlags_ |= e;
+void TSioBaseDispatcher::QueryDevice(TComStat& st, int* queued) {
+    uint32_t e;
+    {
+        std::lock_guard<std::recursive_mutex> lock(outputLock_);
+        e = DeviceErrorStatus(st);
+        if (queued) *queued = TxQueued();
+    }
+    // The output lock and the trigger lock are never held together.
+    std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+    errorFlags_ = (errorFlags_ | e) & 0x1F;
     comStat_ = st;
-    return TxQueued();
+}
+
+int TSioBaseDispatcher::OutBuffUsed() {
+    TComStat st;
+    int queued = 0;
+    QueryDevice(st, &queued);
+    return queued;
 }
 
 int TSioBaseDispatcher::OutBuffFree() { return outSize_ - OutBuffUsed(); }
@@ -525,11 +548,7 @@ int TSioBaseDispatcher::SetHardwareFlowControl(int bufferFull, int bufferResume,
 
 int TSioBaseDispatcher::GetHardwareFlowState() {
     TComStat st;
-    {
-        std::lock_guard<std::recursive_mutex> lo(outputLock_);
-        errorFlags_ |= DeviceErrorStatus(st);
-        comStat_ = st;
-    }
+    QueryDevice(st, nullptr);
     std::lock_guard<std::recursive_mutex> lock(triggerLock_);
     const TDeviceSettings& s = settings_;
     bool dtrHs = s.fDtrControl == 2, rtsHs = s.fRtsControl == 2;
@@ -572,11 +591,7 @@ int TSioBaseDispatcher::DisableSoftwareFlowControl() {
 
 int TSioBaseDispatcher::GetSoftwareFlowState() {
     TComStat st;
-    {
-        std::lock_guard<std::recursive_mutex> lo(outputLock_);
-        errorFlags_ |= DeviceErrorStatus(st);
-        comStat_ = st;
-    }
+    QueryDevice(st, nullptr);
     std::lock_guard<std::recursive_mutex> lock(triggerLock_);
     if (!settings_.fInX && !settings_.fOutX) return 1;
     if (st.fXoffHold && st.fXoffSent) return 8;
@@ -1006,7 +1021,11 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         }
         if (roomFreed) InputRoomFreed();
     }
-    inAvailDelivery_ = false;
+    {
+        std::lock_guard<std::recursive_mutex> li(inputLock_);
+        inAvailDelivery_ = false;
+        readCount_ = 0;
+    }
     std::lock_guard<std::recursive_mutex> lock(triggerLock_);
     delivering_ = false;
     if (handlerDeletionsPending_) {
@@ -1016,8 +1035,6 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         handlerDeletionsPending_ = false;
         UpdateHandlerFlags(0);
     }
-    std::lock_guard<std::recursive_mutex> li(inputLock_);
-    readCount_ = 0;
     return result;
 }
 
@@ -1137,6 +1154,7 @@ bool TSioBaseDispatcher::ScanDataTriggers() {
 bool TSioBaseDispatcher::ScanStatusTriggers() {
     int handle = 0;
     uint32_t data = 0;
+    int used = OutBuffUsed();  // taken before the trigger lock
     {
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         for (auto& t : statusTriggers_) {
@@ -1150,13 +1168,12 @@ bool TSioBaseDispatcher::ScanStatusTriggers() {
             }
             case stLine: fire = (t->value & errorFlags_) != 0; break;
             case stOutBuffFree: {
-                int free = OutBuffFree();
+                int free = outSize_ - used;
                 fire = free >= t->value;
                 data = static_cast<uint32_t>(free);
                 break;
             }
             case stOutBuffUsed: {
-                int used = OutBuffUsed();
                 fire = used <= t->value;
                 data = static_cast<uint32_t>(used);
                 break;
@@ -1216,14 +1233,7 @@ void TSioBaseDispatcher::StatusLoop() {
 
 void TSioBaseDispatcher::RefreshErrorFlags() {
     TComStat st;
-    uint32_t e;
-    {
-        std::lock_guard<std::recursive_mutex> lo(outputLock_);
-        e = DeviceErrorStatus(st);
-    }
-    std::lock_guard<std::recursive_mutex> lock(triggerLock_);
-    errorFlags_ = (errorFlags_ | e) & 0x1F;
-    comStat_ = st;
+    QueryDevice(st, nullptr);
 }
 
 void TSioBaseDispatcher::ProcessCommEvent(uint32_t mask) {
@@ -1278,10 +1288,7 @@ bool TSioBaseDispatcher::FillInputRing() {
     TComStat st;
     if (inFull_) {
         if (!moreInputWaiting_) {
-            {
-                std::lock_guard<std::recursive_mutex> lo(outputLock_);
-                errorFlags_ |= DeviceErrorStatus(st);
-            }
+            QueryDevice(st, nullptr);
             if (st.cbInQue > 0) moreInputWaiting_ = true;
         }
         return true;

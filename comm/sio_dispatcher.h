@@ -292,6 +292,8 @@ protected:
     int InUsedRaw() const;
     void AdvanceTail(int count);
     void RefreshErrorFlags();
+    // Reads the device's error flags and queue status and merges them in.
+    void QueryDevice(TComStat& st, int* queued);
     int TxQueued() const;
     void AdvanceTxTail(int count);
     // Picks the contiguous stretch the output thread sends next (under the

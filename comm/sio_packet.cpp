@@ -1,6 +1,8 @@
 #include "comm/sio_packet.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
@@ -20,8 +22,8 @@ std::mutex& ListMutex() {
     return m;
 }
 
-std::vector<TSioDataPacketManager*>& ManagerList() {
-    static std::vector<TSioDataPacketManager*> list;
+std::vector<std::shared_ptr<TSioDataPacketManager>>& ManagerList() {
+    static std::vector<std::shared_ptr<TSioDataPacketManager>> list;
     return list;
 }
 
@@ -70,7 +72,7 @@ void TSioDataPacket::SetComPort(TSioCustomComPort* port) {
             m->Leave(this);
         }
         manager_ = nullptr;
-        if (m->packets_.empty()) delete m;
+        if (m->packets_.empty()) TSioDataPacketManager::Release(m);
     }
     comPort_ = port;
     if (port) {
@@ -262,35 +264,28 @@ void TSioDataPacket::Scan(size_t p) {
 TSioDataPacketManager* TSioDataPacketManager::ForPort(TSioCustomComPort* port, bool create) {
     {
         std::lock_guard<std::mutex> lock(ListMutex());
-        for (auto* m : ManagerList())
-            if (m->port_ == port) return m;
+        for (auto& m : ManagerList())
+            if (m->port_ == port) return m.get();
     }
-    return create ? new TSioDataPacketManager(port) : nullptr;
+    if (!create) return nullptr;
+    auto m = std::shared_ptr<TSioDataPacketManager>(new TSioDataPacketManager(port));
+    {
+        std::lock_guard<std::mutex> lock(ListMutex());
+        ManagerList().push_back(m);
+    }
+    m->self_ = m;
+    if (port->Open() && !port->IsLoading()) {
+        ManagerGuard g(m->mutex_);
+        m->Enable();
+    }
+    return m.get();
 }
 
 TSioDataPacketManager::TSioDataPacketManager(TSioCustomComPort* port) : port_(port) {
     port_->RegisterUserCallback(this, [this](TSioCustomComPort&, bool opening) { PortChanged(opening); });
-    {
-        std::lock_guard<std::mutex> lock(ListMutex());
-        ManagerList().push_back(this);
-    }
-    if (port_->Open() && !port_->IsLoading()) {
-        ManagerGuard g(mutex_);
-        Enable();
-    }
 }
 
-TSioDataPacketManager::~TSioDataPacketManager() {
-    {
-        std::lock_guard<std::mutex> lock(ListMutex());
-        std::erase(ManagerList(), this);
-    }
-    {
-        ManagerGuard g(mutex_);
-        Disable();
-    }
-    port_->DeregisterUserCallback(this);
-}
+TSioDataPacketManager::~TSioDataPacketManager() = default;
 
 std::string TSioDataPacketManager::Buffered() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -301,6 +296,7 @@ void TSioDataPacketManager::Join(TSioDataPacket* p) { packets_.push_back(p); }
 
 void TSioDataPacketManager::Leave(TSioDataPacket* p) {
     std::erase(packets_, p);
+    if (current_ == p) current_ = nullptr;
     if (collector_ == p) collector_ = nullptr;
 }
 
@@ -308,7 +304,10 @@ void TSioDataPacketManager::Enable() {
     if (enabled_) return;
     dispatcher_ = port_->CurrentDispatcher();
     if (!dispatcher_) return;
-    dispatcher_->RegisterEventTriggerHandler(this, [this](uint32_t msg, uint32_t w, int32_t l) { Trigger(msg, w, l); });
+    std::weak_ptr<TSioDataPacketManager> weak = self_;
+    dispatcher_->RegisterEventTriggerHandler(this, [weak](uint32_t msg, uint32_t w, int32_t l) {
+        if (auto m = weak.lock()) m->Trigger(msg, w, l);
+    });
     timerHandle_ = dispatcher_->AddTimerTrigger();
     enabled_ = true;
 }
@@ -342,8 +341,35 @@ void TSioDataPacketManager::Log(uint8_t subtype, const std::string& data) {
         dispatcher_->AddDispatchEntry(18, subtype, static_cast<uint32_t>(data.size()), data.data(), 0);
 }
 
+void TSioDataPacketManager::Release(TSioDataPacketManager* m) {
+    std::shared_ptr<TSioDataPacketManager> keep;
+    {
+        std::lock_guard<std::mutex> lock(ListMutex());
+        auto& list = ManagerList();
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == m) {
+                keep = std::move(*it);
+                list.erase(it);
+                break;
+            }
+    }
+    m->leaving_ = true;
+    {
+        ManagerGuard g(m->mutex_);
+        m->Disable();
+    }
+    m->port_->DeregisterUserCallback(m);
+    // A handler still running on the dispatch thread holds its own reference
+    // and frees the manager when it returns; it gives up an event it has not
+    // yet handed to the user-interface thread.
+}
+
 void TSioDataPacketManager::Trigger(uint32_t msg, uint32_t wParam, int32_t lParam) {
     ManagerGuard g(mutex_);
+    if (!leaving_) HandleTrigger(msg, wParam, lParam);
+}
+
+void TSioDataPacketManager::HandleTrigger(uint32_t msg, uint32_t wParam, int32_t lParam) {
     if (!enabled_ || !dispatcher_) return;
     if (msg == kMsgTriggerAvail) {
         size_t n = wParam;
@@ -429,7 +455,7 @@ void TSioDataPacketManager::RunEvent(const std::function<void()>& fn) {
     t_depth = 0;
     for (;;) {
         if (ui.Send(guarded, 100)) break;
-        if (!dispatcher_ || !dispatcher_->ThreadsRunning() || port_->IsClosing()) break;
+        if (leaving_ || !dispatcher_ || !dispatcher_->ThreadsRunning() || port_->IsClosing()) break;
     }
     for (int i = 0; i < depth; ++i) mutex_.lock();
     t_depth = depth;
@@ -450,13 +476,18 @@ void TSioDataPacketManager::Deliver(TSioDataPacket& pk, int kind, size_t length)
     std::string data = buffer_.substr(dataFrom, size);
     Log(kLogStringPacket, pk.logText_);
     Log(kind == kDeliverString ? kLogStringPacket : kLogSizePacket, data);
+    TSioDataPacket* self = &pk;
+    current_ = self;
     RunEvent([&] {
         if (pk.OnPacket) pk.OnPacket(pk, data.data(), static_cast<int>(data.size()));
-        if (pk.OnStringPacket) pk.OnStringPacket(pk, data);
+        if (current_ == self && pk.OnStringPacket) pk.OnStringPacket(pk, data);
     });
+    if (leaving_) return;  // the manager goes; nothing of it may be touched
+    bool alive = current_ == self;  // the packet may have left during its event
+    current_ = nullptr;
     buffer_.erase(0, std::min(end, buffer_.size()));
     if (buffer_.empty()) std::string().swap(buffer_);
-    if (pk.autoEnable_) pk.enabled_ = true;
+    if (alive && pk.autoEnable_) pk.enabled_ = true;
     dataPending_ = true;
     pendingPos_ = 0;
     Unlock();
@@ -470,6 +501,7 @@ void TSioDataPacketManager::TimedOut(TSioDataPacket& pk) {
     RunEvent([&] {
         if (pk.OnTimeout) pk.OnTimeout(pk);
     });
+    if (leaving_) return;
     dataPending_ = true;
     pendingPos_ = 0;
     Unlock();

@@ -4,6 +4,7 @@
 // its end condition (an end string and/or a byte count) within a time-out.
 // The packets of one port share a manager that collects the received bytes
 // and removes what a delivered packet consumed.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,7 +117,6 @@ private:
 
 class TSioDataPacketManager {
 public:
-    explicit TSioDataPacketManager(TSioCustomComPort* port);
     ~TSioDataPacketManager();
     TSioCustomComPort* Port() const { return port_; }
     bool IsEnabled() const { return enabled_; }
@@ -129,11 +129,15 @@ public:
 private:
     friend class TSioDataPacket;
     enum { kDeliverSize, kDeliverString };
+    explicit TSioDataPacketManager(TSioCustomComPort* port);
 
     void Enable();
     void Disable();
     void PortChanged(bool opening);
     void Trigger(uint32_t msg, uint32_t wParam, int32_t lParam);
+    void HandleTrigger(uint32_t msg, uint32_t wParam, int32_t lParam);
+    // Frees a manager whose last packet left, once no handler runs in it.
+    static void Release(TSioDataPacketManager* m);
     void Process(size_t p);
     void Lock();
     void Unlock();
@@ -152,6 +156,9 @@ private:
     int timerHandle_ = 0;
     bool enabled_ = false, locked_ = false, dataPending_ = false;
     size_t pendingPos_ = 0;
+    TSioDataPacket* current_ = nullptr;  // the packet whose events are running
+    std::atomic<bool> leaving_{false};
+    std::weak_ptr<TSioDataPacketManager> self_;
     mutable std::recursive_mutex mutex_;
 };
 

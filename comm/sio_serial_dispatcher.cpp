@@ -11,6 +11,9 @@ namespace nv {
 
 namespace {
 constexpr int kWaitMs = 50;
+// The input queue holds this much beyond InSize, so that received XON and
+// XOFF are still seen while the program is slow to read its input.
+constexpr size_t kFlowSlack = 65536;
 enum { kComThread = 0, kDispThread = 1, kOutThread = 2 };
 }  // namespace
 
@@ -90,7 +93,8 @@ int TSioWin32Dispatcher::DeviceOpen(const std::string& name, int inSize, int out
     dev_.SetLine(s);
     {
         std::lock_guard<std::mutex> rx(rxMutex_);
-        rxq_.assign(static_cast<size_t>(inSize > 0 ? inSize : 4096), 0);
+        rxLimit_ = static_cast<size_t>(inSize > 0 ? inSize : 4096);
+        rxq_.assign(rxLimit_ + kFlowSlack, 0);
         rxHead_ = rxCount_ = 0;
     }
     txHeld_ = xoffSent_ = false;
@@ -107,7 +111,8 @@ int TSioWin32Dispatcher::DeviceOpen(const std::string& name, int inSize, int out
 bool TSioWin32Dispatcher::DeviceSetQueues(int inSize, int outSize) {
     std::lock_guard<std::mutex> rx(rxMutex_);
     if (rxCount_ == 0) {
-        rxq_.assign(static_cast<size_t>(inSize > 0 ? inSize : 4096), 0);
+        rxLimit_ = static_cast<size_t>(inSize > 0 ? inSize : 4096);
+        rxq_.assign(rxLimit_ + kFlowSlack, 0);
         rxHead_ = 0;
     }
     return true;
@@ -215,7 +220,7 @@ int TSioWin32Dispatcher::DeviceSetState(const TDeviceSettings& s) {
     fInX_ = s.fInX;
     xonChar_ = s.XonChar;
     xoffChar_ = s.XoffChar;
-    size_t cap = rxq_.size();
+    size_t cap = rxLimit_;
     xoffAt_ = static_cast<uint32_t>(cap > s.XoffLim ? cap - s.XoffLim : cap);
     xonAt_ = s.XonLim;
     if (!s.fOutX && txHeld_) {

@@ -77,10 +77,11 @@ private:
     std::mutex devMutex_;
     TDeviceSettings state_;
 
-    // The device's input queue (InSize bytes), kept by the com thread.
+    // The device's input queue, kept by the com thread.
     std::mutex rxMutex_;
     std::vector<char> rxq_;
     size_t rxHead_ = 0, rxCount_ = 0;
+    size_t rxLimit_ = 4096;  // InSize: the queue size flow control works to
     std::atomic<bool> comWaitsForRoom_{false};
 
     std::atomic<bool> txHeld_{false};     // a received XOFF holds our output

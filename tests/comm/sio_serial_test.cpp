@@ -60,6 +60,16 @@ protected:
             else std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Sends one flow-control character, waiting while the line is full.
+    bool WriteFlowChar(char c) {
+        for (int i = 0; i < 1000; ++i) {
+            if (peer.Write(&c, 1) == 1) return true;
+            platform::SerialWaitResult w;
+            peer.Wait(false, true, nullptr, nullptr, 10, w);
+        }
+        ADD_FAILURE() << "flow character not sent";
+        return false;
+    }
     UiScope ui;
     TempDir dir;
     std::unique_ptr<SocatPtyPair> pair;
@@ -212,9 +222,8 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
         else std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!paused && peerGot.size() >= (1u << 20)) {
             paused = true;
-            char xoff = 19, xon = 17;
-            ASSERT_EQ(peer.Write(&xoff, 1), 1);
-            for (int i = 0; i < 200 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            WriteFlowChar(19);
+            for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             flowWhileHeld = port.FlowState();
             // Drain what was already on its way, then nothing more may come.
             for (int i = 0; i < 50; ++i) {
@@ -227,7 +236,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
             ssize_t m = peer.Read(buf.data(), buf.size());
             afterPause = heldAt + (m > 0 ? static_cast<size_t>(m) : 0);
             if (m > 0) peerGot.append(buf.data(), m);
-            ASSERT_EQ(peer.Write(&xon, 1), 1);
+            WriteFlowChar(17);
         }
     }
     writer.join();
@@ -282,8 +291,7 @@ TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     OpenPeer();
     port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
     port.SetOpen(true);
-    char xoff = 19;
-    ASSERT_EQ(peer.Write(&xoff, 1), 1);
+    ASSERT_TRUE(WriteFlowChar(19));
     for (int i = 0; i < 200 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(port.FlowState(), 5);
     port.PutString(std::string(3000, 'x'));
@@ -293,6 +301,32 @@ TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     EXPECT_FALSE(port.Open());
     char c;
     EXPECT_LE(peer.Read(&c, 1), 0);  // the held bytes were flushed, not sent
+}
+
+TEST_F(LineTest, XoffIsSeenWhileOurInputIsNotBeingRead) {
+    OpenPeer();
+    port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
+    port.SetOpen(true);
+    // More than the ring and the input queue hold, and nobody reads it.
+    const std::string backlog = RandomBytes(30000, 3, true);
+    PeerWrite(backlog);
+    ASSERT_TRUE(WriteFlowChar(19));
+    for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(port.FlowState(), 5);
+    ASSERT_TRUE(WriteFlowChar(17));
+    for (int i = 0; i < 2000 && port.FlowState() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(port.FlowState(), 1);
+    // Everything arrives, in order, without the flow characters.
+    std::string got(backlog.size(), '\0');
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    size_t have = 0;
+    for (int i = 0; i < 2000 && have < got.size(); ++i) {
+        int n = d->InBuffUsed();
+        if (n > 0 && d->GetBlock(got.data() + have, n) == n) have += n;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(have, backlog.size());
+    EXPECT_TRUE(got == backlog);
 }
 
 TEST_F(LineTest, AFailedWriteIsReportedAndItsBytesKept) {
