@@ -333,7 +333,7 @@ protected:
     std::atomic<bool> inAvailDelivery_{false};
     int readCount_ = 0;
     int largestReadCount_ = 0;
-    bool inFull_ = false;
+    std::atomic<bool> inFull_{false};
     int lastNotified_ = 0;
     std::atomic<bool> kill_{false};
     std::atomic<bool> threadsRunning_{false};
