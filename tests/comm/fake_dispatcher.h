@@ -18,6 +18,7 @@ public:
     std::string deviceOutput;  // bytes "sent" by Drain()
     int openResult = 7;        // device handle, or -1 with openError
     int openError = 2;
+    bool openRefusedByPermission = false;
     uint8_t modemStates = 0;
     uint32_t pendingErrors = 0;
     int setStateCalls = 0;
@@ -75,7 +76,10 @@ public:
         return 0;
     }
     int DeviceOpen(const std::string&, int, int) override {
-        if (openResult < 0) lastSystemError_ = openError;
+        if (openResult < 0) {
+            lastSystemError_ = openError;
+            openRefused_ = openRefusedByPermission;
+        }
         return openResult;
     }
     int DeviceClose() override {

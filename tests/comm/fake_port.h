@@ -16,6 +16,7 @@ public:
     FakeDispatcher* Fake() { return static_cast<FakeDispatcher*>(CurrentDispatcher()); }
     int dispatchersMade = 0;
     int failOpenWith = 0;  // system error for the next open
+    bool failByPermission = false;
 
 protected:
     std::unique_ptr<TSioBaseDispatcher> MakeDispatcher() override {
@@ -24,6 +25,7 @@ protected:
         if (failOpenWith) {
             d->openResult = -1;
             d->openError = failOpenWith;
+            d->openRefusedByPermission = failByPermission;
         }
         return d;
     }

@@ -45,16 +45,19 @@ TEST(SioPort, DefaultsAndNoPortSelected) {
 TEST(SioPort, OpenFailuresMapToTheirOwnMessages) {
     struct {
         int systemError;
+        bool permission;
         const char* message;
     } cases[] = {
-        {2, "ie_BadId - Specified comport doesn't exist"},
-        {3, "ie_BadId - Specified comport doesn't exist"},
-        {5, "ie_Open - device already open"},
-        {6, "Invalid file handle"},
+        {2, false, "ie_BadId - Specified comport doesn't exist"},
+        {3, false, "ie_BadId - Specified comport doesn't exist"},
+        {5, false, "ie_Open - device already open"},  // held by another program
+        {5, true, "File access denied"},             // no permission for the device
+        {6, false, "Invalid file handle"},
     };
     for (auto c : cases) {
         FakePort p;
         p.failOpenWith = c.systemError;
+        p.failByPermission = c.permission;
         try {
             p.SetOpen(true);
             ADD_FAILURE() << c.systemError;
