@@ -115,7 +115,7 @@ double RunPort(const std::string& ours, const std::string& theirs, int64_t& cpuN
             while (done < ours.size() && Clock::now() < deadline) {
                 int n = static_cast<int>(std::min<size_t>(d->OutBuffFree(), ours.size() - done));
                 if (n <= 0) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
                     continue;
                 }
                 d->PutBlock(ours.data() + done, n);
@@ -127,7 +127,7 @@ double RunPort(const std::string& ours, const std::string& theirs, int64_t& cpuN
             while (got.size() < theirs.size() && Clock::now() < deadline) {
                 int n = d->InBuffUsed();
                 if (n <= 0) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
                     continue;
                 }
                 d->GetBlock(buf.data(), n);
