@@ -153,8 +153,10 @@ void TSioBaseDispatcher::ClosePort() {
 void TSioBaseDispatcher::ReleaseBuffers() {
     // Both a closing caller and the dispatch thread leaving after a close from
     // a handler may get here: the buffers go exactly once.
-    std::lock_guard<std::mutex> once(releaseMutex_);
+    // The threads are stopped with no lock held: the dispatch thread may
+    // itself be on its way here.
     if (threadsRunning_) StopThreads();
+    std::lock_guard<std::mutex> once(releaseMutex_);
     if (buffersReleased_) return;
     std::lock_guard<std::recursive_mutex> li(inputLock_);
     std::lock_guard<std::recursive_mutex> lo(outputLock_);

@@ -43,12 +43,8 @@ TSioWin32Dispatcher::~TSioWin32Dispatcher() {
     if (deviceHandle_ != -1) ClosePort();
     ReleaseBuffers();
     StopThreads();
-    JoinIfOther(com_);
-    JoinIfOther(out_);
-    if (disp_.joinable()) {
-        if (disp_.get_id() == std::this_thread::get_id()) disp_.detach();
-        else disp_.join();
-    }
+    std::thread left = TakeThread(disp_);
+    if (left.joinable()) left.detach();  // only when the dispatch thread itself frees us
 }
 
 std::string TSioWin32Dispatcher::DevicePathOf(const std::string& name) {
@@ -339,10 +335,22 @@ void TSioWin32Dispatcher::StartThreads() {
     ready_.Wait(3000);
 }
 
+std::thread TSioWin32Dispatcher::TakeThread(std::thread& t) {
+    // Each thread object is taken by one caller only, so that no two threads
+    // join the same thread.
+    std::lock_guard<std::mutex> lock(joinMutex_);
+    return std::move(t);
+}
+
 void TSioWin32Dispatcher::JoinIfOther(std::thread& t) {
-    if (!t.joinable()) return;
-    if (t.get_id() == std::this_thread::get_id()) return;
-    t.join();
+    std::thread taken;
+    {
+        std::lock_guard<std::mutex> lock(joinMutex_);
+        // A thread cannot join itself: it is left for the next caller.
+        if (!t.joinable() || t.get_id() == std::this_thread::get_id()) return;
+        taken = std::move(t);
+    }
+    taken.join();
 }
 
 void TSioWin32Dispatcher::StopIoThreads() {
@@ -355,9 +363,8 @@ void TSioWin32Dispatcher::StopIoThreads() {
 }
 
 void TSioWin32Dispatcher::StopThreads() {
-    // No dispatcher lock is held while the threads are joined: the dispatch
-    // thread may need the trigger lock before it sees the kill flag.
-    if (!threadsRunning_ && !disp_.joinable() && !com_.joinable() && !out_.joinable()) return;
+    // No lock is held while the threads are joined: the dispatch thread may
+    // need the trigger lock, or release the buffers itself, before it ends.
     kill_ = true;
     StopIoThreads();
     {
@@ -365,7 +372,7 @@ void TSioWin32Dispatcher::StopThreads() {
         kick_ = true;
     }
     evCv_.notify_all();
-    if (disp_.joinable() && disp_.get_id() != std::this_thread::get_id()) disp_.join();
+    JoinIfOther(disp_);
     threadsRunning_ = false;
 }
 

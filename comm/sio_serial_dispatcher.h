@@ -69,6 +69,7 @@ private:
     void CheckReceiveFlow();
     void StopIoThreads();
     void JoinIfOther(std::thread& t);
+    std::thread TakeThread(std::thread& t);
     void InputRoomFreed() override;
     bool TakeWriteFailure() override;
     void AddCpuTime();
@@ -101,6 +102,7 @@ private:
     bool kick_ = false;
     Event ready_, flushAck_;
     std::thread com_, disp_, out_;
+    std::mutex joinMutex_;
     std::atomic<bool> outRunning_{false}, comRunning_{false};
     std::atomic<int> runningThreads_{0};
     std::atomic<bool> releaseOnExit_{false};

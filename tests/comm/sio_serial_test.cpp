@@ -287,6 +287,34 @@ TEST_F(LineTest, ClosingFromInsideADataHandlerEndsCleanly) {
     EXPECT_TRUE(port.Open());
 }
 
+TEST_F(LineTest, DestroyingThePortWhileADeliveryRunsEndsCleanly) {
+    OpenPeer();
+    auto doomed = std::make_unique<TSioComPort>();
+    doomed->SetComNumber(5);
+    doomed->SetPromptForPort(false);
+    doomed->SetOpen(true);
+    std::atomic<bool> inHandler{false};
+    doomed->CurrentDispatcher()->RegisterEventTriggerHandler(&inHandler, [&](uint32_t m, uint32_t, int32_t) {
+        if (m != kMsgTriggerAvail || inHandler) return;
+        inHandler = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    PeerWrite("x");
+    for (int i = 0; i < 1000 && !inHandler; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(inHandler);
+    std::atomic<bool> done{false};
+    std::thread destroyer([&] {
+        doomed.reset();  // closes, stops the threads and frees the buffers
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+        ADD_FAILURE() << "destroying the port did not end";
+        std::abort();  // a hang would block the whole suite
+    }
+    destroyer.join();
+}
+
 TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     OpenPeer();
     port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
