@@ -140,12 +140,15 @@ int TSioWin32Dispatcher::DeviceFlush(int queue) {
     if (queue == 0) {
         if (outRunning_) {
             flushAck_.Reset();
+            flushPending_ = true;
             flushReq_.Signal();
-            // The output thread answers from its idle wait or gives up a held write.
+            // The output thread answers from its idle wait or gives up a held
+            // write, and empties the ring itself, so that it never goes on
+            // with a stretch it chose before the flush.
             while (outRunning_ && !flushAck_.Wait(kWaitMs)) {
             }
         }
-        {
+        if (!outRunning_) {
             std::lock_guard<std::recursive_mutex> lo(outputLock_);
             txHead_ = txTail_ = 0;
             txFull_ = false;
@@ -542,8 +545,7 @@ void TSioWin32Dispatcher::OutThreadBody() {
         if (!dev_.Wait(false, false, &wakeOut_, &flushReq_, -1, w)) break;
         if (kill_) break;
         if (w.woken[1]) {
-            flushReq_.Consume();
-            flushAck_.Set();
+            AckFlush();
             continue;
         }
         if (w.woken[0]) {
@@ -555,9 +557,25 @@ void TSioWin32Dispatcher::OutThreadBody() {
     ThreadGone(kOutThread);
 }
 
+void TSioWin32Dispatcher::AckFlush() {
+    flushReq_.Consume();
+    if (flushPending_) {  // not when the wake-up only tells the thread to stop
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
+        txHead_ = txTail_ = 0;
+        txFull_ = false;
+    }
+    flushPending_ = false;
+    flushAck_.Set();
+}
+
 void TSioWin32Dispatcher::Drain() {
     for (;;) {
         if (kill_) return;
+        if (flushPending_) {
+            // A flush stops the draining at once: the queued bytes are discarded.
+            AckFlush();
+            return;
+        }
         int start = 0, count = 0;
         {
             std::lock_guard<std::recursive_mutex> lo(outputLock_);
@@ -568,8 +586,7 @@ void TSioWin32Dispatcher::Drain() {
             platform::SerialWaitResult w;
             if (!dev_.Wait(false, false, &wakeOut_, &flushReq_, -1, w)) return;
             if (w.woken[1]) {
-                flushReq_.Consume();
-                flushAck_.Set();
+                AckFlush();
                 return;
             }
             if (w.woken[0]) wakeOut_.Consume();
@@ -588,8 +605,7 @@ void TSioWin32Dispatcher::Drain() {
             platform::SerialWaitResult w;
             if (!dev_.Wait(false, true, &wakeOut_, &flushReq_, -1, w)) return;
             if (w.woken[1]) {
-                flushReq_.Consume();
-                flushAck_.Set();
+                AckFlush();
                 return;
             }
             if (w.woken[0]) wakeOut_.Consume();

@@ -65,6 +65,7 @@ private:
     void DispThreadBody();
     void OutThreadBody();
     void Drain();
+    void AckFlush();
     void ThreadGone(int which);
     void CheckReceiveFlow();
     void StopIoThreads();
@@ -94,6 +95,7 @@ private:
     std::atomic<uint32_t> driverErrors_{0};
     std::atomic<int> writeErrno_{0};
     std::atomic<bool> hangUp_{false};
+    std::atomic<bool> flushPending_{false};
 
     platform::WakeupEvent wakeCom_, wakeOut_, flushReq_;
     std::mutex evMutex_;

@@ -357,6 +357,27 @@ TEST_F(LineTest, XoffIsSeenWhileOurInputIsNotBeingRead) {
     EXPECT_TRUE(got == backlog);
 }
 
+TEST_F(LineTest, FlushDiscardsOutputHeldByXoff) {
+    OpenPeer();
+    port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
+    port.SetOpen(true);
+    ASSERT_TRUE(WriteFlowChar(19));
+    for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    port.PutString(std::string(3000, 'x'));
+    port.FlushOutBuffer();
+    EXPECT_EQ(port.OutBuffUsed(), 0);
+    port.PutString("after");
+    ASSERT_TRUE(WriteFlowChar(17));
+    std::string got;
+    char buf[4096];
+    for (int i = 0; i < 400 && got.size() < 5; ++i) {
+        ssize_t n = peer.Read(buf, sizeof buf);
+        if (n > 0) got.append(buf, n);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(got, "after");
+}
+
 TEST_F(LineTest, AFailedWriteIsReportedAndItsBytesKept) {
     OpenPeer();
     port.SetOpen(true);
