@@ -282,28 +282,23 @@ bool TSioWin32Dispatcher::DeviceSetRS485(bool on) {
 }
 
 void TSioWin32Dispatcher::CheckReceiveFlow() {
-    if (!fInX_) {
-        if (xoffSent_) {
-            xoffSent_ = false;
-            pendingFlowChar_ = xonChar_;
-            wakeCom_.Signal();
-        }
-        return;
-    }
     size_t count;
     {
         std::lock_guard<std::mutex> rx(rxMutex_);
         count = rxCount_;
     }
-    if (!xoffSent_ && count >= xoffAt_) {
-        xoffSent_ = true;
-        pendingFlowChar_ = xoffChar_;
-        wakeCom_.Signal();
-    } else if (xoffSent_ && count <= xonAt_) {
-        xoffSent_ = false;
-        pendingFlowChar_ = xonChar_;
-        wakeCom_.Signal();
-    }
+    // Decided under one lock for the com and the dispatch thread alike, so
+    // that XOFF and XON always alternate on the line.
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    bool hold;
+    if (!fInX_) hold = false;
+    else if (!xoffSent_) hold = count >= xoffAt_;
+    else hold = count > xonAt_;
+    if (hold == xoffSent_) return;
+    xoffSent_ = hold;
+    if (pendingFlowChar_ >= 0) pendingFlowChar_ = -1;  // the opposite one never went out: both cancel
+    else pendingFlowChar_ = hold ? xoffChar_ : xonChar_;
+    wakeCom_.Signal();
 }
 
 void TSioWin32Dispatcher::InputRoomFreed() {
@@ -424,10 +419,12 @@ void TSioWin32Dispatcher::ComThreadBody() {
         if (kill_) break;
         if (w.woken[0]) wakeCom_.Consume();
         uint32_t mask = 0;
-        int flow = pendingFlowChar_.load();
-        if (flow >= 0) {
-            char c = static_cast<char>(flow);
-            if (dev_.Write(&c, 1) == 1) pendingFlowChar_.compare_exchange_strong(flow, -1);
+        {
+            std::lock_guard<std::mutex> lock(flowMutex_);
+            if (pendingFlowChar_ >= 0) {
+                char c = static_cast<char>(pendingFlowChar_.load());
+                if (dev_.Write(&c, 1) == 1) pendingFlowChar_ = -1;
+            }
         }
         if (w.readable && room > 0) {
             scratch.resize(room);

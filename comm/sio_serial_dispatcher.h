@@ -88,7 +88,8 @@ private:
 
     std::atomic<bool> txHeld_{false};     // a received XOFF holds our output
     std::atomic<bool> xoffSent_{false};   // we asked the peer to stop
-    std::atomic<int> pendingFlowChar_{-1};
+    std::atomic<int> pendingFlowChar_{-1};  // XON or XOFF still to be sent
+    std::mutex flowMutex_;
     std::atomic<bool> fOutX_{false}, fInX_{false};
     std::atomic<uint8_t> xonChar_{17}, xoffChar_{19};
     std::atomic<uint32_t> xoffAt_{0}, xonAt_{0};

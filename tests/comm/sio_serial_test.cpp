@@ -378,6 +378,45 @@ TEST_F(LineTest, FlushDiscardsOutputHeldByXoff) {
     EXPECT_EQ(got, "after");
 }
 
+TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
+    OpenPeer();
+    port.SetSWFlowOptions(TSWFlowOptions::swfReceive);
+    port.SetOpen(true);
+    EXPECT_EQ(port.BufferFull(), 3072);
+    EXPECT_EQ(port.BufferResume(), 1024);
+    const std::string data = RandomBytes(20000, 4, false);
+    PeerWrite(data);  // more than the ring and BufferFull together; nobody reads yet
+    std::string fromUs;
+    char buf[256];
+    auto readFlow = [&](char last) {
+        for (int i = 0; i < 400; ++i) {
+            ssize_t n = peer.Read(buf, sizeof buf);
+            if (n > 0) fromUs.append(buf, n);
+            else if (!fromUs.empty() && fromUs.back() == last) return;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    readFlow('\x13');
+    ASSERT_FALSE(fromUs.empty());
+    EXPECT_EQ(fromUs.back(), '\x13');
+    EXPECT_EQ(port.FlowState(), 6);  // reception held: XOFF sent
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    std::string got(data.size(), '\0');
+    size_t have = 0;
+    for (int i = 0; i < 2000 && have < got.size(); ++i) {
+        int n = d->InBuffUsed();
+        if (n > 0 && d->GetBlock(got.data() + have, n) == n) have += n;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(got == data);  // the receive side passes every byte, 17 and 19 too
+    readFlow('\x11');
+    // XOFF first, then XON and XOFF by turns, ending with XON.
+    ASSERT_FALSE(fromUs.empty());
+    for (size_t i = 0; i < fromUs.size(); ++i) EXPECT_EQ(fromUs[i], i % 2 ? '\x11' : '\x13') << i;
+    EXPECT_EQ(fromUs.back(), '\x11');
+    EXPECT_EQ(port.FlowState(), 1);
+}
+
 TEST_F(LineTest, AFailedWriteIsReportedAndItsBytesKept) {
     OpenPeer();
     port.SetOpen(true);
