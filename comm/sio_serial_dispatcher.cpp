@@ -226,6 +226,7 @@ int TSioWin32Dispatcher::DeviceSetState(const TDeviceSettings& s) {
         txHeld_ = false;
         wakeOut_.Signal();
     }
+    CheckReceiveFlow();  // switching the receive side off releases a held peer
     return 0;
 }
 
