@@ -1,0 +1,169 @@
+// The serial device layer on real pseudo-terminals joined by socat.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <spawn.h>
+#include <thread>
+
+#include "platform/serial/serial_device.h"
+#include "socat_pty_pair.h"
+#include "support/test_support.h"
+
+namespace nv::platform {
+namespace {
+
+using test::SocatPtyPair;
+using test::TempDir;
+
+// Reads until n bytes came or two seconds passed.
+std::string ReadSome(SerialDevice& d, size_t n) {
+    std::string got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (got.size() < n && std::chrono::steady_clock::now() < end) {
+        char buf[256];
+        ssize_t r = d.Read(buf, sizeof buf);
+        if (r > 0) got.append(buf, r);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return got;
+}
+
+TEST(SerialDevice, PortMapComesFromPortsIniWithTtySDefaults) {
+    TempDir dir;
+    SetSerialCommonFolder(dir.Path());
+    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM3=/dev/ttyUSB0\r\ncom7 = /tmp/link\r\n");
+    EXPECT_EQ(SerialPortPath(3), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialPortPath(7), "/tmp/link");
+    EXPECT_EQ(SerialPortPath(1), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortPath(12), "/dev/ttyS11");
+    EXPECT_EQ(SerialPortPath(0), "");
+    SetSerialCommonFolder("");
+}
+
+TEST(SerialDevice, OpenErrorsAreClassified) {
+    struct {
+        int err;
+        SerialOpenError kind;
+    } cases[] = {
+        {ENOENT, SerialOpenError::Missing}, {ENXIO, SerialOpenError::Missing},  {ENODEV, SerialOpenError::Missing},
+        {EBUSY, SerialOpenError::InUse},    {EWOULDBLOCK, SerialOpenError::InUse}, {EACCES, SerialOpenError::NoPermission},
+        {EPERM, SerialOpenError::NoPermission}, {EIO, SerialOpenError::Other},
+    };
+    for (auto c : cases) EXPECT_EQ(ClassifySerialOpenErrno(c.err), c.kind) << c.err;
+
+    TempDir dir;
+    SerialDevice d;
+    EXPECT_EQ(d.Open(dir.File("missing")), ENOENT);
+    EXPECT_EQ(d.LastOpenError(), SerialOpenError::Missing);
+    test::WriteFile(dir.File("plain"), "x");
+    EXPECT_NE(d.Open(dir.File("plain")), 0);  // a plain file is no port
+    EXPECT_EQ(d.LastOpenError(), SerialOpenError::Missing);
+}
+
+TEST(SerialDevice, ExclusiveOpenAgainstThisAndAnotherProcess) {
+    TempDir dir;
+    SocatPtyPair pair(dir.Path());
+    ASSERT_TRUE(pair.Ready());
+    SerialDevice a, b;
+    ASSERT_EQ(a.Open(pair.A()), 0);
+    EXPECT_NE(b.Open(pair.A()), 0);
+    EXPECT_EQ(b.LastOpenError(), SerialOpenError::InUse);
+    a.Close();
+    ASSERT_EQ(b.Open(pair.A()), 0);  // free again once closed
+    b.Close();
+
+    // Another process takes the line's lock and holds it.
+    std::vector<std::string> args = {test::Python3(), "-c",
+                                     "import fcntl,os,sys,time\n"
+                                     "fd=os.open(sys.argv[1],os.O_RDWR|os.O_NOCTTY)\n"
+                                     "fcntl.flock(fd,fcntl.LOCK_EX)\n"
+                                     "time.sleep(20)\n",
+                                     pair.A()};
+    std::vector<char*> argv;
+    for (auto& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    bool held = false;
+    for (int i = 0; i < 250 && !held; ++i) {
+        if (a.Open(pair.A()) == 0) {
+            a.Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } else {
+            held = a.LastOpenError() == SerialOpenError::InUse;
+        }
+    }
+    kill(pid, SIGTERM);
+    int st;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(held);
+}
+
+TEST(SerialDevice, LineSettingsOnAPseudoTerminal) {
+    TempDir dir;
+    SocatPtyPair pair(dir.Path());
+    ASSERT_TRUE(pair.Ready());
+    SerialDevice d;
+    ASSERT_EQ(d.Open(pair.A()), 0);
+    struct {
+        uint32_t baud;
+        int bits, parity, stop;
+        SerialSetResult result;
+    } cases[] = {
+        {19200, 8, 0, 1, SerialSetResult::Ok},   {14400, 7, 2, 1, SerialSetResult::Ok},
+        {56000, 8, 3, 2, SerialSetResult::Ok},   {128000, 5, 4, 2, SerialSetResult::Ok},
+        {256000, 6, 1, 1, SerialSetResult::Ok},  {115200, 4, 0, 1, SerialSetResult::BadByteSize},
+        {9600, 9, 0, 1, SerialSetResult::BadByteSize}, {0, 8, 0, 1, SerialSetResult::BadBaud},
+        {9600, 8, 7, 1, SerialSetResult::BadParameter},
+    };
+    for (auto c : cases) {
+        SerialLineSettings s;
+        s.baud = c.baud;
+        s.dataBits = c.bits;
+        s.parity = c.parity;
+        s.stopBits = c.stop;
+        EXPECT_EQ(d.SetLine(s), c.result) << c.baud << " " << c.bits;
+        // Odd rates go through BOTHER. (A pseudo-terminal keeps 8 data bits
+        // and no parity whatever is set, so only the rate can be read back.)
+        if (c.result == SerialSetResult::Ok) EXPECT_EQ(d.KernelBaud(), c.baud);
+    }
+}
+
+TEST(SerialDevice, PseudoTerminalHasNoModemLinesButCarriesData) {
+    TempDir dir;
+    SocatPtyPair pair(dir.Path());
+    ASSERT_TRUE(pair.Ready());
+    SerialDevice a, b;
+    ASSERT_EQ(a.Open(pair.A()), 0);
+    ASSERT_EQ(b.Open(pair.B()), 0);
+    ASSERT_EQ(a.SetLine({}), SerialSetResult::Ok);
+    ASSERT_EQ(b.SetLine({}), SerialSetResult::Ok);
+    uint32_t lines = 99;
+    EXPECT_FALSE(a.GetModemLines(lines));
+    EXPECT_EQ(lines, 0u);
+    EXPECT_FALSE(a.HasModemLines());
+    EXPECT_TRUE(a.SetDTR(false));
+    EXPECT_TRUE(a.SetRTS(true));
+    EXPECT_TRUE(a.SetBreak(true));
+    EXPECT_TRUE(a.SetBreak(false));
+
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+    ASSERT_EQ(a.Write(bytes.data(), bytes.size()), 256);
+    EXPECT_EQ(ReadSome(b, 256), bytes);  // raw: every byte value passes untouched
+
+    SerialWaitResult w;
+    WakeupEvent wake;
+    wake.Signal();
+    ASSERT_TRUE(a.Wait(true, false, &wake, nullptr, 1000, w));
+    EXPECT_TRUE(w.woken[0]);
+    EXPECT_FALSE(w.readable);
+    EXPECT_TRUE(wake.Consume());
+    EXPECT_FALSE(wake.Consume());
+    ASSERT_TRUE(a.Wait(false, true, nullptr, nullptr, 1000, w));
+    EXPECT_TRUE(w.writable);
+}
+
+}  // namespace
+}  // namespace nv::platform
