@@ -1,0 +1,163 @@
+// Build-time generator of "STR0" string tables.
+//
+//   str0_gen <output.cpp> <array name> <resource name> <source.txt> [<resource name> <source.txt>...]
+//
+// Each source holds one entry per line: the decimal id, a TAB, the text (UTF-8,
+// escapes \n, \t and \\). Blank lines and lines starting with '#' are skipped.
+// The output defines the tables as byte arrays plus an index of
+// nv::platform::RcDataEntry records under <array name>, and <array name>Count.
+// A source that breaks the format's rules (ids not strictly ascending, a text
+// that is not UTF-8) stops the build with a message naming the line.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    uint32_t id;
+    std::u16string text;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::cerr << "str0_gen: " << what << "\n";
+    std::exit(1);
+}
+
+std::u16string Utf8ToUtf16(const std::string& s, const std::string& where) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp;
+        size_t n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
+        else Fail(where + ": text is not UTF-8");
+        if (i + n > s.size()) Fail(where + ": text is not UTF-8");
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) Fail(where + ": text is not UTF-8");
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& s, const std::string& where) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') { out += s[i]; continue; }
+        if (++i == s.size()) Fail(where + ": backslash at the end of the text");
+        switch (s[i]) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            default: Fail(where + ": unknown escape");
+        }
+    }
+    return out;
+}
+
+std::vector<Entry> ReadSource(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot open " + path);
+    std::vector<Entry> entries;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::string where = path + ":" + std::to_string(lineNo);
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) Fail(where + ": expected <id> TAB <text>");
+        uint64_t id = 0;
+        for (size_t i = 0; i < tab; ++i) {
+            if (line[i] < '0' || line[i] > '9') Fail(where + ": the id is not a number");
+            id = id * 10 + static_cast<uint64_t>(line[i] - '0');
+            if (id > 0xFFFFFFFFu) Fail(where + ": the id does not fit 32 bits");
+        }
+        if (!entries.empty() && id <= entries.back().id) Fail(where + ": ids must be strictly ascending");
+        entries.push_back({static_cast<uint32_t>(id), Utf8ToUtf16(Unescape(line.substr(tab + 1), where), where)});
+    }
+    return entries;
+}
+
+void Put32(std::string& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string BuildTable(const std::vector<Entry>& entries) {
+    std::string b = "STR0";
+    Put32(b, static_cast<uint32_t>(entries.size()));
+    uint64_t offset = 8 + 12 * static_cast<uint64_t>(entries.size());
+    for (const Entry& e : entries) {
+        Put32(b, e.id);
+        Put32(b, static_cast<uint32_t>(offset));
+        Put32(b, static_cast<uint32_t>(e.text.size()));
+        offset += 2 * static_cast<uint64_t>(e.text.size());
+        if (offset > 0xFFFFFFFFu) Fail("table too large");
+    }
+    for (const Entry& e : entries)
+        for (char16_t u : e.text) {
+            b += static_cast<char>(u & 0xFF);
+            b += static_cast<char>(u >> 8);
+        }
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || (argc - 3) % 2 != 0)
+        Fail("usage: str0_gen <output.cpp> <array name> <resource name> <source.txt> [...]");
+    const std::string output = argv[1];
+    const std::string arrayName = argv[2];
+    std::ostringstream src;
+    src << "// Generated by str0_gen from the string-table sources; do not edit.\n"
+        << "#include \"platform/base/rcdata_resources.h\"\n\n"
+        << "namespace nv {\nnamespace {\n";
+    std::vector<std::pair<std::string, size_t>> index;
+    for (int a = 3; a < argc; a += 2) {
+        const std::string name = argv[a];
+        std::string table = BuildTable(ReadSource(argv[a + 1]));
+        src << "alignas(4) const unsigned char kTable" << index.size() << "[] = {";
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (i % 16 == 0) src << "\n   ";
+            src << ' ' << static_cast<unsigned>(static_cast<unsigned char>(table[i])) << ',';
+        }
+        src << "\n};\n";
+        index.emplace_back(name, table.size());
+    }
+    src << "}  // namespace\n\n"
+        << "extern const platform::RcDataEntry " << arrayName << "[] = {\n";
+    for (size_t i = 0; i < index.size(); ++i)
+        src << "    {\"" << index[i].first << "\", kTable" << i << ", " << index[i].second << "},\n";
+    src << "};\nextern const unsigned " << arrayName << "Count = " << index.size() << ";\n\n}  // namespace nv\n";
+
+    // Written through a temporary so that an interrupted run leaves no half file.
+    const std::string tmp = output + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) Fail("cannot write " + tmp);
+        out << src.str();
+        if (!out.flush()) Fail("cannot write " + tmp);
+    }
+    if (std::rename(tmp.c_str(), output.c_str()) != 0) Fail("cannot rename " + tmp + " to " + output);
+    return 0;
+}

@@ -1,0 +1,297 @@
+#include "editor/core/undo_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "editor/core/para_list.h"
+
+namespace nv {
+
+TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner) {
+    area_.resize(size);
+    size_ = size;
+    free_ = size;
+}
+
+TUiUndoBuffer::~TUiUndoBuffer() { Clear(); }
+
+TUiUndoBuffer::Header TUiUndoBuffer::ReadHeader(uint32_t off) const {
+    Header h;
+    std::memcpy(&h, area_.data() + off, sizeof h);
+    return h;
+}
+
+void TUiUndoBuffer::WriteHeader(uint32_t off, const Header& h) { std::memcpy(area_.data() + off, &h, sizeof h); }
+
+uint32_t TUiUndoBuffer::NextOffset() const { return undoEnd_; }
+
+bool TUiUndoBuffer::BeginGroup() {
+    bool previous = grouping_;
+    if (!grouping_) {
+        grouping_ = true;
+        ++group_;
+    }
+    return previous;
+}
+
+void TUiUndoBuffer::EndGroup(bool previous) {
+    grouping_ = previous;
+    if (!grouping_) overflow_ = false;
+}
+
+void TUiUndoBuffer::ReleaseRecord(uint32_t off, bool isRedo) {
+    Header h = ReadHeader(off);
+    uint8_t kind = h.kind & 0x7F;
+    bool owns = isRedo ? (kind == ukInsertPara || kind == ukInsertParaAfter) : kind == ukDeletePara;
+    if (owns && h.n == sizeof(TParaNode)) {
+        TParaNode node;
+        std::memcpy(&node, Data(off), sizeof node);
+        owner_->FreeNode(node);
+    }
+}
+
+void TUiUndoBuffer::DiscardRedo() {
+    uint32_t off = undoEnd_;
+    while (redoCount_ > 0) {
+        uint32_t sz = RecordSize(off);
+        ReleaseRecord(off, true);
+        off += sz;
+        --redoCount_;
+    }
+}
+
+void TUiUndoBuffer::Clear() {
+    DiscardRedo();
+    uint32_t off = 0;
+    for (uint32_t i = 0; i < undoCount_; ++i) {
+        uint32_t sz = RecordSize(off);
+        ReleaseRecord(off, false);
+        off += sz;
+    }
+    undoCount_ = 0;
+    redoCount_ = 0;
+    current_ = -1;
+    undoEnd_ = 0;
+    free_ = size_;
+    group_ = 0;
+}
+
+void TUiUndoBuffer::Grow(uint32_t needed) {
+    uint32_t size = std::max<uint32_t>(size_ * 2, undoEnd_ + needed + size_ / 16);
+    area_.resize(size);
+    free_ += size - size_;
+    size_ = size;
+}
+
+bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
+    if (overflow_) return false;
+    if (size_ < a) {
+        if (grouping_) {
+            // A command's whole change stays undoable: the area grows to hold
+            // the group instead of losing it together with the history.
+            Grow(a);
+            return true;
+        }
+        Clear();
+        overflow_ = grouping_;
+        return false;
+    }
+    if (free_ >= a) return true;
+    uint32_t target = std::max(size_ / 16, a);
+    uint32_t off = 0, dropped = 0;
+    while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
+        uint8_t g = ReadHeader(off).group;
+        if ((grouping_ && g == group_) || g == protectGroup) break;
+        while (dropped < undoCount_ && ReadHeader(off).group == g) {
+            uint32_t sz = RecordSize(off);
+            ReleaseRecord(off, false);
+            off += sz;
+            ++dropped;
+        }
+    }
+    if (dropped == undoCount_) {
+        // Every record went: start afresh.
+        undoCount_ = 0;
+        current_ = -1;
+        undoEnd_ = 0;
+        free_ = size_;
+        return true;
+    }
+    if (off > 0) {
+        std::memmove(area_.data(), area_.data() + off, undoEnd_ - off);
+        undoEnd_ -= off;
+        free_ = size_ - undoEnd_;
+        undoCount_ -= dropped;
+        current_ -= off;
+        Header first = ReadHeader(0);
+        first.prevSize = 0;
+        WriteHeader(0, first);
+    }
+    if (free_ >= a) return true;
+    if (protectGroup >= 0) return false;
+    if (grouping_) {
+        Grow(a);
+        return true;
+    }
+    return false;
+}
+
+void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified) {
+    uint32_t off = undoEnd_;
+    Header h{};
+    h.p = p;
+    h.pos = pos;
+    h.n = n;
+    h.prevSize = current_ >= 0 ? RecordSize(static_cast<uint32_t>(current_)) : 0;
+    h.kind = static_cast<uint8_t>((kind & 0x7F) | (modified ? 0x80 : 0));
+    h.group = group_;
+    WriteHeader(off, h);
+    current_ = off;
+    undoEnd_ = off + kHeaderSize + n;
+    ++undoCount_;
+    redoCount_ = 0;
+    free_ -= kHeaderSize + n;
+}
+
+bool TUiUndoBuffer::TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n) {
+    if (undoCount_ == 0 || (kind != ukInsertChars && kind != ukDeleteChars)) return false;
+    Header h = ReadHeader(static_cast<uint32_t>(current_));
+    if ((h.kind & 0x7F) != kind || h.p != p) return false;
+    bool prepend = false;
+    if (kind == ukInsertChars) {
+        if (pos != h.pos + static_cast<int32_t>(h.n)) return false;
+    } else if (pos == h.pos) {
+        prepend = false;
+    } else if (pos + static_cast<int32_t>(n) == h.pos) {
+        prepend = true;
+    } else {
+        return false;
+    }
+    if (free_ < n && !MakeRoom(n, h.group)) return false;
+    uint32_t off = static_cast<uint32_t>(current_);
+    h = ReadHeader(off);
+    char* d = Data(off);
+    if (prepend) {
+        std::memmove(d + n, d, h.n);
+        std::memcpy(d, data, n);
+        h.pos = pos;
+    } else {
+        std::memcpy(d + h.n, data, n);
+    }
+    h.n += n;
+    WriteHeader(off, h);
+    undoEnd_ += n;
+    free_ -= n;
+    return true;
+}
+
+bool TUiUndoBuffer::TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
+                                    const char* newText, uint32_t newLen) {
+    if (undoCount_ == 0) return false;
+    Header h = ReadHeader(static_cast<uint32_t>(current_));
+    if ((h.kind & 0x7F) != ukReplaceChars || h.p != p) return false;
+    uint32_t curOld = static_cast<uint32_t>(std::strlen(Data(static_cast<uint32_t>(current_))));
+    if (pos != h.pos + static_cast<int32_t>(curOld)) return false;
+    uint32_t add = oldLen + newLen;
+    if (free_ < add && !MakeRoom(add, h.group)) return false;
+    uint32_t off = static_cast<uint32_t>(current_);
+    h = ReadHeader(off);
+    char* d = Data(off);
+    uint32_t curNew = h.n - curOld - 2;
+    // old, NUL, new, NUL: the new string moves up to make room for the old characters.
+    std::memmove(d + curOld + oldLen + 1, d + curOld + 1, curNew + 1);
+    std::memcpy(d + curOld, oldText, oldLen);
+    d[curOld + oldLen] = '\0';
+    std::memcpy(d + curOld + oldLen + 1 + curNew, newText, newLen);
+    d[curOld + oldLen + 1 + curNew + newLen] = '\0';
+    h.n += add;
+    WriteHeader(off, h);
+    undoEnd_ += add;
+    free_ -= add;
+    return true;
+}
+
+bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n, bool modified) {
+    if (size_ == 0) return false;
+    DiscardRedo();
+    if (!grouping_ && TryMerge(kind, p, pos, data, n)) return true;
+    if (!grouping_) ++group_;
+    if (!MakeRoom(n + kHeaderSize)) return false;
+    Append(kind, p, pos, n, modified);
+    if (n) std::memcpy(Data(static_cast<uint32_t>(current_)), data, n);
+    return true;
+}
+
+bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
+                                  const char* newText, uint32_t newLen, bool modified) {
+    if (size_ == 0) return false;
+    DiscardRedo();
+    if (!grouping_ && TryMergeReplace(p, pos, oldText, oldLen, newText, newLen)) return true;
+    if (!grouping_) ++group_;
+    uint32_t n = oldLen + newLen + 2;
+    if (!MakeRoom(n + kHeaderSize)) return false;
+    Append(ukReplaceChars, p, pos, n, modified);
+    char* d = Data(static_cast<uint32_t>(current_));
+    std::memcpy(d, oldText, oldLen);
+    d[oldLen] = '\0';
+    std::memcpy(d + oldLen + 1, newText, newLen);
+    d[oldLen + 1 + newLen] = '\0';
+    return true;
+}
+
+bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
+    if (undoCount_ == 0) return false;
+    uint8_t g = ReadHeader(static_cast<uint32_t>(current_)).group;
+    bool modified = true;
+    int cp = p, cpos = pos;
+    do {
+        uint32_t off = static_cast<uint32_t>(current_);
+        Header h = ReadHeader(off);
+        --undoCount_;
+        ++redoCount_;
+        free_ += kHeaderSize + h.n;
+        undoEnd_ = off;
+        current_ = undoCount_ > 0 ? static_cast<int64_t>(off) - h.prevSize : -1;
+        owner_->ApplyRecord(h.kind & 0x7F, false, h.p, h.pos, Data(off), h.n, cp, cpos);
+        modified = (h.kind & 0x80) != 0;
+    } while (undoCount_ > 0 && ReadHeader(static_cast<uint32_t>(current_)).group == g);
+    owner_->SetModified(modified);
+    p = cp;
+    pos = cpos;
+    return true;
+}
+
+bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
+    if (redoCount_ == 0) return false;
+    uint32_t off = undoEnd_;
+    uint8_t g = ReadHeader(off).group;
+    int cp = p, cpos = pos;
+    do {
+        Header h = ReadHeader(off);
+        h.kind = static_cast<uint8_t>((h.kind & 0x7F) | (owner_->Modified() ? 0x80 : 0));
+        WriteHeader(off, h);
+        --redoCount_;
+        ++undoCount_;
+        free_ -= kHeaderSize + h.n;
+        current_ = off;
+        undoEnd_ = off + kHeaderSize + h.n;
+        owner_->ApplyRecord(h.kind & 0x7F, true, h.p, h.pos, Data(off), h.n, cp, cpos);
+        off = undoEnd_;
+    } while (redoCount_ > 0 && ReadHeader(off).group == g);
+    p = cp;
+    pos = cpos;
+    return true;
+}
+
+void TUiUndoBuffer::MarkAllModified() {
+    uint32_t off = 0;
+    for (uint32_t i = 0; i < undoCount_ + redoCount_; ++i) {
+        Header h = ReadHeader(off);
+        h.kind |= 0x80;
+        WriteHeader(off, h);
+        off += kHeaderSize + h.n;
+    }
+}
+
+}  // namespace nv

@@ -1,0 +1,103 @@
+#pragma once
+// The undo history of one paragraph list: variable-length records in one
+// byte area. Consecutive typing, deleting and overwriting merge into single
+// records; the records of one editor command share a group number and are
+// undone and redone together. When the area is full the oldest groups go.
+#include <cstdint>
+#include <vector>
+
+namespace nv {
+
+class TUiParaList;
+struct TParaNode;
+
+// Record kinds; bit 7 of the stored kind byte says the text was already
+// modified before the change.
+enum TUndoKind : uint8_t {
+    ukCaretMark = 0,     // caret position of a compound change
+    ukInsertChars = 1,   // characters inserted at (p, pos)
+    ukInsertPara = 2,    // a paragraph inserted before p
+    ukInsertParaAfter = 3,  // a paragraph inserted after p
+    ukDeleteChars = 4,   // characters deleted at (p, pos)
+    ukDeletePara = 5,    // paragraph p deleted
+    ukReplaceChars = 6,  // characters replaced at (p, pos): old, NUL, new, NUL
+};
+
+class TUiUndoBuffer {
+public:
+    // Record header: paragraph, position, data length, previous record's
+    // size, kind, group. Lengths are 32 bits because a group may make the
+    // area grow beyond 64 KB.
+    static constexpr uint32_t kHeaderSize = 20;
+
+    TUiUndoBuffer(TUiParaList* owner, uint32_t size);
+    ~TUiUndoBuffer();
+    TUiUndoBuffer(const TUiUndoBuffer&) = delete;
+    TUiUndoBuffer& operator=(const TUiUndoBuffer&) = delete;
+
+    // Returns the previous grouping state; opens a group when none was open.
+    bool BeginGroup();
+    void EndGroup(bool previous);
+    bool Grouping() const { return grouping_; }
+
+    // Return true when the change was recorded (or merged into the current record).
+    bool Record(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n, bool modified);
+    bool RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                       uint32_t newLen, bool modified);
+
+    bool CanUndo() const { return undoCount_ > 0; }
+    bool CanRedo() const { return redoCount_ > 0; }
+    // Apply one group through the owner; p and pos receive the caret position.
+    bool Undo(int32_t& p, int32_t& pos);
+    bool Redo(int32_t& p, int32_t& pos);
+
+    void MarkAllModified();
+    void Clear();
+
+    uint32_t Size() const { return size_; }
+    uint32_t Free() const { return free_; }
+    uint32_t UndoCount() const { return undoCount_; }
+    uint32_t RedoCount() const { return redoCount_; }
+    uint8_t GroupNumber() const { return group_; }
+
+private:
+    struct Header {
+        int32_t p;
+        int32_t pos;
+        uint32_t n;
+        uint32_t prevSize;
+        uint8_t kind;
+        uint8_t group;
+        uint16_t pad;
+    };
+    static_assert(sizeof(Header) == kHeaderSize);
+
+    Header ReadHeader(uint32_t off) const;
+    void WriteHeader(uint32_t off, const Header& h);
+    uint32_t RecordSize(uint32_t off) const { return kHeaderSize + ReadHeader(off).n; }
+    char* Data(uint32_t off) { return area_.data() + off + kHeaderSize; }
+    uint32_t NextOffset() const;  // where the record after the current one starts
+    // Frees the paragraph a record owns (undo records of kind 5, redo records of kinds 2 and 3).
+    void ReleaseRecord(uint32_t off, bool isRedo);
+    void DiscardRedo();
+    bool MakeRoom(uint32_t a, int protectGroup = -1);
+    void Grow(uint32_t needed);
+    bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
+    bool TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                         uint32_t newLen);
+    void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified);
+
+    TUiParaList* owner_;
+    std::vector<char> area_;
+    uint32_t size_ = 0;
+    uint32_t free_ = 0;
+    int64_t current_ = -1;  // offset of the record the next undo takes; -1 when none
+    uint32_t undoEnd_ = 0;  // end of the undoable records; redoable ones follow
+    uint32_t undoCount_ = 0;
+    uint32_t redoCount_ = 0;
+    uint8_t group_ = 0;
+    bool grouping_ = false;
+    bool overflow_ = false;
+};
+
+}  // namespace nv

@@ -1,0 +1,327 @@
+#include "shell/core/pword.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/base/datetime.h"
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/base/password_hash.h"
+#include "platform/base/strings.h"
+#include "shell/core/shared_vars.h"
+
+namespace nv {
+
+using namespace platform;
+
+namespace {
+
+const char* const kCaptions[8] = {"Change System Settings", "Overwrite Files", "Change Folders",
+                                  "Change Passwords", "Edit Files", "DNC Transfers",
+                                  "Job Database (Read Only)", "Job Database (Full Access)"};
+const char* const kRefusals[8] = {"Failed Attempt to Change System Settings", "Failed Attempt to Overwrite File",
+                                  "Failed Attempt to Change Folders", "Failed Attempt to Change Passwords",
+                                  "Failed Attempt to Edit Files", "Failed Attempt to Run DNC",
+                                  "Failed Attempt to Start Job Database (RO)",
+                                  "Failed Attempt to Start Job Database"};
+
+constexpr uint16_t kNameLength = 21;
+// Wide enough for the hash text.
+constexpr uint16_t kPasswordLength = static_cast<uint16_t>(MaxPasswordHashLength);
+constexpr int kMaxDelayMs = 30000;
+
+void ErrorBox(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, mbOK); }
+
+}  // namespace
+
+const char* RightCaption(int right) { return right >= 0 && right < 8 ? kCaptions[right] : ""; }
+const char* RightRefusalText(int right) { return right >= 0 && right < 8 ? kRefusals[right] : ""; }
+
+void TrimTrailingControls(const std::string& source, std::string& dest) {
+    size_t n = source.size();
+    while (n > 0 && static_cast<unsigned char>(source[n - 1]) < 33) --n;
+    dest = source.substr(0, n);
+}
+
+TPwordForm::TPwordForm() {
+    db_.SetFieldList({{"Name", kNameLength, true}, {"Pword", kPasswordLength, true}, {"Level", 20, false}});
+    db_.SetIndexedField("Name");
+    db_.SetSortedIndex(true);
+    db_.SetNewFileMode(0600);
+    delay_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+void TPwordForm::FormCreate() {
+    db_.SetOpen(false);
+    db_.SetFileName(IncludeTrailingPathDelimiter(CommonFolder) + "ZVXPWL.INI");
+    userLevel_ = 0;
+    IniFile main(MainIniPath);
+    loggingOn_ = main.ReadBool("GENERAL", "LOGGING", false);
+    legacyKey_ = static_cast<uint8_t>(main.ReadInteger("GENERAL", "LEGACYPWKEY", legacyKey_));
+    logFileName_ = IncludeTrailingPathDelimiter(CommonFolder) + "ZVXDNC.LOG";
+}
+
+void TPwordForm::SetLoggingOn(bool on) {
+    loggingOn_ = on;
+    ForceDirectories(ExtractFileDir(MainIniPath));
+    IniFile(MainIniPath).WriteBool("GENERAL", "LOGGING", on);
+}
+
+void TPwordForm::LogActivity(const std::string& text) {
+    if (!loggingOn_) return;
+    std::string line = FormatDateTime("mm/dd/yyyy,hh:nn:ss,", Now()) + text + "\r\n";
+    std::string bytes;
+    int code = 0;
+    if (FileExists(logFileName_) && !ReadFileBytes(logFileName_, bytes, &code))
+        throw EInOutError(IoCodeText(code), code);
+    bytes += line;
+    if (!WriteFileAtomic(logFileName_, bytes, &code, 0600)) throw EInOutError(IoCodeText(code), code);
+}
+
+bool TPwordForm::HasRight(int level, int right) {
+    return right >= 0 && right < 32 && ((static_cast<uint32_t>(level) >> right) & 1u) != 0;
+}
+
+bool TPwordForm::CheckRight(int right, bool report) {
+    if (!UseSecurity) return true;
+    bool ok = HasRight(userLevel_, right);
+    if (!ok && report) {
+        ShowMessage("Insufficient Priviliges for this Function");
+        if (right >= 0 && right < 8) LogActivity(kRefusals[right]);
+    }
+    return ok;
+}
+
+TPwordForm::ListState TPwordForm::UserListState() {
+    const std::string& file = db_.FileName();
+    if (FileExists(file)) {
+        std::string bytes;
+        if (!ReadFileBytes(file, bytes)) return ListState::Unreadable;
+    }
+    try {
+        return db_.GetNumRecords() > 0 && !db_.GetIndex().empty() ? ListState::Usable : ListState::Empty;
+    } catch (const Exception&) {
+        return ListState::Unreadable;
+    }
+}
+
+bool TPwordForm::NeedsAdministrator() { return UserListState() != ListState::Usable; }
+
+std::string TPwordForm::ScramblePassword(const std::string& text, uint8_t key) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
+    return out;
+}
+
+bool TPwordForm::FindUser(const std::string& name, std::string& storedName) {
+    for (const std::string& k : db_.GetIndex())
+        if (SameText(k, name)) {
+            storedName = k;
+            return true;
+        }
+    return false;
+}
+
+bool TPwordForm::VerifyStored(const std::string& stored, const std::string& typed, bool& legacy) const {
+    legacy = !IsPasswordHash(stored);
+    if (!legacy) return VerifyPasswordHash(stored, typed);
+    // The old form: exact comparison of the unscrambled text.
+    return ScramblePassword(stored, legacyKey_) == typed;
+}
+
+void TPwordForm::RefuseAttempt(const std::string& message, const std::string& logText) {
+    ShowMessage(message);
+    LogActivity(logText);
+    ++failures_;
+    int ms = 1000;
+    for (int i = 1; i < failures_ && ms < kMaxDelayMs; ++i) ms *= 2;
+    if (delay_) delay_(std::min(ms, kMaxDelayMs));
+}
+
+bool TPwordForm::Login(const LoginPrompt& prompt) {
+    userLevel_ = 0;
+    if (UserListState() != ListState::Usable) {
+        ErrorBox("No User List: Create an Administrator First");
+        LogActivity("Login Refused, No User List");
+        return false;
+    }
+    for (;;) {
+        std::string name, typed;
+        if (!prompt || !prompt(name, typed)) return false;
+        userName_ = name;
+        std::string typedPw;
+        TrimTrailingControls(typed, typedPw);
+        std::string key;
+        if (!FindUser(name, key)) {
+            RefuseAttempt("Invalid User Name", "Login Failed, Invalid User Name [" + name + "]");
+            continue;
+        }
+        std::string rec;
+        db_.GetRecord(key, rec);
+        std::string stored = db_.FieldString(rec, "Pword");
+        bool legacy = false;
+        if (!stored.empty() && !VerifyStored(stored, typedPw, legacy)) {
+            RefuseAttempt("Invalid Password", "Login Failed, Invalid Password [" + name + "]");
+            continue;
+        }
+        if (!stored.empty() && legacy) {
+            std::string hash = PasswordHash(typedPw);
+            if (!hash.empty()) {
+                db_.SetFieldString(rec, "Name", key);
+                db_.SetFieldString(rec, "Pword", hash);
+                db_.UpdateRecord(key, rec);
+            }
+        }
+        failures_ = 0;
+        LogActivity(">>> Login: User Name [" + name + "] <<<");
+        userLevel_ = db_.FieldInt(rec, "Level");
+        return true;
+    }
+}
+
+void TPwordForm::LogOff() {
+    LogActivity("Log Off: User Name [" + userName_ + "]");
+    userLevel_ = 0;
+    userName_.clear();
+}
+
+bool TPwordForm::BuildRecord(const std::string& name, const std::string& passwordField, int level,
+                             std::string& record) {
+    std::string n;
+    TrimTrailingControls(name, n);
+    if (n.empty()) {
+        ErrorBox("You must enter a name");
+        return false;
+    }
+    record = db_.NewRecord();
+    db_.SetFieldString(record, "Name", n.substr(0, kNameLength));
+    db_.SetFieldString(record, "Pword", passwordField);
+    db_.SetFieldInt(record, "Level", level);
+    return true;
+}
+
+namespace {
+// The stored form of a password typed in the manager: its hash, "" for none.
+bool HashField(const std::string& typed, std::string& field) {
+    std::string pw;
+    TrimTrailingControls(typed, pw);
+    if (pw.empty()) {
+        field.clear();
+        return true;
+    }
+    field = PasswordHash(pw);
+    return !field.empty();
+}
+}  // namespace
+
+bool TPwordForm::CreateAdministrator(const std::string& name, const std::string& password) {
+    if (UserListState() != ListState::Empty) return false;
+    std::string pw, field, rec;
+    TrimTrailingControls(password, pw);
+    if (pw.empty()) {
+        ErrorBox("The administrator needs a password");
+        return false;
+    }
+    if (!HashField(pw, field) || !BuildRecord(name, field, AllRightsLevel, rec)) return false;
+    try {
+        db_.AddRecord(rec);
+    } catch (const EINI& e) {
+        ErrorBox(e.Message());
+        return false;
+    }
+    LogActivity("Administrator Created [" + db_.FieldString(rec, "Name") + "]");
+    return true;
+}
+
+std::vector<std::string> TPwordForm::UserNames() {
+    try {
+        return db_.GetIndex();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+bool TPwordForm::GetUser(const std::string& name, TUserInfo& info) {
+    std::string key;
+    if (!FindUser(name, key)) return false;
+    std::string rec;
+    db_.GetRecord(key, rec);
+    info.Name = key;
+    info.HasPassword = !db_.FieldString(rec, "Pword").empty();
+    info.Level = db_.FieldInt(rec, "Level");
+    return true;
+}
+
+bool TPwordForm::InsertUser(const std::string& name, const std::string& password, int level) {
+    if (!CheckRight(urChangePasswords, true)) return false;
+    std::string field, rec;
+    if (!BuildRecord(name, "", level, rec)) return false;
+    std::string existing;
+    if (FindUser(db_.FieldString(rec, "Name"), existing)) {
+        ErrorBox("A record with that name already exists");
+        return false;
+    }
+    if (!HashField(password, field)) return false;
+    db_.SetFieldString(rec, "Pword", field);
+    try {
+        db_.AddRecord(rec);
+    } catch (const ERecordExists&) {
+        ErrorBox("A record with that name already exists");
+        return false;
+    } catch (const EInvalidIndexKey& e) {
+        ErrorBox(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TPwordForm::ModifyUser(const std::string& oldName, const std::string& newName, const std::string* newPassword,
+                            int level) {
+    if (!CheckRight(urChangePasswords, true)) return false;
+    std::string key, rec, old;
+    if (!FindUser(oldName, key)) return false;
+    db_.GetRecord(key, old);
+    std::string field = db_.FieldString(old, "Pword");
+    if (newPassword && !HashField(*newPassword, field)) return false;
+    if (!BuildRecord(newName, field, level, rec)) return false;
+    try {
+        db_.UpdateRecord(key, rec);
+    } catch (const ERecordExists&) {
+        ErrorBox("A record with that name already exists");
+        return false;
+    } catch (const EInvalidIndexKey& e) {
+        ErrorBox(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TPwordForm::DeleteUser(const std::string& name, bool ask) {
+    if (!CheckRight(urChangePasswords, true)) return false;
+    std::string key;
+    if (!FindUser(name, key)) return false;
+    if (ask && MessageDlg("Are you sure you want to delete \"" + key + "\"?", MsgDlgType::mtConfirmation, mbYesNo) !=
+                   mrYes)
+        return false;
+    db_.DeleteRecord(key);
+    return true;
+}
+
+bool TPwordForm::ViewLog(std::string& path) {
+    if (!FileExists(logFileName_)) {
+        ErrorBox("LOG File is Empty");
+        return false;
+    }
+    path = logFileName_;
+    return true;
+}
+
+TPwordForm& PwordForm() {
+    static TPwordForm form;
+    return form;
+}
+
+}  // namespace nv

@@ -1,0 +1,174 @@
+#include "editor/core/undo_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/core/custom_editor.h"
+
+namespace nv {
+namespace {
+
+constexpr uint16_t kBack = 1, kNewLine = 47, kUndo = 72, kRedo = 53;
+
+void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) e.AppendText(l);
+    e.SetModified(false);
+}
+
+std::vector<std::string> Text(const TUiCustomEditor& e) {
+    std::vector<std::string> out;
+    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
+    return out;
+}
+
+void Type(TUiCustomEditor& e, const std::string& s) {
+    for (char c : s) e.ProcessCommand(kEditorTypeChar, c);
+}
+
+int CaretCol(const TUiCustomEditor& e) {
+    int col;
+    e.GetCaretPosition(col);
+    return col;
+}
+
+TEST(UndoBuffer, TypingAndBackspaceMergeIntoOneRecord) {
+    TUiCustomEditor e;
+    Load(e, {"N10 X12 Y5"});
+    e.SetCaretPosition(1, 4);
+    Type(e, " G01");
+    EXPECT_EQ(Text(e)[0], "N10 G01 X12 Y5");
+    EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
+    e.ProcessCommand(kUndo, 0);
+    EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
+    EXPECT_EQ(CaretCol(e), 4);  // where the typing began
+    EXPECT_FALSE(e.CanUndo());
+
+    e.SetCaretPosition(1, 8);  // after "X12"
+    for (int i = 0; i < 3; ++i) e.ProcessCommand(kBack, 0);
+    EXPECT_EQ(Text(e)[0], "N10  Y5");
+    EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
+    e.ProcessCommand(kUndo, 0);
+    EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
+    EXPECT_EQ(CaretCol(e), 5);  // the record's position is that of 'X'
+}
+
+TEST(UndoBuffer, EnterUndoRedo) {
+    TUiCustomEditor e;
+    Load(e, {"G01 X1. Y2.", "M30"});
+    e.SetCaretPosition(1, 9);
+    e.ProcessCommand(kNewLine, 0);
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
+    e.ProcessCommand(kUndo, 0);
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1. Y2.", "M30", ""}));
+    int col;
+    EXPECT_EQ(e.GetCaretPosition(col), 1);
+    EXPECT_EQ(col, 9);
+    e.ProcessCommand(kRedo, 0);
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
+    EXPECT_EQ(e.GetCaretPosition(col), 2);
+    EXPECT_EQ(col, 1);
+    // A new change after an undo discards the redo records.
+    e.ProcessCommand(kUndo, 0);
+    Type(e, "Z");
+    EXPECT_FALSE(e.CanRedo());
+}
+
+TEST(UndoBuffer, ModifiedFollowsTheSavePoint) {
+    TUiCustomEditor e;
+    Load(e, {"A"});
+    e.SetCaretPosition(1, 2);
+    Type(e, "B");                         // before the save
+    e.SetModified(false);                 // saved
+    e.SetCaretPosition(1, 1);
+    Type(e, "C");
+    EXPECT_TRUE(e.Modified());
+    e.Undo();
+    EXPECT_FALSE(e.Modified());           // back at the saved text
+    e.Undo();
+    EXPECT_EQ(Text(e)[0], "A");
+    EXPECT_TRUE(e.Modified());            // a change from before the save undone
+    e.Redo();
+    EXPECT_EQ(Text(e)[0], "AB");
+    EXPECT_TRUE(e.Modified());            // redo marks the text changed
+    e.Undo();
+    EXPECT_TRUE(e.Modified());            // the record now remembers a modified text
+}
+
+TEST(UndoBuffer, RecordTooBigForTheBufferIsDropped) {
+    TUiCustomEditor e;
+    e.SetUndoBufferSize(64);
+    Load(e, {"G01"});
+    TUiParaList& l = e.ParaList();
+    l.InsertChars(&e, 1, 4, "X", 1);
+    EXPECT_EQ(l.UndoBuffer().UndoCount(), 1u);
+    const std::string big(100, 'Y');
+    l.InsertChars(&e, 1, 1, big.data(), 100);
+    EXPECT_EQ(l.UndoBuffer().UndoCount(), 0u);  // not recorded, and the buffer emptied
+    l.InsertChars(&e, 2, 1, "Z", 1);
+    EXPECT_EQ(l.UndoBuffer().UndoCount(), 1u);
+    e.Undo();
+    EXPECT_EQ(std::string(e.GetPara(2)), "");
+    EXPECT_EQ(std::string(e.GetPara(1)), big + "G01X");
+}
+
+TEST(UndoBuffer, FullBufferDropsTheOldestGroupsWhole) {
+    TUiCustomEditor e;
+    e.SetUndoBufferSize(256);
+    Load(e, {"", "", "", ""});
+    TUiParaList& l = e.ParaList();
+    for (int i = 0; i < 40; ++i) {
+        bool prev = l.UndoBuffer().BeginGroup();
+        l.InsertChars(&e, 1 + i % 4, 1, "ab", 2);
+        l.InsertChars(&e, 1 + (i + 1) % 4, 1, "cd", 2);
+        l.UndoBuffer().EndGroup(prev);
+    }
+    uint32_t kept = l.UndoBuffer().UndoCount();
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(kept % 2, 0u);  // never half a group
+    EXPECT_LE((kept / 2) * 2 * (TUiUndoBuffer::kHeaderSize + 2), 256u);
+}
+
+// A utility's change on a large text is one group; it must stay undoable as
+// a whole even when it is larger than the buffer.
+TEST(UndoBuffer, GroupLargerThanTheBufferGrowsIt) {
+    TUiCustomEditor e;
+    e.SetUndoBufferSize(8192);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) lines.push_back("N" + std::to_string(i) + " G01 X1.");
+    Load(e, lines);
+    e.SetCaretPosition(1, 1);
+    Type(e, "(");  // an older change that is kept
+    bool prev = e.BeginUndoGroup();
+    for (int p = 1; p <= 3000; ++p) e.ParaList().ReplaceChars(&e, p, 1, 1, "Q", 1);
+    e.EndUndoGroup(prev);
+    EXPECT_GT(e.ParaList().UndoBuffer().Size(), 8192u);
+    e.Undo();
+    for (int p = 2; p <= 3000; ++p) ASSERT_EQ(std::string(e.GetPara(p)), lines[static_cast<size_t>(p - 1)]);
+    EXPECT_EQ(std::string(e.GetPara(1)), "(N0 G01 X1.");
+    e.Redo();
+    EXPECT_EQ(std::string(e.GetPara(3000)), "Q2999 G01 X1.");
+}
+
+TEST(UndoBuffer, DeletedParagraphsComeBackAndRedoAgain) {
+    TUiCustomEditor e;
+    Load(e, {"O1000", "G01 X1.", "G01 X2.", "M30"});
+    e.SetSelection(1, 3, 3, 4, true);
+    e.DeleteSelection();
+    EXPECT_EQ(std::string(e.GetPara(1)), "O1 X2.");
+    EXPECT_EQ(e.ParaCount(), 3);
+    e.Undo();
+    EXPECT_EQ(e.ParaCount(), 5);
+    EXPECT_EQ(std::string(e.GetPara(2)), "G01 X1.");
+    EXPECT_EQ(std::string(e.GetPara(3)), "G01 X2.");
+    e.Redo();
+    EXPECT_EQ(std::string(e.GetPara(1)), "O1 X2.");
+    e.Undo();
+    EXPECT_EQ(std::string(e.GetPara(1)), "O1000");
+    e.ParaList().UndoBuffer().Clear();  // releases what the redo records hold
+    EXPECT_FALSE(e.CanRedo());
+}
+
+}  // namespace
+}  // namespace nv
