@@ -346,6 +346,7 @@ TEST_F(WorkbenchTest, DroppedAndCommandLineFilesNeedTheEditRight) {
     // The command line at start-up: the same right, nothing opened.
     boxes.clear();
     host.logins = {{"op", "oppw"}};
+    StartNewWindow = false;
     EXPECT_TRUE(bench.FormShow({a}));
     EXPECT_TRUE(bench.Windows().empty());
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
