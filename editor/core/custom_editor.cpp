@@ -1066,7 +1066,7 @@ void TUiCustomEditor::DoDelete() {
 
 void TUiCustomEditor::DoBackspace() {
     if (ReadOnly()) {
-        MoveCaret(-1, 0, 0, false, false);
+        ProcessCommand(cmLeft, 0);
         return;
     }
     if (HasSelection()) {

@@ -81,10 +81,7 @@ TUiParaList::TUiParaList(TUiParaListView* owner, bool wordWrap, uint32_t undoSiz
 
 TUiParaList::~TUiParaList() {
     undo_.reset();  // releases the paragraphs its records own
-    for (size_t i = 0; i < count_; ++i) {
-        TParaNode& n = at(i);
-        delete[] n.wraps;
-    }
+    for (size_t i = 0; i < count_; ++i) FreeNode(at(i));
     std::free(nodes_);
 }
 
@@ -509,7 +506,7 @@ void TUiParaList::SetMarkerAt(int n, int line, int col) {
 
 template <typename F>
 void TUiParaList::NotifyViews(TUiParaListView* maker, F f) {
-    for (TUiParaListView* v : std::vector<TUiParaListView*>(views_)) f(v, v == maker);
+    for (size_t i = 0; i < views_.size(); ++i) f(views_[i], views_[i] == maker);
 }
 
 void TUiParaList::MarkersParaDeleted(int a) {

@@ -151,19 +151,25 @@ void TUiCustomTextFileEditor::SaveToFile(const std::string& Name) {
                 throw platform::EInOutError("Backup to \"" + backup + "\" failed: " + platform::IoCodeText(code), code);
         }
     }
-    std::string out;
-    out.reserve(static_cast<size_t>(TextLength()) + 2);
+    // The control-character filter as a byte map, applied while copying.
+    std::array<char, 256> map;
+    for (int c = 0; c < 256; ++c) {
+        std::string one(1, static_cast<char>(c));
+        FilterControlChars(one);
+        map[static_cast<size_t>(c)] = one[0];
+    }
     const TUiParaList& list = ParaList();
     int count = list.ParaCount();
-    std::string line;
+    std::string out(static_cast<size_t>(TextLength()) + 2, '\0');
+    char* o = out.data();
     for (int p = 1; p <= count; ++p) {
         std::string_view t = list.ParaText(p);
         if (p == count && t.empty()) break;
-        line.assign(t);
-        FilterControlChars(line);
-        out += line;
-        out += "\r\n";
+        for (char c : t) *o++ = map[static_cast<unsigned char>(c)];
+        *o++ = '\r';
+        *o++ = '\n';
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     int code = 0;
     if (!platform::WriteFileAtomic(Name, out, &code)) RaiseIo(code, Name);
     SetModified(false);

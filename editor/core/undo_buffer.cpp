@@ -9,7 +9,9 @@
 namespace nv {
 
 TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner) {
-    area_.resize(size);
+    // Twice the size, so that dropping the oldest records only moves the
+    // start and the records are compacted once per buffer's worth of changes.
+    area_.resize(static_cast<size_t>(size) * 2);
     size_ = size;
     free_ = size;
 }
@@ -63,7 +65,7 @@ void TUiUndoBuffer::DiscardRedo() {
 
 void TUiUndoBuffer::Clear() {
     DiscardRedo();
-    uint32_t off = 0;
+    uint32_t off = head_;
     for (uint32_t i = 0; i < undoCount_; ++i) {
         uint32_t sz = RecordSize(off);
         ReleaseRecord(off, false);
@@ -72,14 +74,26 @@ void TUiUndoBuffer::Clear() {
     undoCount_ = 0;
     redoCount_ = 0;
     current_ = -1;
+    head_ = 0;
     undoEnd_ = 0;
     free_ = size_;
     group_ = 0;
 }
 
+void TUiUndoBuffer::EnsureTail(uint32_t a) {
+    if (undoEnd_ + a <= area_.size()) return;
+    if (head_ > 0) {
+        std::memmove(area_.data(), area_.data() + head_, undoEnd_ - head_);
+        if (current_ >= 0) current_ -= head_;
+        undoEnd_ -= head_;
+        head_ = 0;
+    }
+    if (undoEnd_ + a > area_.size()) area_.resize(undoEnd_ + a);
+}
+
 void TUiUndoBuffer::Grow(uint32_t needed) {
     uint32_t size = std::max<uint32_t>(size_ * 2, undoEnd_ + needed + size_ / 16);
-    area_.resize(size);
+    area_.resize(std::max<size_t>(area_.size(), static_cast<size_t>(size) * 2));
     free_ += size - size_;
     size_ = size;
 }
@@ -99,7 +113,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     }
     if (free_ >= a) return true;
     uint32_t target = std::max(size_ / 16, a);
-    uint32_t off = 0, dropped = 0;
+    uint32_t off = head_, dropped = 0;
     while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
         uint8_t g = ReadHeader(off).group;
         if ((grouping_ && g == group_) || g == protectGroup) break;
@@ -114,19 +128,18 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
         // Every record went: start afresh.
         undoCount_ = 0;
         current_ = -1;
+        head_ = 0;
         undoEnd_ = 0;
         free_ = size_;
         return true;
     }
-    if (off > 0) {
-        std::memmove(area_.data(), area_.data() + off, undoEnd_ - off);
-        undoEnd_ -= off;
-        free_ = size_ - undoEnd_;
+    if (off > head_) {
+        head_ = off;
+        free_ = size_ - (undoEnd_ - head_);
         undoCount_ -= dropped;
-        current_ -= off;
-        Header first = ReadHeader(0);
+        Header first = ReadHeader(head_);
         first.prevSize = 0;
-        WriteHeader(0, first);
+        WriteHeader(head_, first);
     }
     if (free_ >= a) return true;
     if (protectGroup >= 0) return false;
@@ -138,6 +151,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
 }
 
 void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified) {
+    EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
     Header h{};
     h.p = p;
@@ -169,6 +183,7 @@ bool TUiUndoBuffer::TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* d
         return false;
     }
     if (free_ < n && !MakeRoom(n, h.group)) return false;
+    EnsureTail(n);
     uint32_t off = static_cast<uint32_t>(current_);
     h = ReadHeader(off);
     char* d = Data(off);
@@ -195,6 +210,7 @@ bool TUiUndoBuffer::TryMergeReplace(int32_t p, int32_t pos, const char* oldText,
     if (pos != h.pos + static_cast<int32_t>(curOld)) return false;
     uint32_t add = oldLen + newLen;
     if (free_ < add && !MakeRoom(add, h.group)) return false;
+    EnsureTail(add);
     uint32_t off = static_cast<uint32_t>(current_);
     h = ReadHeader(off);
     char* d = Data(off);
@@ -285,7 +301,7 @@ bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
 }
 
 void TUiUndoBuffer::MarkAllModified() {
-    uint32_t off = 0;
+    uint32_t off = head_;
     for (uint32_t i = 0; i < undoCount_ + redoCount_; ++i) {
         Header h = ReadHeader(off);
         h.kind |= 0x80;

@@ -82,6 +82,8 @@ private:
     void DiscardRedo();
     bool MakeRoom(uint32_t a, int protectGroup = -1);
     void Grow(uint32_t needed);
+    // Makes room for a bytes after the last record, compacting the records to the area's start.
+    void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
     bool TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
                          uint32_t newLen);
@@ -92,6 +94,7 @@ private:
     uint32_t size_ = 0;
     uint32_t free_ = 0;
     int64_t current_ = -1;  // offset of the record the next undo takes; -1 when none
+    uint32_t head_ = 0;     // offset of the oldest record
     uint32_t undoEnd_ = 0;  // end of the undoable records; redoable ones follow
     uint32_t undoCount_ = 0;
     uint32_t redoCount_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
+#include "platform/base/file_append.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
@@ -72,13 +73,14 @@ void TPwordForm::SetLoggingOn(bool on) {
 
 void TPwordForm::LogActivity(const std::string& text) {
     if (!loggingOn_) return;
-    std::string line = FormatDateTime("mm/dd/yyyy,hh:nn:ss,", Now()) + text + "\r\n";
-    std::string bytes;
+    // One event is one line: line breaks and other control characters in a
+    // text from outside (a typed user name) cannot forge further entries.
+    std::string clean = text;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::string line = FormatDateTime("mm/dd/yyyy,hh:nn:ss,", Now()) + clean + "\r\n";
     int code = 0;
-    if (FileExists(logFileName_) && !ReadFileBytes(logFileName_, bytes, &code))
-        throw EInOutError(IoCodeText(code), code);
-    bytes += line;
-    if (!WriteFileAtomic(logFileName_, bytes, &code, 0600)) throw EInOutError(IoCodeText(code), code);
+    if (!AppendFileBytes(logFileName_, line, &code, 0600)) throw EInOutError(IoCodeText(code), code);
 }
 
 bool TPwordForm::HasRight(int level, int right) {
@@ -213,6 +215,7 @@ bool HashField(const std::string& typed, std::string& field) {
         return true;
     }
     field = PasswordHash(pw);
+    if (field.empty()) MessageDlg("Unable to Store the Password", MsgDlgType::mtError, mbOK);
     return !field.empty();
 }
 }  // namespace
@@ -316,6 +319,60 @@ bool TPwordForm::ViewLog(std::string& path) {
         return false;
     }
     path = logFileName_;
+    return true;
+}
+
+int TPwordForm::LevelFromRights(const std::array<bool, 8>& rights) {
+    int level = 0;
+    for (int i = 0; i < 8; ++i)
+        if (rights[static_cast<size_t>(i)]) level |= 1 << i;
+    return level;
+}
+
+void TPwordForm::FormShow() {
+    list_ = UserNames();
+    SelectUser(list_.empty() ? -1 : 0);
+}
+
+void TPwordForm::SelectUser(int index) {
+    itemIndex_ = index >= 0 && index < static_cast<int>(list_.size()) ? index : -1;
+    controls_ = TUserControls();
+    TUserInfo info;
+    if (itemIndex_ < 0 || !GetUser(list_[static_cast<size_t>(itemIndex_)], info)) {
+        controls_.Rights.fill(true);
+        return;
+    }
+    controls_.Name = info.Name;
+    for (int i = 0; i < 8; ++i) controls_.Rights[static_cast<size_t>(i)] = HasRight(info.Level, i);
+}
+
+bool TPwordForm::BitBtn1Click() {
+    if (!InsertUser(controls_.Name, controls_.Password, LevelFromRights(controls_.Rights))) return false;
+    std::string n;
+    TrimTrailingControls(controls_.Name, n);
+    n = n.substr(0, kNameLength);
+    list_.push_back(n);
+    SelectUser(static_cast<int>(list_.size()) - 1);
+    return true;
+}
+
+bool TPwordForm::BitBtn2Click() {
+    if (itemIndex_ < 0) return false;
+    const std::string* pw = controls_.Password.empty() ? nullptr : &controls_.Password;
+    if (!ModifyUser(list_[static_cast<size_t>(itemIndex_)], controls_.Name, pw, LevelFromRights(controls_.Rights)))
+        return false;
+    std::string n;
+    TrimTrailingControls(controls_.Name, n);
+    list_[static_cast<size_t>(itemIndex_)] = n.substr(0, kNameLength);
+    SelectUser(itemIndex_);
+    return true;
+}
+
+bool TPwordForm::BitBtn3Click() {
+    if (itemIndex_ < 0) return false;
+    if (!DeleteUser(list_[static_cast<size_t>(itemIndex_)], true)) return false;
+    list_.erase(list_.begin() + itemIndex_);
+    SelectUser(itemIndex_ < static_cast<int>(list_.size()) ? itemIndex_ : static_cast<int>(list_.size()) - 1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // that way and re-stored as a hash at the user's next successful login.
 // With security on, a user list that is missing, empty or unreadable grants
 // nothing: login refuses until an administrator has been created.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,15 @@ const char* RightRefusalText(int right);
 
 // Copies source without its trailing characters below 33 (blanks, controls).
 void TrimTrailingControls(const std::string& source, std::string& dest);
+
+// What the manager's controls show for the selected user. The password box
+// never shows a stored password: it starts empty, and a text typed into it
+// becomes the user's new password.
+struct TUserControls {
+    std::string Name;
+    std::string Password;
+    std::array<bool, 8> Rights{};
+};
 
 struct TUserInfo {
     std::string Name;
@@ -102,6 +112,27 @@ public:
     // error "LOG File is Empty".
     bool ViewLog(std::string& path);
 
+    // The manager's list ("User List") and its selection (-1 none).
+    const std::vector<std::string>& ListBox1() const { return list_; }
+    int ItemIndex() const { return itemIndex_; }
+    // Showing the manager: the list reloaded, the first name selected.
+    void FormShow();
+    // Selects a list entry (-1 none) and fills the controls from it; with no
+    // selection the boxes are empty and every right is ticked.
+    void SelectUser(int index);
+    const TUserControls& UserControls() const { return controls_; }
+    TUserControls& EditUserControls() { return controls_; }
+    // The buttons on the controls: "&Insert" adds and selects the new name;
+    // "&Modify" replaces the selected user (a typed password replaces the
+    // stored one, an empty box keeps it); "&Delete" asks and moves the
+    // selection to the entry that took the deleted one's place, the one
+    // before it when the last was deleted, or none. Without a selection
+    // Modify and Delete only beep (false).
+    bool BitBtn1Click();
+    bool BitBtn2Click();
+    bool BitBtn3Click();
+    static int LevelFromRights(const std::array<bool, 8>& rights);
+
     // Waits after a refused login; the wait doubles with each refusal in a
     // row (1 s, 2 s, 4 s ... at most 30 s). Tests install their own.
     void SetFailureDelay(FailureDelay delay) { delay_ = std::move(delay); }
@@ -124,6 +155,9 @@ private:
     void RefuseAttempt(const std::string& message, const std::string& logText);
 
     TSioIniDBase db_;
+    std::vector<std::string> list_;
+    int itemIndex_ = -1;
+    TUserControls controls_;
     int userLevel_ = 0;
     std::string userName_;
     std::string logFileName_;

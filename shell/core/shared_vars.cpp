@@ -1,7 +1,10 @@
 #include "shell/core/shared_vars.h"
 
+#include <vector>
+
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
+#include "platform/base/process_start.h"
 #include "platform/base/registry.h"
 
 namespace nv {
@@ -101,6 +104,47 @@ bool EnsureFolder(const std::string& folder, const std::string& title, bool sile
     if (DirectoryExists(ExtractFileDir(dir)) && ForceDirectories(dir)) return true;
     MessageDlg("Error Creating Folder\"" + folder + "\"", MsgDlgType::mtError, mbOK);
     return false;
+}
+
+namespace {
+std::vector<std::string> SplitParameters(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (any) out.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(cur);
+    return out;
+}
+}  // namespace
+
+int ShellRun(const std::string& fileName, const std::string& parameters, const std::string& workFolder,
+             int showCommand) {
+    std::vector<std::string> argv;
+    bool program = IsExecutableFile(fileName) || (fileName.find('/') == std::string::npos && !FileExists(fileName));
+    if (program) {
+        argv.push_back(fileName);
+        for (const std::string& p : SplitParameters(parameters)) argv.push_back(p);
+    } else if (FileExists(fileName) || FileExists(IncludeTrailingPathDelimiter(workFolder) + fileName)) {
+        argv = {"xdg-open", fileName};
+    } else {
+        argv.push_back(fileName);  // reported as missing below
+    }
+    int rc = StartProcess(argv, workFolder);
+    if (rc == 0) return 42;
+    MessageDlg("Cannot Execute (" + std::to_string(rc) + ") [" + fileName + "]", MsgDlgType::mtInformation, mbOK);
+    return rc;
 }
 
 void DebugLog(const std::string&) {}

@@ -95,6 +95,13 @@ void GetTempFolder(std::string& folder);
 // "Folder for "<title>" Does Not Exist, Create ?" first; a failed creation
 // shows "Error Creating Folder"<folder>".
 bool EnsureFolder(const std::string& folder, const std::string& title, bool silent);
+// Opens the file with the parameters in the working folder: a program is
+// started with the parameters as its arguments (split at blanks, double
+// quotes group), any other file is handed to the desktop's opener
+// ("xdg-open"). Returns a value above 32 on success; otherwise the error
+// number, after the box "Cannot Execute (<n>) [<file>]". No shell is involved.
+int ShellRun(const std::string& fileName, const std::string& parameters, const std::string& workFolder,
+             int showCommand);
 // Writes nothing: the debug switch is off in this system.
 void DebugLog(const std::string& text);
 // A new, unique temporary file in the folder, named after the first three

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/base/files.h"
+
 #include "platform/base/ini_file.h"
 #include "support/test_support.h"
 
@@ -42,6 +46,20 @@ TEST(IniRecordDb, NewFileHasEmptyIndexAndZeroEntries) {
     AllocIniDBKeyBuffer(db, buf, size);
     EXPECT_EQ(GetIniDBKeys(db, buf, size), ecDatabaseEmpty);
     DoneIniDatabase(db);
+}
+
+TEST(IniRecordDb, BareNamesLiveInTheConfigurationFolder) {
+    test::TempDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    PIniDatabase db = MakeDb("bare.ini");
+    EXPECT_EQ(db->FileName, dir.Path() + "/norvane/bare.ini");
+    ASSERT_EQ(iPrepareIniDatabase(db, nullptr), 0);
+    EXPECT_TRUE(platform::FileExists(dir.Path() + "/norvane/bare.ini"));
+    DoneIniDatabase(db);
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(IniRecordDb, FieldDefinitionLimits) {

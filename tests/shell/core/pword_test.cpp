@@ -47,6 +47,12 @@ TEST_F(PwordFixture, LogLineFormatAndSwitch) {
     form.LogActivity("X");
     form.LogActivity("Y");
     EXPECT_EQ(Log(), "03/07/2024,14:05:09,X\r\n03/07/2024,14:05:09,Y\r\n");
+    form.LogActivity("Z]\r\n03/07/2024,14:05:09,>>> Login: User Name [admin] <<<");
+    EXPECT_EQ(Log().substr(46), "03/07/2024,14:05:09,Z]??03/07/2024,14:05:09,>>> Login: User Name [admin] <<<\r\n");
+    // A log that cannot be written raises the input/output error.
+    platform::DeleteFile(form.LogFileName());
+    platform::ForceDirectories(form.LogFileName());
+    EXPECT_THROW(form.LogActivity("W"), platform::EInOutError);
     TPwordForm other;
     other.FormCreate();
     EXPECT_TRUE(other.LoggingOn());
@@ -204,6 +210,42 @@ TEST_F(PwordFixture, OldScrambledPasswordsAreRehashedAtLogin) {
     EXPECT_TRUE(platform::VerifyPasswordHash(stored, "OldPw"));
     form.LogOff();
     ASSERT_TRUE(form.Login(Answers({{"Smith", "OldPw"}})));
+}
+
+TEST_F(PwordFixture, ManagerListAndSelection) {
+    form.FormShow();
+    EXPECT_EQ(form.ItemIndex(), -1);
+    EXPECT_EQ(form.UserControls().Rights, (std::array<bool, 8>{true, true, true, true, true, true, true, true}));
+    EXPECT_FALSE(form.BitBtn2Click());  // nothing selected
+    EXPECT_FALSE(form.BitBtn3Click());
+    for (const char* n : {"Carl", "Anna", "Bert"}) {
+        form.SelectUser(-1);
+        form.EditUserControls().Name = n;
+        form.EditUserControls().Password = "pw";
+        form.EditUserControls().Rights = {true, false, false, false, true, false, false, false};
+        ASSERT_TRUE(form.BitBtn1Click()) << n;
+        EXPECT_EQ(form.ListBox1()[static_cast<size_t>(form.ItemIndex())], n);
+    }
+    form.FormShow();
+    EXPECT_EQ(form.ListBox1(), (std::vector<std::string>{"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(form.UserControls().Name, "Anna");
+    EXPECT_EQ(form.UserControls().Password, "");  // never shown
+    EXPECT_EQ(TPwordForm::LevelFromRights(form.UserControls().Rights), 0x11);
+    form.SelectUser(1);
+    form.EditUserControls().Name = "Berta";
+    form.EditUserControls().Rights[5] = true;
+    ASSERT_TRUE(form.BitBtn2Click());
+    EXPECT_EQ(form.ListBox1()[1], "Berta");
+    EXPECT_TRUE(form.UserControls().Rights[5]);
+    // Deleting: the next entry takes the place, then the previous one, then none.
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.UserControls().Name, "Carl");
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.UserControls().Name, "Anna");
+    ASSERT_TRUE(form.BitBtn3Click());
+    EXPECT_EQ(form.ItemIndex(), -1);
+    EXPECT_EQ(form.UserControls().Name, "");
+    EXPECT_TRUE(form.UserControls().Rights[7]);
 }
 
 TEST(PwordHelpers, TrimTrailingControlsAndRights) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/base/files.h"
 #include "platform/base/registry.h"
 #include "settings_test_env.h"
@@ -60,6 +63,30 @@ TEST(SharedVars, TempFileNamesAreUniqueAndTaken) {
     EXPECT_TRUE(platform::FileExists(a));  // kept, so the name cannot be taken by someone else
     MakeTempFileName(env.File("missing"), "ZVX", ".TMP", a);
     EXPECT_EQ(a, "");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(SharedVars, ShellRunStartsProgramsWithoutAShell) {
+    test::SettingsEnv env;
+    EXPECT_GT(ShellRun("touch", "\"made here.txt\" second.txt", env.Path(), 5), 32);
+    for (int i = 0; i < 200 && !platform::FileExists(env.File("second.txt")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(platform::FileExists(env.File("made here.txt")));
+    EXPECT_TRUE(platform::FileExists(env.File("second.txt")));
+    EXPECT_TRUE(env.boxes.empty());
+    // Shell syntax is only text for the program.
+    EXPECT_GT(ShellRun("touch", "a;touch b", env.Path(), 5), 32);
+    for (int i = 0; i < 200 && !platform::FileExists(env.File("a;touch")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(platform::FileExists(env.File("a")));
+    EXPECT_EQ(ShellRun("/nonexistent/verifier", "", env.Path(), 5), 2);
+    ASSERT_EQ(env.boxes.size(), 1u);
+    EXPECT_EQ(env.boxes[0], "Cannot Execute (2) [/nonexistent/verifier]");
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// Loads a generated NC program of 1,000,000 lines, replaces a word on every
+// line with a replace-all and saves it, and compares that with awk doing the
+// same replacement on the same file. Prints both times, their ratio and the
+// memory the loaded text takes against the file's size.
+//
+//   bench_editor_text [lines] [folder]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/core/text_file_editor.h"
+#include "platform/base/files.h"
+
+extern char** environ;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long RssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string Generate(int lines) {
+    std::string s;
+    s.reserve(static_cast<size_t>(lines) * 26);
+    char buf[96];
+    s += "%\r\nO1000 (BENCH)\r\n";
+    for (int i = 1; i <= lines; ++i) {
+        int n;
+        if (i % 500 == 0) n = std::snprintf(buf, sizeof buf, "N%d T%02d M06 (TOOL)\r\n", i, i / 500 % 20 + 1);
+        else if (i % 7 == 0) n = std::snprintf(buf, sizeof buf, "N%d G01\tZ-%d.5 F80\r\n", i, i % 10);
+        else if (i % 3 == 0) n = std::snprintf(buf, sizeof buf, "N%d G01 X%d.%03d Y%d.%d\r\n", i, i % 400, i % 1000, i % 90, i % 10);
+        else n = std::snprintf(buf, sizeof buf, "N%d G01 X%d.%02d F200\r\n", i, i % 300, i % 100);
+        s.append(buf, static_cast<size_t>(n));
+    }
+    s += "M30\r\n%\r\n";
+    return s;
+}
+
+// Runs awk with an argument vector, its output into `outPath`.
+double RunAwk(const std::string& inPath, const std::string& outPath) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = {"awk", "{ gsub(/G01/, \"G1\"); print }", inPath};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, "awk", &fa, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "awk could not start\n");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double t = Seconds(t0);
+    posix_spawn_file_actions_destroy(&fa);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "awk failed\n");
+        std::exit(1);
+    }
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    std::string dir = argc > 2 ? argv[2] : nv::platform::PrivateTempFolder();
+    std::string in = dir + "/bench_in.nc", ours = dir + "/bench_ours.nc", theirs = dir + "/bench_awk.nc";
+    std::string program = Generate(lines);
+    if (!nv::platform::WriteFileAtomic(in, program)) return 1;
+    double fileMb = static_cast<double>(program.size()) / (1024.0 * 1024.0);
+    program.clear();
+    program.shrink_to_fit();
+    std::printf("program: %d lines, %.1f MB\n", lines + 4, fileMb);
+
+    double best = 1e9, bestLoad = 0, bestReplace = 0, bestSave = 0, bestAwk = 1e9;
+    size_t textBytes = 0;
+    long rssDelta = 0;
+    int replaced = 0;
+    for (int run = 0; run < 3; ++run) {
+        long rss0 = RssKb();
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            nv::TUiTextFileEditor e;
+            e.SetControlCharFilter(true);
+            std::bitset<256> allowed;
+            for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+            e.SetAllowedControlChars(allowed);
+            e.SetUndoBufferSize(32768);
+            e.DisableRedraw();
+            e.LoadFromFile(in);
+            double load = Seconds(t0);
+            textBytes = e.ParaList().MemoryUsed();
+            rssDelta = RssKb() - rss0;
+            auto t1 = std::chrono::steady_clock::now();
+            replaced = e.Replace("G01", "G1", nv::frReplaceAll | nv::frWholeText | nv::frMatchCase);
+            double replace = Seconds(t1);
+            auto t2 = std::chrono::steady_clock::now();
+            e.SaveToFile(ours);
+            double save = Seconds(t2);
+            double total = Seconds(t0);
+            if (total < best) {
+                best = total;
+                bestLoad = load;
+                bestReplace = replace;
+                bestSave = save;
+            }
+        }
+        bestAwk = std::min(bestAwk, RunAwk(in, theirs));
+    }
+    std::string a, b;
+    nv::platform::ReadFileBytes(ours, a);
+    nv::platform::ReadFileBytes(theirs, b);
+    std::printf("replacements: %d, outputs %s\n", replaced, a == b ? "identical" : "DIFFER");
+    std::printf("ours: %.3f s (load %.3f, replace-all %.3f, save %.3f)\n", best, bestLoad, bestReplace, bestSave);
+    std::printf("awk:  %.3f s\n", bestAwk);
+    std::printf("ratio ours/awk: %.2f\n", best / bestAwk);
+    std::printf("loaded text: %.1f MB held by the paragraph list (%.2f x the file), RSS grew %.1f MB (%.2f x)\n",
+                static_cast<double>(textBytes) / (1024.0 * 1024.0), static_cast<double>(textBytes) / (fileMb * 1024 * 1024),
+                static_cast<double>(rssDelta) / 1024.0, static_cast<double>(rssDelta) / 1024.0 / fileMb);
+    nv::platform::DeleteFile(in);
+    nv::platform::DeleteFile(ours);
+    nv::platform::DeleteFile(theirs);
+    return a == b ? 0 : 1;
+}

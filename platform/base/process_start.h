@@ -1,0 +1,16 @@
+#pragma once
+// Starting another program with an argument vector (never through a shell).
+#include <string>
+#include <vector>
+
+namespace nv::platform {
+
+// Starts argv[0] (searched on PATH when it holds no '/') with the arguments in
+// the working folder (the current one when empty) and returns at once; the
+// child is reaped in the background. 0 on success, else the run-time error
+// number (2 when the program does not exist).
+int StartProcess(const std::vector<std::string>& argv, const std::string& workFolder);
+// True when the path names an existing file that may be executed.
+bool IsExecutableFile(const std::string& path);
+
+}  // namespace nv::platform

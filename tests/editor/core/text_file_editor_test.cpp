@@ -1,0 +1,289 @@
+#include "editor/core/text_file_editor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+#include "platform/base/message_box.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+std::vector<std::string> Text(const TUiCustomEditor& e) {
+    std::vector<std::string> out;
+    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
+    return out;
+}
+
+// Records the message boxes shown while it lives.
+struct Boxes {
+    std::vector<std::string> texts;
+    platform::MessageHandler previous;
+    Boxes() {
+        previous = platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            texts.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+    }
+    ~Boxes() { platform::SetMessageHandler(previous); }
+};
+
+TEST(TextFileEditor, LineEndsLoadAndSaveAsCrLf) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> paras;  // without the final empty one
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF, last line without end", "A\r\nB", {"A", "B"}, "A\r\nB\r\n"},
+        {"CR LF", "A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
+        {"LF only", "G01 X1\nG01 X2\n\nM30\n", {"G01 X1", "G01 X2", "", "M30"}, "G01 X1\r\nG01 X2\r\n\r\nM30\r\n"},
+        {"lone CR", "A\rB\r", {"A", "B"}, "A\r\nB\r\n"},
+        {"mixed", "A\r\nB\nC\rD\n\rE", {"A", "B", "C", "D", "", "E"}, "A\r\nB\r\nC\r\nD\r\n\r\nE\r\n"},
+        {"empty file", "", {}, ""},
+        {"one line end", "\r\n", {""}, "\r\n"},
+        {"Ctrl-Z at the end", "A\r\nB\r\n\x1a", {"A", "B"}, "A\r\nB\r\n"},
+        {"Ctrl-Z ends the last line", "A\r\nB\x1a", {"A", "B"}, "A\r\nB\r\n"},
+    };
+    TempDir dir;
+    Boxes boxes;
+    for (const Case& c : cases) {
+        std::string path = dir.File("PART.NC");
+        WriteFile(path, c.bytes);
+        TUiTextFileEditor e;
+        e.LoadFromFile(path);
+        std::vector<std::string> want = c.paras;
+        want.push_back("");
+        EXPECT_EQ(Text(e), want) << c.name;
+        EXPECT_TRUE(e.IsOpen());
+        EXPECT_FALSE(e.Modified());
+        EXPECT_FALSE(e.CanUndo());
+        EXPECT_FALSE(e.ReadOnly()) << c.name;
+        e.SaveToFile(path);
+        EXPECT_EQ(ReadFile(path), c.saved) << c.name;
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// Where a line rule would leave bytes out, the editor says so, opens
+// read-only and never saves over the file with less.
+TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> paras;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-Z hides the rest", "A\r\nB\x1a" "C\r\nD\r\n", {"A", "B"}, "Ctrl-Z"},
+        {"NUL cuts the line", std::string("AB\0CD\r\nE\r\n", 10), {"AB", "E"}, "NUL"},
+        {"a line over the limit", std::string(32768, 'X') + "\r\nE", {std::string(32767, 'X'), "E"}, "32767"},
+        {"40000 characters", std::string(40000, 'Y'), {std::string(32767, 'Y')}, "32767"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        Boxes boxes;
+        std::string path = dir.File("PART.NC");
+        WriteFile(path, c.bytes);
+        TUiTextFileEditor e;
+        e.LoadFromFile(path);
+        std::vector<std::string> want = c.paras;
+        want.push_back("");
+        EXPECT_EQ(Text(e), want) << c.name;
+        EXPECT_TRUE(e.ReadOnly()) << c.name;
+        ASSERT_EQ(boxes.texts.size(), 1u) << c.name;
+        EXPECT_NE(boxes.texts[0].find(c.reason), std::string::npos) << boxes.texts[0];
+        EXPECT_THROW(e.SaveToFile(path), platform::EInOutError) << c.name;
+        EXPECT_THROW(e.SaveToFile(dir.Path() + "/part.nc."), platform::EInOutError) << c.name;
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+        e.SaveToFile(dir.File("COPY.NC"));  // another name is fine
+        EXPECT_TRUE(platform::FileExists(dir.File("COPY.NC")));
+    }
+    // At the limit nothing is lost.
+    Boxes boxes;
+    std::string path = dir.File("LIMIT.NC");
+    WriteFile(path, std::string(32767, 'Z') + "\r\n");
+    TUiTextFileEditor e;
+    e.LoadFromFile(path);
+    EXPECT_FALSE(e.ReadOnly());
+    EXPECT_TRUE(e.LoadLoss().empty());
+    EXPECT_EQ(std::string(e.GetPara(1)).size(), 32767u);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(TextFileEditor, TabsUnderEachFilter) {
+    TempDir dir;
+    std::string path = dir.File("TABS.NC");
+    const std::string bytes = std::string("G01\tX1\x01Y2\x1f\r\n");
+    WriteFile(path, bytes);
+    TUiTextFileEditor nc;  // the NC windows' filter: only NUL would become a blank
+    nc.SetControlCharFilter(true);
+    std::bitset<256> allowed;
+    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+    nc.SetAllowedControlChars(allowed);
+    nc.LoadFromFile(path);
+    nc.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path), bytes);
+
+    TUiTextFileEditor plain;  // the default filter blanks bytes 0..9
+    plain.LoadFromFile(path);
+    plain.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path), "G01 X1 Y2\x1f\r\n");
+}
+
+TEST(TextFileEditor, Backups) {
+    TempDir dir;
+    const std::string part = dir.File("PART.NC"), bak = dir.File("PART.BAK");
+    WriteFile(part, "OLD\r\n");
+    WriteFile(bak, "OLDER\r\n");
+    TUiTextFileEditor e;
+    e.SetMakeBackup(true);
+    e.AppendText("NEW");
+    e.SaveToFile(part);
+    EXPECT_EQ(ReadFile(part), "NEW\r\n");
+    EXPECT_EQ(ReadFile(bak), "OLD\r\n");  // the older backup replaced
+    EXPECT_FALSE(e.Modified());
+
+    e.SaveToFile(bak);  // a backup file itself gets no backup
+    EXPECT_EQ(ReadFile(bak), "NEW\r\n");
+    EXPECT_EQ(platform::ListDirectory(dir.Path()).size(), 2u);
+
+    e.SetBackupExt("OLDX");
+    EXPECT_EQ(e.BackupExt(), "OLD");
+    EXPECT_EQ(e.BackupName("/x/PART.NC"), "/x/PART.OLD");
+    EXPECT_EQ(e.BackupName("/x/PART"), "/x/PART.OLD");
+
+    // A failed backup is reported and the file keeps its text.
+    e.SetBackupExt("BAK");
+    ASSERT_TRUE(platform::DeleteFile(bak));
+    ASSERT_EQ(::mkdir(bak.c_str(), 0755), 0);
+    e.ProcessCommand(kEditorTypeChar, 'Q');
+    EXPECT_THROW(e.SaveToFile(part), platform::EInOutError);
+    EXPECT_EQ(ReadFile(part), "NEW\r\n");
+    EXPECT_TRUE(e.Modified());
+}
+
+TEST(TextFileEditor, WriteAndReadFailuresAreReported) {
+    TempDir dir;
+    TUiTextFileEditor e;
+    e.AppendText("G01");
+    try {
+        e.SaveToFile(dir.File("missing/PART.NC"));
+        FAIL() << "no exception";
+    } catch (const platform::EInOutError& x) {
+        EXPECT_NE(x.Code(), 0);
+    }
+    EXPECT_TRUE(e.Modified());
+
+    TUiTextFileEditor open;
+    WriteFile(dir.File("A.NC"), "A\r\n");
+    open.SetFileName(dir.File("A.NC"));
+    open.SetIsOpen(true);
+    EXPECT_TRUE(open.IsOpen());
+    EXPECT_THROW(open.LoadFromFile(dir.File("NONE.NC")), platform::EInOutError);
+    EXPECT_FALSE(open.IsOpen());
+    EXPECT_EQ(open.ParaCount(), 1);  // it was open before: the text is cleared
+}
+
+TEST(TextFileEditor, FileNameAndOpenState) {
+    TempDir dir;
+    WriteFile(dir.File("PART"), "G01\r\n");
+    TUiTextFileEditor e;
+    e.SetFileName(dir.File("PART."));
+    EXPECT_EQ(e.FileName(), dir.File("PART"));
+    e.SetIsOpen(true);
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));
+    std::string upper = dir.Path() + "/part";
+    e.SetFileName(upper);  // the same name in another case changes nothing
+    EXPECT_TRUE(e.IsOpen());
+    EXPECT_EQ(e.FileName(), dir.File("PART"));
+    e.SetFileName(dir.File("OTHER.NC"));
+    EXPECT_FALSE(e.IsOpen());
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));  // the text stays
+    e.SetFileName(dir.File("PART"));
+    e.SetIsOpen(true);
+    e.SetIsOpen(false);
+    EXPECT_EQ(e.ParaCount(), 1);
+
+    TUiTextFileEditor other;
+    other.ShareText(e);
+    EXPECT_EQ(other.FileName(), e.FileName());
+}
+
+TEST(TextFileEditor, CrLfProgramRoundTripsByteIdentical) {
+    TempDir dir;
+    std::string program;
+    for (int i = 1; i <= 500; ++i)
+        program += "N" + std::to_string(i * 10) + " G01\tX" + std::to_string(i) + ".5 Y-2. F200 (CUT)  \r\n";
+    program += "M30\r\n%\r\n";
+    std::string path = dir.File("RT.NC");
+    WriteFile(path, program);
+    TUiTextFileEditor e;
+    e.SetControlCharFilter(true);
+    std::bitset<256> allowed;
+    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+    e.SetAllowedControlChars(allowed);
+    e.LoadFromFile(path);
+    e.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path), program);
+}
+
+// A program loaded, edited through the interface, undone step by step back
+// to its original bytes and saved.
+TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
+    TempDir dir;
+    const std::string program = "%\r\nO1000\r\nN10 G90 G17\r\nN20 G00 X0 Y0\r\nN30 G01\tX10. F100\r\nN40 M30\r\n%\r\n";
+    std::string path = dir.File("EDIT.NC");
+    WriteFile(path, program);
+    TUiTextFileEditor e;
+    e.SetControlCharFilter(true);
+    std::bitset<256> allowed;
+    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+    e.SetAllowedControlChars(allowed);
+    e.SetUndoBufferSize(32768);
+    e.LoadFromFile(path);
+
+    int steps = 0;
+    e.SetCaretPosition(3, 4);
+    for (char c : std::string(" G40")) e.ProcessCommand(kEditorTypeChar, c);
+    ++steps;
+    e.ProcessCommand(47, 0);  // Enter
+    ++steps;
+    e.SetCaretPosition(6, 1);
+    e.InsertText("N35 G00 Z5.\r\nN36 M05\r\n");
+    ++steps;
+    e.SetSelection(2, 2, 4, 3, true);
+    e.DeleteSelection();
+    ++steps;
+    int replaced = e.Replace("G0", "G", frReplaceAll | frWholeText);
+    EXPECT_GT(replaced, 1);
+    steps += replaced;  // one group per replacement
+    e.SelectAll(true);
+    e.ProcessCommand(8, 0);  // cut everything
+    ++steps;
+    e.ProcessCommand(51, 0);  // and paste it back
+    ++steps;
+    e.SaveToFile(dir.File("CHANGED.NC"));
+    EXPECT_NE(ReadFile(dir.File("CHANGED.NC")), program);
+
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_TRUE(e.CanUndo()) << "step " << i;
+        e.Undo();
+    }
+    EXPECT_FALSE(e.CanUndo());
+    e.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path), program);
+}
+
+}  // namespace
+}  // namespace nv
