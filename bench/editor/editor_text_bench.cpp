@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     size_t textBytes = 0;
     long rssDelta = 0;
     int replaced = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 7; ++run) {
         long rss0 = RssKb();
         auto t0 = std::chrono::steady_clock::now();
         {

@@ -71,7 +71,13 @@ struct BMSearcher {
     // 0-based offset of the first match starting at or after from, or -1.
     int Find(const char* s, int len, int from) const {
         int n = static_cast<int>(pattern.size());
-        if (n == 0 || from < 0) return -1;
+        if (n == 0 || from < 0 || from > len - n) return -1;
+        if (!upper) {
+            // Case-sensitive: the library's search finds the same first match
+            // and scans for the first character with vector instructions.
+            size_t at = std::string_view(s, static_cast<size_t>(len)).find(pattern, static_cast<size_t>(from));
+            return at == std::string_view::npos ? -1 : static_cast<int>(at);
+        }
         unsigned char last = static_cast<unsigned char>(pattern.back());
         int p = from + n - 1;
         while (p < len) {

@@ -142,8 +142,41 @@ void TUiParaList::Compact() {
     gapEnd_ = cap;
 }
 
+void TUiParaList::Reserve(size_t paras) {
+    if (paras <= capacity_) return;
+    MoveGap(count_);
+    auto* grown = static_cast<TParaNode*>(std::realloc(static_cast<void*>(nodes_), paras * sizeof(TParaNode)));
+    if (!grown) throw std::bad_alloc();
+    nodes_ = grown;
+    capacity_ = paras;
+    gapEnd_ = paras;
+}
+
+char* TUiParaList::AdoptLoadedText(std::string&& bytes) {
+    loaded_ = std::move(bytes);
+    return loaded_.data();
+}
+
+void TUiParaList::AppendLoadedPara(char* text, int n, bool trim) {
+    n = std::clamp(n, 0, 32767);
+    if (trim)
+        while (n > 0 && IsBlank(text[n - 1])) --n;
+    TParaNode node;
+    if (n > 0) {
+        text[n] = '\0';
+        node.text = text;
+        node.length = static_cast<uint16_t>(n);
+    }
+    WrapPara(node);
+    size_t idx = count_ - 1;
+    InsertNodeAt(idx, node);
+    byteCount_ += n + 2;
+    NoteParaInserted(static_cast<int>(idx) + 1, node.wrapCount);
+    modified_ = true;
+}
+
 size_t TUiParaList::MemoryUsed() const {
-    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes();
+    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes() + loaded_.capacity();
     for (size_t i = 0; i < count_; ++i) {
         const TParaNode& n = const_cast<TUiParaList*>(this)->at(i);
         if (n.wraps) bytes += (n.wraps[0] + 1u) * sizeof(uint16_t);
@@ -168,19 +201,20 @@ TParaNode TUiParaList::MakeNode(const char* text, int n) {
 
 bool TUiParaList::EnsureBuffer(TParaNode& node, int needed) {
     if (needed <= node.bufSize) return true;
+    if (node.bufSize == 0 && node.text && needed <= node.length + 1) return true;  // in the loaded bytes
     uint32_t size = RoundUp(static_cast<uint32_t>(needed), 16);
     if (size > 65535) return false;
     char* buf = pool_->Alloc(size);
     if (node.text) std::memcpy(buf, node.text, node.length + 1u);
     else buf[0] = '\0';
-    pool_->Free(node.text, node.bufSize);
+    if (node.bufSize) pool_->Free(node.text, node.bufSize);
     node.text = buf;
     node.bufSize = static_cast<uint16_t>(size);
     return true;
 }
 
 void TUiParaList::FreeNode(TParaNode& node) {
-    pool_->Free(node.text, node.bufSize);
+    if (node.bufSize) pool_->Free(node.text, node.bufSize);
     delete[] node.wraps;
     node = TParaNode{};
 }

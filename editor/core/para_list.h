@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace nv {
 // undo record that holds a removed paragraph keeps a copy of this handle.
 struct TParaNode {
     char* text = nullptr;       // NUL-terminated; nullptr reads as the empty text
-    uint16_t bufSize = 0;       // bytes allocated for the text
+    uint16_t bufSize = 0;       // bytes allocated for the text; 0 with text set: the list's loaded bytes
     uint16_t length = 0;        // characters
     int32_t wrapCount = 1;      // display lines, at least 1
     uint16_t* wraps = nullptr;  // [0] capacity, then the 0-based line starts; nullptr when one line
@@ -135,6 +136,13 @@ public:
     void RewrapAll();
     // Gives the paragraph array its final size after a bulk load.
     void Compact();
+    void Reserve(size_t paras);
+    // Bulk loading without copying: the list keeps the file's bytes and
+    // loaded paragraphs point into them until a change needs more room.
+    // AdoptLoadedText returns the kept bytes (NUL-terminated); the caller
+    // writes a NUL after each line's text and appends it with AppendLoadedPara.
+    char* AdoptLoadedText(std::string&& bytes);
+    void AppendLoadedPara(char* text, int n, bool trim);
     // Bytes held for the text: paragraph array, text buffers and wrap tables.
     size_t MemoryUsed() const;
 
@@ -183,6 +191,7 @@ private:
 
     std::vector<TUiParaListView*> views_;
     std::unique_ptr<TextPool> pool_;
+    std::string loaded_;  // the bytes loaded paragraphs point into
     TParaNode* nodes_ = nullptr;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;

@@ -1,10 +1,12 @@
 #include "editor/core/text_file_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
 
 #include "editor/core/ui_string_resource.h"
+#include "platform/base/atomic_file_writer.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
@@ -17,6 +19,24 @@ namespace {
 std::string NormaliseName(const std::string& name) {
     if (name.size() >= 2 && name.back() == '.') return name.substr(0, name.size() - 1);
     return name;
+}
+
+// The first byte at or after i that ends a line's text: CR, LF, NUL or Ctrl-Z.
+// Eight bytes are tested at a time.
+size_t FindTextEnd(const char* d, size_t i, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto hasByte = [](uint64_t v, uint64_t b) {
+        uint64_t x = v ^ (b * kOnes);
+        return ((x - kOnes) & ~x & kHigh) != 0;
+    };
+    while (i + 8 <= n) {
+        uint64_t v;
+        std::memcpy(&v, d + i, 8);
+        if (hasByte(v, '\r') || hasByte(v, '\n') || hasByte(v, 0) || hasByte(v, 26)) break;
+        i += 8;
+    }
+    while (i < n && d[i] != '\r' && d[i] != '\n' && d[i] != '\0' && d[i] != 26) ++i;
+    return i;
 }
 
 [[noreturn]] void RaiseIo(int code, const std::string& path) {
@@ -68,17 +88,17 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         // A line ends at CR LF, at a lone LF or at a lone CR. Ctrl-Z ends the
         // text, a NUL ends its line's text and a line keeps at most 32767
         // characters; what those rules leave out is noted, not dropped silently.
-        static const auto special = [] {
-            std::array<bool, 256> t{};
-            t['\r'] = t['\n'] = t[0] = t[26] = true;
-            return t;
-        }();
-        const char* d = bytes.data();
+        TUiParaList& list = ParaList();
         size_t n = bytes.size(), i = 0;
+        size_t lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        if (lineEnds == 0) lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+        list.Reserve(lineEnds + 2);
+        // The paragraphs keep pointing into the file's bytes: each line's end
+        // (or the byte after its kept text) becomes its NUL.
+        char* d = list.AdoptLoadedText(std::move(bytes));
         bool cutAtNul = false, cutLong = false, cutAtCtrlZ = false;
         while (i < n) {
-            size_t j = i;
-            while (j < n && !special[static_cast<unsigned char>(d[j])]) ++j;
+            size_t j = FindTextEnd(d, i, n);
             size_t textEnd = j;
             if (j < n && d[j] == '\0') {
                 cutAtNul = true;
@@ -89,8 +109,24 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
                 cutLong = true;
                 textEnd = i + 32767;
             }
+            // Where the line ends and the next begins, read before the NUL goes in.
+            size_t next = j;
+            if (j < n && d[j] == '\r') {
+                ++next;
+                if (next < n && d[next] == '\n') ++next;
+            } else if (j < n && d[j] == '\n') {
+                ++next;
+            }
             if (!(ctrlZ && textEnd == i)) {
-                if (uint16_t err = AppendText(std::string_view(d + i, textEnd - i))) {
+                int len = static_cast<int>(textEnd - i);
+                uint16_t err = kEdOk;
+                if (len > list.ParaLengthLimit()) {
+                    err = AppendText(std::string_view(d + i, textEnd - i));
+                } else {
+                    err = list.CheckLimits(0, 1, len + 2);
+                    if (!err) list.AppendLoadedPara(d + i, len, TrimWhiteSpace());
+                }
+                if (err) {
                     bool own = err == kEdParaCountLimit || err == kEdTextSizeLimit || err == kEdParaLengthLimit;
                     RaiseEditorMessage(own ? err : kEdOutOfMemory);
                 }
@@ -99,13 +135,7 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
                 cutAtCtrlZ = j + 1 < n;
                 break;
             }
-            if (j < n && d[j] == '\r') {
-                ++j;
-                if (j < n && d[j] == '\n') ++j;
-            } else if (j < n && d[j] == '\n') {
-                ++j;
-            }
-            i = j;
+            i = next;
         }
         ParaList().Compact();
         std::string loss;
@@ -153,25 +183,41 @@ void TUiCustomTextFileEditor::SaveToFile(const std::string& Name) {
     }
     // The control-character filter as a byte map, applied while copying.
     std::array<char, 256> map;
+    bool filtering = false;  // a paragraph never holds NUL; does any other byte change?
     for (int c = 0; c < 256; ++c) {
         std::string one(1, static_cast<char>(c));
         FilterControlChars(one);
         map[static_cast<size_t>(c)] = one[0];
+        if (c > 0 && one[0] != static_cast<char>(c)) filtering = true;
     }
     const TUiParaList& list = ParaList();
     int count = list.ParaCount();
-    std::string out(static_cast<size_t>(TextLength()) + 2, '\0');
-    char* o = out.data();
+    platform::AtomicFileWriter file;
+    int code = 0;
+    if (!file.Open(Name, &code)) RaiseIo(code, Name);
+    std::string chunk;
+    chunk.reserve(64 * 1024 + 32770);
     for (int p = 1; p <= count; ++p) {
         std::string_view t = list.ParaText(p);
         if (p == count && t.empty()) break;
-        for (char c : t) *o++ = map[static_cast<unsigned char>(c)];
-        *o++ = '\r';
-        *o++ = '\n';
+        size_t at = chunk.size();
+        chunk.resize(at + t.size() + 2);
+        char* o = chunk.data() + at;
+        if (filtering)
+            for (char c : t) *o++ = map[static_cast<unsigned char>(c)];
+        else {
+            std::memcpy(o, t.data(), t.size());
+            o += t.size();
+        }
+        o[0] = '\r';
+        o[1] = '\n';
+        if (chunk.size() >= 64 * 1024) {
+            file.Write(chunk);
+            chunk.clear();
+        }
     }
-    out.resize(static_cast<size_t>(o - out.data()));
-    int code = 0;
-    if (!platform::WriteFileAtomic(Name, out, &code)) RaiseIo(code, Name);
+    file.Write(chunk);
+    if (!file.Commit(&code)) RaiseIo(code, Name);
     SetModified(false);
 }
 

@@ -18,13 +18,6 @@ TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner) 
 
 TUiUndoBuffer::~TUiUndoBuffer() { Clear(); }
 
-TUiUndoBuffer::Header TUiUndoBuffer::ReadHeader(uint32_t off) const {
-    Header h;
-    std::memcpy(&h, area_.data() + off, sizeof h);
-    return h;
-}
-
-void TUiUndoBuffer::WriteHeader(uint32_t off, const Header& h) { std::memcpy(area_.data() + off, &h, sizeof h); }
 
 uint32_t TUiUndoBuffer::NextOffset() const { return undoEnd_; }
 
@@ -100,6 +93,7 @@ void TUiUndoBuffer::Grow(uint32_t needed) {
 
 bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     if (overflow_) return false;
+    if (free_ >= a) return true;
     if (size_ < a) {
         if (grouping_) {
             // A command's whole change stays undoable: the area grows to hold

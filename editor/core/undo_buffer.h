@@ -4,6 +4,7 @@
 // records; the records of one editor command share a group number and are
 // undone and redone together. When the area is full the oldest groups go.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace nv {
@@ -72,8 +73,12 @@ private:
     };
     static_assert(sizeof(Header) == kHeaderSize);
 
-    Header ReadHeader(uint32_t off) const;
-    void WriteHeader(uint32_t off, const Header& h);
+    Header ReadHeader(uint32_t off) const {
+        Header h;
+        std::memcpy(&h, area_.data() + off, sizeof h);
+        return h;
+    }
+    void WriteHeader(uint32_t off, const Header& h) { std::memcpy(area_.data() + off, &h, sizeof h); }
     uint32_t RecordSize(uint32_t off) const { return kHeaderSize + ReadHeader(off).n; }
     char* Data(uint32_t off) { return area_.data() + off + kHeaderSize; }
     uint32_t NextOffset() const;  // where the record after the current one starts

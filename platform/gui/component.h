@@ -1,0 +1,150 @@
+#pragma once
+// Components and controls as the class library arranges them: a component
+// has an owner that frees it, a name, and hears of components joining and
+// leaving its owner (Notification); a control is a component with a window,
+// a parent control, bounds and a lazily created window handle (CreateWnd
+// runs once, when the window is first needed); a form is a top-level control
+// that owns the components on it; a label shows a caption and may name the
+// control that its mnemonic focuses.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+namespace nv::platform {
+
+enum class TOperation { opInsert, opRemove };
+
+class TComponent {
+public:
+    explicit TComponent(TComponent* owner = nullptr);
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+    virtual ~TComponent();
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    virtual void SetName(const std::string& name);
+    int Tag = 0;
+
+    int ComponentCount() const { return int(components_.size()); }
+    TComponent* Components(int index) const { return components_.at(size_t(index)); }
+    // Ignoring ASCII case, as component names compare.
+    TComponent* FindComponent(const std::string& name) const;
+    void InsertComponent(TComponent* c);
+    void RemoveComponent(TComponent* c);
+
+    // Tells the owner and every component of the owner that c joined; a
+    // class calls it at the end of its constructor so that listeners see the
+    // finished object.
+    void AnnounceInsert();
+
+    // c hears of this component's destruction (and this of c's).
+    void FreeNotification(TComponent* c);
+    void RemoveFreeNotification(TComponent* c);
+    // The default passes the notice on to every owned component.
+    virtual void Notification(TComponent* c, TOperation op);
+
+    // Loading from a form description: Loaded runs when it ends.
+    bool Loading() const { return loading_; }
+    void BeginLoading();
+    void EndLoading();  // also ends loading of the owned components, then Loaded
+    virtual void Loaded() {}
+    bool Destroying() const { return destroying_; }
+    // At design time (no designer here: always false).
+    bool Designing() const { return false; }
+
+    // Forms and frames answer true.
+    virtual bool IsFormOrFrame() const { return false; }
+
+protected:
+    // Frees the owned components, last first (the destructors of classes
+    // with windows call it before their window goes).
+    void DestroyComponents();
+    void MarkDestroying() { destroying_ = true; }
+
+private:
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+    bool loading_ = false;
+    bool destroying_ = false;
+};
+
+// A control with a window. The window exists from construction (the toolkit
+// needs it); the class library's "handle allocation" is modelled by
+// HandleNeeded, which runs CreateWnd once.
+class TWinControl : public TComponent, public TWindow {
+public:
+    explicit TWinControl(TComponent* owner, uint32_t style = 0, uint32_t exStyle = 0);
+    ~TWinControl() override;
+
+    TWinControl* ParentControl() const { return parentControl_; }
+    void SetParentControl(TWinControl* parent);
+    // The nearest parent that is a form or frame (the control itself when it is one).
+    TWinControl* GetParentForm() const;
+
+    bool HandleAllocated() const { return handleAllocated_; }
+    void HandleNeeded();
+    // Window re-creation keeps the toolkit window and runs the hooks again.
+    void RecreateWnd();
+
+    void SetBounds(int left, int top, int width, int height);
+    bool ControlVisible() const { return visible_; }
+    void SetVisible(bool on);
+
+    // Fired when the control's bounds change (after the window has them).
+    virtual void BoundsChanged() {}
+    virtual void VisibleChanged() {}
+
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+protected:
+    // For controls built on a toolkit control of their own (the edit).
+    TWinControl(TComponent* owner, NativeTag tag, uint32_t style, uint32_t exStyle);
+    virtual void CreateWnd() {}
+    virtual void DestroyWnd() {}
+
+private:
+    TWinControl* parentControl_ = nullptr;
+    bool handleAllocated_ = false;
+    bool visible_ = false;
+};
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner = nullptr);
+    ~TForm() override;
+    bool IsFormOrFrame() const override { return true; }
+    TWinControl* ActiveControl() const;
+};
+
+class TLabel : public TWinControl {
+public:
+    explicit TLabel(TComponent* owner);
+    void SetCaption(const std::string& text) override;
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on) { transparent_ = on; Invalidate(); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool on) { parentFont_ = on; }
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* c) { focusControl_ = c; }
+    TFont& Font() { return font_; }
+
+    void WndProc(Msg& msg) override;
+
+private:
+    void AdjustBounds();
+    bool autoSize_ = true;
+    bool transparent_ = false;
+    bool parentFont_ = true;
+    TWinControl* focusControl_ = nullptr;
+    TFont font_;
+};
+
+}  // namespace nv::platform
