@@ -70,6 +70,11 @@ protected:
     // and shows the model after a load.
     virtual void NotesFromView() {}
     virtual void NotesToView() {}
+    // Takes the view's notes without showing them back.
+    void AssignNotesFromView(const platform::RichTextDocument& notes, bool modified) {
+        notes_ = notes;
+        notesModified_ = modified;
+    }
 
 private:
     std::string caption_;

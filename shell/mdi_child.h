@@ -1,0 +1,46 @@
+#pragma once
+// The NC editor window: the editor, its bottom bar (mode, machine, editor
+// width) and its notes page, inside the main window's frame.
+#include <functional>
+#include <memory>
+
+#include "editor/core/text_file_editor.h"
+#include "platform/gui/shell_frame.h"
+#include "shell/core/workbench.h"
+
+namespace nv {
+
+class TMDIChild : public TEditorWindowModel {
+public:
+    TMDIChild(platform::TShellFrame& frame, const std::vector<std::string>& machineNames);
+    ~TMDIChild() override;
+
+    TUiCustomTextFileEditor& Editor() override { return *editor_; }
+    void SetCaption(const std::string& caption) override;
+    void BringToFront() override;
+    void SetMode(int mode) override;
+    void SetMachineName(const std::string& name) override;
+
+    platform::TShellChild& View() { return view_; }
+    // Re-applies the pane layout (mode, plot split, the window's width).
+    void ArrangeChildWindow();
+    // Fills the machine box again, keeping the selection (none when gone).
+    void RefillMachineBox(const std::vector<std::string>& machineNames);
+
+    // The window's own events for the main window.
+    std::function<void(TMDIChild&)> OnStatus;
+    std::function<void(TMDIChild&)> OnCloseRequest;
+    std::function<void(TMDIChild&, const std::string&)> OnMachineChosen;
+
+protected:
+    void NotesFromView() override;
+    void NotesToView() override;
+
+private:
+    platform::TShellFrame& frame_;
+    platform::TShellChild view_;
+    std::unique_ptr<TUiTextFileEditor> editor_;
+    std::vector<std::string> machines_;  // sorted
+};
+
+}  // namespace nv
