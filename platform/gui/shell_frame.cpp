@@ -769,12 +769,7 @@ TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<
     impl_->bottomRow->addStretch(1);
     impl_->bottomRow->addWidget(ok);
     impl_->bottomRow->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, impl_->dialog, [this] {
-        Store();
-        bool close = true;
-        if (OnOk) GuardedCall([&] { close = OnOk(); });
-        if (close) impl_->dialog->accept();
-    });
+    QObject::connect(ok, &QPushButton::clicked, impl_->dialog, [this] { Close(mrOk); });
     QObject::connect(cancel, &QPushButton::clicked, impl_->dialog, [this] { impl_->dialog->reject(); });
 }
 
@@ -882,7 +877,9 @@ int TBoundDialog::AddButton(int page, const std::string& caption, std::function<
 
 int TBoundDialog::AddTopCombo(const std::string& label, std::function<void(int)> onChange) {
     int id = impl_->nextId++;
-    impl_->topRow->addWidget(new QLabel(Q(label)));
+    auto* l = new QLabel(Q(label));
+    impl_->labels[id] = l;
+    impl_->topRow->addWidget(l);
     auto* c = new QComboBox;
     c->setMinimumContentsLength(18);
     c->setToolTip("Select a Machine name");
@@ -958,11 +955,59 @@ void TBoundDialog::Store() {
     for (auto& s : impl_->storers) s();
 }
 
-int TBoundDialog::Exec() { return impl_->dialog->exec() == QDialog::Accepted ? mrOk : mrCancel; }
+namespace {
+std::function<void(TBoundDialog&)> gShownHook;
+}
+
+void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hook) { gShownHook = std::move(hook); }
+
+int TBoundDialog::Exec() {
+    if (gShownHook) {
+        auto hook = gShownHook;
+        QMetaObject::invokeMethod(
+            impl_->dialog, [this, hook] { hook(*this); }, Qt::QueuedConnection);
+    }
+    return impl_->dialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+std::string TBoundDialog::ControlText(int id) const {
+    QWidget* w = impl_->controls.at(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+    if (auto* c = qobject_cast<QComboBox*>(w)) return S(c->currentText());
+    if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
+    return std::string();
+}
+
+int TBoundDialog::FindControl(const std::string& label) const {
+    QString q = Q(label);
+    for (auto& [id, l] : impl_->labels)
+        if (l->text() == q) return id;
+    for (auto& [id, w] : impl_->controls)
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text() == q) return id;
+    return 0;
+}
+
+void TBoundDialog::SetControlText(int id, const std::string& text) {
+    QWidget* w = impl_->controls.at(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(Q(text));
+        emit e->textEdited(e->text());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(c->findText(Q(text)));
+        emit c->activated(c->currentIndex());
+    }
+}
 
 void TBoundDialog::Close(int result) {
-    if (result == mrOk) impl_->dialog->accept();
-    else impl_->dialog->reject();
+    if (result != mrOk) {
+        impl_->dialog->reject();
+        return;
+    }
+    Store();
+    bool close = true;
+    if (OnOk) GuardedCall([&] { close = OnOk(); });
+    if (close) impl_->dialog->accept();
 }
 
 }  // namespace nv::platform

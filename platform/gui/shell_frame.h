@@ -230,6 +230,13 @@ public:
     // Modal: mrOk or mrCancel.
     int Exec();
     void Close(int result);
+    // Tests: runs once the dialog is shown modally (to inspect it and close it).
+    static void SetShownHookForTesting(std::function<void(TBoundDialog&)> hook);
+    // The text shown by a text control, the index shown by a list (tests).
+    std::string ControlText(int id) const;
+    void SetControlText(int id, const std::string& text);  // as if typed
+    // A control by its label or caption (the first added), 0 when none.
+    int FindControl(const std::string& labelOrCaption) const;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }

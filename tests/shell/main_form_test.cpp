@@ -1,0 +1,269 @@
+// The main window driven offscreen: the command road, start-up with files
+// and with "CNCREMOTE", shut-down answered Yes, No and Cancel, companion
+// files through the notes page, and the setup dialog's round trip.
+#include "shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "core/workbench_env.h"
+#include "machine/core/setup_store.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/application.h"
+#include "platform/gui/shell_frame.h"
+
+namespace nv {
+namespace {
+
+using platform::DialogAnswers;
+
+platform::TApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_shell";
+    static char* argv[] = {name, nullptr};
+    static platform::TApplication* app = new platform::TApplication(argc, argv);
+    return *app;
+}
+
+struct MainFormTest : ::testing::Test {
+    MainFormTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        // The boxes answered in turn (then OK / Cancel), their texts kept.
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            if (answers.empty()) return static_cast<int>(platform::mrCancel);
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        DialogAnswers d;
+        d.openFiles = [this](std::vector<std::string>& f) {
+            if (opens.empty()) return false;
+            f = opens.front();
+            opens.pop_front();
+            return true;
+        };
+        d.saveFile = [this](const std::string&, std::string& f) {
+            if (saves.empty()) return false;
+            f = saves.front();
+            saves.pop_front();
+            return !f.empty();
+        };
+        d.login = [this](std::string& u, std::string& p) {
+            if (logins.empty()) return false;
+            u = logins.front().first;
+            p = logins.front().second;
+            logins.pop_front();
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(d);
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        form = std::make_unique<TMainForm>();
+        form->OnClosed = [this] { closed = true; };
+    }
+    ~MainFormTest() override {
+        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    bool Start(const std::vector<std::string>& params) {
+        bool r = form->Start(params);
+        // The test folders, as WorkbenchEnv::Create sets them.
+        AssetsFolder = env->env.Path() + "/assets/";
+        form->Workbench().Assets().Open(AssetsFolder);
+        App().ProcessMessages();
+        return r;
+    }
+    std::string File(const std::string& name, const std::string& text) {
+        std::string p = env->env.File(name);
+        test::WriteFile(p, text);
+        return p;
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> c;
+        for (platform::TShellChild* ch : form->Frame().Children()) c.push_back(ch->Caption());
+        return c;
+    }
+    TMDIChild& Child(size_t i) { return static_cast<TMDIChild&>(*form->Workbench().Windows().at(i)); }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+    std::deque<int> answers;
+    std::deque<std::vector<std::string>> opens;
+    std::deque<std::string> saves;
+    std::deque<std::pair<std::string, std::string>> logins;
+    bool closed = false;
+};
+
+TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(1 << urEditFiles);
+    EXPECT_TRUE(form->Click("&Setup", "&Machine/Plotter/DNC Setup..."));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change System Settings\r\n"), std::string::npos);
+    EXPECT_EQ(env->Log().find("Modify System Settings"), std::string::npos);
+
+    boxes.clear();
+    EXPECT_TRUE(form->Click("&Insert", "&File"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+    // Commands of subsystems still to come are there but disabled.
+    int arithmetic = form->Item("&NC Utilities", "&Arithmetic");
+    ASSERT_NE(arithmetic, 0);
+    EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
+    EXPECT_FALSE(form->Click("&DNC", "&Go"));
+
+    // New through the menu: NONAME1, status panels follow the editor.
+    boxes.clear();
+    EXPECT_TRUE(form->Click("&File", "&New"));
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    Child(0).Editor().InsertText("G01 X1\r\nG02 X2");
+    App().ProcessMessages();
+    form->UpdateStatusPanels();
+    EXPECT_EQ(form->Frame().PanelText(1), "Modified");
+    EXPECT_EQ(form->Frame().PanelText(2), "Total: 2");
+    EXPECT_EQ(form->Frame().PanelText(4), "Bytes: 14");
+    EXPECT_EQ(form->Frame().PanelText(5), "Insert");
+    EXPECT_NE(env->Log().find(",New File Created\r\n"), std::string::npos);
+}
+
+TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
+    std::string a = File("A.NC", "G01 X1\r\n");
+    ASSERT_TRUE(Start({a, env->env.File("none.nc"), a}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{a, a}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "G01 X1");
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    form->Destroy();
+
+    closed = false;
+    form = std::make_unique<TMainForm>();
+    form->OnClosed = [this] { closed = true; };
+    EXPECT_FALSE(Start({"CNCREMOTE", "Lathe"}));
+    EXPECT_EQ(CurrentMachine, "Lathe");
+    EXPECT_TRUE(Captions().empty());
+}
+
+TEST_F(MainFormTest, ShutDownAnsweredNoCancelThenYesNo) {
+    ASSERT_TRUE(Start({}));
+    std::string a = File("A.NC", "A\r\n");
+    opens = {{a}};
+    form->Click("&File", "&Open...");
+    form->Click("&File", "&New");
+    form->Click("&File", "&New");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) Child(i).Editor().InsertText("N10 G01\r\n");
+
+    std::string settingsBefore = test::ReadFile(MainIniPath);
+    answers = {platform::mrNo, platform::mrCancel};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Captions().size(), 3u);
+    EXPECT_EQ(test::ReadFile(MainIniPath), settingsBefore);  // GENERAL not written
+
+    boxes.clear();
+    std::string saved = env->env.File("SAVED.NC");
+    saves = {saved};
+    answers = {platform::mrNo, platform::mrYes, platform::mrNo};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(test::ReadFile(saved), "N10 G01\r\n");
+    EXPECT_EQ(test::ReadFile(a), "A\r\n");  // answered No
+    EXPECT_NE(test::ReadFile(MainIniPath), settingsBefore);
+    EXPECT_FALSE(platform::IniFile(MainIniPath).SectionExists("MRU"));  // written last, at destruction
+    form->Destroy();
+    platform::IniFile ini(MainIniPath);
+    EXPECT_EQ(ini.ReadString("MRU", "0", ""), saved);
+    EXPECT_EQ(ini.ReadString("MRU", "1", ""), a);
+}
+
+TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PART1.TAP", "G01 X1\r\n");
+    opens = {{part}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(3);
+    c.View().Notes().SetPlainText("Fixture B, jaws 2");
+    c.View().Notes().SetModified(true);
+    form->Click("&File", "Close");
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    std::string rtf = test::ReadFile(TAssetmgr::CompanionFile(folder, part, ".RTF"));
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(platform::IniFile(TAssetmgr::CompanionFile(folder, part, ".INI"))
+                  .ReadString("CHILDWINDOWSETTINGS", "MODE", ""),
+              "3");
+
+    int recent = form->Item("&File", RecentMenuCaption(1, part));
+    ASSERT_NE(recent, 0);
+    EXPECT_TRUE(form->Frame().ItemVisible(recent));
+    EXPECT_TRUE(form->Frame().TriggerItem(recent));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{part});
+    EXPECT_EQ(Child(0).View().Notes().PlainText(), "Fixture B, jaws 2");
+    EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+}
+
+TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    ZVXSetupDlg().LoadMachineSettings("Haas");
+    ASSERT_TRUE(ZVXSetupDlg().SaveMachineSettings("Haas"));
+    std::vector<std::string> before = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+
+    // OK with two edits: exactly those keys change.
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "[");
+        d.SetControlText(d.FindControl("Description"), "Round trip");
+        d.Close(platform::mrOk);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    std::vector<std::string> after = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(after[i]);
+    EXPECT_EQ(changed, (std::vector<std::string>{"DESCRIPTION=Round trip", "CMTSTART=["}));
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Cancel drops the edit for every reader.
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "{");
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Choosing another machine with unsaved edits asks first.
+    boxes.clear();
+    answers = {platform::mrNo};
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "<");
+        d.SetControlText(d.FindControl("Machine Name"), "Okuma");
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save Current Machine Settings?"});
+    EXPECT_EQ(CurrentMachine, "Haas");
+}
+
+}  // namespace
+}  // namespace nv
