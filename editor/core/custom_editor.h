@@ -171,6 +171,8 @@ protected:
     virtual void InvalidateAll() {}
     virtual void UpdateScrollBars() {}
     virtual void Beep() { ++beepCount_; }
+    // Scrolls the view by columns and lines (the visible control's scroll bars).
+    void ScrollView(int columns, int lines) { ScrollText(columns, lines); }
 
     virtual void DoOnChange();
     virtual void DoOnError(uint16_t code);

@@ -134,12 +134,20 @@ public:
 };
 QtTimerService* gTimers = nullptr;
 
+// The modifiers as of the input event being handled, like the platform's key
+// state that moves with the message queue; before any event, the toolkit's query.
+bool gHaveEventModifiers = false;
+Qt::KeyboardModifiers gEventModifiers;
+Qt::KeyboardModifiers CurrentModifiers() {
+    return gHaveEventModifiers ? gEventModifiers : QGuiApplication::queryKeyboardModifiers();
+}
+
 // Keys held now: modifiers and buttons from the toolkit, other keys from the
 // key events the application has seen.
 class QtInputState : public QObject, public InputStateProvider {
 public:
     bool IsKeyDown(int vk) const override {
-        Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        Qt::KeyboardModifiers m = CurrentModifiers();
         Qt::MouseButtons b = QGuiApplication::mouseButtons();
         switch (vk) {
         case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return m & Qt::ShiftModifier;
@@ -153,6 +161,10 @@ public:
     }
     bool MouseButtonsSwapped() const override { return false; }
     bool eventFilter(QObject*, QEvent* e) override {
+        if (auto* ie = dynamic_cast<QInputEvent*>(e)) {
+            gEventModifiers = ie->modifiers();
+            gHaveEventModifiers = true;
+        }
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             auto* k = static_cast<QKeyEvent*>(e);
             int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
@@ -339,11 +351,9 @@ void TApplication::HandleException(std::exception_ptr e) {
     ShowExceptionBox(e);
 }
 
-uint8_t GetShiftByte() { return ShiftByteOf(QGuiApplication::queryKeyboardModifiers()); }
+uint8_t GetShiftByte() { return ShiftByteOf(CurrentModifiers()); }
 
-TShiftState GetShiftState() {
-    return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
-}
+TShiftState GetShiftState() { return ShiftStateOf(CurrentModifiers(), QGuiApplication::mouseButtons()); }
 
 bool IsPrimaryButtonDown() {
     if (gPrimaryDown) return gPrimaryDown();

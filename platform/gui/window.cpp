@@ -256,7 +256,7 @@ void TWindow::Impl::Layout() {
     if (ownsPicture && picture.size() != c.size()) {
         QImage next(c.size(), QImage::Format_RGB32);
         next.fill(ToQColor(owner->Color()));
-        if (!picture.isNull()) {
+        if (!picture.isNull() && !next.isNull()) {
             QPainter p(&next);
             p.drawImage(0, 0, picture);
         }
@@ -314,7 +314,7 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
     QPoint origin = client.topLeft();
     QRegion exposed = e->region().translated(-origin) & QRect(QPoint(0, 0), client.size());
     QRegion toPaint = exposed & dirty;
-    if (!toPaint.isEmpty()) {
+    if (!toPaint.isEmpty() && !picture.isNull()) {
         dirty -= toPaint;
         std::unique_ptr<TCanvas> canvasOwner = MakeImageCanvas(&picture);
         TCanvas& canvas = *canvasOwner;
@@ -339,6 +339,7 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
     }
     QPainter wp(wd);
     QRect area = exposed.boundingRect();
+    if (picture.isNull()) area = QRect();
     bool overlays = !figures.empty();
     CaretState caret = GetCaretState();
     if (caret.owner == owner->Handle() && caret.visible) overlays = true;
@@ -430,16 +431,26 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
         int vk = QtKeyToVirtualKey(key, mods, k->nativeVirtualKey());
         bool alt = mods & Qt::AltModifier;
         bool handledAll = true;
+        bool consumed = false;
         if (vk != 0) {
             intptr_t lp = 1 | (intptr_t(k->nativeScanCode() & 0xFF) << 16);
             if (alt) lp |= intptr_t(1) << 29;
             if (!press) lp |= (intptr_t(1) << 30) | (intptr_t(1) << 31);
             else if (k->isAutoRepeat()) lp |= intptr_t(1) << 30;
             uint32_t id = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-            if (send(Msg{id, uintptr_t(vk), lp, 0})) handledAll = false;
+            Msg km{id, uintptr_t(vk), lp, 0};
+            QEvent* savedEvent = impl->current;
+            bool savedDefault = impl->defaultCalled;
+            impl->current = e;
+            impl->defaultCalled = false;
+            w.Dispatch(km);
             if (!alive()) return true;
+            if (impl->defaultCalled) handledAll = false;
+            impl->current = savedEvent;
+            impl->defaultCalled = savedDefault;
+            consumed = press && km.result == kKeyConsumed;
         }
-        if (press) {
+        if (press && !consumed) {
             int ch = CharOfKey(k);
             if (ch >= 0) {
                 uint32_t id = (alt && !(mods & Qt::ControlModifier)) ? WM_SYSCHAR : WM_CHAR;
@@ -845,13 +856,15 @@ int TWindow::XorFigureCount() const { return int(impl_->figures.size()); }
 
 void TWindow::SetCapture() {
     if (QWidget* wd = impl_->widget) {
-        wd->grabMouse();
+        // While a button pressed on the window is held the toolkit already
+        // sends it every mouse event.
+        if (!(impl_->implicitCapture && QGuiApplication::mouseButtons() != Qt::NoButton)) wd->grabMouse();
         impl_->explicitCapture = true;
     }
 }
 void TWindow::ReleaseCapture() {
     bool had = impl_->explicitCapture || impl_->implicitCapture;
-    if (impl_->explicitCapture && impl_->widget) impl_->widget->releaseMouse();
+    if (impl_->explicitCapture && impl_->widget && QWidget::mouseGrabber() == impl_->widget) impl_->widget->releaseMouse();
     impl_->explicitCapture = false;
     impl_->implicitCapture = false;
     if (had) Perform(WM_CAPTURECHANGED, 0, 0);

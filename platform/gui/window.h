@@ -24,7 +24,11 @@ enum : uint32_t {
     WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_HSCROLL = 0x00100000, WS_TABSTOP = 0x00010000,
 };
 enum : uint32_t { WS_EX_CLIENTEDGE = 0x00000200 };
-constexpr int kScrollBarSize = 16;  // width of a vertical, height of a horizontal scroll bar
+constexpr int kScrollBarSize = 16;
+// A window procedure that handled a key as a command sets this result on
+// WM_KEYDOWN/WM_SYSKEYDOWN: the key then produces no WM_CHAR (the key was
+// consumed before translation, as a control's key preview does).
+constexpr intptr_t kKeyConsumed = 0x4B43;  // width of a vertical, height of a horizontal scroll bar
 
 struct TScrollInfo {
     int nMin = 0;

@@ -1,0 +1,370 @@
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "editor/core/ui_exceptions.h"
+#include "editor/editor_control.h"
+#include "platform/base/clipboard.h"
+#include "platform/gui/qt_internal.h"
+#include "tests/platform/gui/gui_test_app.h"
+
+namespace nv {
+namespace {
+
+using namespace platform;
+
+// A form with a controller and one editor on it, shown and focused, with a
+// pinned font so that cells are the same on every machine.
+class EditorControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::GuiApp();
+        form = std::make_unique<TForm>();
+        controller = new TUiController(form.get());
+        ed = new TUiEditorControl(form.get());
+        ed->SetParentControl(form.get());
+        ed->FixedFont().SetName("Liberation Mono");
+        ed->FixedFont().SetSize(10);
+        ed->SetBounds(0, 0, 400, 200);
+        ed->SetVisible(true);
+        form->SetBounds(0, 0, 420, 220);
+        form->SetVisible(true);
+        (void)QTest::qWaitForWindowExposed(WidgetOf(*form));
+        ed->SetFocus();
+        Pump();
+    }
+    void TearDown() override {
+        form.reset();
+        SetClipboardText("");
+    }
+    static void Pump() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    QWidget* W() { return WidgetOf(*ed); }
+    // Widget coordinates of a display line and column's cell (client edge of 2 px).
+    QPoint Cell(int row, int dcol) {
+        return QPoint(2 + ed->LeftMargin() + (dcol - 1) * ed->CharWidth() + 1,
+                      2 + (row - 1) * ed->LineHeight() + ed->LineHeight() / 2);
+    }
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString()) {
+        QTest::keyClick(W(), k, m);
+        (void)text;
+    }
+    void Type(const char* s) { QTest::keyClicks(W(), s); }
+    std::string Para(int p) { return std::string(ed->ParaList().ParaText(p)); }
+    int CaretCol() {
+        int c = 0;
+        ed->GetCaretPosition(c);
+        return c;
+    }
+    int CaretLine() {
+        int c = 0;
+        return ed->GetCaretPosition(c);
+    }
+    QImage Grab() { return W()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static uint32_t Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+    std::unique_ptr<TForm> form;
+    TUiController* controller = nullptr;
+    TUiEditorControl* ed = nullptr;
+};
+
+TEST_F(EditorControlTest, TypingThroughRealKeysInsertsOverwritesAndUndoes) {
+    Type("g01 x10");
+    EXPECT_EQ(Para(1), "g01 x10");
+    EXPECT_EQ(CaretCol(), 8);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Insert);  // overwrite mode
+    EXPECT_FALSE(ed->InsertMode());
+    Type("G02");
+    EXPECT_EQ(Para(1), "G02 x10");  // length unchanged
+    Key(Qt::Key_End);
+    Type("Y5");  // past the end appends
+    EXPECT_EQ(Para(1), "G02 x10Y5");
+    Key(Qt::Key_Insert);
+    Key(Qt::Key_Return);
+    Type("M30");
+    EXPECT_EQ(Para(2), "M30");
+    // Backspace at the start of a paragraph joins it to the one before.
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Para(1), "G02 x10Y5M30");
+    // Ctrl+Z takes back the join; the Default table maps it to undo.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Para(2), "M30");
+    // No character is typed for a key that ran a command.
+    EXPECT_EQ(Para(1), "G02 x10Y5");
+}
+
+TEST_F(EditorControlTest, CaretMovesKeepTheDisplayColumnAndTabsFollowTheirMode) {
+    ed->AppendText("G01 X10.  Y5. Z20. F300.");
+    ed->AppendText("G0");
+    ed->AppendText("G01 X1. Y2. Z3. F100. S2000");
+    ed->SetCaretPosition(1, 20);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(CaretLine(), 2);
+    EXPECT_EQ(CaretCol(), 3);  // end of the short line + 1
+    Key(Qt::Key_Down);
+    EXPECT_EQ(CaretCol(), 3);  // no column is remembered
+
+    // Fixed tabs: column 3 gets 6 blanks, column 9 gets 8.
+    ed->SetTabType(TTabType::ttFixed);
+    ed->SetWantTab(true);
+    ed->SetCaretPosition(2, 3);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Para(2), "G0      ");
+    EXPECT_EQ(CaretCol(), 9);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Para(2), std::string("G0") + std::string(14, ' '));
+    // A smart tab under 'G01 X10.  Y5.' from column 5 skips the word, then the blanks.
+    ed->ClearText();
+    ed->AppendText("G01 X10.  Y5.");
+    ed->AppendText("G01 ");
+    ed->SetTabType(TTabType::ttSmart);
+    ed->SetCaretPosition(2, 5);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Para(2), "G01       ");
+    EXPECT_EQ(CaretCol(), 11);
+    // Auto-indent takes the blanks of the line.
+    ed->ClearText();
+    ed->AppendText("   X1.");
+    ed->SetAutoIndent(true);
+    ed->SetTabType(TTabType::ttFixed);
+    ed->SetCaretPosition(1, 7);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(CaretLine(), 2);
+    EXPECT_EQ(CaretCol(), 4);
+    EXPECT_EQ(Para(2), "   ");
+}
+
+TEST_F(EditorControlTest, WordStarPairsAndMarkersComeThroughTheControllersTables) {
+    controller->EntryCommands().GetCommandTable("WordStar")->SetActive(true);
+    ed->AppendText("N10 G01 X1.");
+    ed->AppendText("N20 G01 X2.");
+    ed->SetCaretPosition(1, 5);
+    // Ctrl+K, 5 sets marker 5; Ctrl+Q, 5 goes to it; no '5' is typed on the way.
+    Key(Qt::Key_K, Qt::ControlModifier);
+    Key(Qt::Key_5);
+    EXPECT_EQ(Para(1), "N10 G01 X1.");
+    EXPECT_GT(ed->Marker(5).p, 0);
+    ed->SetCaretPosition(2, 1);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Key(Qt::Key_5);
+    EXPECT_EQ(CaretLine(), 1);
+    EXPECT_EQ(CaretCol(), 5);
+    // Ctrl+5 alone (Default table) goes to marker 5 as well.
+    ed->SetCaretPosition(2, 1);
+    Key(Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(CaretLine(), 1);
+    EXPECT_EQ(Para(1), "N10 G01 X1.");
+    // Ctrl+Q, S goes to the line start (a command), not the letter.
+    ed->SetCaretPosition(2, 6);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Key(Qt::Key_S);
+    EXPECT_EQ(CaretCol(), 1);
+    EXPECT_EQ(Para(2), "N20 G01 X2.");
+}
+
+TEST_F(EditorControlTest, MouseSelectsCharactersWordsAndLines) {
+    ed->AppendText("G01 X10. Y20.");
+    ed->AppendText("G02 I5. J5.");
+    ed->AppendText("M30");
+    Pump();
+    // Drag from line 1 column 5 to line 2 column 4.
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 5));
+    QTest::mouseMove(W(), Cell(2, 4));
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, Cell(2, 4));
+    int l1, c1, l2, c2;
+    ASSERT_TRUE(ed->GetSelection(l1, c1, l2, c2));
+    EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({1, 5, 2, 4}));
+    EXPECT_FALSE(ed->HasCapture());
+    // Shift+click extends from the anchor.
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::ShiftModifier, Cell(3, 2));
+    ASSERT_TRUE(ed->GetSelection(l1, c1, l2, c2));
+    EXPECT_EQ(std::vector<int>({l1, c1, l2, c2}), std::vector<int>({1, 5, 3, 2}));
+    // A double click selects the word and the blanks after it (a full stop ends the word).
+    QTest::mouseDClick(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 2));
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 2));
+    EXPECT_EQ(ed->SelectedText(), "G01 ");
+    QTest::mouseDClick(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 6));
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 6));
+    EXPECT_EQ(ed->SelectedText(), "X10");
+    // In the margin: whole lines, and a double click takes the paragraph.
+    QPoint margin(2 + 3, Cell(2, 1).y());
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, margin);
+    QTest::mouseMove(W(), QPoint(margin.x(), Cell(3, 1).y()));
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(margin.x(), Cell(3, 1).y()));
+    EXPECT_EQ(ed->SelectedText(), "G02 I5. J5.\r\nM30\r\n");  // up to the start of the line below
+    QTest::mouseDClick(W(), Qt::LeftButton, Qt::NoModifier, QPoint(margin.x(), Cell(1, 1).y()));
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(margin.x(), Cell(1, 1).y()));
+    EXPECT_EQ(ed->SelectedText(), "G01 X10. Y20.");
+    // Copy and paste go through the CP1252 clipboard.
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(GetClipboardText(), "G01 X10. Y20.");
+}
+
+TEST_F(EditorControlTest, WheelScrollsWithoutMovingTheCaret) {
+    for (int i = 1; i <= 100; ++i) ed->AppendText(("N" + std::to_string(i)).c_str());
+    ed->SetTopLine(10);
+    ed->SetCaretPosition(12, 1);
+    QWheelEvent up(QPointF(50, 50), W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(W(), &up);
+    EXPECT_EQ(ed->TopLine(), 9);
+    QWheelEvent down(QPointF(50, 50), W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(W(), &down);
+    QApplication::sendEvent(W(), &down);
+    EXPECT_EQ(ed->TopLine(), 11);
+    EXPECT_EQ(CaretLine(), 12);
+
+    // Scrolling shifts the pixels and paints only the uncovered line; the
+    // picture is the same as a full repaint's.
+    ed->Repaint();
+    QApplication::sendEvent(W(), &down);
+    Pump();
+    EXPECT_LE(ed->LinesPaintedLast(), 2);
+    QImage shifted = Grab();
+    ed->Repaint();
+    EXPECT_GT(ed->LinesPaintedLast(), 5);
+    EXPECT_EQ(Grab(), shifted);
+    // Horizontal line scrolling likewise.
+    ed->SetCaretPosition(12, 1);
+    ed->Perform(WM_HSCROLL, MakeWParam(SB_LINERIGHT, 0));
+    Pump();
+    EXPECT_EQ(ed->HorizontalOffset(), 1);
+    EXPECT_EQ(ed->GetScrollPos(SB_HORZ), 1);
+    shifted = Grab();
+    ed->Repaint();
+    EXPECT_EQ(Grab(), shifted);
+}
+
+TEST_F(EditorControlTest, LongProgramsScaleTheVerticalThumb) {
+    std::string text;
+    const int n = 100000;
+    for (int i = 1; i <= n; ++i) ed->AppendText("G01 X1.");
+    ed->RecalcGeometry();
+    const int lines = ed->VisibleLines();
+    const int total = ed->LineCount();
+    const int scrollable = total - lines + 1;
+    ASSERT_GT(scrollable, 32767);
+    EXPECT_EQ(ed->VerticalScale(), 2 * (scrollable / 32768));
+    TScrollInfo info = ed->GetScrollInfo(SB_VERT);
+    EXPECT_EQ(info.nMax, total / ed->VerticalScale());
+    EXPECT_LE(info.nMax, 32767);
+    // Position 1 shows line 1, the thumb's end the last page.
+    ed->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, 1));
+    EXPECT_EQ(ed->TopLine(), 1);
+    ed->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, scrollable / ed->VerticalScale()));
+    EXPECT_EQ(ed->TopLine(), scrollable);
+    ed->Perform(WM_VSCROLL, MakeWParam(SB_THUMBTRACK, 1000));
+    EXPECT_EQ(ed->TopLine(), 1000 * ed->VerticalScale());
+    EXPECT_EQ(ed->GetScrollPos(SB_VERT), ed->TopLine() / ed->VerticalScale());
+    ed->Perform(WM_VSCROLL, MakeWParam(SB_PAGEDOWN, 0));
+    EXPECT_EQ(ed->TopLine(), 1000 * ed->VerticalScale() + lines);
+    // Painting costs the visible lines only.
+    ed->Repaint();
+    EXPECT_LE(ed->LinesPaintedLast(), lines + 1);
+}
+
+TEST_F(EditorControlTest, PaintShowsSelectionMarginMarkersAndCaret) {
+    ed->AppendText("G01 X10. Y20.");
+    ed->AppendText("G02 I5. J5.");
+    ed->AppendText("G03 X0. Y0.");
+    ed->AppendText("M30");
+    // From the middle of line 1 to the start of line 3.
+    ed->SetSelection(1, 5, 3, 4, true);
+    ed->SetMarkerAt(3, 4, 1);
+    ed->Repaint();
+    Pump();
+    QImage img = Grab();
+    const uint32_t hl = 0x000080, white = 0xFFFFFF;
+    const int cw = ed->CharWidth(), lh = ed->LineHeight();
+    auto cellX = [&](int dcol) { return 2 + ed->LeftMargin() + (dcol - 1) * cw; };
+    auto rowY = [&](int row) { return 2 + (row - 1) * lh; };
+    // Line 1: columns 1..4 plain, 5.. selected up to its end only.
+    EXPECT_EQ(Px(img, cellX(2), rowY(1)), white);
+    EXPECT_EQ(Px(img, cellX(5), rowY(1)), hl);
+    EXPECT_EQ(Px(img, cellX(13), rowY(1)), hl);
+    EXPECT_EQ(Px(img, cellX(14) + 1, rowY(1)), white);
+    // Line 2 all selected characters, line 3 the first three.
+    EXPECT_EQ(Px(img, cellX(1), rowY(2)), hl);
+    EXPECT_EQ(Px(img, cellX(11), rowY(2)), hl);
+    EXPECT_EQ(Px(img, cellX(3), rowY(3)), hl);
+    EXPECT_EQ(Px(img, cellX(4) + 1, rowY(3)), white);
+    // The marker glyph in the margin of line 4 only.
+    int gy = rowY(4) + (lh - 12) / 2;
+    EXPECT_EQ(Px(img, 2 + 1 + 1, gy + 1), 0x000080u);
+    EXPECT_EQ(Px(img, 2 + 1 + 1, rowY(3) + lh / 2), white);
+    // The caret (vertical line, insert mode) at line 3 column 4, one pixel to the left.
+    CaretState cs = GetCaretState();
+    EXPECT_EQ(cs.owner, ed->Handle());
+    EXPECT_EQ(cs.pos, (TPoint{ed->LeftMargin() + 3 * cw - 1, 2 * lh}));
+    EXPECT_EQ(cs.height, lh);
+    // A narrower margin than the glyph: no glyph at all.
+    ed->SetLeftMargin(8);
+    ed->Repaint();
+    img = Grab();
+    EXPECT_EQ(Px(img, 2 + 2, gy + 1), white);
+
+    // With HideSelection the selection goes with the focus and comes back with it.
+    auto* other = new TUiEditorControl(form.get());
+    other->SetParentControl(form.get());
+    other->SetBounds(0, 205, 50, 10);
+    other->SetVisible(true);
+    other->SetFocus();
+    Pump();
+    img = Grab();
+    const int selX = cellX(2) + 1, selY = rowY(2) + 1;  // inside line 2's selection, above the glyphs
+    EXPECT_EQ(Px(img, selX, selY), white);
+    ed->SetFocus();
+    Pump();
+    img = Grab();
+    EXPECT_EQ(Px(img, selX, selY), hl);
+}
+
+TEST_F(EditorControlTest, OverwriteCaretIsABlockAndTheModeIsSharedThroughTheController) {
+    ed->AppendText("G01");
+    Key(Qt::Key_Insert);
+    Pump();
+    CaretState cs = GetCaretState();
+    EXPECT_EQ(cs.width, ed->CharWidth());
+    EXPECT_EQ(cs.height, ed->LineHeight());
+    ed->CaretOvr()->SetShape(TUiCaretShape::csHalfBlock);
+    cs = GetCaretState();
+    EXPECT_EQ(cs.height, ed->LineHeight() / 2);
+    // Another editor of the form takes over overwrite mode on focus.
+    auto* other = new TUiEditorControl(form.get());
+    other->SetParentControl(form.get());
+    other->SetBounds(0, 205, 50, 10);
+    other->SetVisible(true);
+    other->SetFocus();
+    Pump();
+    EXPECT_FALSE(controller->InsertMode());
+    EXPECT_FALSE(other->InsertMode());
+    EXPECT_EQ(GetCaretState().owner, other->Handle());
+}
+
+TEST_F(EditorControlTest, FixedFontAcceptsOnlyFixedPitchFamilies) {
+    const auto& names = FixedPitchFamilies();
+    ASSERT_FALSE(names.empty());
+    TUiFixedFont f;
+    EXPECT_EQ(f.Name(), names.front());
+    f.SetName("Liberation Sans");
+    EXPECT_EQ(f.Name(), names.front());
+    f.SetName("Courier New");
+    EXPECT_EQ(f.Name(), "Courier New");
+    TFont proportional;
+    proportional.SetName("Arial");
+    EXPECT_THROW(f.Assign(proportional), EInvalidFixedFont);
+    EXPECT_EQ(f.Name(), "Courier New");
+    TFont mono;
+    mono.SetName("DejaVu Sans Mono");
+    mono.SetSize(12);
+    f.Assign(mono);
+    EXPECT_EQ(f.Name(), "DejaVu Sans Mono");
+    EXPECT_EQ(f.Size(), 12);
+}
+
+}  // namespace
+}  // namespace nv
