@@ -15,6 +15,8 @@ namespace nv {
 using platform::TShellFrame;
 
 TMainForm::TMainForm() {
+    controllerHost_ = std::make_unique<platform::TForm>();
+    mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
     frame_.Resize(1400, 900);
     BuildMenus();
@@ -333,7 +335,7 @@ void TMainForm::UpdateButtons() {
 }
 
 std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
-    auto child = std::make_unique<TMDIChild>(frame_, bench_.MachineNames());
+    auto child = std::make_unique<TMDIChild>(frame_, mainController_, bench_.MachineNames());
     child->OnStatus = [this](TMDIChild& c) {
         if (bench_.ActiveWindow() == &c) UpdateStatusPanels();
     };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui_base.h"
+#include "platform/gui/component.h"
 #include "platform/gui/shell_frame.h"
 #include "shell/core/workbench.h"
 #include "shell/mdi_child.h"
@@ -57,6 +59,9 @@ private:
     void FileMenuStates();
 
     platform::TShellFrame frame_;
+    // The form that holds the controller every editor is attached to.
+    std::unique_ptr<platform::TForm> controllerHost_;
+    TUiController* mainController_ = nullptr;
     TWorkbench bench_{*this};
     std::map<std::string, int> menus_;
     int mruSeparator_ = 0;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 
+#include "shell/core/shared_vars.h"
+
 namespace nv {
 
-TMDIChild::TMDIChild(platform::TShellFrame& frame, const std::vector<std::string>& machineNames)
-    : frame_(frame), view_(frame), editor_(std::make_unique<TUiTextFileEditor>()) {
+TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
+                     const std::vector<std::string>& machineNames)
+    : frame_(frame), editor_(std::make_unique<TUiTextFileEditorControl>(nullptr)), view_(frame) {
     view_.Tag = this;
+    editor_->SetController(controller);
+    editor_->FixedFont().SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
+    editor_->FixedFont().SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
+    editor_->SetBorderStyle(TBorderStyle::bsNone);
+    editor_->SetScrollBars(TScrollStyle::ssBoth);
+    editor_->SetHideSelection(false);
+    editor_->SetWantTab(true);
+    editor_->HandleNeeded();
+    view_.SetEditor(editor_.get());
+    editor_->SetVisible(true);
+    editor_->OnEnter = [this] {
+        if (OnStatus) OnStatus(*this);
+    };
     view_.SetModeCaptions({"Edit", "Plot", "DNC", "Notes"});
     // The plotter and the DNC terminal panes come with their subsystems.
     view_.SetModeEnabled(1, false);

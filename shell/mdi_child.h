@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/core/text_file_editor.h"
+#include "editor/editor_control.h"
 #include "platform/gui/shell_frame.h"
 #include "shell/core/workbench.h"
 
@@ -12,7 +13,7 @@ namespace nv {
 
 class TMDIChild : public TEditorWindowModel {
 public:
-    TMDIChild(platform::TShellFrame& frame, const std::vector<std::string>& machineNames);
+    TMDIChild(platform::TShellFrame& frame, TUiController* controller, const std::vector<std::string>& machineNames);
     ~TMDIChild() override;
 
     TUiCustomTextFileEditor& Editor() override { return *editor_; }
@@ -22,6 +23,7 @@ public:
     void SetMachineName(const std::string& name) override;
 
     platform::TShellChild& View() { return view_; }
+    TUiTextFileEditorControl& Control() { return *editor_; }
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
     // Fills the machine box again, keeping the selection (none when gone).
@@ -38,8 +40,9 @@ protected:
 
 private:
     platform::TShellFrame& frame_;
+    // The editor outlives the window that shows it.
+    std::unique_ptr<TUiTextFileEditorControl> editor_;
     platform::TShellChild view_;
-    std::unique_ptr<TUiTextFileEditor> editor_;
     std::vector<std::string> machines_;  // sorted
 };
 
