@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/core/setup_store.h"
+#include "shell/core/nc_syntax.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {
@@ -17,6 +19,9 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
     editor_->SetScrollBars(TScrollStyle::ssBoth);
     editor_->SetHideSelection(false);
     editor_->SetWantTab(true);
+    editor_->OnDrawLine = [this](TComponent*, platform::TCanvas& canvas, const platform::TRect& rect, const char* s,
+                                 int len, int line, int pos, int count, int hbLine, int, int heLine, int,
+                                 bool& wasDrawn) { DrawLine(canvas, rect, s, len, line, pos, count, hbLine, heLine, wasDrawn); };
     editor_->HandleNeeded();
     view_.SetEditor(editor_.get());
     editor_->SetVisible(true);
@@ -89,6 +94,43 @@ void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     std::sort(machines_.begin(), machines_.end());
     auto it = std::find(machines_.begin(), machines_.end(), MachineName());
     view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
+}
+
+void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line,
+                         int pos, int count, int hbLine, int heLine, bool& wasDrawn) {
+    if (!ShowSyntax || (hbLine > 0 && line >= hbLine && line <= heLine)) {
+        wasDrawn = false;
+        return;
+    }
+    if (len == 0) return;
+    wasDrawn = true;
+    std::string_view whole(s, static_cast<size_t>(len));
+    std::string_view visible = pos < len ? whole.substr(static_cast<size_t>(pos)) : std::string_view();
+    visible = visible.substr(0, std::min<size_t>(visible.size(), 1024));
+    visible = visible.substr(0, std::min<size_t>(visible.size(), static_cast<size_t>(std::max(count, 0))));
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    platform::TColor saved = canvas.Font().Color();
+    canvas.Brush().Color = static_cast<platform::TColor>(EdColor);
+    canvas.Brush().Style = platform::TBrushStyle::bsSolid;
+    canvas.Font().SetColor(static_cast<platform::TColor>(AColor));
+    std::string text(visible);
+    canvas.ExtTextOut(rect.Left, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &rect, text);
+    for (const TNcSyntaxRun& r : NcSyntaxRuns(visible, whole, c.CmtStart, c.CmtEnd, LineCommentChar, HighlightTools)) {
+        std::string part = text.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
+        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.start)));
+        platform::TRect cell{x, rect.Top, std::min<int>(rect.Right, x + canvas.TextWidth(part)), rect.Bottom};
+        switch (r.kind) {
+            case TNcSyntaxKind::Address: canvas.Font().SetColor(static_cast<platform::TColor>(AColor)); break;
+            case TNcSyntaxKind::Number: canvas.Font().SetColor(static_cast<platform::TColor>(NaColor)); break;
+            case TNcSyntaxKind::Comment: canvas.Font().SetColor(static_cast<platform::TColor>(CColor)); break;
+            case TNcSyntaxKind::Tool: canvas.Font().SetColor(platform::clBlack); break;
+        }
+        canvas.Brush().Color =
+            static_cast<platform::TColor>(r.kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
+        canvas.ExtTextOut(x, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &cell, part);
+    }
+    canvas.Brush().Color = static_cast<platform::TColor>(EdColor);
+    canvas.Font().SetColor(saved);
 }
 
 void TMDIChild::NotesFromView() {

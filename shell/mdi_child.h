@@ -39,6 +39,10 @@ protected:
     void NotesToView() override;
 
 private:
+    // The NC syntax colouring of one line.
+    void DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line, int pos,
+                  int count, int hbLine, int heLine, bool& wasDrawn);
+
     platform::TShellFrame& frame_;
     // The editor outlives the window that shows it.
     std::unique_ptr<TUiTextFileEditorControl> editor_;
