@@ -8,6 +8,7 @@
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
 #include "shell/core/pword.h"
+#include "shell/core/special_open.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {
@@ -80,7 +81,7 @@ void TMainForm::BuildMenus() {
     int file = menu("&File");
     int mNew = Add(file, "&New", [this] { bench_.New1Click(); }, "Ctrl+N");
     int mOpen = Add(file, "&Open...", [this] { bench_.Open1Click(); }, "Ctrl+O");
-    Disabled(file, "Special Open");
+    Add(file, "Special Open", [this] { SpecialOpen(); });
     saveItem_ = Add(file, "Save", [this] { bench_.Save1Click(); }, "Ctrl+S");
     saveAsItem_ = Add(file, "Save &as...", [this] { bench_.SaveAs1Click(); });
     int mClose = Add(file, "Close", [this] { bench_.Close1Click(); });
@@ -246,6 +247,35 @@ void TMainForm::BuildMenus() {
     }
 }
 
+void TMainForm::SpecialOpen() {
+    if (!PwordForm().CheckRight(urEditFiles, true)) {
+        PwordForm().LogActivity("Failed Attempt to Open a File");
+        return;
+    }
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    std::string start = c.CBUseDEFTAPEDIR || !platform::DirectoryExists(c.DirLS) ? DefaultTapeFolder : c.DirLS;
+    platform::TSpecialOpenActions actions;
+    actions.pictureFor = [this](const std::string& f) {
+        std::string folder;
+        if (!bench_.Assets().FindFolder(f, folder)) return std::string();
+        return TAssetmgr::CompanionFile(folder, f, ".JPG");
+    };
+    // Deleting and renaming change files: the edit right guards them too.
+    actions.deleteFile = [](const std::string& f, std::string& error) {
+        if (!PwordForm().CheckRight(urEditFiles, true)) return false;
+        return MoveToTrash(f, error);
+    };
+    actions.renameFile = [this](const std::string& f, const std::string& typed, std::string& message) {
+        if (!PwordForm().CheckRight(urEditFiles, true)) return false;
+        std::string newPath;
+        return RenameWithCompanions(bench_.Assets(), f, typed, newPath, message);
+    };
+    std::string chosen;
+    bool strip = false;
+    if (!platform::SpecialOpenDialog(start, actions, chosen, strip)) return;
+    bench_.SpecialOpenFile(chosen, strip);
+}
+
 void TMainForm::FileMenuStates() {
     TEditorWindowModel* w = bench_.ActiveWindow();
     bool text = w && w->Editor().TextLength() > 0;
@@ -293,7 +323,14 @@ void TMainForm::SetupCommand() {
     TFeatureCommand c;
     c.right = urChangeSystemSettings;
     c.actionLog = "Modify System Settings";
-    c.dialog = [] { return ShowSetupDialog(ZVXSetupDlg()); };
+    c.dialog = [this] {
+        return ShowSetupDialog(ZVXSetupDlg(), [this](const std::string& report) {
+            // The report replaces the results window's text.
+            TEditorWindowModel& results = bench_.ShowResultsChild();
+            results.Editor().LoadFromFile(report);
+            UpdateStatusPanels();
+        });
+    };
     c.effect = [this] {
         LoadMachineNames();
         for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).RefillMachineBox(bench_.MachineNames());

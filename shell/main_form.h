@@ -37,6 +37,7 @@ public:
     void UpdateButtons();
     void LoadMachineNames();
     void SetupCommand();
+    void SpecialOpen();
 
     // TWorkbenchHost
     std::unique_ptr<TEditorWindowModel> CreateEditorWindow() override;

@@ -11,6 +11,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QTreeView>
+#include <QDateTime>
+#include <QPixmap>
+#include <QClipboard>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -715,6 +723,140 @@ bool ConfirmTextDialog(const std::string& caption, const std::string& text) {
     return d.exec() == QDialog::Accepted;
 }
 
+bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions& actions, std::string& chosen,
+                       bool& stripMachineDump) {
+    if (gAnswers.specialOpen) return gAnswers.specialOpen(chosen, stripMachineDump);
+    QDialog d(QApplication::activeWindow());
+    d.setWindowTitle("Norvane Special File Open");
+    auto* v = new QVBoxLayout(&d);
+    auto* split = new QSplitter;
+    v->addWidget(split, 1);
+    auto* dirs = new QFileSystemModel(&d);
+    dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    dirs->setRootPath("/");
+    auto* tree = new QTreeView;
+    tree->setModel(dirs);
+    for (int c = 1; c < 4; ++c) tree->hideColumn(c);
+    tree->setHeaderHidden(true);
+    split->addWidget(tree);
+    auto* left = new QWidget;
+    auto* lv = new QVBoxLayout(left);
+    auto* mask = new QComboBox;
+    mask->addItem("NC-Code Files (*.TAP,*.NC)", "*.TAP *.NC");
+    mask->addItem("Text files (*.TXT)", "*.TXT");
+    mask->addItem("All Files (*.*)", "*");
+    lv->addWidget(mask);
+    auto* files = new QFileSystemModel(&d);
+    files->setFilter(QDir::Files);
+    files->setNameFilterDisables(false);
+    files->setNameFilters({"*.TAP", "*.NC", "*.tap", "*.nc"});
+    auto* list = new QListView;
+    list->setModel(files);
+    lv->addWidget(list, 1);
+    auto* size = new QLabel("Size : ------");
+    auto* date = new QLabel("Modified : ------");
+    lv->addWidget(size);
+    lv->addWidget(date);
+    split->addWidget(left);
+    auto* right = new QWidget;
+    auto* rv = new QVBoxLayout(right);
+    auto* text = new QPlainTextEdit;
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rv->addWidget(text, 2);
+    auto* picture = new QLabel("Preview Not Available");
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumHeight(160);
+    rv->addWidget(picture, 1);
+    split->addWidget(right);
+    auto* row = new QHBoxLayout;
+    auto* strip = new QCheckBox("Strip Mazak Header/Trailer");
+    row->addWidget(strip);
+    row->addStretch(1);
+    auto* copy = new QPushButton("Copy To Clipboard");
+    auto* del = new QPushButton("Delete");
+    auto* ren = new QPushButton("&Rename");
+    auto* open = new QPushButton("&Open");
+    open->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    for (QPushButton* b : {copy, del, ren, open, cancel}) row->addWidget(b);
+    v->addLayout(row);
+
+    QString start = QFileInfo::exists(Q(startFolder)) ? Q(startFolder) : QDir::homePath();
+    tree->setCurrentIndex(dirs->index(start));
+    tree->scrollTo(dirs->index(start));
+    list->setRootIndex(files->setRootPath(start));
+    auto current = [&]() -> QString {
+        QModelIndex i = list->currentIndex();
+        return i.isValid() ? files->filePath(i) : QString();
+    };
+    auto clearView = [&] {
+        text->clear();
+        picture->setPixmap(QPixmap());
+        picture->setText("Preview Not Available");
+        size->setText("Size : ------");
+        date->setText("Modified : ------");
+    };
+    auto showFile = [&] {
+        QString f = current();
+        clearView();
+        if (f.isEmpty()) return;
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly)) text->setPlainText(FromCp1252(file.read(4 * 1024 * 1024).toStdString()));
+        QFileInfo info(f);
+        size->setText("Size : " + QString::number(info.size()));
+        date->setText("Modified : " + info.lastModified().toString("MM/dd/yyyy"));
+        std::string pic = actions.pictureFor ? actions.pictureFor(S(f)) : std::string();
+        QPixmap pm;
+        if (!pic.empty() && QFileInfo(Q(pic)).size() > 0 && pm.load(Q(pic))) {
+            picture->setText(QString());
+            picture->setPixmap(pm.scaled(320, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    };
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, &d,
+                     [&](const QModelIndex& i) {
+                         list->setRootIndex(files->setRootPath(dirs->filePath(i)));
+                         clearView();
+                     });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, &d, [&] { showFile(); });
+    QObject::connect(mask, QOverload<int>::of(&QComboBox::activated), &d, [&](int) {
+        QStringList m = mask->currentData().toString().split(' ');
+        QStringList both = m;
+        for (const QString& x : m) both << x.toLower();
+        files->setNameFilters(both);
+    });
+    QObject::connect(copy, &QPushButton::clicked, &d, [&] {
+        QApplication::clipboard()->setText(text->toPlainText());
+    });
+    QObject::connect(del, &QPushButton::clicked, &d, [&] {
+        QString f = current();
+        if (f.isEmpty() || !actions.deleteFile) return;
+        if (MessageDlg("Move " + S(f) + " to the trash?", MsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+        std::string error;
+        if (!actions.deleteFile(S(f), error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
+        clearView();
+    });
+    QObject::connect(ren, &QPushButton::clicked, &d, [&] {
+        QString f = current();
+        if (f.isEmpty() || !actions.renameFile) return;
+        std::string typed;
+        if (!InputQuery("Rename a File", "Enter The New Name", typed)) return;
+        std::string message;
+        if (!actions.renameFile(S(f), typed, message) && !message.empty())
+            MessageDlg(message, MsgDlgType::mtInformation, mbOK);
+        clearView();
+    });
+    QObject::connect(open, &QPushButton::clicked, &d, [&] {
+        if (!current().isEmpty()) d.accept();
+    });
+    QObject::connect(list, &QListView::doubleClicked, &d, [&] { d.accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    d.resize(1000, 600);
+    if (d.exec() != QDialog::Accepted || current().isEmpty()) return false;
+    chosen = S(current());
+    stripMachineDump = strip->isChecked();
+    return true;
+}
+
 // ---- bound dialog -------------------------------------------------------------------------
 
 struct TBoundDialog::Impl {
@@ -977,6 +1119,10 @@ std::string TBoundDialog::ControlText(int id) const {
     if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
     return std::string();
+}
+
+void TBoundDialog::ClickButton(int id) {
+    if (auto* b = qobject_cast<QAbstractButton*>(impl_->controls.at(id))) b->click();
 }
 
 int TBoundDialog::FindControl(const std::string& label) const {

@@ -182,6 +182,17 @@ bool LoginDialog(std::string& userName, std::string& password);
 // A text window that shows a preview and asks Yes/No (import previews).
 bool ConfirmTextDialog(const std::string& caption, const std::string& text);
 
+// The special-open browser: folders, NC files, a text preview with size and
+// date, the companion picture, delete and rename through the actions.
+struct TSpecialOpenActions {
+    std::function<std::string(const std::string& file)> pictureFor;  // "" when none
+    std::function<bool(const std::string& file, std::string& error)> deleteFile;
+    // false with a message to show (empty: nothing to say)
+    std::function<bool(const std::string& file, const std::string& typed, std::string& message)> renameFile;
+};
+bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions& actions, std::string& chosen,
+                       bool& stripMachineDump);
+
 // Tests answer the dialogs above; an empty function restores the real ones.
 struct DialogAnswers {
     std::function<bool(std::vector<std::string>&)> openFiles;
@@ -189,6 +200,7 @@ struct DialogAnswers {
     std::function<bool(std::string&)> folder;
     std::function<bool(const std::string& prompt, std::string&)> input;
     std::function<bool(std::string&, std::string&)> login;
+    std::function<bool(std::string& chosen, bool& strip)> specialOpen;
 };
 void SetDialogAnswersForTesting(DialogAnswers answers);
 
@@ -235,6 +247,7 @@ public:
     // The text shown by a text control, the index shown by a list (tests).
     std::string ControlText(int id) const;
     void SetControlText(int id, const std::string& text);  // as if typed
+    void ClickButton(int id);
     // A control by its label or caption (the first added), 0 when none.
     int FindControl(const std::string& labelOrCaption) const;
 

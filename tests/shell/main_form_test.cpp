@@ -53,6 +53,12 @@ struct MainFormTest : ::testing::Test {
             saves.pop_front();
             return !f.empty();
         };
+        d.specialOpen = [this](std::string& chosen, bool& strip) {
+            if (special.empty()) return false;
+            chosen = special;
+            strip = stripDump;
+            return true;
+        };
         d.login = [this](std::string& u, std::string& p) {
             if (logins.empty()) return false;
             u = logins.front().first;
@@ -100,6 +106,8 @@ struct MainFormTest : ::testing::Test {
     std::deque<std::string> saves;
     std::deque<std::pair<std::string, std::string>> logins;
     bool closed = false;
+    std::string special;
+    bool stripDump = false;
 };
 
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
@@ -219,6 +227,29 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     ASSERT_EQ(Captions(), std::vector<std::string>{part});
     EXPECT_EQ(Child(0).View().Notes().PlainText(), "Fixture B, jaws 2");
     EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+}
+
+TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheResults) {
+    ASSERT_TRUE(Start({}));
+    std::string dump(1026, 'H');
+    dump += "%\r\nO0001\r\nG01 X1\r\n%\r\nEND";
+    special = File("MAZAK.DAT", dump);
+    stripDump = true;
+    EXPECT_TRUE(form->Click("&File", "Special Open"));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(2), "O0001");
+
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    CurrentMachine = "Haas";
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Print"));
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"NONAME1", "Norvane Results"}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
 }
 
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
