@@ -695,7 +695,7 @@ void TUiEditorView<Model>::MouseMove(Msg& m) {
     bool margin = x <= leftMargin_;
     if (margin != lineMode_ || Cursor() == crDefault) {
         lineMode_ = margin;
-        SetCursor(margin ? crArrow : crIBeam);
+        SetCursor(margin ? crUiLineCursor : crIBeam);
     }
     if (!tracking_) return;
     lastX_ = x;

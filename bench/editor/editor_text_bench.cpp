@@ -5,6 +5,7 @@
 //
 //   bench_editor_text [lines] [folder]
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,19 +52,18 @@ std::string Generate(int lines) {
     return s;
 }
 
-// Runs awk with an argument vector, its output into `outPath`.
-double RunAwk(const std::string& inPath, const std::string& outPath) {
+// Runs a peer tool with an argument vector, its output into `outPath`.
+double RunTool(std::vector<std::string> args, const std::string& outPath) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {"awk", "{ gsub(/G01/, \"G1\"); print }", inPath};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawnp(&pid, "awk", &fa, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "awk could not start\n");
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "%s could not start\n", argv[0]);
         std::exit(1);
     }
     int status = 0;
@@ -71,7 +71,7 @@ double RunAwk(const std::string& inPath, const std::string& outPath) {
     double t = Seconds(t0);
     posix_spawn_file_actions_destroy(&fa);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "awk failed\n");
+        std::fprintf(stderr, "%s failed\n", args[0].c_str());
         std::exit(1);
     }
     return t;
@@ -80,6 +80,12 @@ double RunAwk(const std::string& inPath, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ours and awk (which inherits the mask) run on the same processor, so
+    // that the two figures come from the same core.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    CPU_SET(sched_getcpu(), &cpus);
+    sched_setaffinity(0, sizeof cpus, &cpus);
     int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     std::string dir = argc > 2 ? argv[2] : nv::platform::PrivateTempFolder();
     std::string in = dir + "/bench_in.nc", ours = dir + "/bench_ours.nc", theirs = dir + "/bench_awk.nc";
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
             e.LoadFromFile(in);
             double load = Seconds(t0);
             textBytes = e.ParaList().MemoryUsed();
-            rssDelta = RssKb() - rss0;
+            if (run == 0) rssDelta = RssKb() - rss0;  // later runs reuse the freed heap
             auto t1 = std::chrono::steady_clock::now();
             replaced = e.Replace("G01", "G1", nv::frReplaceAll | nv::frWholeText | nv::frMatchCase);
             double replace = Seconds(t1);
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
                 bestSave = save;
             }
         }
-        bestAwk = std::min(bestAwk, RunAwk(in, theirs));
+        bestAwk = std::min(bestAwk, RunTool({"awk", "{ gsub(/G01/, \"G1\"); print }", in}, theirs));
     }
     std::string a, b;
     nv::platform::ReadFileBytes(ours, a);
@@ -135,6 +141,32 @@ int main(int argc, char** argv) {
     std::printf("loaded text: %.1f MB held by the paragraph list (%.2f x the file), RSS grew %.1f MB (%.2f x)\n",
                 static_cast<double>(textBytes) / (1024.0 * 1024.0), static_cast<double>(textBytes) / (fileMb * 1024 * 1024),
                 static_cast<double>(rssDelta) / 1024.0, static_cast<double>(rssDelta) / 1024.0 / fileMb);
+
+    // The NC utilities' walk: every display line placed and read in turn,
+    // with word wrap on so that display lines and paragraphs differ.
+    double bestWalk = 1e9, bestWc = 1e9;
+    int walked = 0;
+    {
+        nv::TUiTextFileEditor e;
+        e.LoadFromFile(in);
+        e.SetWrapColumn(12);
+        e.SetWordWrap(true);
+        char buf[1025];
+        for (int run = 0; run < 3; ++run) {
+            auto t0 = std::chrono::steady_clock::now();
+            size_t sum = 0;
+            for (int line = 1; line <= e.LineCount(); ++line) {
+                e.SetCaretPosition(line, 1);
+                sum += static_cast<size_t>(e.GetPrintableLine(line, buf, 1024));
+            }
+            bestWalk = std::min(bestWalk, Seconds(t0));
+            walked = e.LineCount();
+            if (sum == 0) std::printf("?\n");
+            bestWc = std::min(bestWc, RunTool({"wc", "-l", in}, theirs));
+        }
+    }
+    std::printf("line walk: %d wrapped display lines placed and read in %.3f s; wc -l %.3f s; ratio %.2f\n", walked,
+                bestWalk, bestWc, bestWalk / bestWc);
     nv::platform::DeleteFile(in);
     nv::platform::DeleteFile(ours);
     nv::platform::DeleteFile(theirs);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/core/ui_command_processor.h"
+#include "editor/core/ui_text.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -13,59 +15,33 @@ namespace nv {
 
 namespace {
 
-// Command numbers of the control family's command set that the editor executes.
-enum : uint16_t {
-    cmBack = 1, cmBotOfPage = 2, cmCopy = 6, cmCtrlChar = 7, cmCut = 8, cmDel = 10, cmDelBol = 11,
-    cmDelEol = 12, cmDelLine = 13, cmDelWord = 14, cmDown = 15, cmEnd = 16, cmExtendDown = 17,
-    cmExtendEnd = 18, cmExtendHome = 19, cmExtendLeft = 20, cmExtendPgDn = 21, cmExtendPgUp = 22,
-    cmExtendRight = 23, cmExtendUp = 24, cmExtBotOfPage = 25, cmExtFirstPage = 26, cmExtLastPage = 27,
-    cmExtTopOfPage = 28, cmExtWordLeft = 29, cmExtWordRight = 30, cmFirstPage = 31, cmGotoMarker0 = 32,
-    cmGotoMarker9 = 41, cmHome = 42, cmIns = 44, cmLastPage = 45, cmLeft = 46, cmNewLine = 47,
-    cmNextPage = 48, cmPaste = 51, cmPrevPage = 52, cmRedo = 53, cmRight = 55, cmScrollDown = 56,
-    cmScrollUp = 57, cmSetMarker0 = 58, cmSetMarker9 = 67, cmTab = 68, cmTopOfPage = 71, cmUndo = 72,
-    cmUp = 73, cmWordLeft = 74, cmWordRight = 75,
-};
-
 constexpr unsigned char kWordDelimiters[] = {9,  39, 13, 10, 32, 44, 46, 47,  63, 59, 58, 96,
                                              34, 60, 62, 91, 93, 123, 125, 45, 61, 92, 43, 124,
                                              40, 41, 37, 64, 38, 94, 36,  35, 33, 126, 42};
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-const std::array<unsigned char, 256>& UpperTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            std::string s(1, static_cast<char>(i));
-            t[static_cast<size_t>(i)] = static_cast<unsigned char>(platform::AnsiUpperCase(s)[0]);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Boyer-Moore search of a pattern in a buffer, first match at or after
-// `from`; with `upper` the buffer is compared upper-cased (the pattern must be).
+// Search of a pattern within one paragraph: case-insensitive through the
+// family's Boyer-Moore routines on the upper-cased pattern, case-sensitive
+// through the library's search (the same first match, found with vector
+// instructions).
 struct BMSearcher {
     std::string pattern;
     bool upper = false;
-    std::array<int, 256> shift{};
+    TBMTable table{};
 
     BMSearcher(std::string_view pat, bool matchCase) : pattern(pat), upper(!matchCase) {
-        if (upper)
-            for (char& c : pattern) c = static_cast<char>(UpperTable()[static_cast<unsigned char>(c)]);
-        int n = static_cast<int>(pattern.size());
-        shift.fill(n);
-        for (int i = 0; i < n - 1; ++i) shift[static_cast<unsigned char>(pattern[static_cast<size_t>(i)])] = n - 1 - i;
-    }
-    unsigned char At(const char* s, int i) const {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        return upper ? UpperTable()[c] : c;
+        if (upper) {
+            for (char& c : pattern) c = UpperChar(c);
+            BuildBMTable(pattern.c_str(), table);
+        }
     }
     bool MatchAt(const char* s, int i) const {
         int n = static_cast<int>(pattern.size());
-        for (int j = 0; j < n; ++j)
-            if (At(s, i + j) != static_cast<unsigned char>(pattern[static_cast<size_t>(j)])) return false;
+        for (int j = 0; j < n; ++j) {
+            char c = upper ? UpperChar(s[i + j]) : s[i + j];
+            if (c != pattern[static_cast<size_t>(j)]) return false;
+        }
         return true;
     }
     // 0-based offset of the first match starting at or after from, or -1.
@@ -73,19 +49,12 @@ struct BMSearcher {
         int n = static_cast<int>(pattern.size());
         if (n == 0 || from < 0 || from > len - n) return -1;
         if (!upper) {
-            // Case-sensitive: the library's search finds the same first match
-            // and scans for the first character with vector instructions.
             size_t at = std::string_view(s, static_cast<size_t>(len)).find(pattern, static_cast<size_t>(from));
             return at == std::string_view::npos ? -1 : static_cast<int>(at);
         }
-        unsigned char last = static_cast<unsigned char>(pattern.back());
-        int p = from + n - 1;
-        while (p < len) {
-            unsigned char c = At(s, p);
-            if (c == last && MatchAt(s, p - n + 1)) return p - n + 1;
-            p += shift[c];
-        }
-        return -1;
+        uint32_t pos = 0;
+        if (!BMSearchBufferUpper(s + from, static_cast<uint32_t>(len - from), table, pos, pattern.c_str())) return -1;
+        return from + static_cast<int>(pos);
     }
     // 0-based offset of the last match that lies wholly within s[0, limit), or -1.
     int FindLast(const char* s, int limit) const {
@@ -197,6 +166,26 @@ void TUiCustomEditor::PostShowStatus() {
     });
 }
 
+void TUiCustomEditor::RepaintSelection() {
+    // Only the lines whose selection state may have changed: those between
+    // the outermost ends of the selection as last shown and as it is now.
+    bool wasShown = !(shownAnchor_ == shownCaret_), isShown = HasSelection();
+    if (wasShown || isShown) {
+        Pos lo = wasShown ? std::min(shownAnchor_, shownCaret_) : std::min(anchor_, caret_);
+        Pos hi = wasShown ? std::max(shownAnchor_, shownCaret_) : std::max(anchor_, caret_);
+        if (isShown) {
+            lo = std::min({lo, anchor_, caret_});
+            hi = std::max({hi, anchor_, caret_});
+        }
+        int l1, l2, col;
+        LineCol(lo, l1, col);
+        LineCol(hi, l2, col);
+        InvalidateLines(l1, l2);
+    }
+    shownAnchor_ = anchor_;
+    shownCaret_ = caret_;
+}
+
 void TUiCustomEditor::SetCaret(Pos caret, bool extend) {
     caret_ = caret;
     if (!extend) anchor_ = caret;
@@ -211,7 +200,9 @@ void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
         rule(caret_);
         rule(anchor_);
     }
-    InvalidateAll();
+    rule(shownAnchor_);
+    rule(shownCaret_);
+    InvalidateLines(list_->ChangedFirst(), list_->ChangedLast());
 }
 
 void TUiCustomEditor::ParaDeleted(int a, bool selfMade) {
@@ -350,7 +341,7 @@ uint16_t TUiCustomEditor::InsertText(const std::string& Text) {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::max(1, pos)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
     return err;
 }
@@ -361,7 +352,7 @@ void TUiCustomEditor::DeleteTo(Pos from, Pos to) {
     if (from.p == to.p) list_->DeleteChars(this, from.p, from.pos, to.pos - from.pos);
     else list_->DeleteRange(this, from.p, from.pos, to.p, to.pos);
     SetCaret(from, false);
-    InvalidateAll();
+    RepaintSelection();
 }
 
 void TUiCustomEditor::DeleteSelection() {
@@ -404,7 +395,7 @@ void TUiCustomEditor::NewList(bool keepSettings) {
 
 void TUiCustomEditor::ClearText() {
     NewList(true);
-    caret_ = anchor_ = top_ = Pos{};
+    caret_ = anchor_ = top_ = shownAnchor_ = shownCaret_ = Pos{};
     horizOffset_ = 0;
     UpdateScrollBars();
     InvalidateAll();
@@ -415,7 +406,7 @@ void TUiCustomEditor::ShareText(TUiCustomEditor& Other) {
     list_->RemoveView(this);
     list_ = Other.list_;
     list_->AddView(this);
-    caret_ = anchor_ = top_ = Pos{};
+    caret_ = anchor_ = top_ = shownAnchor_ = shownCaret_ = Pos{};
     horizOffset_ = 0;
     UpdateScrollBars();
     InvalidateAll();
@@ -427,7 +418,7 @@ void TUiCustomEditor::SetCaretPosition(int Line, int Col) {
     if (Line < 1 || Line > LineCount() || Col < 1) RaiseInvalidLineOrPara();
     int maxCol = scrollPastEnd_ ? list_->ParaLengthLimit() + 1 : LineLength(Line) + 1;
     SetCaret(PosOf(Line, std::min(Col, maxCol)), false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -452,7 +443,7 @@ void TUiCustomEditor::SetSelection(int Line1, int Col1, int Line2, int Col2, boo
         anchor_ = b;
         caret_ = a;
     }
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -468,7 +459,7 @@ bool TUiCustomEditor::GetSelection(int& Line1, int& Col1, int& Line2, int& Col2)
 void TUiCustomEditor::CollapseSelection(bool ToEnd) {
     if (!HasSelection()) return;
     SetCaret(ToEnd ? std::max(anchor_, caret_) : std::min(anchor_, caret_), false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -497,9 +488,8 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     auto equalsText = [&](std::string_view s) {
         if (s.size() != text.size()) return false;
         if (matchCase) return s == text;
-        const auto& up = UpperTable();
         for (size_t i = 0; i < s.size(); ++i)
-            if (up[static_cast<unsigned char>(s[i])] != up[static_cast<unsigned char>(text[i])]) return false;
+            if (UpperChar(s[i]) != UpperChar(text[i])) return false;
         return true;
     };
 
@@ -619,7 +609,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
             anchor_ = matchPos;
             caret_ = endPos;
         }
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
     } else if (all && count > 0) {
         if (Options & frSelectionOnly) {
@@ -635,7 +625,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
             caret_.pos = std::min(caret_.pos, list_->ParaLength(caret_.p) + 1);
             anchor_ = caret_;
         }
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
     }
     if (err) {
@@ -665,7 +655,7 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
         if (!ok) continue;
         anchor_ = PosOf(Line, off + 1);
         caret_ = Pos{anchor_.p, anchor_.pos + n};
-        InvalidateAll();
+        RepaintSelection();
         ScrollCaretIntoView();
         return true;
     }
@@ -683,7 +673,7 @@ void TUiCustomEditor::Undo() {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -696,7 +686,7 @@ void TUiCustomEditor::Redo() {
     p = std::clamp(p, 1, ParaCount());
     SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -757,7 +747,7 @@ void TUiCustomEditor::GotoMarker(int N) {
     TUiParaList::Marker m = list_->GetMarker(N);
     if (m.p < 1 || m.p > ParaCount()) return;
     SetCaret(Pos{m.p, m.pos}, false);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -865,7 +855,7 @@ void TUiCustomEditor::MoveCaret(int colDelta, int lineDelta, int absCol, bool ex
     Pos old = caret_;
     SetCaret(PosOf(newLine, col), extend);
     if (newLine > line && !(old == caret_)) horizOffset_ = 0;
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView(keepRow, row);
 }
 
@@ -884,7 +874,7 @@ void TUiCustomEditor::WordLeft(bool extend) {
     while (p > 1 && IsWordDelimiter(t[static_cast<size_t>(p - 2)])) --p;
     while (p > 1 && !IsWordDelimiter(t[static_cast<size_t>(p - 2)])) --p;
     SetCaret(Pos{c.p, p}, extend);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -902,7 +892,7 @@ void TUiCustomEditor::WordRight(bool extend) {
     while (p <= len && !IsWordDelimiter(t[static_cast<size_t>(p - 1)])) ++p;
     while (p <= len && IsWordDelimiter(t[static_cast<size_t>(p - 1)])) ++p;
     SetCaret(Pos{c.p, p}, extend);
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -910,7 +900,7 @@ void TUiCustomEditor::WordRight(bool extend) {
 
 void TUiCustomEditor::AfterChange() {
     UpdateScrollBars();
-    InvalidateAll();
+    RepaintSelection();
     ScrollCaretIntoView();
 }
 
@@ -1072,7 +1062,7 @@ void TUiCustomEditor::DoDelete() {
 
 void TUiCustomEditor::DoBackspace() {
     if (ReadOnly()) {
-        ProcessCommand(cmLeft, 0);
+        ProcessCommand(ccLeft, 0);
         return;
     }
     if (HasSelection()) {
@@ -1127,36 +1117,36 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
     int page = std::max(1, visibleLines_ - 1);
     bool handled = true;
     switch (Command) {
-        case cmBack: DoBackspace(); break;
-        case cmBotOfPage:
-        case cmExtBotOfPage: {
+        case ccBack: DoBackspace(); break;
+        case ccBotOfPage:
+        case ccExtBotOfPage: {
             int top = TopLine();
             bool visible = line >= top && line < top + visibleLines_;
             if (!visible) {
-                if (Command == cmBotOfPage) SetTopLineInternal(std::max(1, line - visibleLines_ + 1));
+                if (Command == ccBotOfPage) SetTopLineInternal(std::max(1, line - visibleLines_ + 1));
             } else {
-                MoveCaret(0, std::min(LineCount(), top + visibleLines_ - 1) - line, 0, Command == cmExtBotOfPage, false);
+                MoveCaret(0, std::min(LineCount(), top + visibleLines_ - 1) - line, 0, Command == ccExtBotOfPage, false);
             }
             break;
         }
-        case cmCopy: CopyToClipboard(); break;
-        case cmCtrlChar: break;
-        case cmCut: CutToClipboard(); break;
-        case cmDel: DoDelete(); break;
-        case cmDelBol:
+        case ccCopy: CopyToClipboard(); break;
+        case ccCtrlChar: break;
+        case ccCut: CutToClipboard(); break;
+        case ccDel: DoDelete(); break;
+        case ccDelBol:
             if (!ReadOnly() && col > 1) {
                 list_->DeleteChars(this, caret_.p, caret_.pos - col + 1, col - 1);
                 SetCaret(Pos{caret_.p, caret_.pos - col + 1}, false);
                 AfterChange();
             }
             break;
-        case cmDelEol:
+        case ccDelEol:
             if (!ReadOnly() && col <= LineLength(line)) {
                 list_->DeleteChars(this, caret_.p, caret_.pos, LineLength(line) - col + 1);
                 AfterChange();
             }
             break;
-        case cmDelLine:
+        case ccDelLine:
             if (!ReadOnly()) {
                 Pos start = PosOf(line, 1);
                 if (line < LineCount()) DeleteTo(start, PosOf(line + 1, 1));
@@ -1165,79 +1155,79 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
                 AfterChange();
             }
             break;
-        case cmDelWord: DoDeleteWord(); break;
-        case cmDown: MoveCaret(0, 1, 0, false, false); break;
-        case cmUp: MoveCaret(0, -1, 0, false, false); break;
-        case cmEnd: MoveCaret(0, 0, LineLength(line) + 1, false, false); break;
-        case cmHome: MoveCaret(0, 0, 1, false, false); break;
-        case cmExtendDown: MoveCaret(0, 1, 0, true, false); break;
-        case cmExtendUp: MoveCaret(0, -1, 0, true, false); break;
-        case cmExtendEnd: MoveCaret(0, 0, LineLength(line) + 1, true, false); break;
-        case cmExtendHome: MoveCaret(0, 0, 1, true, false); break;
-        case cmExtendLeft:
-        case cmLeft: {
-            bool ext = Command == cmExtendLeft;
+        case ccDelWord: DoDeleteWord(); break;
+        case ccDown: MoveCaret(0, 1, 0, false, false); break;
+        case ccUp: MoveCaret(0, -1, 0, false, false); break;
+        case ccEnd: MoveCaret(0, 0, LineLength(line) + 1, false, false); break;
+        case ccHome: MoveCaret(0, 0, 1, false, false); break;
+        case ccExtendDown: MoveCaret(0, 1, 0, true, false); break;
+        case ccExtendUp: MoveCaret(0, -1, 0, true, false); break;
+        case ccExtendEnd: MoveCaret(0, 0, LineLength(line) + 1, true, false); break;
+        case ccExtendHome: MoveCaret(0, 0, 1, true, false); break;
+        case ccExtendLeft:
+        case ccLeft: {
+            bool ext = Command == ccExtendLeft;
             if (caret_.pos >= 2) {
                 SetCaret(Pos{caret_.p, caret_.pos - 1}, ext);
-                InvalidateAll();
+                RepaintSelection();
                 ScrollCaretIntoView();
             } else if (WrapAtLeft() && line > 1) {
                 MoveCaret(0, -1, LineLength(line - 1) + 1, ext, false);
             }
             break;
         }
-        case cmExtendRight:
-        case cmRight: {
-            bool ext = Command == cmExtendRight;
+        case ccExtendRight:
+        case ccRight: {
+            bool ext = Command == ccExtendRight;
             if (caret_.pos <= list_->ParaLength(caret_.p) ||
                 (scrollPastEnd_ && caret_.pos <= list_->ParaLengthLimit())) {
                 SetCaret(Pos{caret_.p, caret_.pos + 1}, ext);
-                InvalidateAll();
+                RepaintSelection();
                 ScrollCaretIntoView();
             } else if (line < LineCount()) {
                 MoveCaret(0, 1, 1, ext, false);
             }
             break;
         }
-        case cmExtendPgDn: MoveCaret(0, page, 0, true, true); break;
-        case cmExtendPgUp: MoveCaret(0, -page, 0, true, true); break;
-        case cmNextPage: MoveCaret(0, page, 0, false, true); break;
-        case cmPrevPage: MoveCaret(0, -page, 0, false, true); break;
-        case cmExtTopOfPage:
-        case cmTopOfPage: {
+        case ccExtendPgDn: MoveCaret(0, page, 0, true, true); break;
+        case ccExtendPgUp: MoveCaret(0, -page, 0, true, true); break;
+        case ccNextPage: MoveCaret(0, page, 0, false, true); break;
+        case ccPrevPage: MoveCaret(0, -page, 0, false, true); break;
+        case ccExtTopOfPage:
+        case ccTopOfPage: {
             int top = TopLine();
             bool visible = line >= top && line < top + visibleLines_;
             if (!visible) {
-                if (Command == cmTopOfPage) SetTopLineInternal(line);
+                if (Command == ccTopOfPage) SetTopLineInternal(line);
             } else {
-                MoveCaret(0, top - line, 0, Command == cmExtTopOfPage, false);
+                MoveCaret(0, top - line, 0, Command == ccExtTopOfPage, false);
             }
             break;
         }
-        case cmExtFirstPage: MoveCaret(0, 1 - line, 1, true, false); break;
-        case cmFirstPage: MoveCaret(0, 1 - line, 1, false, false); break;
-        case cmExtLastPage:
-        case cmLastPage:
-            MoveCaret(0, LineCount() - line, LineLength(LineCount()) + 1, Command == cmExtLastPage, false);
+        case ccExtFirstPage: MoveCaret(0, 1 - line, 1, true, false); break;
+        case ccFirstPage: MoveCaret(0, 1 - line, 1, false, false); break;
+        case ccExtLastPage:
+        case ccLastPage:
+            MoveCaret(0, LineCount() - line, LineLength(LineCount()) + 1, Command == ccExtLastPage, false);
             break;
-        case cmExtWordLeft: WordLeft(true); break;
-        case cmExtWordRight: WordRight(true); break;
-        case cmWordLeft: WordLeft(false); break;
-        case cmWordRight: WordRight(false); break;
-        case cmIns: insertMode_ = !insertMode_; break;
-        case cmNewLine: DoEnter(); break;
-        case cmPaste: PasteFromClipboard(); break;
-        case cmRedo: Redo(); break;
-        case cmUndo: Undo(); break;
-        case cmScrollDown: ScrollText(0, 1); break;
-        case cmScrollUp: ScrollText(0, -1); break;
-        case cmTab: DoTab(); break;
+        case ccExtWordLeft: WordLeft(true); break;
+        case ccExtWordRight: WordRight(true); break;
+        case ccWordLeft: WordLeft(false); break;
+        case ccWordRight: WordRight(false); break;
+        case ccIns: insertMode_ = !insertMode_; break;
+        case ccNewLine: DoEnter(); break;
+        case ccPaste: PasteFromClipboard(); break;
+        case ccRedo: Redo(); break;
+        case ccUndo: Undo(); break;
+        case ccScrollDown: ScrollText(0, 1); break;
+        case ccScrollUp: ScrollText(0, -1); break;
+        case ccTab: DoTab(); break;
         case kEditorTypeChar: TypeChar(Char); break;
         default:
-            if (Command >= cmGotoMarker0 && Command <= cmGotoMarker9) {
-                GotoMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - cmGotoMarker0);
-            } else if (Command >= cmSetMarker0 && Command <= cmSetMarker9) {
-                SetMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - cmSetMarker0);
+            if (Command >= ccGotoMarker0 && Command <= ccGotoMarker9) {
+                GotoMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - ccGotoMarker0);
+            } else if (Command >= ccSetMarker0 && Command <= ccSetMarker9) {
+                SetMarker(Char >= '0' && Char <= '9' ? Char - '0' : Command - ccSetMarker0);
             } else if (Command >= 256) {
                 DoOnUserCommand(Command);
             } else {
@@ -1245,8 +1235,8 @@ bool TUiCustomEditor::ProcessCommand(uint16_t Command, char Char) {
             }
     }
     switch (Command) {
-        case cmBack: case cmCut: case cmDel: case cmDelBol: case cmDelEol: case cmDelLine: case cmDelWord:
-        case cmPaste: case cmRedo: case cmTab: case cmUndo: case kEditorTypeChar:
+        case ccBack: case ccCut: case ccDel: case ccDelBol: case ccDelEol: case ccDelLine: case ccDelWord:
+        case ccPaste: case ccRedo: case ccTab: case ccUndo: case kEditorTypeChar:
             DoOnChange();
             break;
         default:

@@ -180,6 +180,15 @@ protected:
     virtual void DoOnTopLineChanged(int line);
     virtual void DoOnUserCommand(uint16_t command);
 
+    // Caret movement and scrolling for the visible control (mouse, scroll
+    // bars): every caret move goes through MoveCaret (column delta, line
+    // delta, absolute column or 0, extend the selection, keep the screen row).
+    void MoveCaret(int colDelta, int lineDelta, int absCol, bool extend, bool keepRow);
+    void ScrollCaretIntoView(bool keepRow = false, int row = 0);
+    // Scrolls by columns and lines, clamped to the text; fires OnTopLineChanged.
+    void ScrollText(int columns, int lines);
+    void SetTopLineInternal(int line);
+
     // Change notifications from the shared paragraph list.
     void ParaDeleted(int p, bool selfMade) override;
     void CharsDeleted(int p, int pos, bool selfMade, int count) override;
@@ -198,13 +207,10 @@ private:
     template <typename F>
     void AdjustPositions(bool selfMade, F rule);
     void SetCaret(Pos caret, bool extend);
+    void RepaintSelection();
     void LineCol(Pos pos, int& line, int& col) const;
     Pos PosOf(int line, int col) const;
     int LineLength(int line) const;
-    void MoveCaret(int colDelta, int lineDelta, int absCol, bool extend, bool keepRow);
-    void ScrollCaretIntoView(bool keepRow = false, int row = 0);
-    void ScrollText(int columns, int lines);
-    void SetTopLineInternal(int line);
     void PostShowStatus();
     void AfterChange();
     void NewList(bool keepSettings);
@@ -225,6 +231,8 @@ private:
     std::shared_ptr<TUiParaList> list_;
     Pos caret_;
     Pos anchor_;
+    Pos shownAnchor_;  // the selection as last reported for repainting
+    Pos shownCaret_;
     Pos top_;  // the top line's anchor: its paragraph and 1 + the line's start offset
     int horizOffset_ = 0;
     int visibleColumns_ = 80;

@@ -153,8 +153,8 @@ void TUiParaList::Reserve(size_t paras) {
 }
 
 char* TUiParaList::AdoptLoadedText(std::string&& bytes) {
-    loaded_ = std::move(bytes);
-    return loaded_.data();
+    loaded_.push_back(std::make_unique<std::string>(std::move(bytes)));
+    return loaded_.back()->data();
 }
 
 void TUiParaList::AppendLoadedPara(char* text, int n, bool trim) {
@@ -176,7 +176,8 @@ void TUiParaList::AppendLoadedPara(char* text, int n, bool trim) {
 }
 
 size_t TUiParaList::MemoryUsed() const {
-    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes() + loaded_.capacity();
+    size_t bytes = capacity_ * sizeof(TParaNode) + pool_->Bytes();
+    for (const auto& b : loaded_) bytes += b->capacity();
     for (size_t i = 0; i < count_; ++i) {
         const TParaNode& n = const_cast<TUiParaList*>(this)->at(i);
         if (n.wraps) bytes += (n.wraps[0] + 1u) * sizeof(uint16_t);
@@ -295,6 +296,10 @@ void TUiParaList::WrapPara(TParaNode& node) const {
 }
 
 void TUiParaList::Rewrap(int p, int changeOffset) {
+    if (!wordWrap_ && lineCount_ == static_cast<int64_t>(count_)) {
+        Changed(p, p);  // one line per paragraph: nothing to wrap
+        return;
+    }
     TParaNode& node = Node(p);
     int oldCount = node.wrapCount;
     int lineIdx = 0;
@@ -306,9 +311,10 @@ void TUiParaList::Rewrap(int p, int changeOffset) {
             }
     }
     if (wordWrap_) WrapPara(node);
+    // The counts first, so that the cached positions agree with the new table.
+    if (node.wrapCount != oldCount) NoteLinesChanged(p, node.wrapCount - oldCount);
     int first = FirstLineOfPara(p);
     if (node.wrapCount != oldCount) {
-        NoteLinesChanged(p, node.wrapCount - oldCount);
         Changed(first + std::max(0, lineIdx - 1), kMaxInt);
     } else {
         Changed(first + std::max(0, lineIdx - 1), first + node.wrapCount - 1);
@@ -323,8 +329,7 @@ void TUiParaList::RewrapAll() {
         lines += n.wrapCount;
     }
     lineCount_ = lines;
-    cacheP_ = 1;
-    cacheLine_ = 1;
+    ResetCache();
     Changed(1, kMaxInt);
     for (TUiParaListView* v : std::vector<TUiParaListView*>(views_)) v->TextRewrapped();
 }
@@ -350,48 +355,65 @@ void TUiParaList::SetTabSize(int v) {
 
 void TUiParaList::NoteLinesChanged(int p, int delta) {
     lineCount_ += delta;
-    if (p < cacheP_) cacheLine_ += delta;
+    for (Cache& c : cache_)
+        if (p < c.p) c.line += delta;
 }
 
 void TUiParaList::NoteParaInserted(int p, int lines) {
     lineCount_ += lines;
-    if (p <= cacheP_) {
-        ++cacheP_;
-        cacheLine_ += lines;
-    }
+    for (Cache& c : cache_)
+        if (p <= c.p) {
+            ++c.p;
+            c.line += lines;
+        }
 }
 
 void TUiParaList::NoteParaRemoved(int p, int lines) {
     lineCount_ -= lines;
-    if (p < cacheP_) {
-        --cacheP_;
-        cacheLine_ -= lines;
-    } else if (cacheP_ > static_cast<int>(count_)) {
-        cacheP_ = 1;
-        cacheLine_ = 1;
+    for (Cache& c : cache_) {
+        if (p < c.p) {
+            --c.p;
+            c.line -= lines;
+        } else if (c.p > static_cast<int>(count_)) {
+            c = Cache{};
+        }
     }
+}
+
+void TUiParaList::ResetCache() {
+    for (Cache& c : cache_) c = Cache{};
+}
+
+// Two cached positions (a walk through the text usually touches the caret's
+// paragraph and the top line's): a lookup walks from whichever of them, the
+// first or the last paragraph is nearest, and moves that cache entry there.
+TUiParaList::Cache& TUiParaList::NearestCache(int64_t d0, int64_t d1, int64_t dFirst, int64_t dLast,
+                                              Cache& start) const {
+    int slot = d0 <= d1 ? 0 : 1;
+    int64_t d = std::min(d0, d1);
+    start = cache_[static_cast<size_t>(slot)];
+    if (dFirst < d && dFirst <= dLast) {
+        slot = 1 - lastCache_;
+        start = Cache{};
+    } else if (dLast < d) {
+        slot = 1 - lastCache_;
+        int n = static_cast<int>(count_);
+        start = Cache{n, lineCount_ - Node(n).wrapCount + 1};
+    }
+    lastCache_ = slot;
+    return cache_[static_cast<size_t>(slot)];
 }
 
 int TUiParaList::FirstLineOfPara(int p) const {
     int n = static_cast<int>(count_);
     p = std::clamp(p, 1, n);
     if (lineCount_ == static_cast<int64_t>(count_)) return p;
-    // Walk from whichever of the cached paragraph, the first or the last is nearest.
-    int cp = cacheP_;
-    int64_t cl = cacheLine_;
-    int dCache = std::abs(p - cp), dFirst = p - 1, dLast = n - p;
-    if (dFirst < dCache && dFirst <= dLast) {
-        cp = 1;
-        cl = 1;
-    } else if (dLast < dCache) {
-        cp = n;
-        cl = lineCount_ - Node(n).wrapCount + 1;
-    }
-    while (cp < p) cl += Node(cp++).wrapCount;
-    while (cp > p) cl -= Node(--cp).wrapCount;
-    cacheP_ = cp;
-    cacheLine_ = cl;
-    return static_cast<int>(cl);
+    Cache c;
+    Cache& slot = NearestCache(std::abs(p - cache_[0].p), std::abs(p - cache_[1].p), p - 1, n - p, c);
+    while (c.p < p) c.line += Node(c.p++).wrapCount;
+    while (c.p > p) c.line -= Node(--c.p).wrapCount;
+    slot = c;
+    return static_cast<int>(c.line);
 }
 
 void TUiParaList::LineToPara(int line, int& p, int& offset) const {
@@ -402,22 +424,14 @@ void TUiParaList::LineToPara(int line, int& p, int& offset) const {
         offset = 0;
         return;
     }
-    int cp = cacheP_;
-    int64_t cl = cacheLine_;
-    int64_t dCache = std::abs(line - cl), dFirst = line - 1, dLast = lineCount_ - line;
-    if (dFirst < dCache && dFirst <= dLast) {
-        cp = 1;
-        cl = 1;
-    } else if (dLast < dCache) {
-        cp = n;
-        cl = lineCount_ - Node(n).wrapCount + 1;
-    }
-    while (line >= cl + Node(cp).wrapCount && cp < n) cl += Node(cp++).wrapCount;
-    while (line < cl && cp > 1) cl -= Node(--cp).wrapCount;
-    cacheP_ = cp;
-    cacheLine_ = cl;
-    p = cp;
-    offset = Node(cp).WrapStart(static_cast<int>(line - cl));
+    Cache c;
+    Cache& slot = NearestCache(std::abs(line - cache_[0].line), std::abs(line - cache_[1].line), line - 1,
+                               lineCount_ - line, c);
+    while (line >= c.line + Node(c.p).wrapCount && c.p < n) c.line += Node(c.p++).wrapCount;
+    while (line < c.line && c.p > 1) c.line -= Node(--c.p).wrapCount;
+    slot = c;
+    p = c.p;
+    offset = Node(c.p).WrapStart(static_cast<int>(line - c.line));
 }
 
 void TUiParaList::ParaToLine(int p, int pos, int& line, int& col) const {
@@ -532,6 +546,12 @@ void TUiParaList::SetMarker(int n, int p, int pos) {
     markers_[n] = Marker{p, pos};
 }
 
+bool TUiParaList::AnyMarker() const {
+    for (const Marker& m : markers_)
+        if (m.p != 0) return true;
+    return false;
+}
+
 void TUiParaList::SetMarkerAt(int n, int line, int col) {
     int p, offset;
     LineToPara(line, p, offset);
@@ -544,6 +564,7 @@ void TUiParaList::NotifyViews(TUiParaListView* maker, F f) {
 }
 
 void TUiParaList::MarkersParaDeleted(int a) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p == a) m = Marker{};
         else if (m.p > a) --m.p;
@@ -551,6 +572,7 @@ void TUiParaList::MarkersParaDeleted(int a) {
 }
 
 void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p != a) continue;
         if (m.pos >= c && m.pos < c + count) m = Marker{};
@@ -559,11 +581,13 @@ void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
 }
 
 void TUiParaList::MarkersCharsInserted(int a, int c, int count) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_)
         if (m.p == a && m.pos >= c) m.pos += count;
 }
 
 void TUiParaList::MarkersSplit(int a, int c, int indent) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p > a) ++m.p;
         else if (m.p == a && m.pos >= c) {
@@ -574,6 +598,7 @@ void TUiParaList::MarkersSplit(int a, int c, int indent) {
 }
 
 void TUiParaList::MarkersJoined(int a, int c) {
+    if (!AnyMarker()) return;
     for (Marker& m : markers_) {
         if (m.p == a + 1) {
             m.p = a;
@@ -944,6 +969,7 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
         case ukInsertParaAfter:
             if (redo) {
                 std::memcpy(&node, data, sizeof node);
+                WrapPara(node);  // the wrap settings may have changed while it was out of the list
                 if (kind == ukInsertPara && p > static_cast<int>(count_)) InsertParaNode(view, static_cast<int>(count_), node, true);
                 else InsertParaNode(view, p, node, kind == ukInsertParaAfter);
                 caretP = p + 1;
@@ -959,6 +985,7 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
                 std::memcpy(data, &node, sizeof node);
             } else {
                 std::memcpy(&node, data, sizeof node);
+                WrapPara(node);
                 if (p > static_cast<int>(count_)) InsertParaNode(view, static_cast<int>(count_), node, true);
                 else InsertParaNode(view, p, node, false);
             }

@@ -178,6 +178,7 @@ private:
     bool Notifying() const { return markerUpdates_; }
     template <typename F>
     void NotifyViews(TUiParaListView* maker, F f);
+    bool AnyMarker() const;
     void MarkersParaDeleted(int a);
     void MarkersCharsDeleted(int a, int c, int count);
     void MarkersCharsInserted(int a, int c, int count);
@@ -191,7 +192,7 @@ private:
 
     std::vector<TUiParaListView*> views_;
     std::unique_ptr<TextPool> pool_;
-    std::string loaded_;  // the bytes loaded paragraphs point into
+    std::vector<std::unique_ptr<std::string>> loaded_;  // the bytes loaded paragraphs point into
     TParaNode* nodes_ = nullptr;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;
@@ -215,9 +216,15 @@ private:
     int changedFirst_ = 1;
     int changedLast_ = 1;
 
-    // Position cache: a paragraph and its first display line.
-    mutable int cacheP_ = 1;
-    mutable int64_t cacheLine_ = 1;
+    // Position cache: paragraphs and their first display lines.
+    struct Cache {
+        int p = 1;
+        int64_t line = 1;
+    };
+    Cache& NearestCache(int64_t d0, int64_t d1, int64_t dFirst, int64_t dLast, Cache& start) const;
+    void ResetCache();
+    mutable std::array<Cache, 2> cache_{};
+    mutable int lastCache_ = 0;
 };
 
 }  // namespace nv

@@ -46,7 +46,8 @@ size_t FindTextEnd(const char* d, size_t i, size_t n) {
 }  // namespace
 
 void TUiCustomTextFileEditor::SetFileName(const std::string& name) {
-    if (platform::SameText(name, fileName_)) return;
+    // File names differ by case here: another case is another file.
+    if (NormaliseName(name) == fileName_) return;
     isOpen_ = false;
     fileName_ = NormaliseName(name);
 }
@@ -68,7 +69,13 @@ std::string TUiCustomTextFileEditor::BackupName(const std::string& name) const {
 
 void TUiCustomTextFileEditor::ShareText(TUiCustomEditor& Other) {
     TUiCustomEditor::ShareText(Other);
-    if (auto* f = dynamic_cast<TUiCustomTextFileEditor*>(&Other)) fileName_ = f->fileName_;
+    if (auto* f = dynamic_cast<TUiCustomTextFileEditor*>(&Other)) {
+        fileName_ = f->fileName_;
+        // The shared text is as incomplete for this view as for the other.
+        loadLoss_ = f->loadLoss_;
+        lossFile_ = f->lossFile_;
+        if (!loadLoss_.empty()) SetReadOnly(true);
+    }
 }
 
 void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
@@ -90,9 +97,9 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         // characters; what those rules leave out is noted, not dropped silently.
         TUiParaList& list = ParaList();
         size_t n = bytes.size(), i = 0;
-        size_t lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        if (lineEnds == 0) lineEnds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-        list.Reserve(lineEnds + 2);
+        // Room for the paragraphs of a typical program (lines of 12 bytes or
+        // more); only what is used is ever touched, and Compact gives back the rest.
+        list.Reserve(n / 12 + 16);
         // The paragraphs keep pointing into the file's bytes: each line's end
         // (or the byte after its kept text) becomes its NUL.
         char* d = list.AdoptLoadedText(std::move(bytes));

@@ -8,7 +8,7 @@
 
 namespace nv {
 
-TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner) {
+TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner), baseSize_(size) {
     // Twice the size, so that dropping the oldest records only moves the
     // start and the records are compacted once per buffer's worth of changes.
     area_.resize(static_cast<size_t>(size) * 2);
@@ -36,10 +36,9 @@ void TUiUndoBuffer::EndGroup(bool previous) {
 }
 
 void TUiUndoBuffer::ReleaseRecord(uint32_t off, bool isRedo) {
-    Header h = ReadHeader(off);
-    uint8_t kind = h.kind & 0x7F;
+    uint8_t kind = KindByte(off) & 0x7F;
     bool owns = isRedo ? (kind == ukInsertPara || kind == ukInsertParaAfter) : kind == ukDeletePara;
-    if (owns && h.n == sizeof(TParaNode)) {
+    if (owns && DataLength(off) == sizeof(TParaNode)) {
         TParaNode node;
         std::memcpy(&node, Data(off), sizeof node);
         owner_->FreeNode(node);
@@ -69,6 +68,11 @@ void TUiUndoBuffer::Clear() {
     current_ = -1;
     head_ = 0;
     undoEnd_ = 0;
+    if (size_ > baseSize_) {
+        size_ = baseSize_;
+        area_.resize(static_cast<size_t>(size_) * 2);
+        area_.shrink_to_fit();
+    }
     free_ = size_;
     group_ = 0;
 }
@@ -85,15 +89,54 @@ void TUiUndoBuffer::EnsureTail(uint32_t a) {
 }
 
 void TUiUndoBuffer::Grow(uint32_t needed) {
-    uint32_t size = std::max<uint32_t>(size_ * 2, undoEnd_ + needed + size_ / 16);
-    area_.resize(std::max<size_t>(area_.size(), static_cast<size_t>(size) * 2));
+    uint32_t size = std::max<uint32_t>(size_ * 2, (undoEnd_ - head_) + needed + size_ / 16);
+    if (area_.size() < size) area_.resize(size);
     free_ += size - size_;
     size_ = size;
+}
+
+void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
+    // The area grew for one group; the first time it fills up again outside
+    // a group it returns to its size, keeping the newest records that fit,
+    // as a buffer of that size would have.
+    uint32_t off = head_, dropped = 0;
+    while ((undoEnd_ - off) + a > baseSize_ && dropped < undoCount_) {
+        uint8_t g = GroupOf(off);
+        if (g == protectGroup) break;  // the current record stays
+        while (dropped < undoCount_ && GroupOf(off) == g) {
+            uint32_t sz = RecordSize(off);
+            ReleaseRecord(off, false);
+            off += sz;
+            ++dropped;
+        }
+    }
+    undoCount_ -= dropped;
+    if (undoCount_ == 0) {
+        current_ = -1;
+        head_ = undoEnd_ = 0;
+    } else if (off > head_) {
+        head_ = off;
+        std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
+    }
+    free_ = size_ - (undoEnd_ - head_);
+    if ((undoEnd_ - head_) + a > baseSize_) return;
+    std::memmove(area_.data(), area_.data() + head_, undoEnd_ - head_);
+    if (current_ >= 0) current_ -= head_;
+    undoEnd_ -= head_;
+    head_ = 0;
+    size_ = baseSize_;
+    area_.resize(static_cast<size_t>(size_) * 2);
+    area_.shrink_to_fit();
+    free_ = size_ - undoEnd_;
 }
 
 bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     if (overflow_) return false;
     if (free_ >= a) return true;
+    if (!grouping_ && size_ > baseSize_ && a <= baseSize_) {
+        ShrinkBack(a, protectGroup);
+        if (free_ >= a) return true;
+    }
     if (size_ < a) {
         if (grouping_) {
             // A command's whole change stays undoable: the area grows to hold
@@ -109,9 +152,9 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     uint32_t target = std::max(size_ / 16, a);
     uint32_t off = head_, dropped = 0;
     while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
-        uint8_t g = ReadHeader(off).group;
+        uint8_t g = GroupOf(off);
         if ((grouping_ && g == group_) || g == protectGroup) break;
-        while (dropped < undoCount_ && ReadHeader(off).group == g) {
+        while (dropped < undoCount_ && GroupOf(off) == g) {
             uint32_t sz = RecordSize(off);
             ReleaseRecord(off, false);
             off += sz;
@@ -131,9 +174,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
         head_ = off;
         free_ = size_ - (undoEnd_ - head_);
         undoCount_ -= dropped;
-        Header first = ReadHeader(head_);
-        first.prevSize = 0;
-        WriteHeader(head_, first);
+        std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
     }
     if (free_ >= a) return true;
     if (protectGroup >= 0) return false;
@@ -147,14 +188,16 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
 void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified) {
     EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
-    Header h{};
-    h.p = p;
-    h.pos = pos;
-    h.n = n;
-    h.prevSize = current_ >= 0 ? RecordSize(static_cast<uint32_t>(current_)) : 0;
-    h.kind = static_cast<uint8_t>((kind & 0x7F) | (modified ? 0x80 : 0));
-    h.group = group_;
-    WriteHeader(off, h);
+    // The current record always ends where the next one begins.
+    uint32_t prevSize = current_ >= 0 ? off - static_cast<uint32_t>(current_) : 0;
+    char* d = area_.data() + off;  // the header's fields stored one by one (offsets as in Header)
+    std::memcpy(d, &p, 4);
+    std::memcpy(d + 4, &pos, 4);
+    std::memcpy(d + 8, &n, 4);
+    std::memcpy(d + 12, &prevSize, 4);
+    d[16] = static_cast<char>((kind & 0x7F) | (modified ? 0x80 : 0));
+    d[17] = static_cast<char>(group_);
+    d[18] = d[19] = 0;
     current_ = off;
     undoEnd_ = off + kHeaderSize + n;
     ++undoCount_;

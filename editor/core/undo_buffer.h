@@ -79,7 +79,15 @@ private:
         return h;
     }
     void WriteHeader(uint32_t off, const Header& h) { std::memcpy(area_.data() + off, &h, sizeof h); }
-    uint32_t RecordSize(uint32_t off) const { return kHeaderSize + ReadHeader(off).n; }
+    // Single fields, read without copying the whole header.
+    uint32_t DataLength(uint32_t off) const {
+        uint32_t n;
+        std::memcpy(&n, area_.data() + off + 8, 4);
+        return n;
+    }
+    uint8_t KindByte(uint32_t off) const { return static_cast<uint8_t>(area_[off + 16]); }
+    uint8_t GroupOf(uint32_t off) const { return static_cast<uint8_t>(area_[off + 17]); }
+    uint32_t RecordSize(uint32_t off) const { return kHeaderSize + DataLength(off); }
     char* Data(uint32_t off) { return area_.data() + off + kHeaderSize; }
     uint32_t NextOffset() const;  // where the record after the current one starts
     // Frees the paragraph a record owns (undo records of kind 5, redo records of kinds 2 and 3).
@@ -87,6 +95,7 @@ private:
     void DiscardRedo();
     bool MakeRoom(uint32_t a, int protectGroup = -1);
     void Grow(uint32_t needed);
+    void ShrinkBack(uint32_t a, int protectGroup);
     // Makes room for a bytes after the last record, compacting the records to the area's start.
     void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
@@ -97,6 +106,7 @@ private:
     TUiParaList* owner_;
     std::vector<char> area_;
     uint32_t size_ = 0;
+    uint32_t baseSize_ = 0;  // the size asked for; the area grows beyond it only for one group
     uint32_t free_ = 0;
     int64_t current_ = -1;  // offset of the record the next undo takes; -1 when none
     uint32_t head_ = 0;     // offset of the oldest record

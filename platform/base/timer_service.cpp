@@ -6,7 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/exception.h"
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 
 namespace nv::platform {
@@ -52,7 +54,16 @@ public:
                         if (state->generation != generation || state->stop) return;
                         fn = state->onTimer;
                     }
-                    if (fn) fn();
+                    if (!fn) return;
+                    // What a tick handler lets escape is reported the way
+                    // the application reports any exception of a message.
+                    try {
+                        fn();
+                    } catch (const Exception& e) {
+                        MessageDlg(e.Message(), MsgDlgType::mtError, mbOK, e.HelpContext());
+                    } catch (const std::exception& e) {
+                        MessageDlg(e.what(), MsgDlgType::mtError, mbOK);
+                    }
                 });
             }
         });

@@ -25,8 +25,9 @@ public:
     virtual ~TimerService() = default;
     // Milliseconds, wrapping at 2^32 like the system tick count.
     virtual uint32_t TickCount() = 0;
-    // A stopped timer whose ticks call onTimer on the UI thread. Ticks do
-    // not queue up: a tick due while the previous one is still waiting to be
+    // A stopped timer whose ticks call onTimer on the UI thread; an
+    // exception that escapes onTimer is reported as the application reports
+    // exceptions (an error box). Ticks do not queue up: a tick due while the previous one is still waiting to be
     // handled is dropped, as timer messages are.
     virtual std::unique_ptr<WindowTimer> CreateTimer(std::function<void()> onTimer) = 0;
 };
@@ -36,7 +37,8 @@ TimerService& CurrentTimerService();
 void SetTimerService(TimerService* service);  // nullptr restores the default
 
 // A clock and timers driven by the test: Advance moves the clock and fires
-// every timer tick that falls due on the way, in time order.
+// every timer tick that falls due on the way, in time order. An exception
+// from a tick leaves Advance at once, so tests see it.
 class FakeTimerService : public TimerService {
 public:
     explicit FakeTimerService(uint32_t startTick = 0) : now_(startTick) {}
@@ -52,8 +54,8 @@ public:
     }
     // Makes Start fail from now on, as a platform out of timers does.
     void SetRefuseTimers(bool refuse) { refuse_ = refuse; }
-    // The interval of the running timer with that creation number (0 when stopped).
     int RunningTimers() const;
+    // The interval of the running timer with that creation number (0 when stopped).
     uint32_t IntervalOf(int timerNumber) const;
     int TimersCreated() const { return nextId_; }
 

@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <QRawFont>
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/gui/qt_internal.h"
@@ -18,6 +19,7 @@ namespace nv::platform {
 // through the toolkit painter with the clip applied.
 struct TCanvas::Impl {
     QImage* image = nullptr;
+    QPainter* held = nullptr;  // open for the whole paint message
     QRegion base;      // what may be painted at all (the paint region of a window)
     bool hasBase = false;
     QRegion user;      // the canvas's own clip
@@ -81,11 +83,21 @@ const std::vector<int>& Pattern(TPenStyle s) {
     }
 }
 
+// The painter of an operation: the one held for a whole paint message, or
+// one of its own for a bitmap.
 struct PainterScope {
-    QPainter p;
-    PainterScope(TCanvas::Impl& impl) : p(impl.image) {
+    std::optional<QPainter> own;
+    QPainter* held;
+    QPainter& p;
+    explicit PainterScope(TCanvas::Impl& impl)
+        : held(impl.held), p(held ? *held : own.emplace(impl.image)) {
+        if (held) p.save();
         const QRegion& c = impl.Clip();
-        p.setClipRegion(c);
+        if (c.rectCount() == 1) p.setClipRect(c.boundingRect());
+        else p.setClipRegion(c);
+    }
+    ~PainterScope() {
+        if (held) p.restore();
     }
 };
 
@@ -101,6 +113,8 @@ std::unique_ptr<TCanvas::Impl> MakeImageCanvasImpl(QImage* image) {
 }
 
 std::unique_ptr<TCanvas> MakeImageCanvas(QImage* image) { return std::make_unique<TCanvas>(MakeImageCanvasImpl(image)); }
+
+void SetCanvasPainter(TCanvas& canvas, QPainter* painter) { canvas.impl()->held = painter; }
 
 void SetCanvasClip(TCanvas& canvas, const QRegion& region) {
     TCanvas::Impl* impl = canvas.impl();
@@ -327,6 +341,17 @@ namespace {
 
 void DrawRun(QPainter& p, const TFont& font, int x, int y, const std::string& text) {
     const TTextMetric m = font.Metrics();
+    if (font.Orientation() % 3600 != 0) {
+        // Turned text: drawn level in a turned frame about its starting point.
+        p.save();
+        p.translate(x, y);
+        p.rotate(-font.Orientation() / 10.0);
+        TFont level(font);
+        level.SetOrientation(0);
+        DrawRun(p, level, 0, 0, text);
+        p.restore();
+        return;
+    }
     p.setPen(ToQColor(font.Color()));
     if (m.tmFixedPitch) {
         // Fixed pitch: every character in its own cell, whatever the font's advances.
@@ -364,7 +389,17 @@ void TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* r, const s
     if ((textAlign_ & TA_BASELINE) == TA_BASELINE) y -= font_.Metrics().tmAscent;
     else if (textAlign_ & TA_BOTTOM) y -= h;
     if (r && (options & ETO_OPAQUE)) s.p.fillRect(ToQRect(*r), ToQColor(brush_.Color));
-    if (brush_.Style == TBrushStyle::bsSolid && !text.empty()) s.p.fillRect(QRect(x, y, w, h), ToQColor(brush_.Color));
+    if (brush_.Style == TBrushStyle::bsSolid && !text.empty()) {
+        if (font_.Orientation() % 3600 == 0) {
+            s.p.fillRect(QRect(x, y, w, h), ToQColor(brush_.Color));
+        } else {
+            s.p.save();
+            s.p.translate(x, y);
+            s.p.rotate(-font_.Orientation() / 10.0);
+            s.p.fillRect(QRect(0, 0, w, h), ToQColor(brush_.Color));
+            s.p.restore();
+        }
+    }
     if (!text.empty()) DrawRun(s.p, font_, x, y, text);
 }
 

@@ -45,6 +45,7 @@ TEdit::TEdit(TComponent* owner, TWindow* parent, bool border)
     : TWinControl(owner, NativeTag{}, 0, border ? uint32_t(WS_EX_CLIENTEDGE) : 0u) {
     auto* le = new NvLineEdit(this, parent ? WidgetOf(*parent) : nullptr);
     le->setFrame(border);
+    le->setFocusPolicy(Qt::TabFocus);  // clicks focus through WM_MOUSEACTIVATE
     impl()->base = [le](QEvent* e) { return le->BaseEvent(e); };
     impl()->customDefault = [this, le](Msg& m, QEvent* e) -> bool {
         switch (m.id) {

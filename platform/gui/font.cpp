@@ -100,7 +100,8 @@ struct TFont::Cache {
 
 TFont::TFont() = default;
 TFont::TFont(const TFont& o)
-    : name_(o.name_), height_(o.height_), style_(o.style_), color_(o.color_), pitch_(o.pitch_) {}
+    : name_(o.name_), height_(o.height_), style_(o.style_), color_(o.color_), pitch_(o.pitch_),
+      orientation_(o.orientation_) {}
 TFont& TFont::operator=(const TFont& o) {
     if (this != &o) {
         name_ = o.name_;
@@ -108,6 +109,7 @@ TFont& TFont::operator=(const TFont& o) {
         style_ = o.style_;
         color_ = o.color_;
         pitch_ = o.pitch_;
+        orientation_ = o.orientation_;
         cache_.reset();
     }
     return *this;

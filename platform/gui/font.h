@@ -53,6 +53,10 @@ public:
     void SetColor(int32_t c) { color_ = c; }
     TFontPitch Pitch() const { return pitch_; }
     void SetPitch(TFontPitch p);
+    // Angle of the text's base line in tenths of a degree, counter-clockwise
+    // (900: text running upwards); text turns about its starting point.
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int tenths) { orientation_ = tenths; }
 
     TTextMetric Metrics() const;
     // Width of a CP1252 text in pixels.
@@ -73,6 +77,7 @@ private:
     TFontStyles style_ = 0;
     int32_t color_ = 0x80000008;  // clWindowText
     TFontPitch pitch_ = TFontPitch::fpDefault;
+    int orientation_ = 0;
     struct Cache;
     mutable std::unique_ptr<Cache> cache_;
 };

@@ -172,6 +172,8 @@ enum TCursor : int {
     crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
     crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
     crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22,
+    // The control family's own cursors, drawn by the layer.
+    crUiLineCursor = 1001, crUiColumnMoveCursor = 1002, crUiRowMoveCursor = 1003, crUiTabCursor = 1004,
 };
 
 }  // namespace nv::platform

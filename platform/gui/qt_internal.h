@@ -37,6 +37,7 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 std::unique_ptr<TCanvas::Impl> MakeImageCanvasImpl(QImage* image);
 std::unique_ptr<TCanvas> MakeImageCanvas(QImage* image);
 void SetCanvasClip(TCanvas& canvas, const QRegion& region);
+void SetCanvasPainter(TCanvas& canvas, class QPainter* painter);
 
 // XOR figures and the caret applied to a copy of the window's picture.
 void ApplyXorFigure(QImage& image, const XorFigure& f, const QRect& clip);
@@ -63,6 +64,7 @@ struct TWindow::Impl {
     QPointer<QWidget> widget;
     bool ownsPicture = true;   // false for toolkit controls that paint themselves
     QImage picture;            // the window's own painting, client area sized
+    QImage scratch;            // the picture with the overlays, as shown
     QRegion dirty;             // client areas whose painting is out of date
     std::vector<XorFigure> figures;
     std::map<uintptr_t, QTimer*> timers;

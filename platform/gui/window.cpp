@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -132,6 +135,33 @@ Qt::CursorShape CursorShapeOf(int c) {
     case crSizeAll: return Qt::SizeAllCursor;
     case crNone: return Qt::BlankCursor;
     default: return Qt::ArrowCursor;
+    }
+}
+
+// The arrow that points right into a line (the editor's margin).
+QCursor LineCursor() {
+    static const QCursor cursor = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QPolygon arrow;
+        arrow << QPoint(14, 1) << QPoint(14, 15) << QPoint(10, 11) << QPoint(7, 15) << QPoint(5, 14) << QPoint(8, 10)
+              << QPoint(3, 10);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow);
+        return QCursor(pm, 14, 1);
+    }();
+    return cursor;
+}
+
+QCursor CursorOf(int c) {
+    switch (c) {
+    case crUiLineCursor: return LineCursor();
+    case crUiColumnMoveCursor: return QCursor(Qt::SizeHorCursor);
+    case crUiRowMoveCursor: return QCursor(Qt::SizeVerCursor);
+    case crUiTabCursor: return QCursor(Qt::PointingHandCursor);
+    default: return QCursor(CursorShapeOf(c));
     }
 }
 
@@ -319,6 +349,8 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         std::unique_ptr<TCanvas> canvasOwner = MakeImageCanvas(&picture);
         TCanvas& canvas = *canvasOwner;
         SetCanvasClip(canvas, toPaint);
+        QPainter held(&picture);
+        SetCanvasPainter(canvas, &held);
         canvas.Brush().Color = owner->Color();
         TCanvas* savedCanvas = owner->paintCanvas_;
         TRect savedRect = owner->paintRect_;
@@ -327,9 +359,10 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         WindowHandle h = owner->Handle();
         TWindow* self = owner;
         if (self->Perform(WM_ERASEBKGND) == 0) {
-            QPainter p(&picture);
-            p.setClipRegion(toPaint);
-            p.fillRect(picture.rect(), ToQColor(self->Color()));
+            held.save();
+            held.setClipRegion(toPaint);
+            held.fillRect(picture.rect(), ToQColor(self->Color()));
+            held.restore();
         }
         if (TWindow::FromHandle(h) != self) return;
         self->Perform(WM_PAINT);
@@ -343,11 +376,15 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
     bool overlays = !figures.empty();
     CaretState caret = GetCaretState();
     if (caret.owner == owner->Handle() && caret.visible) overlays = true;
-    if (overlays) {
-        QImage shown = picture.copy();
-        for (const XorFigure& f : figures) ApplyXorFigure(shown, f, shown.rect());
-        PaintCaretOverlay(*owner, shown, shown.rect());
-        wp.drawImage(origin + area.topLeft(), shown, area);
+    if (overlays && !area.isEmpty()) {
+        // Only the exposed part is copied; the overlays are clipped to it.
+        if (scratch.size() != picture.size()) scratch = QImage(picture.size(), QImage::Format_RGB32);
+        const int bytes = area.width() * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            memcpy(scratch.scanLine(y) + area.left() * 4, picture.constScanLine(y) + area.left() * 4, size_t(bytes));
+        for (const XorFigure& f : figures) ApplyXorFigure(scratch, f, area);
+        PaintCaretOverlay(*owner, scratch, area);
+        wp.drawImage(origin + area.topLeft(), scratch, area);
     } else {
         wp.drawImage(origin + area.topLeft(), picture, area);
     }
@@ -383,7 +420,18 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
 
 // ---- Event routing --------------------------------------------------------------
 
+namespace {
+// Widgets inside their own event handler: a window destroyed from there lets
+// its widget go once the handler has returned.
+std::vector<QWidget*> gInEvent;
+struct InEvent {
+    explicit InEvent(QWidget* w) { gInEvent.push_back(w); }
+    ~InEvent() { gInEvent.pop_back(); }
+};
+}  // namespace
+
 bool RouteWidgetEvent(TWindow& w, QEvent* e) {
+    InEvent guard(w.impl()->widget);
     TWindow::Impl* impl = w.impl();
     WindowHandle h = w.Handle();
     auto alive = [&]() { return TWindow::FromHandle(h) == &w; };
@@ -424,7 +472,9 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
         if (tabKey || dialogKey) {
             int code = int(w.Perform(WM_GETDLGCODE));
             if (!alive()) return true;
-            bool wants = (code & DLGC_WANTALLKEYS) || (tabKey && (code & DLGC_WANTTAB));
+            // Tab moves the focus unless the window asks for tabs; Enter and Esc
+            // go to a dialog unless the window asks for all keys.
+            bool wants = tabKey ? (code & DLGC_WANTTAB) != 0 : (code & DLGC_WANTALLKEYS) != 0;
             if (dialogKey && !wants && !InDialog(impl->widget)) wants = true;
             if (!wants && !(mods & (Qt::ControlModifier | Qt::AltModifier))) return base();
         }
@@ -509,9 +559,15 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
             }
             if (down && w.CanFocus() && impl->widget && impl->widget->focusPolicy() != Qt::NoFocus &&
                 !impl->widget->hasFocus()) {
-                // A click focuses the window before the button message arrives.
-                w.SetFocus();
+                // A click on a window without the focus asks it first: it may
+                // refuse the activation and swallow the click.
+                int answer = int(w.Perform(WM_MOUSEACTIVATE, 0, MakeLParam(0, int(id))));
                 if (!alive()) return true;
+                if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
+                    w.SetFocus();
+                    if (!alive()) return true;
+                }
+                if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return true;
             }
             impl->implicitCapture = m->buttons() != Qt::NoButton;
         }
@@ -599,7 +655,9 @@ TWindow::TWindow(TWindow* parent, uint32_t style, uint32_t exStyle)
     wd->setAttribute(Qt::WA_OpaquePaintEvent);
     wd->setAttribute(Qt::WA_NoSystemBackground);
     wd->setMouseTracking(true);
-    wd->setFocusPolicy(Qt::StrongFocus);
+    // Tab focus only: a click focuses the window through WM_MOUSEACTIVATE,
+    // which may refuse it.
+    wd->setFocusPolicy(Qt::TabFocus);
     impl_->base = [wd](QEvent* e) { return wd->BaseEvent(e); };
     AttachNative(wd);
 }
@@ -640,7 +698,12 @@ TWindow::~TWindow() {
         if (auto* nv = dynamic_cast<NvWidget*>(wd)) nv->Detach();
         wd->setProperty(kWindowProperty, QVariant());
         if (impl_->explicitCapture) wd->releaseMouse();
-        delete wd;
+        if (std::find(gInEvent.begin(), gInEvent.end(), wd) != gInEvent.end()) {
+            wd->hide();
+            wd->deleteLater();
+        } else {
+            delete wd;
+        }
     }
 }
 
@@ -886,7 +949,7 @@ void TWindow::SetCursor(int cursor) {
         if (cursor == crDefault)
             wd->unsetCursor();
         else
-            wd->setCursor(QCursor(CursorShapeOf(cursor)));
+            wd->setCursor(CursorOf(cursor));
     }
 }
 

@@ -23,7 +23,7 @@ void TAssetmgr::Open(const std::string& rootFolder) {
 bool TAssetmgr::IsRegistrable(const std::string& fileName) {
     if (fileName.empty()) return false;
     if (fileName[0] == '/') return true;
-    // A stored path of the original platform ("C:\PARTS\A.NC").
+    // A stored path of the original platform ("C:\JOBS\A.NC").
     return fileName.size() > 2 && fileName[1] == ':' && (fileName[2] == '\\' || fileName[2] == '/');
 }
 

@@ -6,6 +6,7 @@
 #include "editor/editor_control.h"
 #include "platform/base/clipboard.h"
 #include "platform/gui/qt_internal.h"
+#include "support/test_support.h"
 #include "tests/platform/gui/gui_test_app.h"
 
 namespace nv {
@@ -364,6 +365,88 @@ TEST_F(EditorControlTest, FixedFontAcceptsOnlyFixedPitchFamilies) {
     f.Assign(mono);
     EXPECT_EQ(f.Name(), "DejaVu Sans Mono");
     EXPECT_EQ(f.Size(), 12);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, ClicksWhileAFieldReportsAnErrorAreSwallowed) {
+    ed->AppendText("G01 X1.");
+    auto* other = new TUiEditorControl(form.get());
+    other->SetParentControl(form.get());
+    other->SetBounds(0, 205, 200, 14);
+    other->SetVisible(true);
+    other->AppendText("M30");
+    other->SetFocus();
+    Pump();
+    controller->SetErrorPending(true);
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 4));
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(CaretCol(), 1);
+    controller->SetErrorPending(false);
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 4));
+    EXPECT_TRUE(ed->Focused());
+    EXPECT_EQ(CaretCol(), 4);
+    // Over the margin the cursor is the line cursor.
+    QTest::mouseMove(W(), QPoint(4, Cell(1, 1).y()));
+    EXPECT_EQ(ed->Cursor(), crUiLineCursor);
+    QTest::mouseMove(W(), Cell(1, 3));
+    EXPECT_EQ(ed->Cursor(), crIBeam);
+}
+
+TEST_F(EditorControlTest, StatusAndDrawLineHooksSeeDisplayColumns) {
+    ed->AppendText("G01\tX1.");
+    ed->AppendText("M30");
+    std::vector<std::pair<int, int>> status;
+    ed->OnShowStatus = [&](TUiCustomEditor&, int line, int col) { status.push_back({line, col}); };
+    ed->SetCaretPosition(1, 5);  // the 'X' after the tab
+    Pump();
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), (std::pair<int, int>{1, 9}));
+    std::vector<std::string> drawn;
+    ed->OnDrawLine = [&](TComponent*, TCanvas& c, const TRect& r, const char* s, int len, int line, int, int, int,
+                         int, int, int, bool& was) {
+        drawn.push_back(std::string(s, size_t(len)));
+        if (line == 2) {
+            c.FillRect(r, clYellow);
+            was = true;
+        }
+    };
+    ed->Repaint();
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], "G01     X1.");
+    EXPECT_EQ(drawn[1], "M30");
+    EXPECT_EQ(drawn[2], "");  // the empty paragraph, and below the end of the text
+    QImage img = Grab();
+    EXPECT_EQ(Px(img, 2 + ed->LeftMargin() + 1, 2 + ed->LineHeight() + 1), 0xFFFF00u);
+}
+
+TEST(TextFileEditorControlTest, ShowsALoadedProgram) {
+    testing::GuiApp();
+    nv::test::TempDir dir;
+    std::string path = dir.File("PART.NC");
+    nv::test::WriteFile(path, "O0001\r\nG90 G54\r\nM30\r\n");
+    TForm form;
+    new TUiController(&form);
+    auto* ed = new TUiTextFileEditorControl(&form);
+    ed->SetParentControl(&form);
+    ed->SetBounds(0, 0, 300, 120);
+    ed->SetVisible(true);
+    form.SetBounds(0, 0, 300, 120);
+    form.SetVisible(true);
+    (void)QTest::qWaitForWindowExposed(WidgetOf(form));
+    ed->LoadFromFile(path);
+    EXPECT_EQ(ed->GetPrintableLine(2), "G90 G54");
+    std::vector<int> lines;
+    ed->OnDrawLine = [&](TComponent*, TCanvas&, const TRect&, const char*, int, int line, int, int, int, int, int, int,
+                         bool&) { lines.push_back(line); };
+    ed->Repaint();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], 1);
+    EXPECT_EQ(lines[2], 3);
 }
 
 }  // namespace

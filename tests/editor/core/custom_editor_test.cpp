@@ -1,4 +1,5 @@
 #include "editor/core/custom_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 namespace nv {
 namespace {
 
-enum : uint16_t {
-    kBack = 1, kCopy = 6, kDel = 10, kDelLine = 13, kDelWord = 14, kDown = 15, kEnd = 16, kIns = 44,
-    kNewLine = 47, kPaste = 51, kTab = 68, kUndo = 72, kWordRight = 75,
-};
 
 void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) e.AppendText(l);
@@ -119,6 +116,10 @@ TEST(CustomEditor, FindText) {
     EXPECT_TRUE(e.FindText("G01", frBackward));
     EXPECT_EQ(CaretOf(e), (Caret{2, 1}));
     EXPECT_EQ(e.FindReplace("Q", nullptr, 0), -1);
+    TUiCustomEditor w;  // case folding of the ANSI code page
+    Load(w, {"(M\xe4SSE)"});
+    EXPECT_TRUE(w.FindText("M\xc4SSE", frWholeText));
+    EXPECT_FALSE(w.FindText("M\xc4SSE", frWholeText | frMatchCase));
     EXPECT_TRUE(e.FindText("", 0));  // an empty text "succeeds" without selecting
 }
 
@@ -188,9 +189,9 @@ TEST(CustomEditor, ReadOnlyBlocksChanges) {
     e.SetReadOnly(true);
     e.SetCaretPosition(1, 2);
     e.ProcessCommand(kEditorTypeChar, 'x');
-    e.ProcessCommand(kDel, 0);
-    e.ProcessCommand(kNewLine, 0);
-    e.ProcessCommand(kBack, 0);  // only moves
+    e.ProcessCommand(ccDel, 0);
+    e.ProcessCommand(ccNewLine, 0);
+    e.ProcessCommand(ccBack, 0);  // only moves
     EXPECT_EQ(e.InsertText("Z"), kEdOk);
     EXPECT_EQ(e.Replace("G", "H", frReplaceAll | frWholeText), 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));
@@ -231,23 +232,23 @@ TEST(CustomEditor, EditingCommands) {
     };
     auto cmd = [](uint16_t c) { return [c](TUiCustomEditor& e) { e.ProcessCommand(c, 0); }; };
     const std::vector<Case> cases = {
-        {"fixed tab at column 3", {"ab"}, {1, 3}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kTab, 0); }, {"ab      "}, {1, 9}},
-        {"fixed tab at column 9", {"abcdefgh"}, {1, 9}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kTab, 0); }, {"abcdefgh        "}, {1, 17}},
-        {"smart tab", {"G01 X10.  Y5.", "G01 "}, {2, 5}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttSmart); e.ProcessCommand(kTab, 0); }, {"G01 X10.  Y5.", "G01       "}, {2, 11}},
-        {"real tab", {"ab"}, {1, 2}, cmd(kTab), {"a\tb"}, {1, 3}},
-        {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(kNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
-        {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(kNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
-        {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(kIns, 0); e.ProcessCommand(kNewLine, 0); }, {"G01", "M30"}, {2, 1}},
+        {"fixed tab at column 3", {"ab"}, {1, 3}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccTab, 0); }, {"ab      "}, {1, 9}},
+        {"fixed tab at column 9", {"abcdefgh"}, {1, 9}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccTab, 0); }, {"abcdefgh        "}, {1, 17}},
+        {"smart tab", {"G01 X10.  Y5.", "G01 "}, {2, 5}, [](TUiCustomEditor& e) { e.SetTabType(TTabType::ttSmart); e.ProcessCommand(ccTab, 0); }, {"G01 X10.  Y5.", "G01       "}, {2, 11}},
+        {"real tab", {"ab"}, {1, 2}, cmd(ccTab), {"a\tb"}, {1, 3}},
+        {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
+        {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(ccNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
+        {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(ccIns, 0); e.ProcessCommand(ccNewLine, 0); }, {"G01", "M30"}, {2, 1}},
         {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); for (char c : std::string("G02X")) e.ProcessCommand(kEditorTypeChar, c); }, {"G02X"}, {1, 5}},
-        {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(kBack), {"G01X1"}, {1, 4}},
-        {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(kDel), {"G01X1"}, {1, 4}},
-        {"delete word", {"G01 X1."}, {1, 1}, cmd(kDelWord), {"X1."}, {1, 1}},
-        {"delete word on a delimiter", {"X1.5"}, {1, 3}, cmd(kDelWord), {"X15"}, {1, 3}},
-        {"delete line", {"A", "B", "C"}, {2, 1}, cmd(kDelLine), {"A", "C"}, {2, 1}},
+        {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(ccBack), {"G01X1"}, {1, 4}},
+        {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(ccDel), {"G01X1"}, {1, 4}},
+        {"delete word", {"G01 X1."}, {1, 1}, cmd(ccDelWord), {"X1."}, {1, 1}},
+        {"delete word on a delimiter", {"X1.5"}, {1, 3}, cmd(ccDelWord), {"X15"}, {1, 3}},
+        {"delete line", {"A", "B", "C"}, {2, 1}, cmd(ccDelLine), {"A", "C"}, {2, 1}},
         {"type over a selection", {"G01 X1"}, {1, 1}, [](TUiCustomEditor& e) { e.SetSelection(1, 1, 1, 4, true); e.ProcessCommand(kEditorTypeChar, 'Q'); }, {"Q X1"}, {1, 2}},
-        {"down keeps the display column", {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {1, 20}, [](TUiCustomEditor& e) { e.ProcessCommand(kDown, 0); e.ProcessCommand(kDown, 0); }, {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {3, 6}},
-        {"word right", {"G01 X1."}, {1, 1}, cmd(kWordRight), {"G01 X1."}, {1, 5}},
-        {"end", {"G01 X1."}, {1, 1}, cmd(kEnd), {"G01 X1."}, {1, 8}},
+        {"down keeps the display column", {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {1, 20}, [](TUiCustomEditor& e) { e.ProcessCommand(ccDown, 0); e.ProcessCommand(ccDown, 0); }, {"aaaaaaaaaaaaaaaaaaaaaaaa", "bbbbb", "cccccccccccccccccccccc"}, {3, 6}},
+        {"word right", {"G01 X1."}, {1, 1}, cmd(ccWordRight), {"G01 X1."}, {1, 5}},
+        {"end", {"G01 X1."}, {1, 1}, cmd(ccEnd), {"G01 X1."}, {1, 8}},
     };
     for (const Case& c : cases) {
         TUiCustomEditor e;
@@ -260,12 +261,89 @@ TEST(CustomEditor, EditingCommands) {
         EXPECT_EQ(CaretOf(e), c.caretAfter) << c.name;
         if (e.Modified()) {
             // Every command is one undo step back to the text it found.
-            while (e.CanUndo()) e.ProcessCommand(kUndo, 0);
+            while (e.CanUndo()) e.ProcessCommand(ccUndo, 0);
             std::vector<std::string> orig = c.before;
             orig.push_back("");
             EXPECT_EQ(Text(e), orig) << c.name << " undone";
         }
     }
+}
+
+TEST(CustomEditor, ScrollingAndMarkers) {
+    TUiCustomEditor e;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 100; ++i) lines.push_back("N" + std::to_string(i));
+    Load(e, lines);
+    e.SetViewSize(40, 10);
+    std::vector<int> tops;
+    e.OnTopLineChanged = [&](TUiCustomEditor&, int line) { tops.push_back(line); };
+    e.SetCaretPosition(15, 1);
+    EXPECT_EQ(e.TopLine(), 6);  // the caret is scrolled onto the last visible line
+    e.ProcessCommand(ccNextPage, 0);  // nine lines on, keeping the screen row
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(e.TopLine(), 15);
+    e.ProcessCommand(ccScrollUp, 0);  // the view moves, the caret stays
+    EXPECT_EQ(e.TopLine(), 14);
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(tops, (std::vector<int>{6, 15, 14}));
+    e.ProcessCommand(ccTopOfPage, 0);  // the caret is below the page: the page comes to it
+    EXPECT_EQ(CaretOf(e), (Caret{24, 1}));
+    EXPECT_EQ(e.TopLine(), 24);
+    e.ProcessCommand(ccBotOfPage, 0);  // now visible: the caret goes to the last visible line
+    EXPECT_EQ(CaretOf(e), (Caret{33, 1}));
+    e.ProcessCommand(ccLastPage, 0);
+    EXPECT_EQ(CaretOf(e), (Caret{101, 1}));
+    EXPECT_EQ(e.TopLine(), 92);
+
+    e.SetCaretPosition(50, 2);
+    e.ProcessCommand(ccSetMarker5, '5');
+    e.SetCaretPosition(1, 1);
+    e.ProcessCommand(ccGotoMarker5, '5');
+    EXPECT_EQ(CaretOf(e), (Caret{50, 2}));
+    e.SetCaretPosition(1, 1);
+    e.InsertText("N0\r\n");  // the marker moves with its line
+    e.ProcessCommand(ccGotoMarker5, '5');
+    EXPECT_EQ(CaretOf(e), (Caret{51, 2}));
+    e.ProcessCommand(ccDelLine, 0);  // a marker on a deleted line is gone
+    EXPECT_EQ(e.Marker(5).p, 0);
+    e.SetCaretPosition(1, 1);
+    e.GotoMarker(5);
+    EXPECT_EQ(CaretOf(e), (Caret{1, 1}));
+}
+
+// What the visible control is asked to repaint.
+class RepaintLog : public TUiCustomEditor {
+public:
+    std::vector<std::pair<int, int>> lines;
+    int full = 0;
+
+protected:
+    void InvalidateLines(int first, int last) override { lines.emplace_back(first, last); }
+    void InvalidateAll() override { ++full; }
+};
+
+TEST(CustomEditor, RepaintsOnlyWhatChanged) {
+    RepaintLog e;
+    std::vector<std::string> text(20, "G01 X1");
+    Load(e, text);
+    e.SetCaretPosition(5, 3);
+    e.lines.clear();
+    e.full = 0;
+    e.ProcessCommand(kEditorTypeChar, 'Q');
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{5, 5}}));
+    e.lines.clear();
+    e.SetSelection(7, 1, 9, 2, true);  // new selection: its lines
+    e.SetSelection(8, 1, 9, 2, true);  // shrunk: the lines it left and keeps
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{7, 9}, {7, 9}}));
+    e.lines.clear();
+    e.SetCaretPosition(12, 1);  // the selection goes
+    e.SetCaretPosition(13, 1);  // a plain caret move repaints nothing
+    EXPECT_EQ(e.lines, (std::vector<std::pair<int, int>>{{8, 9}}));
+    e.lines.clear();
+    e.ProcessCommand(ccNewLine, 0);  // the line count changed: from the split line to the end
+    ASSERT_FALSE(e.lines.empty());
+    EXPECT_EQ(e.lines.front(), (std::pair<int, int>{13, TUiParaList::kMaxInt}));
+    EXPECT_EQ(e.full, 0);
 }
 
 TEST(CustomEditor, ClipboardAndInsertText) {
@@ -276,10 +354,10 @@ TEST(CustomEditor, ClipboardAndInsertText) {
     for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
     e.SetAllowedControlChars(allowed);
     e.SelectAll(true);
-    e.ProcessCommand(kCopy, 0);
+    e.ProcessCommand(ccCopy, 0);
     EXPECT_EQ(platform::GetClipboardText(), "G01\tX1\r\nM30\r\n");
     e.SetCaretPosition(2, 1);
-    e.ProcessCommand(kPaste, 0);
+    e.ProcessCommand(ccPaste, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "G01\tX1", "M30", "M30", ""}));
     e.Undo();  // the paste is one group
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "M30", ""}));
@@ -303,7 +381,7 @@ TEST(CustomEditor, SharedTextMovesTheOtherViews) {
     a.InsertText("N20 ");
     EXPECT_EQ(CaretOf(b), (Caret{2, 9}));
     a.SetCaretPosition(1, 1);
-    a.ProcessCommand(kNewLine, 0);
+    a.ProcessCommand(ccNewLine, 0);
     EXPECT_EQ(CaretOf(b), (Caret{3, 9}));
     b.SetCaretPosition(1, 1);
     b.GotoMarker(3);

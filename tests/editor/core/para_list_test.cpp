@@ -178,51 +178,55 @@ TEST(ParaList, InsertLinesTakesEveryLineEnd) {
 // The position cache and the wrap tables must agree with a list built
 // afresh from the same text after any sequence of changes.
 TEST(ParaList, PositionCacheAndWrapTablesStayExact) {
-    std::mt19937 rng(7);
-    TUiParaList l(nullptr, true, 65535);
-    l.SetWrapColumn(12);
-    for (int i = 0; i < 40; ++i) Append(l, "G01 X" + std::to_string(i) + " Y2.5 F100 (CUT-" + std::to_string(i) + ")");
-    for (int step = 0; step < 400; ++step) {
-        int p = static_cast<int>(rng() % static_cast<unsigned>(l.ParaCount())) + 1;
-        int len = l.ParaLength(p);
-        int pos = static_cast<int>(rng() % static_cast<unsigned>(len + 1)) + 1;
-        switch (rng() % 6) {
-            case 0: l.InsertChars(nullptr, p, pos, "ab cd-ef ", 9); break;
-            case 1: l.DeleteChars(nullptr, p, pos, 3); break;
-            case 2: { int ind = 0; l.SplitPara(nullptr, p, pos, true, ind, 8); break; }
-            case 3: l.JoinParas(nullptr, p, len + 1); break;
-            case 4: l.ReplaceChars(nullptr, p, pos, 2, "\tQ", 2); break;
-            case 5: {
-                int cp, cpos;
-                l.Undo(nullptr, cp, cpos);
-                break;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        TUiParaList l(nullptr, true, 65535);
+        l.SetWrapColumn(12);
+        for (int i = 0; i < 40; ++i) Append(l, "G01 X" + std::to_string(i) + " Y2.5 F100 (CUT-" + std::to_string(i) + ")");
+        for (int step = 0; step < 400; ++step) {
+            int p = static_cast<int>(rng() % static_cast<unsigned>(l.ParaCount())) + 1;
+            int len = l.ParaLength(p);
+            int pos = static_cast<int>(rng() % static_cast<unsigned>(len + 1)) + 1;
+            switch (rng() % 6) {
+                case 0: l.InsertChars(nullptr, p, pos, "ab cd-ef ", 9); break;
+                case 1: l.DeleteChars(nullptr, p, pos, 3); break;
+                case 2: { int ind = 0; l.SplitPara(nullptr, p, pos, true, ind, 8); break; }
+                case 3: l.JoinParas(nullptr, p, len + 1); break;
+                case 4: l.ReplaceChars(nullptr, p, pos, 2, "\tQ", 2); break;
+                case 5: {
+                    int cp, cpos;
+                    if (rng() % 3) l.Undo(nullptr, cp, cpos);
+                    else l.Redo(nullptr, cp, cpos);
+                    break;
+                }
             }
-        }
-        // Random probes through the cache, then a check against a fresh list.
-        for (int k = 0; k < 3; ++k) {
-            int line = static_cast<int>(rng() % static_cast<unsigned>(l.LineCount())) + 1;
-            int pp, off;
-            l.LineToPara(line, pp, off);
-            int back, col;
-            l.ParaToLine(pp, off + 1, back, col);
-            ASSERT_EQ(back, line) << "step " << step;
-        }
-        if (step % 50 == 49) {
-            TUiParaList fresh(nullptr, true, 0);
-            fresh.SetWrapColumn(12);
-            for (int q = 1; q < l.ParaCount(); ++q) Append(fresh, std::string(l.ParaText(q)));
-            fresh.InsertChars(nullptr, fresh.ParaCount(), 1, l.ParaText(l.ParaCount()).data(),
-                              l.ParaLength(l.ParaCount()));
-            ASSERT_EQ(fresh.LineCount(), l.LineCount());
-            int line = 1;
-            for (int q = 1; q <= l.ParaCount(); ++q) {
-                ASSERT_EQ(Starts(l, q), Starts(fresh, q)) << "paragraph " << q;
-                ASSERT_EQ(l.FirstLineOfPara(q), line);
-                line += l.GetParaNode(q)->wrapCount;
+            if (step % 97 == 96) l.SetWrapColumn(l.WrapColumn() == 12 ? 9 : 12);
+            // Random probes through the cache, then a check against a fresh list.
+            for (int k = 0; k < 3; ++k) {
+                int line = static_cast<int>(rng() % static_cast<unsigned>(l.LineCount())) + 1;
+                int pp, off;
+                l.LineToPara(line, pp, off);
+                int back, col;
+                l.ParaToLine(pp, off + 1, back, col);
+                ASSERT_EQ(back, line) << "step " << step;
             }
-            int bytes = 0;
-            for (int q = 1; q <= l.ParaCount(); ++q) bytes += l.ParaLength(q);
-            ASSERT_EQ(l.ByteCount(), bytes + 2 * (l.ParaCount() - 1));
+            if (step % 50 == 49) {
+                TUiParaList fresh(nullptr, true, 0);
+                fresh.SetWrapColumn(l.WrapColumn());
+                for (int q = 1; q < l.ParaCount(); ++q) Append(fresh, std::string(l.ParaText(q)));
+                fresh.InsertChars(nullptr, fresh.ParaCount(), 1, l.ParaText(l.ParaCount()).data(),
+                                  l.ParaLength(l.ParaCount()));
+                ASSERT_EQ(fresh.LineCount(), l.LineCount());
+                int line = 1;
+                for (int q = 1; q <= l.ParaCount(); ++q) {
+                    ASSERT_EQ(Starts(l, q), Starts(fresh, q)) << "paragraph " << q;
+                    ASSERT_EQ(l.FirstLineOfPara(q), line);
+                    line += l.GetParaNode(q)->wrapCount;
+                }
+                int bytes = 0;
+                for (int q = 1; q <= l.ParaCount(); ++q) bytes += l.ParaLength(q);
+                ASSERT_EQ(l.ByteCount(), bytes + 2 * (l.ParaCount() - 1));
+            }
         }
     }
 }

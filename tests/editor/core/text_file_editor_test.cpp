@@ -1,4 +1,5 @@
 #include "editor/core/text_file_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,6 +107,10 @@ TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
         EXPECT_THROW(e.SaveToFile(path), platform::EInOutError) << c.name;
         EXPECT_THROW(e.SaveToFile(dir.Path() + "/part.nc."), platform::EInOutError) << c.name;
         EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+        TUiTextFileEditor view;  // a second view of the same text is protected as well
+        view.ShareText(e);
+        EXPECT_TRUE(view.ReadOnly());
+        EXPECT_THROW(view.SaveToFile(path), platform::EInOutError) << c.name;
         e.SaveToFile(dir.File("COPY.NC"));  // another name is fine
         EXPECT_TRUE(platform::FileExists(dir.File("COPY.NC")));
     }
@@ -195,6 +200,23 @@ TEST(TextFileEditor, WriteAndReadFailuresAreReported) {
     EXPECT_EQ(open.ParaCount(), 1);  // it was open before: the text is cleared
 }
 
+TEST(TextFileEditor, LimitFailureWhileLoading) {
+    TempDir dir;
+    std::string path = dir.File("LONG.NC");
+    WriteFile(path, "A\r\nB\r\nC\r\nD\r\n");
+    TUiTextFileEditor e;
+    e.SetParaLimit(2);
+    try {
+        e.LoadFromFile(path);
+        FAIL() << "no exception";
+    } catch (const EEditorError& x) {
+        EXPECT_EQ(x.ErrorCode(), 0);
+        EXPECT_EQ(x.Message(), "Current operation will exceed the maximum number of allowed paragraphs");
+    }
+    EXPECT_FALSE(e.IsOpen());
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"A", "B", ""}));  // the lines read so far stay
+}
+
 TEST(TextFileEditor, FileNameAndOpenState) {
     TempDir dir;
     WriteFile(dir.File("PART"), "G01\r\n");
@@ -203,10 +225,11 @@ TEST(TextFileEditor, FileNameAndOpenState) {
     EXPECT_EQ(e.FileName(), dir.File("PART"));
     e.SetIsOpen(true);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));
-    std::string upper = dir.Path() + "/part";
-    e.SetFileName(upper);  // the same name in another case changes nothing
+    e.SetFileName(dir.File("PART"));  // the same name changes nothing
     EXPECT_TRUE(e.IsOpen());
-    EXPECT_EQ(e.FileName(), dir.File("PART"));
+    e.SetFileName(dir.File("part"));  // another case is another file
+    EXPECT_FALSE(e.IsOpen());
+    EXPECT_EQ(e.FileName(), dir.File("part"));
     e.SetFileName(dir.File("OTHER.NC"));
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01", ""}));  // the text stays
@@ -257,7 +280,7 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     e.SetCaretPosition(3, 4);
     for (char c : std::string(" G40")) e.ProcessCommand(kEditorTypeChar, c);
     ++steps;
-    e.ProcessCommand(47, 0);  // Enter
+    e.ProcessCommand(ccNewLine, 0);
     ++steps;
     e.SetCaretPosition(6, 1);
     e.InsertText("N35 G00 Z5.\r\nN36 M05\r\n");
@@ -269,9 +292,9 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     EXPECT_GT(replaced, 1);
     steps += replaced;  // one group per replacement
     e.SelectAll(true);
-    e.ProcessCommand(8, 0);  // cut everything
+    e.ProcessCommand(ccCut, 0);  // cut everything
     ++steps;
-    e.ProcessCommand(51, 0);  // and paste it back
+    e.ProcessCommand(ccPaste, 0);  // and paste it back
     ++steps;
     e.SaveToFile(dir.File("CHANGED.NC"));
     EXPECT_NE(ReadFile(dir.File("CHANGED.NC")), program);

@@ -176,3 +176,51 @@ TEST(TimerPool, HeadlessTimersFireOnTheDispatcherLoop) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(TimerPool, ExceptionFromACallbackEndsThePass) {
+    FakeTimerService clock;
+    TUiTimerPool pool(&clock);
+    std::vector<int> fired;
+    pool.Add(110, [&](TUiTimerPool*, int h, uint32_t, int) {
+        fired.push_back(h);
+        throw EUiException("failed");
+    });
+    pool.Add(110, [&](TUiTimerPool*, int h, uint32_t, int) { fired.push_back(h); });
+    EXPECT_THROW(clock.Advance(110), EUiException);
+    EXPECT_EQ(fired, (std::vector<int>{0}));
+    EXPECT_EQ(pool.TriggerCount(), 2);
+}
+
+}  // namespace
+}  // namespace nv
+
+#include "platform/base/message_box.h"
+
+namespace nv {
+namespace {
+
+TEST(TimerPool, HeadlessTimersReportEscapingExceptions) {
+    platform::QueueUiDispatcher dispatcher;
+    platform::SetUiDispatcher(&dispatcher);
+    std::vector<std::string> boxes;
+    auto old = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        EXPECT_EQ(r.type, platform::MsgDlgType::mtError);
+        return int(platform::mrOk);
+    });
+    {
+        TUiTimerPool pool;
+        pool.AddOneShot(55, [](TUiTimerPool*, int, uint32_t, int) { throw ESAEOutOfBounds(); });
+        EXPECT_TRUE(dispatcher.RunUntil([&] { return !boxes.empty(); }, 5000));
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Index is out of bounds for sparse array");
+    platform::SetMessageHandler(old);
+    platform::SetUiDispatcher(nullptr);
+}
+
+}  // namespace
+}  // namespace nv

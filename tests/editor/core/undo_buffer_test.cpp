@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/custom_editor.h"
+#include "editor/core/ui_command_processor.h"
 
 namespace nv {
 namespace {
 
-constexpr uint16_t kBack = 1, kNewLine = 47, kUndo = 72, kRedo = 53;
 
 void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) e.AppendText(l);
@@ -40,16 +41,16 @@ TEST(UndoBuffer, TypingAndBackspaceMergeIntoOneRecord) {
     Type(e, " G01");
     EXPECT_EQ(Text(e)[0], "N10 G01 X12 Y5");
     EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
     EXPECT_EQ(CaretCol(e), 4);  // where the typing began
     EXPECT_FALSE(e.CanUndo());
 
     e.SetCaretPosition(1, 8);  // after "X12"
-    for (int i = 0; i < 3; ++i) e.ProcessCommand(kBack, 0);
+    for (int i = 0; i < 3; ++i) e.ProcessCommand(ccBack, 0);
     EXPECT_EQ(Text(e)[0], "N10  Y5");
     EXPECT_EQ(e.ParaList().UndoBuffer().UndoCount(), 1u);
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e)[0], "N10 X12 Y5");
     EXPECT_EQ(CaretCol(e), 5);  // the record's position is that of 'X'
 }
@@ -58,19 +59,19 @@ TEST(UndoBuffer, EnterUndoRedo) {
     TUiCustomEditor e;
     Load(e, {"G01 X1. Y2.", "M30"});
     e.SetCaretPosition(1, 9);
-    e.ProcessCommand(kNewLine, 0);
+    e.ProcessCommand(ccNewLine, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1. Y2.", "M30", ""}));
     int col;
     EXPECT_EQ(e.GetCaretPosition(col), 1);
     EXPECT_EQ(col, 9);
-    e.ProcessCommand(kRedo, 0);
+    e.ProcessCommand(ccRedo, 0);
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X1.", "Y2.", "M30", ""}));
     EXPECT_EQ(e.GetCaretPosition(col), 2);
     EXPECT_EQ(col, 1);
     // A new change after an undo discards the redo records.
-    e.ProcessCommand(kUndo, 0);
+    e.ProcessCommand(ccUndo, 0);
     Type(e, "Z");
     EXPECT_FALSE(e.CanRedo());
 }
@@ -149,6 +150,15 @@ TEST(UndoBuffer, GroupLargerThanTheBufferGrowsIt) {
     EXPECT_EQ(std::string(e.GetPara(1)), "(N0 G01 X1.");
     e.Redo();
     EXPECT_EQ(std::string(e.GetPara(3000)), "Q2999 G01 X1.");
+    // When it fills up again, the area returns to its size with the newest records.
+    uint32_t grown = e.ParaList().UndoBuffer().Size();
+    int n = 0;
+    while (e.ParaList().UndoBuffer().Size() == grown && n < 100000) e.ParaList().InsertChars(&e, 1 + n++ % 3000, 1, "ab", 2);
+    EXPECT_EQ(e.ParaList().UndoBuffer().Size(), 8192u);
+    EXPECT_GT(e.ParaList().UndoBuffer().UndoCount(), 100u);
+    std::string before = e.GetPara(1 + (n - 1) % 3000);
+    e.Undo();
+    EXPECT_EQ(std::string(e.GetPara(1 + (n - 1) % 3000)), before.substr(2));
 }
 
 TEST(UndoBuffer, DeletedParagraphsComeBackAndRedoAgain) {
@@ -168,6 +178,61 @@ TEST(UndoBuffer, DeletedParagraphsComeBackAndRedoAgain) {
     EXPECT_EQ(std::string(e.GetPara(1)), "O1000");
     e.ParaList().UndoBuffer().Clear();  // releases what the redo records hold
     EXPECT_FALSE(e.CanRedo());
+}
+
+// Random commands, each one group, in buffers of several sizes: every undo
+// step gives back the text as it was before the command, as far back as the
+// buffer keeps, and redoing everything gives back the last text.
+TEST(UndoBuffer, StepsBackThroughRandomCommands) {
+    for (uint32_t size : {512u, 4096u, 65535u}) {
+        std::mt19937 rng(size);
+        TUiCustomEditor e;
+        e.SetUndoBufferSize(size);
+        Load(e, {"N10 G00 X0 Y0", "N20 G01 X10. F100", "N30 Y10.", "N40 M30"});
+        std::vector<std::vector<std::string>> snapshots{Text(e)};
+        TUiParaList& l = e.ParaList();
+        for (int step = 0; step < 300; ++step) {
+            int p = static_cast<int>(rng() % static_cast<unsigned>(l.ParaCount())) + 1;
+            int len = l.ParaLength(p);
+            int pos = static_cast<int>(rng() % static_cast<unsigned>(len + 1)) + 1;
+            uint32_t undoBefore = l.UndoBuffer().UndoCount();
+            bool prev = e.BeginUndoGroup();
+            switch (rng() % 7) {
+                case 0: l.InsertChars(&e, p, pos, "G4 ", 3); break;
+                case 1: l.DeleteChars(&e, p, pos, 2); break;
+                case 2: { int ind = 2; l.SplitPara(&e, p, pos, true, ind, 8); break; }
+                case 3: l.JoinParas(&e, p, len + 1); break;
+                case 4: l.ReplaceChars(&e, p, pos, 1, "XY", 2); break;
+                case 5: {
+                    int q = std::min(l.ParaCount(), p + 2);
+                    l.DeleteRange(&e, p, std::min(pos, len + 1), q, 1);
+                    break;
+                }
+                case 6: { int pp = p, ps = pos; l.InsertLines(&e, pp, ps, "M08\r\nT1 M06\r\n"); break; }
+            }
+            e.EndUndoGroup(prev);
+            if (Text(e) == snapshots.back()) {
+                // Nothing changed (a join at the end, an empty delete): nothing recorded either.
+                ASSERT_EQ(l.UndoBuffer().UndoCount(), undoBefore) << "step " << step;
+                continue;
+            }
+            snapshots.push_back(Text(e));
+        }
+        const std::vector<std::string> last = Text(e);
+        size_t k = snapshots.size() - 1, steps = 0;
+        while (e.CanUndo()) {
+            e.Undo();
+            ++steps;
+            ASSERT_LE(steps, k) << size;
+            ASSERT_EQ(Text(e), snapshots[k - steps]) << "size " << size << ", step " << steps;
+        }
+        EXPECT_GT(steps, 0u);
+        if (size == 65535u) {
+            EXPECT_EQ(steps, k);  // everything kept
+        }
+        while (e.CanRedo()) e.Redo();
+        EXPECT_EQ(Text(e), last) << size;
+    }
 }
 
 }  // namespace

@@ -142,6 +142,26 @@ TEST_F(CanvasTest, TextOpaqueAndTransparentAndClipped) {
     EXPECT_GT(inked, 0);
 }
 
+TEST_F(CanvasTest, TurnedFontsRunUpwardsFromTheirStart) {
+    TBitmap b(80, 80);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("Liberation Mono");
+    c.Font().SetHeight(-12);
+    c.Font().SetOrientation(900);
+    c.Brush().Style = TBrushStyle::bsClear;
+    c.TextOut(20, 70, "WWWW");
+    const int h = c.TextMetrics().tmHeight, w = c.TextWidth("WWWW");
+    int above = 0, elsewhere = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (b.Pixel(x, y) == clWhite) continue;
+            if (x >= 20 && x <= 20 + h && y <= 70 && y >= 70 - w - 1) ++above;
+            else ++elsewhere;
+        }
+    EXPECT_GT(above, 20);
+    EXPECT_EQ(elsewhere, 0);
+}
+
 TEST_F(CanvasTest, CopyModesCombineBitmaps) {
     TBitmap src(4, 4), dst(4, 4);
     src.Canvas().FillRect(Rect(0, 0, 4, 4), RGB(0xF0, 0x0F, 0xFF));

@@ -1,4 +1,7 @@
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,27 @@ TEST_F(WindowTest, KeyDownComesBeforeItsCharWithVirtualKeysAndControlCodes) {
             EXPECT_EQ(ids.size(), 1u) << k.vk;
         }
     }
+    // Tab reaches the window only when it asks for tabs; else the focus moves on.
+    TWindow top;
+    Recorder a(&top), b(&top);
+    a.SetBounds(0, 0, 20, 20);
+    b.SetBounds(30, 0, 20, 20);
+    Show(top, 60, 30);
+    a.SetFocus();
+    QApplication::processEvents();
+    a.log.clear();
+    QTest::keyClick(WidgetOf(a), Qt::Key_Tab);
+    EXPECT_EQ(a.Last(WM_KEYDOWN), nullptr);
+    EXPECT_TRUE(b.Focused());
+    b.dlgCode |= DLGC_WANTTAB;
+    b.log.clear();
+    QTest::keyClick(WidgetOf(b), Qt::Key_Tab);
+    ASSERT_NE(b.Last(WM_KEYDOWN), nullptr);
+    EXPECT_EQ(b.Last(WM_KEYDOWN)->wParam, uintptr_t(VK_TAB));
+    EXPECT_TRUE(b.Focused());
+    w.SetFocus();
+    QApplication::processEvents();
+
     // Alt makes it a system key.
     w.log.clear();
     QTest::sendKeyEvent(QTest::KeyAction::Press, wd, Qt::Key_X, "x", Qt::AltModifier);
@@ -233,6 +257,33 @@ TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) 
     QApplication::processEvents();
     EXPECT_FALSE(PostMessage(gone, WM_USER));
     EXPECT_EQ(SendMessage(gone, WM_USER), 0);
+}
+
+TEST_F(WindowTest, AWindowMayDestroyItselfInsideItsOwnMessages) {
+    struct SelfDeleting : TWindow {
+        uint32_t on;
+        explicit SelfDeleting(uint32_t id) : on(id) {}
+        void WndProc(Msg& m) override {
+            if (m.id == on) {
+                delete this;
+                return;
+            }
+            TWindow::WndProc(m);
+        }
+    };
+    for (uint32_t id : {uint32_t(WM_KEYDOWN), uint32_t(WM_LBUTTONDOWN), uint32_t(WM_USER)}) {
+        auto* w = new SelfDeleting(id);
+        Show(*w, 40, 30);
+        WindowHandle h = w->Handle();
+        QPointer<QWidget> widget = WidgetOf(*w);
+        if (id == WM_KEYDOWN) QTest::keyClick(widget, Qt::Key_A);
+        if (id == WM_LBUTTONDOWN) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        if (id == WM_USER) PostMessage(h, WM_USER);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(TWindow::FromHandle(h), nullptr) << id;
+        EXPECT_TRUE(widget.isNull()) << id;  // its widget went after the handler
+    }
 }
 
 TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
@@ -369,6 +420,25 @@ TEST_F(WindowTest, ScrollBarsShrinkTheClientAreaAndReportWindowsCodes) {
     const Msg* size = w.Last(WM_SIZE);
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(HiWord(uintptr_t(size->lParam)), 80 - 6);
+}
+
+TEST_F(WindowTest, RealMessageBoxesAnswerWithTheButtonPressed) {
+    SetMessageHandler(MessageHandler{});
+    InstallGuiServices();
+    QString seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seenText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageDlg("Save changes to PART.NC?", MsgDlgType::mtConfirmation, mbYesNoCancel), int(mrNo));
+    EXPECT_EQ(seenText, QString("Save changes to PART.NC?"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    // Closed without a button: Cancel when it is offered.
+    EXPECT_EQ(MessageDlg("Stop?", MsgDlgType::mtWarning, mbOKCancel), int(mrCancel));
 }
 
 TEST_F(WindowTest, TimersArriveAsTimerMessages) {

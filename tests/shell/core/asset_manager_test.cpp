@@ -14,26 +14,26 @@ TEST(AssetManager, NumberedFoldersAndCaseInsensitiveLookup) {
     TAssetmgr m;
     m.Open(dir.Path());
     std::string folder = "unchanged";
-    EXPECT_FALSE(m.FindFolder("/parts/a.nc", folder));
+    EXPECT_FALSE(m.FindFolder("/jobs/a.nc", folder));
     EXPECT_EQ(folder, "unchanged");
-    for (const char* f : {"/parts/a.nc", "/parts/b.nc", "/parts/c.nc"}) ASSERT_TRUE(m.AddFolder(f, folder));
+    for (const char* f : {"/jobs/a.nc", "/jobs/b.nc", "/jobs/c.nc"}) ASSERT_TRUE(m.AddFolder(f, folder));
     EXPECT_EQ(folder, dir.Path() + "/3");
     EXPECT_TRUE(platform::DirectoryExists(folder));
     platform::IniFile ini(dir.File("ASSETS.INI"));
     EXPECT_EQ(ini.ReadString("FOLDERS", "MAXFOLDER", ""), "3");
-    EXPECT_EQ(ini.ReadString("FOLDERS", "FN2", ""), "/PARTS/B.NC");
+    EXPECT_EQ(ini.ReadString("FOLDERS", "FN2", ""), "/JOBS/B.NC");
     EXPECT_EQ(ini.ReadString("FOLDERS", "FL2", ""), "2");
-    ASSERT_TRUE(m.FindFolder("/Parts/B.nc", folder));
+    ASSERT_TRUE(m.FindFolder("/Jobs/B.nc", folder));
     EXPECT_EQ(folder, dir.Path() + "/2");
     // A reopened register continues the numbering.
     TAssetmgr again;
     again.Open(dir.Path());
     EXPECT_EQ(again.FolderCount(), 3);
-    ASSERT_TRUE(again.AddFolder("/parts/d.nc", folder));
+    ASSERT_TRUE(again.AddFolder("/jobs/d.nc", folder));
     EXPECT_EQ(folder, dir.Path() + "/4");
-    EXPECT_EQ(TAssetmgr::CompanionFile(folder, "/parts/d.nc", ".RTF"), dir.Path() + "/4/d.RTF");
+    EXPECT_EQ(TAssetmgr::CompanionFile(folder, "/jobs/d.nc", ".RTF"), dir.Path() + "/4/d.RTF");
     std::string dump = test::PythonDump(dir.File("ASSETS.INI"));
-    EXPECT_NE(dump.find("FOLDERS/fn4=/PARTS/D.NC\n"), std::string::npos);
+    EXPECT_NE(dump.find("FOLDERS/fn4=/JOBS/D.NC\n"), std::string::npos);
 }
 
 TEST(AssetManager, UnsavedWindowsGetNoFolder) {
