@@ -1,0 +1,114 @@
+#include "controls/misc/meter.h"
+
+#include "controls/misc/misc_paint.h"
+
+namespace nv {
+
+using namespace platform;
+
+TUiCustomMeter::TUiCustomMeter(TComponent* owner) : TUiGraphicControl(owner) {
+    model_.OnRepaint = [this] { Repaint(); };
+    model_.OnInvalidate = [this] { Invalidate(); };
+    SetBounds(Left(), Top(), 200, 24);
+}
+
+TUiCustomMeter::~TUiCustomMeter() = default;
+
+void TUiCustomMeter::SetOrientation(TMeterOrientation v) {
+    if (model_.SetOrientation(v, Loading(), !usedImage_.Empty())) SetBounds(Left(), Top(), Height(), Width());
+}
+
+void TUiCustomMeter::SetUsedColor(TColor c) {
+    if (c == usedColor_) return;
+    usedColor_ = c;
+    Invalidate();
+}
+
+void TUiCustomMeter::SetUnusedColor(TColor c) {
+    if (c == unusedColor_) return;
+    unusedColor_ = c;
+    Invalidate();
+}
+
+void TUiCustomMeter::SetUsedImage(const TBitmap& image) {
+    usedImage_ = image;
+    Invalidate();
+}
+
+void TUiCustomMeter::SetUnusedImage(const TBitmap& image) {
+    unusedImage_ = image;
+    Invalidate();
+}
+
+void TUiCustomMeter::SetFont(const TFont& f) {
+    font_ = f;
+    Invalidate();
+}
+
+void TUiCustomMeter::WndProc(Msg& msg) {
+    switch (msg.id) {
+        case WM_ERASEBKGND: msg.result = 1; return;  // the paint covers everything
+        case WM_PAINT: PaintTo(PaintCanvas()); return;
+        default: TUiGraphicControl::WndProc(msg);
+    }
+}
+
+void TUiCustomMeter::PaintTo(TCanvas& canvas) {
+    ++paints_;
+    const int w = ClientWidth();
+    const int h = ClientHeight();
+    if (w <= 0 || h <= 0) return;
+    if (frame_ && (frame_->Width() != w || frame_->Height() != h)) frame_.reset();
+    if (!frame_) frame_ = std::make_unique<TBitmap>(w, h);
+    TCanvas& c = frame_->Canvas();
+    c.SetCopyMode(cmSrcCopy);
+    c.SetFont(font_);
+    const std::string& text = model_.PercentText();
+    const int tw = model_.ShowPercent() ? c.TextWidth(text) : 0;
+    const int th = model_.ShowPercent() ? c.TextHeight(text) : 0;
+    misc::MeterPicture pic = model_.Picture(w, h, {usedImage_.Width(), usedImage_.Height()},
+                                            {unusedImage_.Width(), unusedImage_.Height()}, tw, th);
+    for (const misc::MeterRing& ring : pic.rings) misc::DrawRing(c, ring.rect, ring.topLeft, ring.bottomRight);
+
+    auto drawPart = [&](const misc::MeterPart& part, TColor color, const TBitmap& image) {
+        if (!part.present) return;
+        if (part.image)
+            c.CopyRect(misc::ToTRect(part.dest), image, misc::ToTRect(part.source));
+        else
+            c.FillRect(misc::ToTRect(part.dest), color);
+    };
+    if (model_.Orientation() == moHorizontal) {
+        drawPart(pic.unusedPart, unusedColor_, unusedImage_);
+        drawPart(pic.usedPart, usedColor_, usedImage_);
+    } else {
+        drawPart(pic.usedPart, usedColor_, usedImage_);
+        drawPart(pic.unusedPart, unusedColor_, unusedImage_);
+    }
+
+    if (model_.ShowPercent()) {
+        if (model_.InvertPercent()) {
+            // White letters on black, XORed on: every pixel under a letter is
+            // inverted, the black leaves the bar as it is.
+            if (text_ && (text_->Width() != w || text_->Height() != h)) text_.reset();
+            if (!text_) text_ = std::make_unique<TBitmap>(w, h);
+            TCanvas& t = text_->Canvas();
+            t.FillRect(TRect{0, 0, w, h}, clBlack);
+            TFont f = font_;
+            f.SetColor(clWhite);
+            t.SetFont(f);
+            t.Brush().Style = TBrushStyle::bsClear;
+            t.TextOut(pic.text.x, pic.text.y, text);
+            c.SetCopyMode(cmSrcInvert);
+            c.Draw(0, 0, *text_);
+            c.SetCopyMode(cmSrcCopy);
+        } else {
+            c.Brush().Style = TBrushStyle::bsClear;
+            c.TextOut(pic.text.x, pic.text.y, text);
+            c.Brush().Style = TBrushStyle::bsSolid;
+        }
+    }
+    canvas.SetCopyMode(cmSrcCopy);
+    canvas.Draw(0, 0, *frame_);
+}
+
+}  // namespace nv

@@ -1,0 +1,149 @@
+#include "controls/misc/meter_model.h"
+
+#include <algorithm>
+
+#include "platform/base/number_format.h"
+#include "platform/base/strings.h"
+
+namespace nv::misc {
+
+namespace {
+std::string FormatPercent(int percent) {
+    return std::to_string(std::max(std::min(percent, 100), 0)) + "%";
+}
+int Nearest(double x) { return static_cast<int>(platform::RoundHalfEven(x)); }
+}  // namespace
+
+MeterModel::MeterModel() : text_(FormatPercent(percent_)) {}
+
+void MeterModel::SetPercent(int value) {
+    if (value == percent_) return;
+    percent_ = value;
+    text_ = FormatPercent(value);
+    if (OnRepaint) OnRepaint();
+}
+
+void MeterModel::SetBorderStyle(TBorderStyle v) {
+    if (v == borderStyle_) return;
+    borderStyle_ = v;
+    Invalidate();
+}
+
+void MeterModel::SetCtl3D(bool v) {
+    if (v == ctl3d_) return;
+    ctl3d_ = v;
+    Invalidate();
+}
+
+bool MeterModel::SetOrientation(TMeterOrientation v, bool loading, bool hasUsedImage) {
+    if (v == orientation_) return false;
+    orientation_ = v;
+    Invalidate();
+    return !loading && !hasUsedImage;
+}
+
+void MeterModel::SetShowPercent(bool v) {
+    if (v == showPercent_) return;
+    showPercent_ = v;
+    Invalidate();
+}
+
+void MeterModel::SetInvertPercent(bool v) {
+    if (v == invertPercent_) return;
+    invertPercent_ = v;
+    if (showPercent_) Invalidate();
+}
+
+MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage, MeterImageSize unusedImage,
+                                 int textWidth, int textHeight) const {
+    MeterPicture pic;
+    Rect r{0, 0, width, height};
+    auto ring = [&](Color tl, Color br) {
+        pic.rings.push_back({r, tl, br});
+        r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    };
+    if (borderStyle_ == bsSingle) {
+        if (ctl3d_) {
+            ring(clBtnShadow, clBtnHighlight);
+            ring(clBlack, clBtnHighlight);
+        } else {
+            ring(clBlack, clBlack);
+        }
+    }
+    pic.inside = r;
+    const int w = r.right - r.left + 1;
+    const int h = r.bottom - r.top + 1;
+    const int length = orientation_ == moVertical ? h : w;
+    pic.length = length;
+    const int p = std::max(std::min(percent_, 100), 0);
+    const int a = p * length / 100;
+    int u, n;
+    if (a < 3) {
+        u = 0;
+        n = length;
+    } else if (a == length) {
+        u = length;
+        n = 0;
+    } else {
+        u = std::min(a, length - 3);
+        n = length - u - 1;
+    }
+    pic.used = u;
+    pic.unused = n;
+
+    if (orientation_ == moHorizontal) {
+        if (n > 0) {
+            pic.unusedPart.present = true;
+            if (unusedImage.Empty()) {
+                pic.unusedPart.dest = {r.left + u, r.top, r.left + w - 1, r.top + h - 1};
+            } else {
+                pic.unusedPart.image = true;
+                pic.unusedPart.source = {0, 0, unusedImage.width - 1, unusedImage.height - 1};
+                pic.unusedPart.dest = {r.left, r.top, r.left + w, r.top + h - 1};
+            }
+        }
+        if (u > 0) {
+            pic.usedPart.present = true;
+            if (usedImage.Empty()) {
+                // The used fill reaches up to the unused part: the column
+                // between the two is painted too, so no pixel of an earlier
+                // paint is left standing there.
+                pic.usedPart.dest = {r.left, r.top, std::min(r.left + u, r.left + w - 1), r.top + h - 1};
+            } else {
+                pic.usedPart.image = true;
+                pic.usedPart.source = {0, 0, Nearest(static_cast<double>(usedImage.width) * u / length) - 1,
+                                       usedImage.height - 1};
+                pic.usedPart.dest = {r.left, r.top, r.left + u, r.top + h - 1};
+            }
+        }
+    } else {
+        if (u > 0) {
+            pic.usedPart.present = true;
+            if (usedImage.Empty()) {
+                pic.usedPart.dest = {r.left, std::max(r.top + n - 1, r.top), r.left + w - 1, r.top + h - 1};
+            } else {
+                pic.usedPart.image = true;
+                pic.usedPart.source = {0, 0, usedImage.width - 1, usedImage.height - 1};
+                pic.usedPart.dest = {r.left, r.top, r.left + w - 1, r.top + h - 1};
+            }
+        }
+        if (n > 0) {
+            pic.unusedPart.present = true;
+            if (unusedImage.Empty()) {
+                // Measured from the inside edge, so a flat frame or none
+                // gets the same split as the 3-D frame.
+                pic.unusedPart.dest = {r.left, r.top, r.left + w - 1, r.top + n - 1};
+            } else {
+                pic.unusedPart.image = true;
+                pic.unusedPart.source = {
+                    0, 0, unusedImage.width - 1,
+                    Nearest(static_cast<double>(unusedImage.height) * n / length - 1)};
+                pic.unusedPart.dest = {r.left, r.top, r.left + w - 1, r.top + n - 1};
+            }
+        }
+    }
+    pic.text = {r.left + (w - textWidth) / 2, r.top + (h - textHeight) / 2};
+    return pic;
+}
+
+}  // namespace nv::misc

@@ -1,0 +1,108 @@
+#include "controls/misc/misc_paint.h"
+
+#include <algorithm>
+
+namespace nv::misc {
+
+std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points) {
+    std::vector<platform::TPoint> out;
+    out.reserve(points.size());
+    for (const Point& p : points) out.push_back({p.x, p.y});
+    return out;
+}
+
+void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight) {
+    if (r.IsEmpty()) return;
+    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    c.Pen().Color = topLeft;
+    c.Pen().Style = platform::TPenStyle::psSolid;
+    c.Pen().Mode = platform::TPenMode::pmCopy;
+    c.Pen().Width = 1;
+    c.Polyline({{l, b}, {l, t}, {rr, t}});
+    c.Pen().Color = bottomRight;
+    c.Polyline({{rr, t}, {rr, b}, {l - 1, b}});
+}
+
+void DrawButtonFace(platform::TCanvas& c, const Rect& r, bool sunken) {
+    if (r.IsEmpty()) return;
+    c.FillRect(ToTRect(r), platform::clBtnFace);
+    if (sunken) {
+        DrawRing(c, r, platform::clWindowFrame, platform::clBtnHighlight);
+        DrawRing(c, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::clBtnShadow, platform::clBtnFace);
+    } else {
+        DrawRing(c, r, platform::clBtnHighlight, platform::clWindowFrame);
+        DrawRing(c, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::clBtnFace, platform::clBtnShadow);
+    }
+}
+
+void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
+    c.Pen().Color = color;
+    c.Pen().Style = platform::TPenStyle::psSolid;
+    c.Pen().Mode = platform::TPenMode::pmCopy;
+    c.Pen().Width = 1;
+    c.Polyline(ToTPoints(points));
+}
+
+void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color) {
+    DrawPolyline(c, {a, b}, color);
+    c.SetPixel(b.x, b.y, color);
+}
+
+void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
+    c.Pen().Color = color;
+    c.Pen().Style = platform::TPenStyle::psSolid;
+    c.Pen().Mode = platform::TPenMode::pmCopy;
+    c.Pen().Width = 1;
+    c.Brush().Color = color;
+    c.Brush().Style = platform::TBrushStyle::bsSolid;
+    c.Polygon(ToTPoints(points));
+}
+
+}  // namespace nv::misc
+
+namespace nv::misc {
+
+void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string& text, const platform::TFont& font,
+                    Color color, bool opaque, Color background) {
+    using namespace platform;
+    const int w = font.TextWidth(text);
+    const int h = font.Metrics().tmHeight;
+    if (w <= 0 || h <= 0) return;
+    // Text cell (mx, my) goes to the canvas turned about the anchor.
+    auto place = [&](int mx, int my) -> Point {
+        return angle == 90 ? Point{p.x + my, p.y - mx} : Point{p.x - my, p.y + mx};
+    };
+    if (opaque) {
+        const Point a = place(0, 0);
+        const Point b = place(w - 1, h - 1);
+        c.FillRect(TRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
+                   background);
+    }
+    TBitmap mask(w, h);
+    TCanvas& m = mask.Canvas();
+    m.FillRect(TRect{0, 0, w, h}, clBlack);
+    TFont white = font;
+    white.SetColor(clWhite);
+    m.SetFont(white);
+    m.Brush().Style = TBrushStyle::bsClear;
+    m.TextOut(0, 0, text);
+    const TColor fg = ColorToRGB(color);
+    for (int my = 0; my < h; ++my)
+        for (int mx = 0; mx < w; ++mx) {
+            const int cover = GetRValue(mask.Pixel(mx, my));
+            if (cover == 0) continue;
+            const Point d = place(mx, my);
+            if (d.x < 0 || d.y < 0 || d.x >= c.SurfaceWidth() || d.y >= c.SurfaceHeight()) continue;
+            TColor out = fg;
+            if (cover < 255) {
+                const TColor under = c.Pixel(d.x, d.y);
+                if (under < 0) continue;
+                auto mix = [&](int f, int u) { return (f * cover + u * (255 - cover) + 127) / 255; };
+                out = RGB(mix(GetRValue(fg), GetRValue(under)), mix(GetGValue(fg), GetGValue(under)),
+                          mix(GetBValue(fg), GetBValue(under)));
+            }
+            c.SetPixel(d.x, d.y, out);
+        }
+}
+
+}  // namespace nv::misc

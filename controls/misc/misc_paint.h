@@ -1,0 +1,44 @@
+#pragma once
+// Small drawing helpers the notebook, spinners, slider and meter share on
+// the platform canvas.
+#include <string>
+#include <vector>
+
+#include "controls/misc/misc_types.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/font.h"
+
+namespace nv::misc {
+
+inline platform::TRect ToTRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline Rect FromTRect(const platform::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+inline platform::TPoint ToTPoint(const Point& p) { return {p.x, p.y}; }
+std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points);
+
+// A one-pixel ring along the edges of r: top row and left column in
+// topLeft, right column and bottom row in bottomRight (the two corners
+// where they meet take bottomRight).
+void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight);
+// A push-button face with a one-pixel bevel of three-dimensional edges.
+void DrawButtonFace(platform::TCanvas& c, const Rect& r, bool sunken);
+// A polyline without its last point, in a colour.
+void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+// A line from a to b with b itself set too.
+void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color);
+// A filled and outlined polygon in one colour.
+void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+
+}  // namespace nv::misc
+
+namespace nv::misc {
+
+// Text turned by 90 degrees (reads from bottom to top, anchor at the lower
+// left of the text cell) or 270 degrees (reads from top to bottom, anchor at
+// the upper right), with the anchor P the turned top-left of the cell.
+// Drawn through a mask so the letters keep the toolkit's smoothing; with
+// `opaque` the turned cell is first filled with `background`. The canvas
+// must be one whose pixels can be read (a bitmap's).
+void DrawTurnedText(platform::TCanvas& c, Point anchor, int angle, const std::string& text,
+                    const platform::TFont& font, Color color, bool opaque, Color background);
+
+}  // namespace nv::misc

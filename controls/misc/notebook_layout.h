@@ -1,0 +1,104 @@
+#pragma once
+// Tab layout of the notebook: tab height from the fonts, tab widths, rows
+// (fixed count or as many as needed), equal-width stretching, the page
+// bounds and the rectangles of the tabs in painting order. Plain logic that
+// measures text through an interface, so it runs without a window.
+#include <string>
+#include <vector>
+
+#include "controls/misc/misc_types.h"
+
+namespace nv {
+
+enum TUiTabOrientation { toTop, toRight, toBottom, toLeft };
+
+namespace misc {
+
+// Font keys given to the measurer: the notebook's Font, its ActiveTabFont,
+// and a page's Font by the page index (0 and up).
+constexpr int kNotebookFont = -1;
+constexpr int kActiveTabFont = -2;
+
+class TabTextMeasurer {
+public:
+    virtual ~TabTextMeasurer() = default;
+    virtual int TextWidth(int font, const std::string& text) = 0;
+    virtual int TextHeight(int font, const std::string& text) = 0;
+};
+
+// What the layout reads and writes of a page.
+struct TabLayoutPage {
+    std::string caption;
+    bool pageVisible = true;
+    int tabRow = 0;
+    int tabWidth = 65;
+    Rect tabRect;  // set by the painting, read by the hit tests
+};
+
+struct TabLayoutOptions {
+    TUiTabOrientation orientation = toTop;
+    int tabHeight = 20;  // written back while tabAutoHeight is set
+    bool tabAutoHeight = true;
+    int tabRowCount = 0;
+    bool oldStyle = false;
+    bool useActiveTabFont = true;
+    bool visible = true;
+    bool designMode = false;
+    int width = 220;
+    int height = 185;
+    int pageIndex = 0;
+};
+
+struct TabLayoutState {
+    int rowsInUse = 0;
+    int activeRow = 0;
+    int lastRow = -1;
+    int lastMeasureFont = kNotebookFont;  // the font the canvas holds after the layout
+};
+
+// The sample text whose height gives the tab height and the label offset.
+inline const char* const kTabHeightSample = "Wy";
+
+bool PageHasTab(const TabLayoutPage& page, bool designMode);
+
+// Recomputes rows, widths, the rows in use and (automatic) the tab height.
+void LayoutTabs(TabLayoutOptions& options, std::vector<TabLayoutPage>& pages, TabLayoutState& state,
+                TabTextMeasurer& measurer);
+
+// Page bounds as left, top, width, height.
+struct PageBounds {
+    int left, top, width, height;
+    friend bool operator==(const PageBounds&, const PageBounds&) = default;
+};
+PageBounds PositionPages(const TabLayoutOptions& options, const TabLayoutState& state);
+
+// The rectangle a label is laid out in (also given to OnDrawTab).
+Rect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const Rect& tabRect);
+
+// The tab rectangle grown by 5 pixels toward the page area (what a focus
+// change repaints).
+Rect TabInvalidateRect(TUiTabOrientation orientation, const Rect& tabRect);
+
+// Rows from the back to the front: the active row is painted last, next to
+// the page area.
+std::vector<int> RowPaintOrder(int rowsInUse, int activeRow);
+
+struct PlacedTab {
+    int page = 0;
+    int row = 0;
+    int positionInPaintOrder = 0;  // 0 for the first row painted (the outer edge)
+    bool firstInRow = false;
+    Rect rect;
+};
+
+// The tabs in painting order with their rectangles (painting step of the
+// notebook; the caller stores each rectangle in its page).
+std::vector<PlacedTab> PlaceTabs(const TabLayoutOptions& options, const std::vector<TabLayoutPage>& pages,
+                                 const TabLayoutState& state);
+
+// The class library's accelerator test: the caption's first single "&"
+// marks the character ("&&" is a literal ampersand), compared without case.
+bool IsAccelerator(char ch, const std::string& caption);
+
+}  // namespace misc
+}  // namespace nv
