@@ -38,6 +38,7 @@ public:
     void LoadMachineNames();
     void SetupCommand();
     void SpecialOpen();
+    void PasswordManager();
 
     // TWorkbenchHost
     std::unique_ptr<TEditorWindowModel> CreateEditorWindow() override;
@@ -46,6 +47,7 @@ public:
     bool ChooseOpenFiles(const TFileDialogRequest& request, std::vector<std::string>& files) override;
     bool ChooseSaveFile(const TFileDialogRequest& request, std::string& file) override;
     bool AskLogin(std::string& userName, std::string& password) override;
+    bool AskNewAdministrator(std::string& userName, std::string& password) override;
     void ProcessMessages() override;
     void RecentFilesChanged() override { UpdateRecentMenu(); }
 

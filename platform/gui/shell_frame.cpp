@@ -682,10 +682,11 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
     return ok;
 }
 
-bool LoginDialog(std::string& userName, std::string& password) {
-    if (gAnswers.login) return gAnswers.login(userName, password);
+bool LoginDialog(std::string& userName, std::string& password, const std::string& caption) {
+    if (caption == "Login" && gAnswers.login) return gAnswers.login(userName, password);
+    if (caption != "Login" && gAnswers.newAdministrator) return gAnswers.newAdministrator(userName, password);
     QDialog d(QApplication::activeWindow());
-    d.setWindowTitle("Login");
+    d.setWindowTitle(Q(caption));
     auto* form = new QFormLayout(&d);
     auto* user = new QLineEdit;
     user->setMaxLength(20);
@@ -952,8 +953,9 @@ int TBoundDialog::AddGroup(int page, const std::string& caption) {
     return index;
 }
 
-int TBoundDialog::AddText(int page, const std::string& label, std::string* field, int maxLength) {
+int TBoundDialog::AddText(int page, const std::string& label, std::string* field, int maxLength, bool password) {
     auto* e = new QLineEdit;
+    if (password) e->setEchoMode(QLineEdit::Password);
     if (maxLength > 0) e->setMaxLength(maxLength);
     int id = impl_->Add(e, page, label);
     impl_->loaders.push_back([e, field] { e->setText(Q(*field)); });

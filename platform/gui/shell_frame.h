@@ -178,7 +178,7 @@ bool SelectFolderDialog(const std::string& caption, std::string& folder);
 // The class library's input query; false when cancelled.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 // The login form: caption "Login", "User Name  ", "Enter password:" (shown as '*').
-bool LoginDialog(std::string& userName, std::string& password);
+bool LoginDialog(std::string& userName, std::string& password, const std::string& caption = "Login");
 // A text window that shows a preview and asks Yes/No (import previews).
 bool ConfirmTextDialog(const std::string& caption, const std::string& text);
 
@@ -200,6 +200,7 @@ struct DialogAnswers {
     std::function<bool(std::string&)> folder;
     std::function<bool(const std::string& prompt, std::string&)> input;
     std::function<bool(std::string&, std::string&)> login;
+    std::function<bool(std::string&, std::string&)> newAdministrator;
     std::function<bool(std::string& chosen, bool& strip)> specialOpen;
 };
 void SetDialogAnswersForTesting(DialogAnswers answers);
@@ -215,7 +216,7 @@ public:
     // Controls; each returns an id for the state calls below. A group
     // collects the controls added to it (group id as the page).
     int AddGroup(int page, const std::string& caption);
-    int AddText(int page, const std::string& label, std::string* field, int maxLength = 0);
+    int AddText(int page, const std::string& label, std::string* field, int maxLength = 0, bool password = false);
     int AddCombo(int page, const std::string& label, const std::vector<std::string>& items, int* field);
     int AddCheck(int page, const std::string& caption, bool* field);
     int AddRadio(int page, const std::string& caption, bool* field);  // radios of one group exclude each other

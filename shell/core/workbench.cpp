@@ -153,6 +153,11 @@ void TWorkbench::LoadMachineNames() {
 }
 
 bool TWorkbench::Login() {
+    if (PwordForm().NeedsAdministrator()) {
+        std::string user, password;
+        if (host_.AskNewAdministrator(user, password) && !PwordForm().CreateAdministrator(user, password))
+            Fail("The Administrator Could Not Be Created");
+    }
     return PwordForm().Login([this](std::string& user, std::string& password) {
         return host_.AskLogin(user, password);
     });

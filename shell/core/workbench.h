@@ -108,6 +108,9 @@ public:
     virtual bool ChooseSaveFile(const TFileDialogRequest& request, std::string& file) = 0;
     // The login prompt: false when cancelled.
     virtual bool AskLogin(std::string& userName, std::string& password) = 0;
+    // With security on and no user defined: the first user (every right)
+    // is asked for; false when the user declines.
+    virtual bool AskNewAdministrator(std::string& userName, std::string& password) { return false; }
     virtual void ProcessMessages() {}
     virtual void RecentFilesChanged() {}
     // The DNC terminal of the remote start; false while no terminal exists.

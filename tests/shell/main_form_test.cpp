@@ -252,6 +252,42 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
     EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
 }
 
+TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(0xFF);
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.SetControlText(d.FindControl("&Password"), "setterpw");
+        d.ClickButton(d.FindControl("&Insert"));
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.ClickButton(d.FindControl("&Insert"));  // a duplicate
+        d.Close(platform::mrOk);
+    });
+    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    std::vector<std::string> names = PwordForm().UserNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "setter"), names.end());
+    EXPECT_EQ(boxes, std::vector<std::string>{"A record with that name already exists"});
+    EXPECT_NE(env->Log().find(",Modify Passwords\r\n"), std::string::npos);
+    TUserInfo info;
+    ASSERT_TRUE(PwordForm().GetUser("setter", info));
+    EXPECT_TRUE(info.HasPassword);
+    EXPECT_EQ(info.Level & 0x3F, 0x3F);
+
+    // A user without right 3 never sees the manager.
+    ASSERT_TRUE(PwordForm().InsertUser("clerk", "clerkpw", 1 << urEditFiles));
+    PwordForm().LogOff();
+    ASSERT_TRUE(PwordForm().Login([](std::string& u, std::string& p) {
+        u = "clerk";
+        p = "clerkpw";
+        return true;
+    }));
+    boxes.clear();
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) { d.Close(platform::mrOk); });
+    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change Passwords\r\n"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+}
+
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
     ASSERT_TRUE(Start({}));

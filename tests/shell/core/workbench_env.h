@@ -47,6 +47,13 @@ public:
         logins.pop_front();
         return true;
     }
+    bool AskNewAdministrator(std::string& user, std::string& password) override {
+        if (administrator.first.empty()) return false;
+        user = administrator.first;
+        password = administrator.second;
+        return true;
+    }
+    std::pair<std::string, std::string> administrator;
     bool RunRemoteTerminal() override {
         ++remoteRuns;
         return true;

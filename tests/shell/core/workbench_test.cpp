@@ -150,6 +150,21 @@ TEST_F(WorkbenchTest, FailedLoginEndsStartUpBeforeAnyFileOpens) {
     EXPECT_EQ(bench.LoginCaption(), "&Logoff User: op");
 }
 
+TEST_F(WorkbenchTest, SecurityWithoutUsersAsksForTheAdministratorFirst) {
+    Create();
+    UseSecurity = true;
+    AnswerBoxes({});
+    EXPECT_FALSE(bench.FormShow({}));  // declined: no login possible
+    EXPECT_EQ(host.loginPrompts, 0);
+
+    host.administrator = {"boss", "bosspw"};
+    host.logins = {{"boss", "bosspw"}};
+    EXPECT_TRUE(bench.FormShow({}));
+    EXPECT_EQ(PwordForm().UserName(), "boss");
+    EXPECT_EQ(PwordForm().UserLevel(), AllRightsLevel);
+    EXPECT_FALSE(PwordForm().NeedsAdministrator());
+}
+
 TEST_F(WorkbenchTest, ShutDownAsksEachModifiedWindowAndCancelKeepsEverything) {
     Create();
     std::string a = File("A.NC", "A\r\n");
