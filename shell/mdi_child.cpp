@@ -53,6 +53,9 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
     editor_->OnShowStatus = [this](TUiCustomEditor&, int, int) {
         if (OnStatus) OnStatus(*this);
     };
+    editor_->OnTopLineChanged = [this](TUiCustomEditor&, int) {
+        if (OnStatus) OnStatus(*this);
+    };
     editor_->OnChange = [this](TUiCustomEditor&) {
         if (OnStatus) OnStatus(*this);
     };

@@ -312,6 +312,11 @@ TEditorWindowModel* TWorkbench::OpenEditorChild(const std::string& fileName, boo
             e.SetIsOpen(true);
         } catch (const platform::Exception& ex) {
             host_.WindowClosing(*w);
+            if (active_ == w) {
+                active_ = nullptr;
+                SetActiveWindow(windows_.empty() ? nullptr : windows_.back().get());
+            }
+            owned.reset();
             Fail(ex.Message());
             return nullptr;
         }

@@ -288,6 +288,44 @@ TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
 }
 
+TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
+    std::string path = File("LONG.NC", text);
+    opens = {{path}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    TUiCustomTextFileEditor& e = c.Editor();
+    EXPECT_EQ(e.GetPrintableLine(100000), "N1000000 G01 X100000.");
+    e.SetCaretPosition(50000, 1);
+    for (char ch : std::string("(CHECK) ")) e.ProcessCommand(kEditorTypeChar, ch);
+    EXPECT_EQ(e.GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+    e.Undo();
+    EXPECT_EQ(e.GetPrintableLine(50000), "N500000 G01 X50000.");
+    e.Redo();
+    EXPECT_TRUE(form->Click("&File", "Save"));
+    std::string saved = test::ReadFile(path);
+    EXPECT_EQ(saved.size(), text.size() + 8);
+    EXPECT_NE(saved.find("\r\n(CHECK) N500000 G01 X50000.\r\n"), std::string::npos);
+    EXPECT_TRUE(form->Click("&File", "Close"));  // saved: no question
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(form->Click("&File", RecentMenuCaption(1, path)));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{path});
+    // A file that cannot be read leaves no window behind and the active one in place.
+    opens = {{env->env.File("missing.nc")}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(form->Workbench().ActiveWindow(), &Child(0));
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+}
+
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
     ASSERT_TRUE(Start({}));
