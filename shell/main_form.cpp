@@ -25,6 +25,7 @@ TMainForm::TMainForm() {
     frame_.OnCloseQuery = [this] { return bench_.CloseQuery(); };
     frame_.OnClosed = [this] {
         closing_ = true;
+        if (TMDIChild* c = ActiveChild()) c->View().RestoreNormal();
         bench_.FormClose();
         if (OnClosed) OnClosed();
     };

@@ -384,6 +384,21 @@ struct TRichTextBox::Impl {
 TRichTextBox::TRichTextBox() : impl_(std::make_unique<Impl>()) {
     impl_->edit = new QTextEdit;
     impl_->edit->setAcceptRichText(false);
+    // Bold, italic and underline from the keyboard.
+    struct Key {
+        const char* seq;
+        void (TRichTextBox::*fn)();
+    } keys[] = {{"Ctrl+B", &TRichTextBox::ToggleBold},
+                {"Ctrl+I", &TRichTextBox::ToggleItalic},
+                {"Ctrl+U", &TRichTextBox::ToggleUnderline}};
+    for (const Key& k : keys) {
+        auto* a = new QAction(impl_->edit);
+        a->setShortcut(QKeySequence(k.seq));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        auto fn = k.fn;
+        QObject::connect(a, &QAction::triggered, impl_->edit, [this, fn] { (this->*fn)(); });
+        impl_->edit->addAction(a);
+    }
     QObject::connect(impl_->edit->document(), &QTextDocument::contentsChanged, impl_->edit, [this] {
         if (!impl_->loading && OnChange) OnChange();
     });
@@ -658,6 +673,7 @@ bool SaveFileDialog(const std::string& title, const std::string& initialFolder, 
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(Q(defaultExt));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setOption(QFileDialog::DontConfirmOverwrite, true);  // the caller asks
     if (!proposed.empty()) d.selectFile(Q(proposed));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     file = S(d.selectedFiles().front());

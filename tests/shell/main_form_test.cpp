@@ -372,3 +372,29 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(RichTextBox, KeepsRunsFormatsAndSizesBothWays) {
+    App();
+    platform::RichTextDocument doc;
+    platform::RichTextParagraph p1;
+    p1.runs = {{"Clamp ", false, false, false, 20}, {"here", true, false, false, 20},
+               {" and", false, true, true, 28}};
+    platform::RichTextParagraph p2;
+    p2.runs = {{"Tool 3", false, false, false, 20}};
+    doc.paragraphs = {p1, p2, platform::RichTextParagraph{}};
+    doc.Normalize();
+    platform::TRichTextBox box;
+    box.SetDocument(doc);
+    EXPECT_FALSE(box.Modified());
+    EXPECT_EQ(box.Document(), doc);
+    EXPECT_EQ(box.PlainText(), "Clamp here and\nTool 3\n");
+    platform::RichTextDocument back;
+    ASSERT_TRUE(back.FromRtf(box.Document().ToRtf()));
+    EXPECT_EQ(back, doc);
+}
+
+}  // namespace
+}  // namespace nv
