@@ -476,9 +476,15 @@ protected:
         // The owner decides and frees the child itself.
         e->ignore();
         if (owner && owner->OnCloseRequest) {
+            // Later, outside this window's own event: the owner may free it.
             TShellChild* o = owner;
+            QPointer<ChildSubWindow> alive(this);
             QMetaObject::invokeMethod(
-                this, [o] { GuardedCall([o] { o->OnCloseRequest(); }); }, Qt::QueuedConnection);
+                qApp,
+                [o, alive] {
+                    if (alive) GuardedCall([o] { o->OnCloseRequest(); });
+                },
+                Qt::QueuedConnection);
         }
     }
 };
@@ -601,6 +607,7 @@ void TShellChild::Activate() {
     if (impl_->editor) WidgetOf(*impl_->editor)->setFocus();
 }
 void TShellChild::RestoreNormal() { impl_->sub->showNormal(); }
+void TShellChild::RequestClose() { impl_->sub->close(); }
 bool TShellChild::IsMaximized() const { return impl_->sub->isMaximized(); }
 void TShellChild::Maximize() { impl_->sub->showMaximized(); }
 void TShellChild::Minimize() { impl_->sub->showMinimized(); }

@@ -133,6 +133,8 @@ public:
     void Show();
     void Activate();
     void RestoreNormal();
+    // The window's close button, as a click on it.
+    void RequestClose();
     bool IsMaximized() const;
     void Maximize();
     void Minimize();

@@ -316,6 +316,19 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     EXPECT_TRUE(form->Click("&File", RecentMenuCaption(1, path)));
     App().ProcessMessages();
     ASSERT_EQ(Captions(), std::vector<std::string>{path});
+    // The window's own close button asks too; No closes it.
+    Child(0).Editor().InsertText("X");
+    answers = {platform::mrCancel};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    answers = {platform::mrNo};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    boxes.clear();
+    form->Click("&File", RecentMenuCaption(1, path));
+    App().ProcessMessages();
     // A file that cannot be read leaves no window behind and the active one in place.
     opens = {{env->env.File("missing.nc")}};
     form->Click("&File", "&Open...");
