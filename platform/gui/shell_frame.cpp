@@ -656,6 +656,52 @@ void TShellChild::SetPane(bool notesShown, int editorWidth) {
 
 TRichTextBox& TShellChild::Notes() { return impl_->notes; }
 
+// ---- progress frame ---------------------------------------------------------------------
+
+struct TProgressFrame::Impl {
+    QDialog* dialog = nullptr;
+    QVBoxLayout* layout = nullptr;
+    TWindow* content = nullptr;
+};
+
+TProgressFrame::TProgressFrame() : impl_(std::make_unique<Impl>()) {
+    impl_->dialog = new QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    impl_->dialog->setWindowTitle("Working ...");
+    impl_->layout = new QVBoxLayout(impl_->dialog);
+    auto* cancel = new QPushButton("Cancel");
+    impl_->layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    QObject::connect(cancel, &QPushButton::clicked, impl_->dialog, [this] { ClickCancel(); });
+    impl_->dialog->resize(320, 110);
+}
+
+TProgressFrame::~TProgressFrame() {
+    if (impl_->content) {
+        if (QWidget* w = WidgetOf(*impl_->content)) w->setParent(nullptr);
+    }
+    delete impl_->dialog;
+}
+
+void TProgressFrame::SetCaption(const std::string& caption) { impl_->dialog->setWindowTitle(Q(caption)); }
+std::string TProgressFrame::Caption() const { return S(impl_->dialog->windowTitle()); }
+
+void TProgressFrame::SetContent(TWindow* content) {
+    impl_->content = content;
+    QWidget* w = WidgetOf(*content);
+    w->setParent(impl_->dialog);
+    w->setMinimumHeight(24);
+    impl_->layout->insertWidget(0, w, 1);
+    w->show();
+}
+
+void TProgressFrame::Show() { impl_->dialog->show(); }
+void TProgressFrame::Hide() { impl_->dialog->hide(); }
+bool TProgressFrame::Visible() const { return impl_->dialog->isVisible(); }
+
+void TProgressFrame::ClickCancel() {
+    if (OnCancel) OnCancel();
+    impl_->dialog->hide();
+}
+
 // ---- dialogs ------------------------------------------------------------------------------
 
 void SetDialogAnswersForTesting(DialogAnswers answers) { gAnswers = std::move(answers); }

@@ -171,6 +171,28 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A small stay-on-top window that shows one window of the layer (a meter)
+// above a "Cancel" button.
+class TProgressFrame {
+public:
+    TProgressFrame();
+    ~TProgressFrame();
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    void SetContent(TWindow* content);
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // What the Cancel button does.
+    void ClickCancel();
+    std::function<void()> OnCancel;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 // ---- dialogs (filters are "Name|*.a;*.b|Name|*.c")
 bool OpenFilesDialog(const std::string& title, const std::string& initialFolder, const std::string& filter,
                      const std::string& defaultExt, bool multiSelect, std::vector<std::string>& files);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/workbench_env.h"
+#include "shell_test_app.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
@@ -20,13 +21,7 @@ namespace {
 
 using platform::DialogAnswers;
 
-platform::TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static platform::TApplication* app = new platform::TApplication(argc, argv);
-    return *app;
-}
+using test::App;
 
 struct MainFormTest : ::testing::Test {
     MainFormTest() {
