@@ -43,6 +43,9 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
         TEditorWindowModel::SetMachineName(machines_[index]);
         if (OnMachineChosen) OnMachineChosen(*this, machines_[index]);
     };
+    view_.OnResize = [this] {
+        if (Mode() == 3) ArrangeChildWindow();
+    };
     view_.OnCloseRequest = [this] {
         if (OnCloseRequest) OnCloseRequest(*this);
         return false;

@@ -472,6 +472,10 @@ public:
     TShellChild* owner = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QMdiSubWindow::resizeEvent(e);
+        if (owner && owner->OnResize) owner->OnResize();
+    }
     void closeEvent(QCloseEvent* e) override {
         // The owner decides and frees the child itself.
         e->ignore();

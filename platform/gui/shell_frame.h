@@ -161,6 +161,7 @@ public:
     // the owner then frees the child itself).
     std::function<void()> OnActivate;
     std::function<bool()> OnCloseRequest;
+    std::function<void()> OnResize;
 
     void* Tag = nullptr;
 
