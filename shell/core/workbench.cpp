@@ -272,6 +272,14 @@ TEditorWindowModel& TWorkbench::ShowResultsChild() {
     return *OpenEditorChild(ResultsCaption, true);
 }
 
+bool TWorkbench::PasteIntoActiveEditor() {
+    if (!active_) return false;
+    active_->Editor().PasteFromClipboard();
+    return true;
+}
+
+void TWorkbench::PasteIntoResults() { ShowResultsChild().Editor().PasteFromClipboard(); }
+
 // ---- windows --------------------------------------------------------------------------------
 
 TEditorWindowModel* TWorkbench::FindWindowByCaption(const std::string& caption) const {

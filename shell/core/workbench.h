@@ -163,6 +163,11 @@ public:
     bool RunCommand(const TFeatureCommand& command);
     bool CheckActiveEditor();
     TEditorWindowModel& ShowResultsChild();
+    // The effects of generator commands: the clipboard's text pasted at the
+    // active editor's caret (replacing a selection), or into the results
+    // window, which is created when there is none.
+    bool PasteIntoActiveEditor();
+    void PasteIntoResults();
 
     // ---- file commands
     TEditorWindowModel* OpenEditorChild(const std::string& fileName, bool isNew);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/clipboard.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "shell/core/main_settings.h"
@@ -385,11 +386,26 @@ TEST_F(WorkbenchTest, MachineDumpOpensStrippedInANewWindowAndResultsWindowIsReus
     EXPECT_EQ(bench.Windows().size(), 1u);
     EXPECT_EQ(boxes.size(), 1u);
 
-    TEditorWindowModel& r1 = bench.ShowResultsChild();
-    TEditorWindowModel& r2 = bench.ShowResultsChild();
-    EXPECT_EQ(&r1, &r2);
-    EXPECT_EQ(r1.Caption(), "Norvane Results");
+    // Generated code always lands in one results window, at its caret.
+    platform::SetClipboardText("G01 X1\r\n");
+    TFeatureCommand wizard{-1, "", "", false, [] { return int(platform::mrOk); }, [&] { bench.PasteIntoResults(); }};
+    ASSERT_TRUE(bench.RunCommand(wizard));
+    TEditorWindowModel* r1 = bench.FindWindowByCaption("Norvane Results");
+    ASSERT_NE(r1, nullptr);
+    platform::SetClipboardText("G02 X2\r\n");
+    ASSERT_TRUE(bench.RunCommand(wizard));
+    EXPECT_EQ(bench.Windows().size(), 2u);
+    EXPECT_EQ(r1->Editor().GetPrintableLine(1), "G01 X1");
+    EXPECT_EQ(r1->Editor().GetPrintableLine(2), "G02 X2");
+    EXPECT_EQ(&bench.ShowResultsChild(), r1);
     EXPECT_EQ(bench.ActiveFileName(), "Norvane Results");
+
+    // Paste replaces the active editor's selection.
+    r1->Editor().SetSelection(1, 1, 1, 7, true);
+    platform::SetClipboardText("T5");
+    EXPECT_TRUE(bench.PasteIntoActiveEditor());
+    EXPECT_EQ(r1->Editor().GetPrintableLine(1), "T5");
+    platform::SetClipboardText("");
 }
 
 }  // namespace
