@@ -609,6 +609,22 @@ void TWorkbench::SpecialOpenFile(const std::string& name, bool machineDump) {
     w->Editor().SetCaretPosition(1, 1);
 }
 
+bool TWorkbench::LoadReceivedFile(TEditorWindowModel& w, const std::string& receiveFile) {
+    if (platform::FileSize(receiveFile) <= 0) return false;
+    SetActiveWindow(&w);
+    if (!SaveWindow(w)) return false;
+    std::string own = w.Editor().FileName();
+    try {
+        w.Editor().LoadFromFile(receiveFile);
+    } catch (const platform::Exception& ex) {
+        Fail(ex.Message());
+        return false;
+    }
+    w.Editor().SetFileName(own);
+    w.Editor().SetModified(true);
+    return true;
+}
+
 std::string TWorkbench::ActiveFileName() const { return active_ ? active_->Caption() : std::string("NONE"); }
 
 bool TWorkbench::ExtractEditorText(int kind, std::string& fileName, const std::string& tempFile) {

@@ -186,6 +186,12 @@ public:
     // window, any other file is opened like Open.
     void SpecialOpenFile(const std::string& name, bool machineDump);
     std::string ActiveFileName() const;
+    // After a DNC receive into the window: an empty receive file changes
+    // nothing; otherwise the program is saved first (Save), the received
+    // text replaces it, the file name stays the program's and the text
+    // counts as modified. False when nothing was loaded (the save refused or
+    // failed, or the file could not be read).
+    bool LoadReceivedFile(TEditorWindowModel& window, const std::string& receiveFile);
     bool ExtractEditorText(int kind, std::string& fileName, const std::string& tempFile);
 
     // ---- windows

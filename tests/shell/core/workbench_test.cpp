@@ -347,6 +347,21 @@ TEST_F(WorkbenchTest, OpenRecentDropAndInsert) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(WorkbenchTest, ReceivedFileReplacesTheTextAfterTheProgramIsSaved) {
+    Create();
+    std::string prog = File("P.NC", "OLD\r\n");
+    bench.OpenOneFile(prog);
+    TEditorWindowModel* w = bench.ActiveWindow();
+    Type(*w, "EDIT\r\n");
+    EXPECT_FALSE(bench.LoadReceivedFile(*w, File("EMPTY.RCV", "")));
+    EXPECT_EQ(ReadFile(prog), "OLD\r\n");
+    ASSERT_TRUE(bench.LoadReceivedFile(*w, File("IN.RCV", "%\r\nO7\r\n%\r\n")));
+    EXPECT_EQ(ReadFile(prog), "EDIT\r\nOLD\r\n");  // saved first
+    EXPECT_EQ(w->Editor().GetPrintableLine(2), "O7");
+    EXPECT_EQ(w->Editor().FileName(), prog);
+    EXPECT_TRUE(w->Editor().Modified());
+}
+
 TEST_F(WorkbenchTest, DroppedAndCommandLineFilesNeedTheEditRight) {
     std::string a = File("A.NC", "A\r\n");
     Create();
