@@ -446,7 +446,7 @@ void TUiEditorView<Model>::ScrollPixels(int columns, int lines) {
     const int oldTop = this->TopLine(), oldOffset = this->HorizontalOffset();
     suppressInvalidate_ = true;
     try {
-        this->ScrollView(columns, lines);
+        this->ScrollText(columns, lines);
     } catch (...) {
         suppressInvalidate_ = false;
         throw;
@@ -792,6 +792,13 @@ void TUiEditorView<Model>::WndProc(Msg& m) {
     case WM_LBUTTONDBLCLK: MouseDown(m, true); return;
     case WM_MOUSEMOVE: MouseMove(m); return;
     case WM_LBUTTONUP: MouseUp(m); return;
+    case WM_CANCELMODE:
+        if (tracking_) {
+            tracking_ = false;
+            KillTimer(kTrackTimer);
+            ReleaseCapture();
+        }
+        return;
     case WM_CAPTURECHANGED:
         tracking_ = false;
         KillTimer(kTrackTimer);

@@ -1,7 +1,5 @@
 #include "editor/ui_fixed_font.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <algorithm>
 
 #include "editor/core/ui_exceptions.h"

@@ -142,6 +142,30 @@ int main(int argc, char** argv) {
                 static_cast<double>(textBytes) / (1024.0 * 1024.0), static_cast<double>(textBytes) / (fileMb * 1024 * 1024),
                 static_cast<double>(rssDelta) / 1024.0, static_cast<double>(rssDelta) / 1024.0 / fileMb);
 
+    // The same without matching case (the replace dialog's default; the
+    // utilities search this way too) against awk with both cases in its pattern.
+    double bestCi = 1e9, bestAwkCi = 1e9;
+    for (int run = 0; run < 7; ++run) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            nv::TUiTextFileEditor e;
+            e.SetControlCharFilter(true);
+            std::bitset<256> allowed;
+            for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+            e.SetAllowedControlChars(allowed);
+            e.SetUndoBufferSize(32768);
+            e.LoadFromFile(in);
+            e.Replace("g01", "G1", nv::frReplaceAll | nv::frWholeText);
+            e.SaveToFile(ours);
+            bestCi = std::min(bestCi, Seconds(t0));
+        }
+        bestAwkCi = std::min(bestAwkCi, RunTool({"awk", "{ gsub(/[Gg]01/, \"G1\"); print }", in}, theirs));
+    }
+    nv::platform::ReadFileBytes(ours, a);
+    nv::platform::ReadFileBytes(theirs, b);
+    std::printf("ignoring case: ours %.3f s, awk %.3f s, ratio %.2f, outputs %s\n", bestCi, bestAwkCi,
+                bestCi / bestAwkCi, a == b ? "identical" : "DIFFER");
+
     // The NC utilities' walk: every display line placed and read in turn,
     // with word wrap on so that display lines and paragraphs differ.
     double bestWalk = 1e9, bestWc = 1e9;

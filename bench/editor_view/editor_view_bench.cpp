@@ -5,7 +5,6 @@
 //
 //   bench_editor_view [lines] [pages]
 // Runs headless (the offscreen platform) unless QT_QPA_PLATFORM says otherwise.
-#include <QApplication>
 
 #include <chrono>
 #include <cstdio>

@@ -21,10 +21,23 @@ constexpr unsigned char kWordDelimiters[] = {9,  39, 13, 10, 32, 44, 46, 47,  63
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Search of a pattern within one paragraph: case-insensitive through the
-// family's Boyer-Moore routines on the upper-cased pattern, case-sensitive
-// through the library's search (the same first match, found with vector
-// instructions).
+// The code page's upper-case mapping as a table, for the searches that
+// compare every byte.
+const std::array<char, 256>& UpperTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = UpperChar(static_cast<char>(i));
+        return t;
+    }();
+    return table;
+}
+
+inline char Up(char c) { return UpperTable()[static_cast<unsigned char>(c)]; }
+
+// Search of a pattern within one paragraph: case-insensitive with the
+// Boyer-Moore shift table of the upper-cased pattern, every byte upper-cased
+// through the code page's table; case-sensitive through the library's search
+// (the same first match, found with vector instructions).
 struct BMSearcher {
     std::string pattern;
     bool upper = false;
@@ -32,14 +45,14 @@ struct BMSearcher {
 
     BMSearcher(std::string_view pat, bool matchCase) : pattern(pat), upper(!matchCase) {
         if (upper) {
-            for (char& c : pattern) c = UpperChar(c);
+            for (char& c : pattern) c = Up(c);
             BuildBMTable(pattern.c_str(), table);
         }
     }
     bool MatchAt(const char* s, int i) const {
         int n = static_cast<int>(pattern.size());
         for (int j = 0; j < n; ++j) {
-            char c = upper ? UpperChar(s[i + j]) : s[i + j];
+            char c = upper ? Up(s[i + j]) : s[i + j];
             if (c != pattern[static_cast<size_t>(j)]) return false;
         }
         return true;
@@ -52,9 +65,13 @@ struct BMSearcher {
             size_t at = std::string_view(s, static_cast<size_t>(len)).find(pattern, static_cast<size_t>(from));
             return at == std::string_view::npos ? -1 : static_cast<int>(at);
         }
-        uint32_t pos = 0;
-        if (!BMSearchBufferUpper(s + from, static_cast<uint32_t>(len - from), table, pos, pattern.c_str())) return -1;
-        return from + static_cast<int>(pos);
+        const char last = pattern.back();
+        for (int p = from + n - 1; p < len;) {
+            char c = Up(s[p]);
+            if (c == last && MatchAt(s, p - n + 1)) return p - n + 1;
+            p += n == 1 || n > kMaxBMPattern ? 1 : table[static_cast<unsigned char>(c)];
+        }
+        return -1;
     }
     // 0-based offset of the last match that lies wholly within s[0, limit), or -1.
     int FindLast(const char* s, int limit) const {
@@ -80,12 +97,32 @@ TUiCustomEditor::~TUiCustomEditor() {
 
 // ---- positions ----------------------------------------------------------------
 
-void TUiCustomEditor::LineCol(Pos pos, int& line, int& col) const { list_->ParaToLine(pos.p, pos.pos, line, col); }
+void TUiCustomEditor::LineCol(Pos pos, int& line, int& col) const {
+    const TParaNode* node = list_->GetParaNode(pos.p);
+    if (pos.off > 0 && node && node->wrapCount > 1 && pos.pos > pos.off) {
+        // The end of the display line it was placed on rather than the start of the next.
+        for (int i = 1; i < node->wrapCount; ++i) {
+            if (node->WrapStart(i) != pos.off) continue;
+            int end = i + 1 < node->wrapCount ? node->WrapStart(i + 1) : node->length;
+            if (pos.pos - pos.off <= end - pos.off + 1) {
+                line = list_->FirstLineOfPara(pos.p) + i;
+                col = pos.pos - pos.off;
+                return;
+            }
+            break;
+        }
+    } else if (pos.off == 0 && node && node->wrapCount > 1 && pos.pos <= node->WrapStart(1) + 1) {
+        line = list_->FirstLineOfPara(pos.p);
+        col = pos.pos;
+        return;
+    }
+    list_->ParaToLine(pos.p, pos.pos, line, col);
+}
 
 TUiCustomEditor::Pos TUiCustomEditor::PosOf(int line, int col) const {
     int p, offset;
     list_->LineToPara(line, p, offset);
-    return Pos{p, offset + col};
+    return Pos{p, offset + col, offset};
 }
 
 int TUiCustomEditor::LineLength(int line) const {
@@ -199,6 +236,7 @@ void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
     if (!selfMade) {
         rule(caret_);
         rule(anchor_);
+        caret_.off = anchor_.off = -1;
     }
     rule(shownAnchor_);
     rule(shownCaret_);
@@ -299,6 +337,7 @@ const char* TUiCustomEditor::GetPara(int P) const {
 uint16_t TUiCustomEditor::AppendText(const char* Text) { return AppendText(std::string_view(Text ? Text : "")); }
 
 uint16_t TUiCustomEditor::AppendText(std::string_view Text) {
+    Text = Text.substr(0, std::min(Text.size(), std::string_view(Text).find('\0')));
     int oldLines = LineCount();
     int limit = list_->ParaLengthLimit();
     size_t i = 0;
@@ -331,8 +370,10 @@ uint16_t TUiCustomEditor::InsertString(const char* Text) {
     return InsertText(std::string(Text));
 }
 
-uint16_t TUiCustomEditor::InsertText(const std::string& Text) {
+uint16_t TUiCustomEditor::InsertText(const std::string& TextIn) {
     if (ReadOnly()) return kEdOk;
+    // A paragraph never holds a NUL: the text ends there, as a C string would.
+    std::string_view Text(TextIn.data(), std::min(TextIn.size(), std::strlen(TextIn.c_str())));
     bool prev = list_->UndoBuffer().BeginGroup();
     DeleteSelection();
     int p = caret_.p, pos = caret_.pos;
@@ -489,7 +530,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
         if (s.size() != text.size()) return false;
         if (matchCase) return s == text;
         for (size_t i = 0; i < s.size(); ++i)
-            if (UpperChar(s[i]) != UpperChar(text[i])) return false;
+            if (Up(s[i]) != Up(text[i])) return false;
         return true;
     };
 

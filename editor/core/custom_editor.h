@@ -171,8 +171,6 @@ protected:
     virtual void InvalidateAll() {}
     virtual void UpdateScrollBars() {}
     virtual void Beep() { ++beepCount_; }
-    // Scrolls the view by columns and lines (the visible control's scroll bars).
-    void ScrollView(int columns, int lines) { ScrollText(columns, lines); }
 
     virtual void DoOnChange();
     virtual void DoOnError(uint16_t code);
@@ -201,6 +199,10 @@ private:
     struct Pos {
         int p = 1;
         int pos = 1;
+        // Start offset of the display line the position was placed on, or -1:
+        // with word wrap the end of one display line and the start of the
+        // next are the same position, and this says which is meant.
+        int off = -1;
         bool operator==(const Pos& o) const { return p == o.p && pos == o.pos; }
         bool operator<(const Pos& o) const { return p < o.p || (p == o.p && pos < o.pos); }
     };

@@ -236,11 +236,10 @@ int TUiParaList::FindWrapBreak(const char* text, int len, int s, int k) const {
     for (int j = std::min(k, len - s - 1); j >= 0; --j) {
         char c = text[s + j];
         if (IsBlank(c) || c == '-') {
+            // A blank run stays on this line, a dash too; the next line
+            // starts at the first character that is not a blank.
             int q = s + j + 1;
-            if (IsBlank(c))
-                while (q < len && IsBlank(text[q])) ++q;
-            else
-                while (q < len && IsBlank(text[q])) ++q;
+            while (q < len && IsBlank(text[q])) ++q;
             return q;
         }
     }
@@ -696,7 +695,11 @@ uint16_t TUiParaList::InsertChars(TUiParaListView* view, int p, int pos, const c
     TParaNode& node = Node(p);
     int len = node.length;
     int pad = pos > len + 1 ? pos - len - 1 : 0;
-    if (uint16_t err = CheckLimits(p, 0, n + pad)) return err;
+    // Undo and redo restore a text that was within the limits when it was
+    // made; a limit lowered since must not leave a group half undone.
+    if (!undoing_)
+        if (uint16_t err = CheckLimits(p, 0, n + pad)) return err;
+    if (len + pad + n > 32767) return kEdParaLengthLimit;
     if (!EnsureBuffer(node, len + pad + n + 1)) return kEdOutOfMemory;
     int at = pad ? len : pos - 1;
     char* t = node.text;
@@ -744,8 +747,9 @@ uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int ol
     if (pos > len + 1) return InsertChars(view, p, pos, text, newCount);
     oldCount = std::clamp(oldCount, 0, len - pos + 1);
     int growth = newCount - oldCount;
-    if (growth > 0)
+    if (growth > 0 && !undoing_)
         if (uint16_t err = CheckLimits(p, 0, growth)) return err;
+    if (len + growth > 32767) return kEdParaLengthLimit;
     if (!EnsureBuffer(node, len + std::max(growth, 0) + 1)) return kEdOutOfMemory;
     char* t = node.text;
     if (!undoing_) undo_->RecordReplace(p, pos, t + pos - 1, static_cast<uint32_t>(oldCount), text,

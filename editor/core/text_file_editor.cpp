@@ -174,7 +174,7 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
 
 void TUiCustomTextFileEditor::SaveToFile(const std::string& Name) {
     if (Name.empty()) return;
-    if (!loadLoss_.empty() && platform::SameText(NormaliseName(Name), lossFile_))
+    if (!loadLoss_.empty() && NormaliseName(Name) == lossFile_)
         throw platform::EInOutError("\"" + Name + "\" was loaded incomplete (" + loadLoss_ +
                                         "); saving over it would lose that text",
                                     5);

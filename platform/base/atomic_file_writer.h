@@ -1,6 +1,6 @@
 #pragma once
-// A file written piece by piece that replaces its target only once it is
-// complete: the pieces go to a temporary file in the target's folder, which
+// A file written in chunks that replaces its target only once it is
+// complete: the chunks go to a temporary file in the target's folder, which
 // Commit flushes and renames over the target. Without a Commit the
 // temporary file is removed and the target keeps its old contents.
 #include <string>

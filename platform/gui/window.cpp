@@ -600,7 +600,14 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
         TWindow* gaining = WindowOfWidget(QApplication::focusWidget());
         WindowHandle g = gaining && gaining != &w ? gaining->Handle() : 0;
         gLastLostFocus = g ? h : 0;
-        if (impl->explicitCapture) w.ReleaseCapture();
+        // A window losing the focus in the middle of a mouse action is told to
+        // cancel it first.
+        if (w.HasCapture()) {
+            send(Msg{WM_CANCELMODE, 0, 0, 0});
+            if (!alive()) return true;
+            if (impl->explicitCapture || impl->implicitCapture) w.ReleaseCapture();
+            if (!alive()) return true;
+        }
         send(Msg{WM_KILLFOCUS, uintptr_t(g), 0, 0});
         if (alive() && impl->base && impl->customDefault) impl->base(e);
         return true;
@@ -1035,6 +1042,10 @@ void TWindow::EnableScrollBar(int bar, bool on) {
 }
 
 void* TWindow::NativeWidget() const { return impl_->widget.data(); }
+
+void TWindow::SetMouseTransparent(bool on) {
+    if (QWidget* wd = impl_->widget) wd->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
 
 // ---- Messages by handle -------------------------------------------------------------
 

@@ -152,6 +152,10 @@ public:
     TScrollInfo GetScrollInfo(int bar) const;
     void EnableScrollBar(int bar, bool on);
 
+    // A window transparent to the mouse lets clicks through to the window
+    // below it (the platform's "transparent" hit-test answer).
+    void SetMouseTransparent(bool on);
+
     // The toolkit object behind the window (a QWidget*), for the layer and tests.
     void* NativeWidget() const;
 

@@ -74,6 +74,13 @@ TEST_F(EditorControlTest, TypingThroughRealKeysInsertsOverwritesAndUndoes) {
     Type("g01 x10");
     EXPECT_EQ(Para(1), "g01 x10");
     EXPECT_EQ(CaretCol(), 8);
+    // A typed character repaints its own line only.
+    ed->Repaint();
+    Type("0");
+    Pump();
+    EXPECT_EQ(ed->LinesPaintedLast(), 1);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Para(1), "g01 x10");
     Key(Qt::Key_Home);
     Key(Qt::Key_Insert);  // overwrite mode
     EXPECT_FALSE(ed->InsertMode());
@@ -447,6 +454,98 @@ TEST(TextFileEditorControlTest, ShowsALoadedProgram) {
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], 1);
     EXPECT_EQ(lines[2], 3);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, ShiftKeysSelectAndClipboardKeysCopyAndPaste) {
+    ed->AppendText("G01 X10.");
+    ed->AppendText("G00 Z5.");
+    ed->SetCaretPosition(1, 1);
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);  // a word and its blank
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(ed->SelectedText(), "G01 X10.\r\nG00 ");
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(GetClipboardText(), "G01 X10.\r\nG00 ");
+    EXPECT_EQ(Para(1), "Z5.");
+    Key(Qt::Key_End);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "Z5.G01 X10.");
+    EXPECT_EQ(Para(2), "G00 ");
+    // Enter in overwrite mode moves to the next paragraph without splitting.
+    ed->SetCaretPosition(1, 2);
+    Key(Qt::Key_Insert);
+    int paras = ed->ParaCount();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(ed->ParaCount(), paras);
+    EXPECT_EQ(CaretLine(), 2);
+    EXPECT_EQ(CaretCol(), 1);
+}
+
+TEST_F(EditorControlTest, BordersReplaceTheFrameAndAreDrawnInside) {
+    ed->AppendText("G01");
+    EXPECT_EQ(ed->BorderStyle(), TBorderStyle::bsSingle);
+    ed->Borders().LeftBorder().SetPenColor(clRed);
+    ed->Borders().LeftBorder().SetEnabled(true);
+    EXPECT_EQ(ed->BorderStyle(), TBorderStyle::bsNone);
+    EXPECT_EQ(ed->ExStyle() & WS_EX_CLIENTEDGE, 0u);
+    ed->Repaint();
+    Pump();
+    QImage img = Grab();
+    EXPECT_EQ(Px(img, 0, 20), 0xFF0000u);
+    EXPECT_EQ(Px(img, 1, 20), 0xFF0000u);
+    EXPECT_NE(Px(img, 2, 20), 0xFF0000u);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, ScrollBarsFollowWhatFitsAndResizingBringsTheTopBack) {
+    // Four lines fit: no vertical bar; the horizontal range (512 columns) does not fit.
+    for (int i = 0; i < 3; ++i) ed->AppendText("G01");
+    ed->RecalcGeometry();
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_VERT));
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_HORZ));
+    ed->SetScrollBarsAlways(true);
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_VERT));
+    ed->SetScrollBarsAlways(false);
+    ed->SetScrollBars(TScrollStyle::ssNone);
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_HORZ));
+    ed->SetScrollBarsAlways(true);  // not with ssNone
+    EXPECT_FALSE(ed->ScrollBarsAlways());
+    ed->SetScrollBars(TScrollStyle::ssBoth);
+
+    // A long text scrolled down, then a window tall enough for all of it.
+    for (int i = 0; i < 40; ++i) ed->AppendText("X1.");
+    ed->RecalcGeometry();
+    EXPECT_TRUE(ed->ScrollBarVisible(SB_VERT));
+    ed->SetTopLine(20);
+    ed->SetBounds(0, 0, 400, 60 * ed->LineHeight());
+    Pump();
+    EXPECT_EQ(ed->TopLine(), 1);
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_VERT));
+    EXPECT_EQ(ed->VisibleLines(), (ed->ClientHeight()) / ed->LineHeight());
+}
+
+TEST_F(EditorControlTest, WrappedParagraphsPaintAsDisplayLines) {
+    ed->SetWordWrap(true);
+    ed->SetWrapColumn(10);
+    ed->AppendText("aaaa bbbb cccc");
+    std::vector<std::string> drawn;
+    ed->OnDrawLine = [&](TComponent*, TCanvas&, const TRect&, const char* s, int len, int, int, int, int, int, int,
+                         int, bool&) { drawn.push_back(std::string(s, size_t(len))); };
+    ed->Repaint();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], "aaaa bbbb ");
+    EXPECT_EQ(drawn[1], "cccc");
+    EXPECT_EQ(ed->LineCount(), 3);  // with the final empty paragraph
 }
 
 }  // namespace

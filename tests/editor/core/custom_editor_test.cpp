@@ -361,6 +361,9 @@ TEST(CustomEditor, ClipboardAndInsertText) {
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "G01\tX1", "M30", "M30", ""}));
     e.Undo();  // the paste is one group
     EXPECT_EQ(Text(e), (std::vector<std::string>{"G01\tX1", "M30", ""}));
+    e.SetCaretPosition(1, 1);
+    e.InsertText(std::string("N1 \0junk", 8));  // a text ends at a NUL
+    EXPECT_EQ(Para(e, 1), "N1 G01\tX1");
     TUiCustomEditor d;  // the default filter blanks bytes below 10
     Load(d, {"A\tB"});
     d.SelectAll(true);
@@ -402,6 +405,13 @@ TEST(CustomEditor, WordWrapAddressesDisplayLines) {
     e.ProcessCommand(kEditorTypeChar, 'X');
     EXPECT_EQ(std::string(e.GetPara(1)), "aaaa bbbb ccXcc");
     EXPECT_EQ(CaretOf(e), (Caret{2, 4}));
+    e.ProcessCommand(ccHome, 0);
+    e.ProcessCommand(ccUp, 0);
+    e.ProcessCommand(ccEnd, 0);  // the end of the first display line, not the start of the second
+    EXPECT_EQ(CaretOf(e), (Caret{1, 11}));
+    e.ProcessCommand(ccRight, 0);
+    EXPECT_EQ(CaretOf(e), (Caret{2, 2}));
+    e.SetCaretPosition(2, 4);
     e.SetWordWrap(false);
     EXPECT_EQ(e.LineCount(), 3);
     EXPECT_EQ(CaretOf(e), (Caret{1, 14}));

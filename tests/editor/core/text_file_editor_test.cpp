@@ -2,7 +2,6 @@
 #include "editor/core/ui_command_processor.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -105,7 +104,7 @@ TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
         ASSERT_EQ(boxes.texts.size(), 1u) << c.name;
         EXPECT_NE(boxes.texts[0].find(c.reason), std::string::npos) << boxes.texts[0];
         EXPECT_THROW(e.SaveToFile(path), platform::EInOutError) << c.name;
-        EXPECT_THROW(e.SaveToFile(dir.Path() + "/part.nc."), platform::EInOutError) << c.name;
+        EXPECT_THROW(e.SaveToFile(path + "."), platform::EInOutError) << c.name;
         EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
         TUiTextFileEditor view;  // a second view of the same text is protected as well
         view.ShareText(e);
@@ -171,7 +170,7 @@ TEST(TextFileEditor, Backups) {
     // A failed backup is reported and the file keeps its text.
     e.SetBackupExt("BAK");
     ASSERT_TRUE(platform::DeleteFile(bak));
-    ASSERT_EQ(::mkdir(bak.c_str(), 0755), 0);
+    ASSERT_TRUE(platform::ForceDirectories(bak));  // a folder where the backup should go
     e.ProcessCommand(kEditorTypeChar, 'Q');
     EXPECT_THROW(e.SaveToFile(part), platform::EInOutError);
     EXPECT_EQ(ReadFile(part), "NEW\r\n");

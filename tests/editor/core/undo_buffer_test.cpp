@@ -161,6 +161,20 @@ TEST(UndoBuffer, GroupLargerThanTheBufferGrowsIt) {
     EXPECT_EQ(std::string(e.GetPara(1 + (n - 1) % 3000)), before.substr(2));
 }
 
+TEST(UndoBuffer, UndoIsNotStoppedByLimitsLoweredSince) {
+    TUiCustomEditor e;
+    Load(e, {"G01 X10. Y20. Z30.", "M30"});
+    e.SetCaretPosition(1, 1);
+    e.SetSelection(1, 4, 2, 1, true);
+    e.DeleteSelection();
+    e.SetParaLengthLimit(5);
+    e.SetByteLimit(6);
+    e.Undo();
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01 X10. Y20. Z30.", "M30", ""}));
+    e.Redo();
+    EXPECT_EQ(Text(e), (std::vector<std::string>{"G01M30", ""}));
+}
+
 TEST(UndoBuffer, DeletedParagraphsComeBackAndRedoAgain) {
     TUiCustomEditor e;
     Load(e, {"O1000", "G01 X1.", "G01 X2.", "M30"});

@@ -225,6 +225,17 @@ TEST_F(WindowTest, FocusChangeNamesTheOtherWindow) {
     EXPECT_EQ(b.Last(WM_SETFOCUS)->wParam, a.Handle());
     EXPECT_TRUE(b.Focused());
     EXPECT_EQ(TWindow::FocusedHandle(), b.Handle());
+
+    // Losing the focus with a button held: the mouse action is cancelled first.
+    QTest::mousePress(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_TRUE(b.HasCapture());
+    b.log.clear();
+    a.SetFocus();
+    QApplication::processEvents();
+    auto ids = b.Ids({WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS});
+    EXPECT_EQ(ids, (std::vector<uint32_t>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_KILLFOCUS}));
+    EXPECT_FALSE(b.HasCapture());
+    QTest::mouseRelease(WidgetOf(b), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
 }
 
 TEST_F(WindowTest, PostedMessagesRunInOrderAfterTheCurrentOneAndSentOnesAtOnce) {
@@ -296,6 +307,21 @@ TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     for (int i = 0; i < 200 && got == 0; ++i) QTest::qWait(5);
     t.join();
     EXPECT_EQ(got, 42);
+    // Posts from a worker arrive on the UI thread in their order.
+    std::vector<int> seen;
+    a.hook = [&](Msg& m) {
+        if (m.id == WM_USER + 8) {
+            EXPECT_TRUE(CurrentUiDispatcher().IsUiThread());
+            seen.push_back(int(m.wParam));
+        }
+    };
+    std::thread poster([&] {
+        for (int i = 0; i < 200; ++i) PostMessage(a.Handle(), WM_USER + 8, uintptr_t(i));
+    });
+    poster.join();
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[size_t(i)], i);
     // Nobody serving the loop: the send gives up after its time-out and never runs.
     bool ran = false;
     bool sent = true;
@@ -328,6 +354,46 @@ TEST_F(WindowTest, ExceptionsInADispatchAreShownTheLibraryWay) {
     a.log.clear();
     a.Perform(WM_USER + 5);
     EXPECT_EQ(a.log.size(), 1u);
+}
+
+TEST_F(WindowTest, TheApplicationObjectRoutesExceptionsAndAbortIsSilent) {
+    int argc = 1;
+    char name[] = "test_gui";
+    char* argv[] = {name, nullptr};
+    {
+        TApplication app(argc, argv);  // over the toolkit application the tests made
+        SetMessageHandler([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return int(mrOk);
+        });
+        EXPECT_EQ(TApplication::Instance(), &app);
+        app.SetTitle("Norvane Test");
+        Recorder a;
+        a.hook = [](Msg& m) {
+            if (m.id == WM_USER) Abort();
+            if (m.id == WM_USER + 1) throw Exception("Port busy");
+        };
+        a.Perform(WM_USER);
+        EXPECT_TRUE(boxes.empty());
+        a.Perform(WM_USER + 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Norvane Test");
+        std::string seen;
+        app.OnException = [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const Exception& x) {
+                seen = x.Message();
+            }
+        };
+        PostMessage(a.Handle(), WM_USER + 1);
+        EXPECT_TRUE(app.ProcessUntil([&] { return !seen.empty(); }, 2000));
+        EXPECT_EQ(seen, "Port busy");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(app.ExceptionsHandled(), 3);
+    }
+    EXPECT_EQ(TApplication::Instance(), nullptr);
+    InstallGuiServices();
 }
 
 TEST_F(WindowTest, PaintGetsTheInvalidRectangleAndXorFiguresLeaveNoTrail) {
