@@ -387,8 +387,17 @@ bool TMainForm::Click(const std::string& menu, const std::string& caption) {
     return frame_.TriggerItem(id);
 }
 
+void TMainForm::ApplyBarSettings() {
+    for (auto& [caption, id] : menus_) {
+        frame_.SetItemVisible(id, BoldMenu);
+        frame_.SetItemEnabled(id, BoldMenu);
+    }
+    frame_.SetToolPagesVisible(NewToolbar);
+}
+
 bool TMainForm::Start(const std::vector<std::string>& params) {
     bench_.FormCreate();
+    ApplyBarSettings();
     LoadMachineNames();
     frame_.Show();
     bool running = bench_.FormShow(params);

@@ -27,11 +27,18 @@ public:
 
     TWorkbench& Workbench() { return bench_; }
     platform::TShellFrame& Frame() { return frame_; }
+    int Menu(const std::string& caption) const {
+        auto it = menus_.find(caption);
+        return it == menus_.end() ? 0 : it->second;
+    }
     // A menu item by its caption ("&File" / "&New"), 0 when absent.
     int Item(const std::string& menu, const std::string& caption) const;
     // Runs a menu command as a click does.
     bool Click(const std::string& menu, const std::string& caption);
 
+    // BoldMenu shows every top-level menu, NewToolbar the tool pages (the
+    // classic button panel is not built).
+    void ApplyBarSettings();
     void UpdateRecentMenu();
     void UpdateStatusPanels();
     void UpdateButtons();

@@ -19,6 +19,9 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
     editor_->SetScrollBars(TScrollStyle::ssBoth);
     editor_->SetHideSelection(false);
     editor_->SetWantTab(true);
+    // The window's colours from the shared settings.
+    editor_->SetColor(static_cast<platform::TColor>(EdColor));
+    editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));
     editor_->OnDrawLine = [this](TComponent*, platform::TCanvas& canvas, const platform::TRect& rect, const char* s,
                                  int len, int line, int pos, int count, int hbLine, int, int heLine, int,
                                  bool& wasDrawn) { DrawLine(canvas, rect, s, len, line, pos, count, hbLine, heLine, wasDrawn); };

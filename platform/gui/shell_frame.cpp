@@ -305,6 +305,9 @@ void TShellFrame::SetMachineItems(const std::vector<std::string>& items, int sel
 
 int TShellFrame::MachineIndex() const { return impl_->machineBox ? impl_->machineBox->currentIndex() : -1; }
 
+void TShellFrame::SetToolPagesVisible(bool on) { impl_->tools->setVisible(on); }
+bool TShellFrame::ToolPagesVisible() const { return !impl_->tools->isHidden(); }
+
 void TShellFrame::SetPanelCount(int n) {
     for (QLabel* l : impl_->panels) delete l;
     impl_->panels.clear();

@@ -62,6 +62,9 @@ public:
     int MachineIndex() const;
     std::function<void(int index)> OnMachineChange;
 
+    void SetToolPagesVisible(bool on);
+    bool ToolPagesVisible() const;
+
     // ---- status bar
     void SetPanelCount(int n);
     void SetPanelText(int index, const std::string& text);

@@ -137,6 +137,19 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     EXPECT_NE(env->Log().find(",New File Created\r\n"), std::string::npos);
 }
 
+TEST_F(MainFormTest, BarSettingsHideMenusAndToolPages) {
+    test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nBOLDMENU=0\r\nBNEWTOOLBAR=0\r\n");
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(form->Frame().ToolPagesVisible());
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&File")));
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&Help")));
+    BoldMenu = true;
+    NewToolbar = true;
+    form->ApplyBarSettings();
+    EXPECT_TRUE(form->Frame().ToolPagesVisible());
+    EXPECT_TRUE(form->Frame().ItemVisible(form->Menu("&File")));
+}
+
 TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
     std::string a = File("A.NC", "G01 X1\r\n");
     ASSERT_TRUE(Start({a, env->env.File("none.nc"), a}));
