@@ -59,6 +59,9 @@ DialogAnswers gAnswers;
 
 QString Q(const std::string& s) { return FromCp1252(s); }
 std::string S(const QString& s) { return ToCp1252(s); }
+// File names are the file system's bytes, not text of the code page.
+QString QPath(const std::string& p) { return QFile::decodeName(QByteArray::fromStdString(p)); }
+std::string SPath(const QString& p) { return QFile::encodeName(p).toStdString(); }
 
 // "Name|*.a;*.b|Name2|*.c" -> "Name (*.a *.b);;Name2 (*.c)"
 QString QtFilter(const std::string& filter) {
@@ -96,7 +99,7 @@ protected:
     void dropEvent(QDropEvent* e) override {
         std::vector<std::string> files;
         for (const QUrl& u : e->mimeData()->urls())
-            if (u.isLocalFile()) files.push_back(S(u.toLocalFile()));
+            if (u.isLocalFile()) files.push_back(SPath(u.toLocalFile()));
         e->acceptProposedAction();
         if (!files.empty() && owner->OnDropFiles) owner->OnDropFiles(files);
         if (isMinimized()) showNormal();
@@ -716,36 +719,36 @@ void SetDialogAnswersForTesting(DialogAnswers answers) { gAnswers = std::move(an
 bool OpenFilesDialog(const std::string& title, const std::string& initialFolder, const std::string& filter,
                      const std::string& defaultExt, bool multiSelect, std::vector<std::string>& files) {
     if (gAnswers.openFiles) return gAnswers.openFiles(files);
-    QFileDialog d(QApplication::activeWindow(), Q(title), Q(initialFolder), QtFilter(filter));
+    QFileDialog d(QApplication::activeWindow(), Q(title), QPath(initialFolder), QtFilter(filter));
     d.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     d.setDefaultSuffix(Q(defaultExt));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     if (d.exec() != QDialog::Accepted) return false;
     files.clear();
-    for (const QString& f : d.selectedFiles()) files.push_back(S(f));
+    for (const QString& f : d.selectedFiles()) files.push_back(SPath(f));
     return !files.empty();
 }
 
 bool SaveFileDialog(const std::string& title, const std::string& initialFolder, const std::string& filter,
                     const std::string& defaultExt, const std::string& proposed, std::string& file) {
     if (gAnswers.saveFile) return gAnswers.saveFile(proposed, file);
-    QFileDialog d(QApplication::activeWindow(), Q(title), Q(initialFolder), QtFilter(filter));
+    QFileDialog d(QApplication::activeWindow(), Q(title), QPath(initialFolder), QtFilter(filter));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(Q(defaultExt));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setOption(QFileDialog::DontConfirmOverwrite, true);  // the caller asks
-    if (!proposed.empty()) d.selectFile(Q(proposed));
+    if (!proposed.empty()) d.selectFile(QPath(proposed));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-    file = S(d.selectedFiles().front());
+    file = SPath(d.selectedFiles().front());
     return true;
 }
 
 bool SelectFolderDialog(const std::string& caption, std::string& folder) {
     if (gAnswers.folder) return gAnswers.folder(folder);
-    QString f = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(caption), Q(folder),
+    QString f = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(caption), QPath(folder),
                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (f.isEmpty()) return false;
-    folder = S(f);
+    folder = SPath(f);
     return true;
 }
 
@@ -858,7 +861,7 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
     for (QPushButton* b : {copy, del, ren, open, cancel}) row->addWidget(b);
     v->addLayout(row);
 
-    QString start = QFileInfo::exists(Q(startFolder)) ? Q(startFolder) : QDir::homePath();
+    QString start = QFileInfo::exists(QPath(startFolder)) ? QPath(startFolder) : QDir::homePath();
     tree->setCurrentIndex(dirs->index(start));
     tree->scrollTo(dirs->index(start));
     list->setRootIndex(files->setRootPath(start));
@@ -882,9 +885,9 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
         QFileInfo info(f);
         size->setText("Size : " + QString::number(info.size()));
         date->setText("Modified : " + info.lastModified().toString("MM/dd/yyyy"));
-        std::string pic = actions.pictureFor ? actions.pictureFor(S(f)) : std::string();
+        std::string pic = actions.pictureFor ? actions.pictureFor(SPath(f)) : std::string();
         QPixmap pm;
-        if (!pic.empty() && QFileInfo(Q(pic)).size() > 0 && pm.load(Q(pic))) {
+        if (!pic.empty() && QFileInfo(QPath(pic)).size() > 0 && pm.load(QPath(pic))) {
             picture->setText(QString());
             picture->setPixmap(pm.scaled(320, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
@@ -909,7 +912,7 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
         if (f.isEmpty() || !actions.deleteFile) return;
         if (MessageDlg("Move " + S(f) + " to the trash?", MsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
         std::string error;
-        if (!actions.deleteFile(S(f), error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
+        if (!actions.deleteFile(SPath(f), error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
         clearView();
     });
     QObject::connect(ren, &QPushButton::clicked, &d, [&] {
@@ -918,7 +921,7 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
         std::string typed;
         if (!InputQuery("Rename a File", "Enter The New Name", typed)) return;
         std::string message;
-        if (!actions.renameFile(S(f), typed, message) && !message.empty())
+        if (!actions.renameFile(SPath(f), typed, message) && !message.empty())
             MessageDlg(message, MsgDlgType::mtInformation, mbOK);
         clearView();
     });
@@ -929,7 +932,7 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
     d.resize(1000, 600);
     if (d.exec() != QDialog::Accepted || current().isEmpty()) return false;
-    chosen = S(current());
+    chosen = SPath(current());
     stripMachineDump = strip->isChecked();
     return true;
 }
