@@ -95,8 +95,6 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
     d.AddTopButton("&Rename", [&] {
         std::string name = "New Machine";
         if (!platform::InputQuery(kCaption, "Enter New Machine Name", name)) return;
-        store.Edit() = work;
-        store.SettingsModified = false;
         store.RenameMachine(name);
         sync();
     });

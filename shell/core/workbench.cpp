@@ -60,6 +60,22 @@ bool IsCncRemote(const std::vector<std::string>& params) { return !params.empty(
 
 // ---- TEditorWindowModel ------------------------------------------------------------------
 
+void TEditorWindowModel::ReplaceLine(int line, const std::string& textIn) {
+    TUiCustomTextFileEditor& e = Editor();
+    std::string old = e.GetPrintableLine(line);
+    if (old.size() > 255) old.resize(255);
+    std::string text = textIn.substr(0, 255);
+    e.SetSelection(line, 1, line, static_cast<int>(old.size()) + 1, true);
+    e.InsertString(text.c_str());
+    e.SetSelection(line, 1, line, static_cast<int>(text.size()) + 1, true);
+}
+
+bool TEditorWindowModel::SelectMachineName(const std::string& name, const std::vector<std::string>& machineNames) {
+    bool listed = std::find(machineNames.begin(), machineNames.end(), name) != machineNames.end();
+    SetMachineName(listed ? name : std::string());
+    return true;
+}
+
 void TEditorWindowModel::SetMode(int mode) { mode_ = (mode >= 0 && mode <= 3) ? mode : 0; }
 
 void TEditorWindowModel::SetPlotSplit(int split) { plotSplit_ = std::clamp(split, 2, 12); }

@@ -30,6 +30,14 @@ public:
     virtual void SetCaption(const std::string& caption) { caption_ = caption; }
     virtual void BringToFront() {}
 
+    // Replaces display line `line` (its first 255 characters are what is
+    // replaced) with text in one undoable step and selects the new text. The
+    // text is at most 255 characters; longer text is cut.
+    void ReplaceLine(int line, const std::string& text);
+    // Selects the machine in the window's box without running the machine
+    // change (no selection when the name is not listed).
+    bool SelectMachineName(const std::string& name, const std::vector<std::string>& machineNames);
+
     // Bottom bar: 0 Edit, 1 Plot, 2 DNC, 3 Notes; the window's own machine;
     // the plot split 2..12.
     int Mode() const { return mode_; }

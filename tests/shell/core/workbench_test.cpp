@@ -362,6 +362,20 @@ TEST_F(WorkbenchTest, ReceivedFileReplacesTheTextAfterTheProgramIsSaved) {
     EXPECT_TRUE(w->Editor().Modified());
 }
 
+TEST_F(WorkbenchTest, ReplaceLineIsOneUndoStepAndSelectsTheNewText) {
+    Create();
+    TEditorWindowModel* w = bench.New1Click();
+    Type(*w, "G01 X1. Y2.\r\nG02 X3.\r\n");
+    w->ReplaceLine(1, "G01X2.Y2.Z0");
+    EXPECT_EQ(w->Editor().GetPrintableLine(1), "G01X2.Y2.Z0");
+    EXPECT_EQ(w->Editor().GetPrintableLine(2), "G02 X3.");
+    EXPECT_EQ(w->Editor().SelectedText(), "G01X2.Y2.Z0");
+    w->Editor().Undo();
+    EXPECT_EQ(w->Editor().GetPrintableLine(1), "G01 X1. Y2.");
+    w->ReplaceLine(2, std::string(300, 'X'));
+    EXPECT_EQ(w->Editor().GetPrintableLine(2).size(), 255u);
+}
+
 TEST_F(WorkbenchTest, DroppedAndCommandLineFilesNeedTheEditRight) {
     std::string a = File("A.NC", "A\r\n");
     Create();
