@@ -54,6 +54,13 @@ struct MainFormTest : ::testing::Test {
             strip = stripDump;
             return true;
         };
+        d.input = [this](const std::string& prompt, std::string& v) {
+            prompts.push_back(prompt);
+            if (inputs.empty()) return false;
+            v = inputs.front();
+            inputs.pop_front();
+            return true;
+        };
         d.login = [this](std::string& u, std::string& p) {
             if (logins.empty()) return false;
             u = logins.front().first;
@@ -103,6 +110,8 @@ struct MainFormTest : ::testing::Test {
     bool closed = false;
     std::string special;
     bool stripDump = false;
+    std::deque<std::string> inputs;
+    std::vector<std::string> prompts;
 };
 
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
@@ -345,6 +354,38 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(form->Workbench().ActiveWindow(), &Child(0));
     EXPECT_EQ(Child(0).Editor().GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+}
+
+TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n"
+                    "[Haas]\r\nCMTSTART=(\r\nPVI1=1\r\nPVS3=G81\r\nM1N=DRILL\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    inputs = {"OKUMA", "Haas 2", "Mill 3"};
+    answers = {platform::mrOk, platform::mrYes};  // the refusal, the delete question
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Rename"));  // "OKUMA": refused, it exists in other letters
+        d.ClickButton(d.FindControl("&Rename"));  // "Haas 2"
+        d.ClickButton(d.FindControl("&Add"));     // "Mill 3"
+        d.ClickButton(d.FindControl("&Delete"));  // the new machine, asked
+        d.Close(platform::mrOk);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Enter New Machine Name", "Enter New Machine Name",
+                                                 "Enter a New Machine Name"}));
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "That Machine Already Exists");
+    EXPECT_EQ(boxes[1], "Delete Current Machine ?");
+    platform::IniFile ini(MachinesIniPath);
+    EXPECT_FALSE(ini.SectionExists("Haas"));
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVI1", ""), "1");  // the parameter table and macros follow
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVS3", ""), "G81");
+    EXPECT_EQ(ini.ReadString("Haas 2", "M1N", ""), "DRILL");
+    EXPECT_FALSE(ini.SectionExists("Mill 3"));
+    std::vector<std::string> names = form->Workbench().MachineNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
 }
 
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
