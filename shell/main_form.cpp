@@ -274,7 +274,7 @@ void TMainForm::SpecialOpen() {
     };
     std::string chosen;
     bool strip = false;
-    if (!platform::SpecialOpenDialog(start, actions, chosen, strip)) return;
+    if (!platform::SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
     bench_.SpecialOpenFile(chosen, strip);
 }
 

@@ -804,7 +804,7 @@ bool ConfirmTextDialog(const std::string& caption, const std::string& text) {
 }
 
 bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions& actions, std::string& chosen,
-                       bool& stripMachineDump) {
+                       bool& stripMachineDump, TColor highlightColor) {
     if (gAnswers.specialOpen) return gAnswers.specialOpen(chosen, stripMachineDump);
     QDialog d(QApplication::activeWindow());
     d.setWindowTitle("Norvane Special File Open");
@@ -840,8 +840,9 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
     split->addWidget(left);
     auto* right = new QWidget;
     auto* rv = new QVBoxLayout(right);
-    auto* text = new QPlainTextEdit;
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* text = new QTextEdit;
+    text->setAcceptRichText(false);
+    text->setLineWrapMode(QTextEdit::NoWrap);
     rv->addWidget(text, 2);
     auto* picture = new QLabel("Preview Not Available");
     picture->setAlignment(Qt::AlignCenter);
@@ -853,12 +854,13 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
     row->addWidget(strip);
     row->addStretch(1);
     auto* copy = new QPushButton("Copy To Clipboard");
+    auto* find = new QPushButton("Find");
     auto* del = new QPushButton("Delete");
     auto* ren = new QPushButton("&Rename");
     auto* open = new QPushButton("&Open");
     open->setDefault(true);
     auto* cancel = new QPushButton("Cancel");
-    for (QPushButton* b : {copy, del, ren, open, cancel}) row->addWidget(b);
+    for (QPushButton* b : {copy, find, del, ren, open, cancel}) row->addWidget(b);
     v->addLayout(row);
 
     QString start = QFileInfo::exists(QPath(startFolder)) ? QPath(startFolder) : QDir::homePath();
@@ -903,6 +905,29 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
         QStringList both = m;
         for (const QString& x : m) both << x.toLower();
         files->setNameFilters(both);
+    });
+    std::string lastFind;
+    QObject::connect(find, &QPushButton::clicked, &d, [&] {
+        std::string what = lastFind;
+        if (!InputQuery("Find", "Find what:", what) || what.empty()) return;
+        lastFind = what;
+        // The match found before stays marked: highlighted and 5 points larger.
+        QTextCursor previous = text->textCursor();
+        if (previous.hasSelection()) {
+            QTextCharFormat f;
+            f.setBackground(ToQColor(highlightColor));
+            f.setFontPointSize(text->font().pointSizeF() + 5);
+            previous.mergeCharFormat(f);
+        }
+        QTextCursor from = text->textCursor();
+        from.setPosition(from.selectionEnd());
+        QTextCursor found = text->document()->find(Q(what), from);
+        if (found.isNull()) {
+            MessageDlg("Cannot find \"" + what + "\".", MsgDlgType::mtInformation, mbOK);
+            return;
+        }
+        text->setFocus();
+        text->setTextCursor(found);
     });
     QObject::connect(copy, &QPushButton::clicked, &d, [&] {
         QApplication::clipboard()->setText(text->toPlainText());

@@ -219,7 +219,7 @@ struct TSpecialOpenActions {
     std::function<bool(const std::string& file, const std::string& typed, std::string& message)> renameFile;
 };
 bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions& actions, std::string& chosen,
-                       bool& stripMachineDump);
+                       bool& stripMachineDump, TColor highlightColor = 0xFF0000);
 
 // Tests answer the dialogs above; an empty function restores the real ones.
 struct DialogAnswers {
