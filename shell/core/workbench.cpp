@@ -444,8 +444,9 @@ void TWorkbench::OpenOneFile(const std::string& name) {
         return;
     }
     PwordForm().LogActivity("Open File [" + name + "]");
-    OpenEditorChild(name, false);
-    AddRecent(name);
+    // A file that could not be opened does not enter the recent list.
+    if (OpenEditorChild(name, false)) AddRecent(name);
+    else host_.RecentFilesChanged();
 }
 
 void TWorkbench::Open1Click() {

@@ -353,6 +353,7 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     EXPECT_EQ(Captions(), std::vector<std::string>{path});
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(form->Workbench().ActiveWindow(), &Child(0));
+    EXPECT_EQ(form->Workbench().RecentFiles()[0], path);
     EXPECT_EQ(Child(0).Editor().GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
 }
 
