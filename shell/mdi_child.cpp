@@ -54,6 +54,7 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
         return false;
     };
     view_.Notes().OnChange = [this] {
+        NotesStateChanged();
         if (OnStatus) OnStatus(*this);
     };
     editor_->OnShowStatus = [this](TUiCustomEditor&, int, int) {
@@ -147,9 +148,16 @@ void TMDIChild::NotesFromView() {
     view_.Notes().SetModified(false);
 }
 
+void TMDIChild::NotesStateChanged() {
+    bool modified = NotesModified() || view_.Notes().Modified();
+    std::string title = NoteFileName().empty() ? std::string("Notes") : NoteCaption();
+    view_.SetPaneTitle(modified ? title + "    Modified" : title);
+}
+
 void TMDIChild::NotesToView() {
     view_.Notes().SetDocument(Notes());
     view_.Notes().SetModified(false);
+    NotesStateChanged();
 }
 
 }  // namespace nv

@@ -37,6 +37,7 @@ public:
 protected:
     void NotesFromView() override;
     void NotesToView() override;
+    void NotesStateChanged() override;
 
 private:
     // The NC syntax colouring of one line.

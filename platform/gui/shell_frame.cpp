@@ -509,6 +509,7 @@ struct TShellChild::Impl {
     QButtonGroup* modes = nullptr;
     QHBoxLayout* modeRow = nullptr;
     QComboBox* machines = nullptr;
+    QLabel* paneTitle = nullptr;
     TRichTextBox notes;
     TWindow* editor = nullptr;
 };
@@ -539,6 +540,8 @@ TShellChild::TShellChild(TShellFrame& frame) : impl_(std::make_unique<Impl>()) {
     impl_->pane->setPalette(pal);
     auto* pl = new QVBoxLayout(impl_->pane);
     pl->setContentsMargins(2, 2, 2, 2);
+    impl_->paneTitle = new QLabel;
+    pl->addWidget(impl_->paneTitle);
     pl->addWidget(impl_->notes.impl()->edit);
     impl_->pane->hide();
     impl_->top->addWidget(impl_->pane, 0);
@@ -665,6 +668,8 @@ void TShellChild::SetPane(bool notesShown, int editorWidth) {
 }
 
 TRichTextBox& TShellChild::Notes() { return impl_->notes; }
+void TShellChild::SetPaneTitle(const std::string& title) { impl_->paneTitle->setText(Q(title)); }
+std::string TShellChild::PaneTitle() const { return S(impl_->paneTitle->text()); }
 
 // ---- progress frame ---------------------------------------------------------------------
 

@@ -158,6 +158,9 @@ public:
     // The side pane: hidden with width 0; otherwise the editor gets
     // editorWidth and the pane the rest.
     void SetPane(bool notesShown, int editorWidth);
+    // The line above the notes: their caption and "Modified".
+    void SetPaneTitle(const std::string& title);
+    std::string PaneTitle() const;
     TRichTextBox& Notes();
 
     // Events: activation and the window's own close button (true: may close;

@@ -99,6 +99,7 @@ bool TEditorWindowModel::SaveNote() {
     if (!notesModified_ && empty && !platform::FileExists(noteFileName_)) return true;
     if (!platform::WriteFileAtomic(noteFileName_, notes_.ToRtf())) return false;
     notesModified_ = false;
+    NotesStateChanged();
     return true;
 }
 
@@ -112,6 +113,7 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
         platform::RichTextDocument doc;
         if (doc.FromRtf(rtf)) SetNotes(doc, false);
     }
+    NotesStateChanged();
     settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");
     platform::IniFile ini(settingsFile_);
     std::string machine = ini.ReadString(kChildSection, "MNAME", CurrentMachine);

@@ -78,6 +78,8 @@ protected:
     // and shows the model after a load.
     virtual void NotesFromView() {}
     virtual void NotesToView() {}
+    // The notes' file or modified state changed (caption and status).
+    virtual void NotesStateChanged() {}
     // Takes the view's notes without showing them back.
     void AssignNotesFromView(const platform::RichTextDocument& notes, bool modified) {
         notes_ = notes;

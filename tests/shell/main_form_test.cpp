@@ -243,6 +243,9 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     App().ProcessMessages();
     ASSERT_EQ(Captions(), std::vector<std::string>{part});
     EXPECT_EQ(Child(0).View().Notes().PlainText(), "Fixture B, jaws 2");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle());
+    Child(0).View().Notes().SetPlainText("Fixture C");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle() + "    Modified");
     EXPECT_EQ(Child(0).View().ModeIndex(), 3);
 }
 
