@@ -118,14 +118,16 @@ void TMainForm::BuildMenus() {
     frame_.AddSeparator(edit);
     Disabled(edit, "Notes Editor");
     editItems_ = {mUndo, mRedo, mCut, mCopy, mPaste};
-    frame_.SetMenuAboutToShow(edit, [this, editor, mUndo, mRedo, mCut, mCopy, mPaste] {
+    int mDelete = frame_.FindItem(edit, "&Delete");
+    editStates_ = [this, editor, mUndo, mRedo, mCut, mCopy, mPaste] {
         TUiCustomTextFileEditor* e = editor();
         frame_.SetItemEnabled(mUndo, e && e->CanUndo());
         frame_.SetItemEnabled(mRedo, e && e->CanRedo());
         frame_.SetItemEnabled(mCut, e && e->HasSelection());
         frame_.SetItemEnabled(mCopy, e && e->HasSelection());
         frame_.SetItemEnabled(mPaste, e != nullptr);
-    });
+    };
+    frame_.SetMenuAboutToShow(edit, editStates_);
 
     int search = menu("&Search");
     for (const char* c : {"&Find...", "&Replace...", "Find &next", "Find and Add/Or Delete Line", "Find Next -&T-",
@@ -144,6 +146,9 @@ void TMainForm::BuildMenus() {
     int mBottom = Add(search, "Goto &Bottom", [editor] {
         if (auto* e = editor()) e->SetCaretPosition(e->LineCount(), 1);
     });
+    // The editors' context menu.
+    popupItems_ = {mCut, mCopy, mPaste, mDelete, 0, frame_.FindItem(search, "Find &next"), 0, saveItem_,
+                   frame_.FindItem(file, "&Print...")};
     frame_.SetMenuAboutToShow(search, [this, editor, mGoto, mTop, mBottom] {
         TUiCustomTextFileEditor* e = editor();
         bool on = e && e->TextLength() > 0;
@@ -474,6 +479,11 @@ void TMainForm::UpdateButtons() {
 
 std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
     auto child = std::make_unique<TMDIChild>(frame_, mainController_, bench_.MachineNames());
+    child->View().SetContextMenu(popupItems_);
+    child->View().OnContextMenu = [this] {
+        editStates_();
+        FileMenuStates();
+    };
     child->OnStatus = [this](TMDIChild& c) {
         if (bench_.ActiveWindow() == &c) UpdateStatusPanels();
     };

@@ -79,6 +79,8 @@ private:
     int loginItem_ = 0;
     int saveItem_ = 0, saveAsItem_ = 0;
     std::vector<int> editItems_;
+    std::vector<int> popupItems_;
+    std::function<void()> editStates_;
     bool closing_ = false;
     bool destroyed_ = false;
 };

@@ -512,6 +512,8 @@ struct TShellChild::Impl {
     QLabel* paneTitle = nullptr;
     TRichTextBox notes;
     TWindow* editor = nullptr;
+    std::vector<int> contextItems;
+    QMenu* contextMenu = nullptr;
 };
 
 TShellChild::TShellChild(TShellFrame& frame) : impl_(std::make_unique<Impl>()) {
@@ -607,9 +609,28 @@ std::string TShellChild::Caption() const { return S(impl_->sub->windowTitle()); 
 void TShellChild::SetEditor(TWindow* editor) {
     impl_->editor = editor;
     QWidget* w = WidgetOf(*editor);
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, w, [this, w](const QPoint& at) {
+        if (impl_->contextItems.empty()) return;
+        if (!impl_->contextMenu) {
+            impl_->contextMenu = new QMenu(impl_->body);
+            for (int id : impl_->contextItems) {
+                if (id == 0) impl_->contextMenu->addSeparator();
+                else impl_->contextMenu->addAction(impl_->frame->impl()->actions.at(id));
+            }
+        }
+        if (OnContextMenu) OnContextMenu();
+        impl_->contextMenu->popup(w->mapToGlobal(at));
+    });
     w->setParent(impl_->editorHost);
     impl_->editorHost->layout()->addWidget(w);
     w->show();
+}
+
+void TShellChild::SetContextMenu(const std::vector<int>& itemIds) {
+    impl_->contextItems = itemIds;
+    delete impl_->contextMenu;
+    impl_->contextMenu = nullptr;
 }
 
 void TShellChild::Resize(int width, int height) { impl_->sub->resize(width, height); }

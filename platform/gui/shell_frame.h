@@ -132,6 +132,8 @@ public:
     void SetCaption(const std::string& caption);
     std::string Caption() const;
     void SetEditor(TWindow* editor);
+    // The editor's context menu: the frame's items (0 = a separator).
+    void SetContextMenu(const std::vector<int>& itemIds);
     void Resize(int width, int height);
     void Show();
     void Activate();
@@ -168,6 +170,8 @@ public:
     std::function<void()> OnActivate;
     std::function<bool()> OnCloseRequest;
     std::function<void()> OnResize;
+    // Before the context menu opens (its items' states).
+    std::function<void()> OnContextMenu;
 
     void* Tag = nullptr;
 

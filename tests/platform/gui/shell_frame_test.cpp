@@ -2,7 +2,9 @@
 // files, the close query, menu items and the bound dialog's fields.
 #include "platform/gui/shell_frame.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
@@ -100,6 +102,40 @@ TEST(ShellFrame, BoundDialogLoadsAndStoresItsFields) {
     EXPECT_TRUE(f.radioB);
     EXPECT_FALSE(f.radioA);
     EXPECT_EQ(f.spin, 9999);
+}
+
+}  // namespace
+}  // namespace nv::platform
+
+namespace nv::platform {
+namespace {
+
+TEST(ShellFrame, EditorContextMenuOffersTheFramesItems) {
+    testing::GuiApp();
+    TShellFrame frame;
+    frame.Show();
+    int menu = frame.AddMenu("&Edit");
+    int copies = 0;
+    int copy = frame.AddItem(menu, "&Copy", [&] { ++copies; });
+    TWindow editor;  // outlives the window that shows it
+    TShellChild child(frame);
+    child.SetEditor(&editor);
+    child.Show();
+    int asked = 0;
+    child.OnContextMenu = [&] { ++asked; };
+    child.SetContextMenu({copy});
+    QWidget* w = WidgetOf(editor);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &e);
+    EXPECT_EQ(asked, 1);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    auto* m = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->actions().size(), 1);
+    m->actions()[0]->trigger();
+    EXPECT_EQ(copies, 1);
+    m->close();
 }
 
 }  // namespace
