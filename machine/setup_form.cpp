@@ -187,6 +187,8 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
     int gHand = d.AddGroup(pProps, "Handshaking");
     d.AddCombo(gHand, "Xon/Xoff", Items(XonXoffItems, 4), &work.Xonxoff);
     d.AddCheck(gHand, "Use RTS/CTS", &work.Hdwhand);
+    // The port test needs the serial layer, which comes with the communications core.
+    d.SetControlEnabled(d.AddButton(pProps, "Test Port", nullptr), false);
     int gTerm = d.AddGroup(pProps, "Terminal");
     d.AddCheck(gTerm, "Local Echo", &work.duplex);
     d.AddCheck(gTerm, "Auto <LF>", &work.autolf);
@@ -246,6 +248,13 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
     d.AddText(pRemote, "Message End", &work.Eendmsg);
     d.AddCheck(pRemote, "Allow File Overwrites", &work.CBOverwrite);
 
+    // The option dialogs of the NC utilities and the plotter questionnaire
+    // come with their subsystems.
+    int pCommands = d.AddPage("&NC-Commands");
+    for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End", "Arithmetic", "Reformat", "Make Columns",
+                          "File Cleanup"})
+        d.SetControlEnabled(d.AddButton(pCommands, b, nullptr), false);
+
     // Defaults.
     int pDef = d.AddPage("&Defaults");
     d.AddText(pDef, "Default File Extension", &work.Defext);
@@ -278,6 +287,9 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
         d.AddCheck(g, "Always First", f.first);
     }
     d.AddCheck(pDef, "Ignore the above and use the default NC-Code folder for all", &work.CBUseDEFTAPEDIR);
+
+    int pPlot = d.AddPage("Plotter Setup");
+    d.SetControlEnabled(d.AddButton(pPlot, "Plotter Setup", nullptr), false);
 
     // Below the pages.
     d.AddBottomButton("&Print", [&] {

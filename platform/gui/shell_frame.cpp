@@ -1145,7 +1145,9 @@ int TBoundDialog::AddSpin(int page, const std::string& label, int min, int max, 
 int TBoundDialog::AddButton(int page, const std::string& caption, std::function<void()> onClick) {
     auto* b = new QPushButton(Q(caption));
     int id = impl_->Add(b, page, "");
-    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] { GuardedCall(fn); });
+    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] {
+        if (fn) GuardedCall(fn);
+    });
     return id;
 }
 
@@ -1180,7 +1182,9 @@ int TBoundDialog::AddTopButton(const std::string& caption, std::function<void()>
     auto* b = new QPushButton(Q(caption));
     impl_->topRow->addWidget(b);
     impl_->controls[id] = b;
-    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] { GuardedCall(fn); });
+    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] {
+        if (fn) GuardedCall(fn);
+    });
     return id;
 }
 
@@ -1189,7 +1193,9 @@ int TBoundDialog::AddBottomButton(const std::string& caption, std::function<void
     auto* b = new QPushButton(Q(caption));
     impl_->bottomRow->insertWidget(0, b);
     impl_->controls[id] = b;
-    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] { GuardedCall(fn); });
+    QObject::connect(b, &QPushButton::clicked, b, [fn = std::move(onClick)] {
+        if (fn) GuardedCall(fn);
+    });
     return id;
 }
 
