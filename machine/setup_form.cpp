@@ -76,6 +76,7 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
             store.SelectMachine(store.MachineNames()[index]);
         sync();
     });
+    d.SetControlHint(machineBox, "Select a Machine name");
     d.AddTopButton("&Add", [&] {
         std::string name = "New Machine";
         platform::InputQuery(kCaption, "Enter a New Machine Name", name);

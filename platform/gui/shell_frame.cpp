@@ -1158,7 +1158,6 @@ int TBoundDialog::AddTopCombo(const std::string& label, std::function<void(int)>
     impl_->topRow->addWidget(l);
     auto* c = new QComboBox;
     c->setMinimumContentsLength(18);
-    c->setToolTip("Select a Machine name");
     impl_->topRow->addWidget(c);
     impl_->controls[id] = c;
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c,
@@ -1203,6 +1202,8 @@ void TBoundDialog::SetControlEnabled(int id, bool on) {
     impl_->controls.at(id)->setEnabled(on);
     if (auto it = impl_->labels.find(id); it != impl_->labels.end()) it->second->setEnabled(on);
 }
+
+void TBoundDialog::SetControlHint(int id, const std::string& hint) { impl_->controls.at(id)->setToolTip(Q(hint)); }
 
 void TBoundDialog::SetControlVisible(int id, bool on) {
     impl_->controls.at(id)->setVisible(on);

@@ -266,6 +266,7 @@ public:
 
     void SetControlEnabled(int id, bool on);
     void SetControlVisible(int id, bool on);
+    void SetControlHint(int id, const std::string& hint);
     void SetControlCaption(int id, const std::string& caption);
     void SetPageEnabled(int page, bool on);
 
