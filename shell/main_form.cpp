@@ -4,6 +4,7 @@
 
 #include "machine/core/setup_store.h"
 #include "machine/setup_form.h"
+#include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
@@ -125,7 +126,7 @@ void TMainForm::BuildMenus() {
         frame_.SetItemEnabled(mRedo, e && e->CanRedo());
         frame_.SetItemEnabled(mCut, e && e->HasSelection());
         frame_.SetItemEnabled(mCopy, e && e->HasSelection());
-        frame_.SetItemEnabled(mPaste, e != nullptr);
+        frame_.SetItemEnabled(mPaste, e != nullptr && platform::ClipboardHasText());
     };
     frame_.SetMenuAboutToShow(edit, editStates_);
 
@@ -238,6 +239,18 @@ void TMainForm::BuildMenus() {
         int p = frame_.AddToolPage(page);
         frame_.AddToolButton(p, "Exit", "Exit Norvane", mExit);
     }
+    // The classic button panel.
+    frame_.AddBarButton("Open", "Open File", mOpen);
+    frame_.AddBarButton("Save", "Save File", saveItem_);
+    frame_.AddBarButton("Cut", "Cut", mCut);
+    frame_.AddBarButton("Copy", "Copy", mCopy);
+    frame_.AddBarButton("Paste", "Paste", mPaste);
+    frame_.AddBarButton("Exit", "Exit Norvane", mExit);
+    frame_.AddBarButton("Print File", "Print File", frame_.FindItem(file, "&Print..."));
+    frame_.AddBarButton("Start DNC", "Start DNC", frame_.FindItem(dnc, "&Go"));
+    frame_.AddBarButton("Undo", "Undo", mUndo);
+    frame_.AddBarButton("Redo", "Redo", mRedo);
+    frame_.AddBarMachineBox();
     int pSetup = frame_.AddToolPage("Setup");
     frame_.AddToolButton(pSetup, "Machine/DNC Setup", "Machine/DNC Setup", mSetup);
     frame_.AddToolButton(pSetup, "Exit", "Exit Norvane", mExit);
@@ -398,6 +411,7 @@ void TMainForm::ApplyBarSettings() {
         frame_.SetItemEnabled(id, BoldMenu);
     }
     frame_.SetToolPagesVisible(NewToolbar);
+    frame_.SetButtonBarVisible(BoldToolbar);
 }
 
 bool TMainForm::Start(const std::vector<std::string>& params) {
@@ -474,6 +488,7 @@ void TMainForm::UpdateStatusPanels() {
 
 void TMainForm::UpdateButtons() {
     FileMenuStates();
+    if (editStates_) editStates_();
     UpdateStatusPanels();
 }
 
@@ -485,7 +500,7 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
         FileMenuStates();
     };
     child->OnStatus = [this](TMDIChild& c) {
-        if (bench_.ActiveWindow() == &c) UpdateStatusPanels();
+        if (bench_.ActiveWindow() == &c) UpdateButtons();
     };
     child->OnCloseRequest = [this](TMDIChild& c) { bench_.CloseWindow(c); };
     child->OnMachineChosen = [this](TMDIChild&, const std::string& name) {

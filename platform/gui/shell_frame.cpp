@@ -112,6 +112,9 @@ struct TShellFrame::Impl {
     QMdiArea* mdi = nullptr;
     QTabWidget* tools = nullptr;
     QComboBox* machineBox = nullptr;
+    QWidget* buttonBar = nullptr;
+    QHBoxLayout* buttonRow = nullptr;
+    QComboBox* barMachineBox = nullptr;
     std::vector<QLabel*> panels;
     int nextId = 1;
     std::map<int, QMenu*> menus;
@@ -165,6 +168,12 @@ TShellFrame::TShellFrame() : impl_(std::make_unique<Impl>()) {
     impl_->tools->setDocumentMode(true);
     impl_->tools->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(impl_->tools);
+    impl_->buttonBar = new QWidget;
+    impl_->buttonRow = new QHBoxLayout(impl_->buttonBar);
+    impl_->buttonRow->setContentsMargins(2, 2, 2, 2);
+    impl_->buttonRow->addStretch(1);
+    impl_->buttonBar->hide();
+    layout->addWidget(impl_->buttonBar);
     impl_->mdi = new QMdiArea;
     impl_->mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     impl_->mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -294,19 +303,58 @@ void TShellFrame::AddMachineBox(int page, const std::string& label) {
     impl_->machineBox->setToolTip("Select a Machine name");
     QObject::connect(impl_->machineBox, QOverload<int>::of(&QComboBox::activated), impl_->machineBox,
                      [this](int index) {
+                         if (impl_->barMachineBox) impl_->barMachineBox->setCurrentIndex(index);
                          if (OnMachineChange) GuardedCall([&] { OnMachineChange(index); });
                      });
     l->insertWidget(l->count() - 1, impl_->machineBox);
 }
 
 void TShellFrame::SetMachineItems(const std::vector<std::string>& items, int selected) {
-    if (!impl_->machineBox) return;
-    impl_->machineBox->clear();
-    for (const std::string& s : items) impl_->machineBox->addItem(Q(s));
-    impl_->machineBox->setCurrentIndex(selected);
+    for (QComboBox* box : {impl_->machineBox, impl_->barMachineBox}) {
+        if (!box) continue;
+        box->clear();
+        for (const std::string& s : items) box->addItem(Q(s));
+        box->setCurrentIndex(selected);
+    }
 }
 
 int TShellFrame::MachineIndex() const { return impl_->machineBox ? impl_->machineBox->currentIndex() : -1; }
+
+void TShellFrame::AddBarButton(const std::string& caption, const std::string& hint, int itemId) {
+    auto* b = new QToolButton;
+    QAction* a = impl_->actions.at(itemId);
+    b->setText(Q(caption));
+    b->setToolTip(Q(hint));
+    b->setEnabled(a->isEnabled());
+    b->setVisible(a->isVisible());
+    QObject::connect(b, &QToolButton::clicked, a, [a] {
+        if (a->isEnabled()) a->trigger();
+    });
+    QObject::connect(a, &QAction::changed, b, [a, b] {
+        b->setEnabled(a->isEnabled());
+        b->setVisible(a->isVisible());
+    });
+    impl_->buttonRow->insertWidget(impl_->buttonRow->count() - 1, b);
+}
+
+void TShellFrame::AddBarMachineBox() {
+    impl_->barMachineBox = new QComboBox;
+    impl_->barMachineBox->setMinimumContentsLength(16);
+    impl_->barMachineBox->setToolTip("Select a Machine name");
+    QObject::connect(impl_->barMachineBox, QOverload<int>::of(&QComboBox::activated), impl_->barMachineBox,
+                     [this](int index) {
+                         if (impl_->machineBox) impl_->machineBox->setCurrentIndex(index);
+                         if (OnMachineChange) GuardedCall([&] { OnMachineChange(index); });
+                     });
+    impl_->buttonRow->insertWidget(impl_->buttonRow->count() - 1, impl_->barMachineBox);
+}
+
+void TShellFrame::SetButtonBarVisible(bool on) {
+    impl_->buttonBar->setVisible(on);
+    impl_->buttonBar->setEnabled(on);
+}
+bool TShellFrame::ButtonBarVisible() const { return !impl_->buttonBar->isHidden(); }
+int TShellFrame::BarMachineIndex() const { return impl_->barMachineBox ? impl_->barMachineBox->currentIndex() : -1; }
 
 void TShellFrame::SetToolPagesVisible(bool on) { impl_->tools->setVisible(on); }
 bool TShellFrame::ToolPagesVisible() const { return !impl_->tools->isHidden(); }

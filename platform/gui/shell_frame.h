@@ -62,6 +62,14 @@ public:
     int MachineIndex() const;
     std::function<void(int index)> OnMachineChange;
 
+    // The classic button bar below the tool pages (hidden until shown):
+    // buttons that run menu items, and a second machine box that follows
+    // the first.
+    void AddBarButton(const std::string& caption, const std::string& hint, int itemId);
+    void AddBarMachineBox();
+    void SetButtonBarVisible(bool on);
+    bool ButtonBarVisible() const;
+    int BarMachineIndex() const;
     void SetToolPagesVisible(bool on);
     bool ToolPagesVisible() const;
 

@@ -150,11 +150,14 @@ TEST_F(MainFormTest, BarSettingsHideMenusAndToolPages) {
     test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nBOLDMENU=0\r\nBNEWTOOLBAR=0\r\n");
     ASSERT_TRUE(Start({}));
     EXPECT_FALSE(form->Frame().ToolPagesVisible());
+    EXPECT_FALSE(form->Frame().ButtonBarVisible());
     EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&File")));
     EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&Help")));
     BoldMenu = true;
     NewToolbar = true;
+    BoldToolbar = true;
     form->ApplyBarSettings();
+    EXPECT_TRUE(form->Frame().ButtonBarVisible());
     EXPECT_TRUE(form->Frame().ToolPagesVisible());
     EXPECT_TRUE(form->Frame().ItemVisible(form->Menu("&File")));
 }
