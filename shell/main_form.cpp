@@ -248,6 +248,7 @@ void TMainForm::BuildMenus() {
     frame_.AddBarButton("Exit", "Exit Norvane", mExit);
     frame_.AddBarButton("Print File", "Print File", frame_.FindItem(file, "&Print..."));
     frame_.AddBarButton("Start DNC", "Start DNC", frame_.FindItem(dnc, "&Go"));
+    frame_.AddBarButton("Machine Settings", "Machine Settings", mSetup);
     frame_.AddBarButton("Undo", "Undo", mUndo);
     frame_.AddBarButton("Redo", "Redo", mRedo);
     frame_.AddBarMachineBox();
