@@ -1,0 +1,35 @@
+// The program's main routine: shared variables, the application, the main
+// window and the message loop; remote start with "CNCREMOTE".
+#include <string>
+#include <vector>
+
+#include "machine/core/setup_store.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/application.h"
+#include "shell/core/pword.h"
+#include "shell/core/shared_vars.h"
+#include "shell/core/workbench.h"
+#include "shell/main_form.h"
+
+int main(int argc, char** argv) {
+    nv::InitSharedVariables();
+    nv::platform::SetApplicationTitle("NORVANE 2020");
+    nv::platform::TApplication app(argc, argv);
+    app.SetTitle("NORVANE 2020");
+    std::vector<std::string> params(argv + 1, argv + argc);
+    nv::CncRemoteMode = nv::IsCncRemote(params);
+
+    nv::TMainForm mainForm;
+    nv::PwordForm().FormCreate();
+    nv::ZVXSetupDlg();
+    bool closed = false;
+    mainForm.OnClosed = [&] {
+        closed = true;
+        app.Terminate();
+    };
+    bool running = mainForm.Start(params);
+    if (!running) mainForm.Frame().Close();
+    if (!closed) app.Run();
+    mainForm.Destroy();
+    return 0;
+}

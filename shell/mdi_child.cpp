@@ -1,0 +1,163 @@
+#include "shell/mdi_child.h"
+
+#include <algorithm>
+
+#include "machine/core/setup_store.h"
+#include "shell/core/nc_syntax.h"
+#include "shell/core/shared_vars.h"
+
+namespace nv {
+
+TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
+                     const std::vector<std::string>& machineNames)
+    : frame_(frame), editor_(std::make_unique<TUiTextFileEditorControl>(nullptr)), view_(frame) {
+    view_.Tag = this;
+    editor_->SetController(controller);
+    editor_->FixedFont().SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
+    editor_->FixedFont().SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
+    editor_->SetBorderStyle(TBorderStyle::bsNone);
+    editor_->SetScrollBars(TScrollStyle::ssBoth);
+    editor_->SetHideSelection(false);
+    editor_->SetWantTab(true);
+    // The window's colours from the shared settings.
+    editor_->SetColor(static_cast<platform::TColor>(EdColor));
+    editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));
+    editor_->OnDrawLine = [this](TComponent*, platform::TCanvas& canvas, const platform::TRect& rect, const char* s,
+                                 int len, int line, int pos, int count, int hbLine, int, int heLine, int,
+                                 bool& wasDrawn) { DrawLine(canvas, rect, s, len, line, pos, count, hbLine, heLine, wasDrawn); };
+    editor_->HandleNeeded();
+    view_.SetEditor(editor_.get());
+    editor_->SetVisible(true);
+    editor_->OnEnter = [this] {
+        if (OnStatus) OnStatus(*this);
+    };
+    view_.SetModeCaptions({"Edit", "Plot", "DNC", "Notes"});
+    // The plotter and the DNC terminal panes come with their subsystems.
+    view_.SetModeEnabled(1, false);
+    view_.SetModeEnabled(2, false);
+    RefillMachineBox(machineNames);
+    view_.OnModeClick = [this](int index) { SetMode(index); };
+    view_.OnSplitClick = [this](bool up) {
+        StepPlotSplit(up);
+        ArrangeChildWindow();
+    };
+    view_.OnMachineChange = [this](int index) {
+        if (index < 0 || index >= static_cast<int>(machines_.size())) return;
+        TEditorWindowModel::SetMachineName(machines_[index]);
+        if (OnMachineChosen) OnMachineChosen(*this, machines_[index]);
+    };
+    view_.OnResize = [this] {
+        if (Mode() == 3) ArrangeChildWindow();
+    };
+    view_.OnCloseRequest = [this] {
+        if (OnCloseRequest) OnCloseRequest(*this);
+        return false;
+    };
+    view_.Notes().OnChange = [this] {
+        NotesStateChanged();
+        if (OnStatus) OnStatus(*this);
+    };
+    editor_->OnShowStatus = [this](TUiCustomEditor&, int, int) {
+        if (OnStatus) OnStatus(*this);
+    };
+    editor_->OnTopLineChanged = [this](TUiCustomEditor&, int) {
+        if (OnStatus) OnStatus(*this);
+    };
+    editor_->OnChange = [this](TUiCustomEditor&) {
+        if (OnStatus) OnStatus(*this);
+    };
+    view_.Resize(1200, 500);
+    view_.Show();
+}
+
+TMDIChild::~TMDIChild() = default;
+
+void TMDIChild::SetCaption(const std::string& caption) {
+    TEditorWindowModel::SetCaption(caption);
+    view_.SetCaption(caption);
+}
+
+void TMDIChild::BringToFront() { view_.Activate(); }
+
+void TMDIChild::SetMode(int mode) {
+    // Modes whose pane is not built stay in edit mode.
+    if (mode == 1 || mode == 2) mode = 0;
+    TEditorWindowModel::SetMode(mode);
+    view_.SetModeIndex(Mode());
+    ArrangeChildWindow();
+}
+
+void TMDIChild::ArrangeChildWindow() {
+    int width = view_.ClientWidth();
+    if (Mode() == 3) view_.SetPane(true, width / 3);
+    else view_.SetPane(false, width);
+}
+
+void TMDIChild::SetMachineName(const std::string& name) {
+    TEditorWindowModel::SetMachineName(name);
+    auto it = std::find(machines_.begin(), machines_.end(), name);
+    view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
+}
+
+void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
+    machines_ = machineNames;
+    std::sort(machines_.begin(), machines_.end());
+    auto it = std::find(machines_.begin(), machines_.end(), MachineName());
+    view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
+}
+
+void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line,
+                         int pos, int count, int hbLine, int heLine, bool& wasDrawn) {
+    if (!ShowSyntax || (hbLine > 0 && line >= hbLine && line <= heLine)) {
+        wasDrawn = false;
+        return;
+    }
+    if (len == 0) return;
+    wasDrawn = true;
+    std::string_view whole(s, static_cast<size_t>(len));
+    std::string_view visible = pos < len ? whole.substr(static_cast<size_t>(pos)) : std::string_view();
+    visible = visible.substr(0, std::min<size_t>(visible.size(), 1024));
+    visible = visible.substr(0, std::min<size_t>(visible.size(), static_cast<size_t>(std::max(count, 0))));
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    platform::TColor saved = canvas.Font().Color();
+    canvas.Brush().Color = static_cast<platform::TColor>(EdColor);
+    canvas.Brush().Style = platform::TBrushStyle::bsSolid;
+    canvas.Font().SetColor(static_cast<platform::TColor>(AColor));
+    std::string text(visible);
+    canvas.ExtTextOut(rect.Left, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &rect, text);
+    for (const TNcSyntaxRun& r : NcSyntaxRuns(visible, whole, c.CmtStart, c.CmtEnd, LineCommentChar, HighlightTools)) {
+        std::string part = text.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
+        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.start)));
+        platform::TRect cell{x, rect.Top, std::min<int>(rect.Right, x + canvas.TextWidth(part)), rect.Bottom};
+        switch (r.kind) {
+            case TNcSyntaxKind::Address: canvas.Font().SetColor(static_cast<platform::TColor>(AColor)); break;
+            case TNcSyntaxKind::Number: canvas.Font().SetColor(static_cast<platform::TColor>(NaColor)); break;
+            case TNcSyntaxKind::Comment: canvas.Font().SetColor(static_cast<platform::TColor>(CColor)); break;
+            case TNcSyntaxKind::Tool: canvas.Font().SetColor(platform::clBlack); break;
+        }
+        canvas.Brush().Color =
+            static_cast<platform::TColor>(r.kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
+        canvas.ExtTextOut(x, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &cell, part);
+    }
+    canvas.Brush().Color = static_cast<platform::TColor>(EdColor);
+    canvas.Font().SetColor(saved);
+}
+
+void TMDIChild::NotesFromView() {
+    AssignNotesFromView(view_.Notes().Document(), NotesModified() || view_.Notes().Modified());
+    view_.Notes().SetModified(false);
+}
+
+void TMDIChild::NotesStateChanged() {
+    bool modified = NotesModified() || view_.Notes().Modified();
+    std::string title = NoteFileName().empty() ? std::string("Notes") : NoteCaption();
+    view_.SetPaneTitle(modified ? title + "    Modified" : title);
+}
+
+void TMDIChild::NotesToView() {
+    view_.Notes().SetDocument(Notes());
+    view_.Notes().SetModified(false);
+    NotesStateChanged();
+}
+
+}  // namespace nv

@@ -1,0 +1,54 @@
+#pragma once
+// The NC editor window: the editor, its bottom bar (mode, machine, editor
+// width) and its notes page, inside the main window's frame.
+#include <functional>
+#include <memory>
+
+#include "editor/core/text_file_editor.h"
+#include "editor/editor_control.h"
+#include "platform/gui/shell_frame.h"
+#include "shell/core/workbench.h"
+
+namespace nv {
+
+class TMDIChild : public TEditorWindowModel {
+public:
+    TMDIChild(platform::TShellFrame& frame, TUiController* controller, const std::vector<std::string>& machineNames);
+    ~TMDIChild() override;
+
+    TUiCustomTextFileEditor& Editor() override { return *editor_; }
+    void SetCaption(const std::string& caption) override;
+    void BringToFront() override;
+    void SetMode(int mode) override;
+    void SetMachineName(const std::string& name) override;
+
+    platform::TShellChild& View() { return view_; }
+    TUiTextFileEditorControl& Control() { return *editor_; }
+    // Re-applies the pane layout (mode, plot split, the window's width).
+    void ArrangeChildWindow();
+    // Fills the machine box again, keeping the selection (none when gone).
+    void RefillMachineBox(const std::vector<std::string>& machineNames);
+
+    // The window's own events for the main window.
+    std::function<void(TMDIChild&)> OnStatus;
+    std::function<void(TMDIChild&)> OnCloseRequest;
+    std::function<void(TMDIChild&, const std::string&)> OnMachineChosen;
+
+protected:
+    void NotesFromView() override;
+    void NotesToView() override;
+    void NotesStateChanged() override;
+
+private:
+    // The NC syntax colouring of one line.
+    void DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line, int pos,
+                  int count, int hbLine, int heLine, bool& wasDrawn);
+
+    platform::TShellFrame& frame_;
+    // The editor outlives the window that shows it.
+    std::unique_ptr<TUiTextFileEditorControl> editor_;
+    platform::TShellChild view_;
+    std::vector<std::string> machines_;  // sorted
+};
+
+}  // namespace nv

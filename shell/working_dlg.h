@@ -1,0 +1,39 @@
+#pragma once
+// The modeless progress window of long computations: a percent meter and a
+// "Cancel" button whose click the caller sees by polling Cancelled.
+#include <memory>
+#include <string>
+
+#include "platform/gui/shell_frame.h"
+
+namespace nv {
+
+class TUiMeter;
+
+class TWorkingDlg {
+public:
+    TWorkingDlg();
+    ~TWorkingDlg();
+    // Clears the Cancel flag, sets the meter to 0 and the caption to msg,
+    // and lets waiting messages run.
+    void Start(const std::string& msg);
+    // The meter shows the percentage (kept within 0..100); waiting messages
+    // run, so that a click on Cancel is seen.
+    void SetProgress(int percent);
+    bool Cancelled() const { return cancelRequested_; }
+    void Show() { frame_.Show(); }
+    void Hide() { frame_.Hide(); }
+    bool Visible() const { return frame_.Visible(); }
+    std::string Caption() const { return frame_.Caption(); }
+    int Percent() const;
+    void ClickCancel() { frame_.ClickCancel(); }
+
+private:
+    // The meter's family has names of its own that clash with the editor's,
+    // so it stays out of this header.
+    std::unique_ptr<TUiMeter> meter_;
+    platform::TProgressFrame frame_;
+    bool cancelRequested_ = false;
+};
+
+}  // namespace nv

@@ -1,0 +1,469 @@
+// The main window driven offscreen: the command road, start-up with files
+// and with "CNCREMOTE", shut-down answered Yes, No and Cancel, companion
+// files through the notes page, and the setup dialog's round trip.
+#include "shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "core/workbench_env.h"
+#include "shell_test_app.h"
+#include "machine/core/setup_store.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/application.h"
+#include "platform/gui/shell_frame.h"
+
+namespace nv {
+namespace {
+
+using platform::DialogAnswers;
+
+using test::App;
+
+struct MainFormTest : ::testing::Test {
+    MainFormTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        // The boxes answered in turn (then OK / Cancel), their texts kept.
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            if (answers.empty()) return static_cast<int>(platform::mrCancel);
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        DialogAnswers d;
+        d.openFiles = [this](std::vector<std::string>& f) {
+            if (opens.empty()) return false;
+            f = opens.front();
+            opens.pop_front();
+            return true;
+        };
+        d.saveFile = [this](const std::string&, std::string& f) {
+            if (saves.empty()) return false;
+            f = saves.front();
+            saves.pop_front();
+            return !f.empty();
+        };
+        d.specialOpen = [this](std::string& chosen, bool& strip) {
+            if (special.empty()) return false;
+            chosen = special;
+            strip = stripDump;
+            return true;
+        };
+        d.input = [this](const std::string& prompt, std::string& v) {
+            prompts.push_back(prompt);
+            if (inputs.empty()) return false;
+            v = inputs.front();
+            inputs.pop_front();
+            return true;
+        };
+        d.login = [this](std::string& u, std::string& p) {
+            if (logins.empty()) return false;
+            u = logins.front().first;
+            p = logins.front().second;
+            logins.pop_front();
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(d);
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        form = std::make_unique<TMainForm>();
+        form->OnClosed = [this] { closed = true; };
+    }
+    ~MainFormTest() override {
+        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    bool Start(const std::vector<std::string>& params) {
+        bool r = form->Start(params);
+        // The test folders, as WorkbenchEnv::Create sets them.
+        AssetsFolder = env->env.Path() + "/assets/";
+        form->Workbench().Assets().Open(AssetsFolder);
+        App().ProcessMessages();
+        return r;
+    }
+    std::string File(const std::string& name, const std::string& text) {
+        std::string p = env->env.File(name);
+        test::WriteFile(p, text);
+        return p;
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> c;
+        for (platform::TShellChild* ch : form->Frame().Children()) c.push_back(ch->Caption());
+        return c;
+    }
+    TMDIChild& Child(size_t i) { return static_cast<TMDIChild&>(*form->Workbench().Windows().at(i)); }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+    std::deque<int> answers;
+    std::deque<std::vector<std::string>> opens;
+    std::deque<std::string> saves;
+    std::deque<std::pair<std::string, std::string>> logins;
+    bool closed = false;
+    std::string special;
+    bool stripDump = false;
+    std::deque<std::string> inputs;
+    std::vector<std::string> prompts;
+};
+
+TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(1 << urEditFiles);
+    EXPECT_TRUE(form->Click("&Setup", "&Machine/Plotter/DNC Setup..."));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change System Settings\r\n"), std::string::npos);
+    EXPECT_EQ(env->Log().find("Modify System Settings"), std::string::npos);
+
+    boxes.clear();
+    EXPECT_TRUE(form->Click("&Insert", "&File"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+    // Commands of subsystems still to come are there but disabled.
+    int arithmetic = form->Item("&NC Utilities", "&Arithmetic");
+    ASSERT_NE(arithmetic, 0);
+    EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
+    EXPECT_FALSE(form->Click("&DNC", "&Go"));
+
+    // New through the menu: NONAME1, status panels follow the editor.
+    boxes.clear();
+    EXPECT_TRUE(form->Click("&File", "&New"));
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    Child(0).Editor().InsertText("G01 X1\r\nG02 X2");
+    App().ProcessMessages();
+    form->UpdateStatusPanels();
+    EXPECT_EQ(form->Frame().PanelText(1), "Modified");
+    EXPECT_EQ(form->Frame().PanelText(2), "Total: 2");
+    EXPECT_EQ(form->Frame().PanelText(4), "Bytes: 14");
+    EXPECT_EQ(form->Frame().PanelText(5), "Insert");
+    EXPECT_NE(env->Log().find(",New File Created\r\n"), std::string::npos);
+}
+
+TEST_F(MainFormTest, BarSettingsHideMenusAndToolPages) {
+    test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nBOLDMENU=0\r\nBNEWTOOLBAR=0\r\n");
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(form->Frame().ToolPagesVisible());
+    EXPECT_FALSE(form->Frame().ButtonBarVisible());
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&File")));
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&Help")));
+    BoldMenu = true;
+    NewToolbar = true;
+    BoldToolbar = true;
+    form->ApplyBarSettings();
+    EXPECT_TRUE(form->Frame().ButtonBarVisible());
+    EXPECT_TRUE(form->Frame().ToolPagesVisible());
+    EXPECT_TRUE(form->Frame().ItemVisible(form->Menu("&File")));
+}
+
+TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
+    std::string a = File("A.NC", "G01 X1\r\n");
+    ASSERT_TRUE(Start({a, env->env.File("none.nc"), a}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{a, a}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "G01 X1");
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    form->Destroy();
+
+    closed = false;
+    form = std::make_unique<TMainForm>();
+    form->OnClosed = [this] { closed = true; };
+    EXPECT_FALSE(Start({"CNCREMOTE", "Lathe"}));
+    EXPECT_EQ(CurrentMachine, "Lathe");
+    EXPECT_TRUE(Captions().empty());
+}
+
+TEST_F(MainFormTest, ShutDownAnsweredNoCancelThenYesNo) {
+    ASSERT_TRUE(Start({}));
+    std::string a = File("A.NC", "A\r\n");
+    opens = {{a}};
+    form->Click("&File", "&Open...");
+    form->Click("&File", "&New");
+    form->Click("&File", "&New");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) Child(i).Editor().InsertText("N10 G01\r\n");
+
+    std::string settingsBefore = test::ReadFile(MainIniPath);
+    answers = {platform::mrNo, platform::mrCancel};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Captions().size(), 3u);
+    EXPECT_EQ(test::ReadFile(MainIniPath), settingsBefore);  // GENERAL not written
+
+    boxes.clear();
+    std::string saved = env->env.File("SAVED.NC");
+    saves = {saved};
+    answers = {platform::mrNo, platform::mrYes, platform::mrNo};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(test::ReadFile(saved), "N10 G01\r\n");
+    EXPECT_EQ(test::ReadFile(a), "A\r\n");  // answered No
+    EXPECT_NE(test::ReadFile(MainIniPath), settingsBefore);
+    EXPECT_FALSE(platform::IniFile(MainIniPath).SectionExists("MRU"));  // written last, at destruction
+    form->Destroy();
+    platform::IniFile ini(MainIniPath);
+    EXPECT_EQ(ini.ReadString("MRU", "0", ""), saved);
+    EXPECT_EQ(ini.ReadString("MRU", "1", ""), a);
+}
+
+TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PART1.TAP", "G01 X1\r\n");
+    opens = {{part}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(3);
+    c.View().Notes().SetPlainText("Fixture B, jaws 2");
+    c.View().Notes().SetModified(true);
+    form->Click("&File", "Close");
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    std::string rtf = test::ReadFile(TAssetmgr::CompanionFile(folder, part, ".RTF"));
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(platform::IniFile(TAssetmgr::CompanionFile(folder, part, ".INI"))
+                  .ReadString("CHILDWINDOWSETTINGS", "MODE", ""),
+              "3");
+
+    int recent = form->Item("&File", RecentMenuCaption(1, part));
+    ASSERT_NE(recent, 0);
+    EXPECT_TRUE(form->Frame().ItemVisible(recent));
+    EXPECT_TRUE(form->Frame().TriggerItem(recent));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{part});
+    EXPECT_EQ(Child(0).View().Notes().PlainText(), "Fixture B, jaws 2");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle());
+    Child(0).View().Notes().SetPlainText("Fixture C");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle() + "    Modified");
+    EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+}
+
+TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheResults) {
+    ASSERT_TRUE(Start({}));
+    std::string dump(1026, 'H');
+    dump += "%\r\nO0001\r\nG01 X1\r\n%\r\nEND";
+    special = File("MAZAK.DAT", dump);
+    stripDump = true;
+    EXPECT_TRUE(form->Click("&File", "Special Open"));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(2), "O0001");
+
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    CurrentMachine = "Haas";
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Print"));
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"NONAME1", "Norvane Results"}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
+}
+
+TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(0xFF);
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.SetControlText(d.FindControl("&Password"), "setterpw");
+        d.ClickButton(d.FindControl("&Insert"));
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.ClickButton(d.FindControl("&Insert"));  // a duplicate
+        d.Close(platform::mrOk);
+    });
+    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    std::vector<std::string> names = PwordForm().UserNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "setter"), names.end());
+    EXPECT_EQ(boxes, std::vector<std::string>{"A record with that name already exists"});
+    EXPECT_NE(env->Log().find(",Modify Passwords\r\n"), std::string::npos);
+    TUserInfo info;
+    ASSERT_TRUE(PwordForm().GetUser("setter", info));
+    EXPECT_TRUE(info.HasPassword);
+    EXPECT_EQ(info.Level & 0x3F, 0x3F);
+
+    // A user without right 3 never sees the manager.
+    ASSERT_TRUE(PwordForm().InsertUser("clerk", "clerkpw", 1 << urEditFiles));
+    PwordForm().LogOff();
+    ASSERT_TRUE(PwordForm().Login([](std::string& u, std::string& p) {
+        u = "clerk";
+        p = "clerkpw";
+        return true;
+    }));
+    boxes.clear();
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) { d.Close(platform::mrOk); });
+    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change Passwords\r\n"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+}
+
+TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
+    std::string path = File("LONG.NC", text);
+    opens = {{path}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    TUiCustomTextFileEditor& e = c.Editor();
+    EXPECT_EQ(e.GetPrintableLine(100000), "N1000000 G01 X100000.");
+    e.SetCaretPosition(50000, 1);
+    for (char ch : std::string("(CHECK) ")) e.ProcessCommand(kEditorTypeChar, ch);
+    EXPECT_EQ(e.GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+    e.Undo();
+    EXPECT_EQ(e.GetPrintableLine(50000), "N500000 G01 X50000.");
+    e.Redo();
+    EXPECT_TRUE(form->Click("&File", "Save"));
+    std::string saved = test::ReadFile(path);
+    EXPECT_EQ(saved.size(), text.size() + 8);
+    EXPECT_NE(saved.find("\r\n(CHECK) N500000 G01 X50000.\r\n"), std::string::npos);
+    EXPECT_TRUE(form->Click("&File", "Close"));  // saved: no question
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(form->Click("&File", RecentMenuCaption(1, path)));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{path});
+    // The window's own close button asks too; No closes it.
+    Child(0).Editor().InsertText("X");
+    answers = {platform::mrCancel};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    answers = {platform::mrNo};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    boxes.clear();
+    form->Click("&File", RecentMenuCaption(1, path));
+    App().ProcessMessages();
+    // A file that cannot be read leaves no window behind and the active one in place.
+    opens = {{env->env.File("missing.nc")}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(form->Workbench().ActiveWindow(), &Child(0));
+    EXPECT_EQ(form->Workbench().RecentFiles()[0], path);
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+}
+
+TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n"
+                    "[Haas]\r\nCMTSTART=(\r\nPVI1=1\r\nPVS3=G81\r\nM1N=DRILL\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    inputs = {"OKUMA", "Haas 2", "Mill 3"};
+    answers = {platform::mrOk, platform::mrYes};  // the refusal, the delete question
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Rename"));  // "OKUMA": refused, it exists in other letters
+        d.ClickButton(d.FindControl("&Rename"));  // "Haas 2"
+        d.ClickButton(d.FindControl("&Add"));     // "Mill 3"
+        d.ClickButton(d.FindControl("&Delete"));  // the new machine, asked
+        d.Close(platform::mrOk);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Enter New Machine Name", "Enter New Machine Name",
+                                                 "Enter a New Machine Name"}));
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "That Machine Already Exists");
+    EXPECT_EQ(boxes[1], "Delete Current Machine ?");
+    platform::IniFile ini(MachinesIniPath);
+    EXPECT_FALSE(ini.SectionExists("Haas"));
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVI1", ""), "1");  // the parameter table and macros follow
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVS3", ""), "G81");
+    EXPECT_EQ(ini.ReadString("Haas 2", "M1N", ""), "DRILL");
+    EXPECT_FALSE(ini.SectionExists("Mill 3"));
+    std::vector<std::string> names = form->Workbench().MachineNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
+}
+
+TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    ZVXSetupDlg().LoadMachineSettings("Haas");
+    ASSERT_TRUE(ZVXSetupDlg().SaveMachineSettings("Haas"));
+    std::vector<std::string> before = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+
+    // OK with two edits: exactly those keys change.
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "[");
+        d.SetControlText(d.FindControl("Description"), "Round trip");
+        d.Close(platform::mrOk);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    std::vector<std::string> after = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(after[i]);
+    EXPECT_EQ(changed, (std::vector<std::string>{"DESCRIPTION=Round trip", "CMTSTART=["}));
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Cancel drops the edit for every reader.
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "{");
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Choosing another machine with unsaved edits asks first.
+    boxes.clear();
+    answers = {platform::mrNo};
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "<");
+        d.SetControlText(d.FindControl("Machine Name"), "Okuma");
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save Current Machine Settings?"});
+    EXPECT_EQ(CurrentMachine, "Haas");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(RichTextBox, KeepsRunsFormatsAndSizesBothWays) {
+    App();
+    platform::RichTextDocument doc;
+    platform::RichTextParagraph p1;
+    p1.runs = {{"Clamp ", false, false, false, 20}, {"here", true, false, false, 20},
+               {" and", false, true, true, 28}};
+    platform::RichTextParagraph p2;
+    p2.runs = {{"Tool 3", false, false, false, 20}};
+    doc.paragraphs = {p1, p2, platform::RichTextParagraph{}};
+    doc.Normalize();
+    platform::TRichTextBox box;
+    box.SetDocument(doc);
+    EXPECT_FALSE(box.Modified());
+    EXPECT_EQ(box.Document(), doc);
+    EXPECT_EQ(box.PlainText(), "Clamp here and\nTool 3\n");
+    platform::RichTextDocument back;
+    ASSERT_TRUE(back.FromRtf(box.Document().ToRtf()));
+    EXPECT_EQ(back, doc);
+}
+
+}  // namespace
+}  // namespace nv
