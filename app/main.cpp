@@ -10,6 +10,7 @@
 #include "shell/core/shared_vars.h"
 #include "shell/core/workbench.h"
 #include "shell/main_form.h"
+#include "shell/port_select_form.h"
 
 int main(int argc, char** argv) {
     nv::InitSharedVariables();
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     app.SetTitle("NORVANE 2020");
     std::vector<std::string> params(argv + 1, argv + argc);
     nv::CncRemoteMode = nv::IsCncRemote(params);
+    // Opening a port without a number asks for one.
+    nv::InstallPortSelector();
 
     nv::TMainForm mainForm;
     nv::PwordForm().FormCreate();

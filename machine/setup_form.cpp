@@ -4,9 +4,12 @@
 
 #include "machine/core/setup_backup.h"
 #include "machine/core/setup_report.h"
+#include "machine/core/setup_test_port.h"
+#include "machine/numeric_edit.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/shell_frame.h"
+#include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {
@@ -30,6 +33,25 @@ void ReportCopy(const TFolderCopyResult& r) {
 }
 
 }  // namespace
+
+void ShowArithmeticOptions(TNcUtilityOptions& options) {
+    platform::TBoundDialog d("Arithmetic");
+    int page = d.AddPage("Arithmetic");
+    d.AddText(page, "Registers To Adjust ", &options.ArithRegs);
+    int amount = d.AddText(page, "Amount ", &options.Amount);
+    d.SetControlExit(amount, [&d, amount] { EvaluateEditField(d, amount); });
+    bool ops[4] = {options.AroPpr == 1, options.AroPpr == 2, options.AroPpr == 3, options.AroPpr == 4};
+    int group = d.AddGroup(page, "Operation");
+    const char* captions[] = {"Add", "Subtract", "Multiply", "Divide"};
+    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops[i]);
+    d.AddBottomButton("&Help", [] { ShowHelpContext(ArithmeticHelpContext); });
+    d.Load();
+    d.Exec();
+    // However the dialog closes, the controls as left are what the machine keeps.
+    d.Store();
+    for (int i = 0; i < 4; ++i)
+        if (ops[i]) options.AroPpr = i + 1;
+}
 
 int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport) {
     store.FormActivate();
@@ -182,14 +204,11 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
     d.AddCombo(pProps, "DNC-Hub",
                Items((const char* const[]){"Std. PC Ports", "Hub #1", "Hub #2", "Hub #3", "Hub #4"}, 5),
                &work.Hubnum);
-    std::vector<std::string> ports;
-    for (int n = 1; n <= 256; ++n) ports.push_back("Port #" + std::to_string(n));
-    d.AddCombo(pProps, "Port", ports, &work.Portnum);
+    d.AddCombo(pProps, "Port", SetupPortListItems(), &work.Portnum);
     int gHand = d.AddGroup(pProps, "Handshaking");
     d.AddCombo(gHand, "Xon/Xoff", Items(XonXoffItems, 4), &work.Xonxoff);
     d.AddCheck(gHand, "Use RTS/CTS", &work.Hdwhand);
-    // The port test needs the serial layer, which comes with the communications core.
-    d.SetControlEnabled(d.AddButton(pProps, "Test Port", nullptr), false);
+    d.AddButton(pProps, "Test Port", [&] { RunTestPortCommand(work.Portnum); });
     int gTerm = d.AddGroup(pProps, "Terminal");
     d.AddCheck(gTerm, "Local Echo", &work.duplex);
     d.AddCheck(gTerm, "Auto <LF>", &work.autolf);
@@ -252,8 +271,13 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
     // The option dialogs of the NC utilities and the plotter questionnaire
     // come with their subsystems.
     int pCommands = d.AddPage("&NC-Commands");
-    for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End", "Arithmetic", "Reformat", "Make Columns",
-                          "File Cleanup"})
+    for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End"})
+        d.SetControlEnabled(d.AddButton(pCommands, b, nullptr), false);
+    d.AddButton(pCommands, "Arithmetic", [&] {
+        ShowArithmeticOptions(work.Utility);
+        store.Edit() = work;
+    });
+    for (const char* b : {"Reformat", "Make Columns", "File Cleanup"})
         d.SetControlEnabled(d.AddButton(pCommands, b, nullptr), false);
 
     // Defaults.
@@ -312,6 +336,7 @@ int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)>
         if (!platform::SelectFolderDialog("Location to Backup to", folder)) return;
         ReportCopy(BackupCommonFolder(folder));
     });
+    d.AddBottomButton("Help", [] { ShowHelpContext(SetupHelpContext); });
 
     d.OnOk = [&] {
         store.Edit() = work;

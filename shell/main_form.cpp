@@ -9,6 +9,8 @@
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
+#include "platform/gui/list_dialog.h"
+#include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
 #include "shell/core/shared_vars.h"
@@ -18,6 +20,7 @@ namespace nv {
 using platform::TShellFrame;
 
 TMainForm::TMainForm() {
+    if (HtmlHelpFile.empty()) InitHelpFile(ProgramFolder());
     controllerHost_ = std::make_unique<platform::TForm>();
     mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
@@ -132,9 +135,10 @@ void TMainForm::BuildMenus() {
 
     int search = menu("&Search");
     for (const char* c : {"&Find...", "&Replace...", "Find &next", "Find and Add/Or Delete Line", "Find Next -&T-",
-                          "Find Next -&S-", "Fin&d Next -F-", "Find Next &Comment", "Jump To Su&bprogram",
-                          "&Jump To Tool"})
+                          "Find Next -&S-", "Fin&d Next -F-", "Find Next &Comment"})
         Disabled(search, c);
+    int mJumpSub = Add(search, "Jump To Su&bprogram", [this] { JumpCommand(TJumpKind::SubProgram); }, "Ctrl+B");
+    int mJumpTool = Add(search, "&Jump To Tool", [this] { JumpCommand(TJumpKind::Tool); }, "Ctrl+J");
     int mGoto = Add(search, "&Go to line...", [this, editor] {
         TUiCustomTextFileEditor* e = editor();
         if (!e) return;
@@ -150,10 +154,10 @@ void TMainForm::BuildMenus() {
     // The editors' context menu.
     popupItems_ = {mCut, mCopy, mPaste, mDelete, 0, frame_.FindItem(search, "Find &next"), 0, saveItem_,
                    frame_.FindItem(file, "&Print...")};
-    frame_.SetMenuAboutToShow(search, [this, editor, mGoto, mTop, mBottom] {
+    frame_.SetMenuAboutToShow(search, [this, editor, mGoto, mTop, mBottom, mJumpSub, mJumpTool] {
         TUiCustomTextFileEditor* e = editor();
         bool on = e && e->TextLength() > 0;
-        for (int id : {mGoto, mTop, mBottom}) frame_.SetItemEnabled(id, on);
+        for (int id : {mGoto, mTop, mBottom, mJumpSub, mJumpTool}) frame_.SetItemEnabled(id, on);
     });
 
     int insert = menu("&Insert");
@@ -209,7 +213,12 @@ void TMainForm::BuildMenus() {
     });
 
     int help = menu("&Help");
-    for (const char* c : {"&Contents", "&Topic Search", "Reference Information", "&DNC Help"}) Disabled(help, c);
+    Add(help, "&Contents", [] { CallHtmlHelp(nullptr, HtmlHelpFile, HH_DISPLAY_TOC, 0); });
+    Add(help, "&Topic Search", [] { CallHtmlHelp(nullptr, HtmlHelpFile, HH_DISPLAY_INDEX, 0); });
+    Add(help, "Reference Information", [] { ShowHelpTopic("ReferenceInformation"); });
+    Add(help, "&DNC Help", [] {
+        CallHtmlHelp(nullptr, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM", HH_DISPLAY_TOC, 0);
+    });
     Add(help, "&About...", [] {
         platform::MessageDlg(std::string(EditionName) + " 2020", platform::MsgDlgType::mtInformation,
                              platform::mbOK);
@@ -268,6 +277,50 @@ void TMainForm::BuildMenus() {
     }
 }
 
+bool TMainForm::JumpCommand(TJumpKind kind) {
+    if (!bench_.CheckActiveEditor()) return false;
+    TUiCustomTextFileEditor& e = bench_.ActiveWindow()->Editor();
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    TJumpRules rules;
+    rules.CommentStart = c.CmtStart;
+    rules.ProgramLetter = c.ProgID;
+    rules.LineComment = LineCommentChar;
+    // One pass over the program: each line read once into a fixed buffer.
+    std::string buffer(1025, '\0');
+    int lineCount = e.LineCount();
+    TJumpList list = BuildJumpList(
+        lineCount,
+        [&](int line) {
+            int n = e.GetPrintableLine(line, buffer.data(), 1024);
+            return std::string_view(buffer.data(), static_cast<size_t>(n));
+        },
+        kind, rules);
+    platform::TListDialog::Options o;
+    o.caption = kind == TJumpKind::Tool ? "Jump to Tool" : "Jump to Sub-Program";
+    o.checkCaption = "Copy As New File";
+    o.helpCaption = "&Help";
+    o.fontName = EditorFont.Name;
+    o.fontSize = EditorFont.Size;
+    o.clientWidth = 420;
+    o.clientHeight = 360;
+    platform::TListDialog d(o);
+    d.SetItems(list.Texts);
+    d.OnHelp = [] { ShowHelpTopic("Jump_To_Tool"); };
+    if (d.Exec() != platform::mrOk) return false;
+    int start = 0, end = 0;
+    if (!JumpRange(list, d.ItemIndex(), lineCount, start, end)) return false;
+    if (!d.Checked()) {
+        e.SetCaretPosition(start, 1);
+        return true;
+    }
+    e.SetSelection(start, 1, end, 80, false);
+    e.CopyToClipboard();
+    TEditorWindowModel* w = bench_.New1Click();
+    if (!w) return false;
+    w->Editor().PasteFromClipboard();
+    return true;
+}
+
 void TMainForm::SpecialOpen() {
     if (!PwordForm().CheckRight(urEditFiles, true)) {
         PwordForm().LogActivity("Failed Attempt to Open a File");
@@ -291,6 +344,7 @@ void TMainForm::SpecialOpen() {
         std::string newPath;
         return RenameWithCompanions(bench_.Assets(), f, typed, newPath, message);
     };
+    actions.help = [] { ShowHelpTopic("SpecialOpen"); };
     std::string chosen;
     bool strip = false;
     if (!platform::SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
@@ -376,6 +430,7 @@ void TMainForm::PasswordManager() {
             std::string path;
             if (pw.ViewLog(path)) bench_.OpenFileByName(path);
         });
+        d.AddBottomButton("&Help", [] { ShowHelpContext(PasswordManagerHelpContext); });
         selected = pw.UserNames().empty() ? -1 : 0;
         show();
         d.OnOk = [&] {

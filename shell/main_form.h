@@ -9,10 +9,13 @@
 #include "editor/ui_base.h"
 #include "platform/gui/component.h"
 #include "platform/gui/shell_frame.h"
+#include "shell/core/jump_list.h"
 #include "shell/core/workbench.h"
 #include "shell/mdi_child.h"
 
 namespace nv {
+
+inline constexpr unsigned PasswordManagerHelpContext = 10031;
 
 class TMainForm : public TWorkbenchHost {
 public:
@@ -45,6 +48,9 @@ public:
     void LoadMachineNames();
     void SetupCommand();
     void SpecialOpen();
+    // Jump to Tool / Jump to Sub-Program on the active program; true when
+    // the caret moved or the part was copied into a new window.
+    bool JumpCommand(TJumpKind kind);
     void PasswordManager();
 
     // TWorkbenchHost

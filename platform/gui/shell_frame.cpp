@@ -934,7 +934,12 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
     auto* open = new QPushButton("&Open");
     open->setDefault(true);
     auto* cancel = new QPushButton("Cancel");
-    for (QPushButton* b : {copy, find, del, ren, open, cancel}) row->addWidget(b);
+    auto* help = new QPushButton("&Help");
+    for (QPushButton* b : {copy, find, del, ren, open, cancel, help}) row->addWidget(b);
+    help->setVisible(static_cast<bool>(actions.help));
+    QObject::connect(help, &QPushButton::clicked, &d, [&] {
+        if (actions.help) actions.help();
+    });
     v->addLayout(row);
 
     QString start = QFileInfo::exists(QPath(startFolder)) ? QPath(startFolder) : QDir::homePath();
@@ -1054,6 +1059,8 @@ struct TBoundDialog::Impl {
     int nextId = 1;
     bool loading = false;
     TBoundDialog* owner = nullptr;
+    std::map<int, std::function<void()>> exits;
+    int focusRequested = 0;
 
     int Add(QWidget* w, int page, const std::string& label) {
         int id = nextId++;
@@ -1330,6 +1337,53 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
         c->setCurrentIndex(c->findText(Q(text)));
         emit c->activated(c->currentIndex());
     }
+}
+
+namespace {
+// Runs a text control's exit handler when the control loses the focus.
+class ExitFilter : public QObject {
+public:
+    ExitFilter(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Focus lost to another window (a message box, a menu) is no exit.
+        if (event->type() == QEvent::FocusOut && fn_) {
+            Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) GuardedCall(fn_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> fn_;
+};
+}  // namespace
+
+void TBoundDialog::SetControlExit(int id, std::function<void()> onExit) {
+    QWidget* w = impl_->controls.at(id);
+    impl_->exits[id] = onExit;
+    w->installEventFilter(new ExitFilter(w, [this, id] {
+        auto it = impl_->exits.find(id);
+        if (it != impl_->exits.end() && it->second) it->second();
+    }));
+}
+
+void TBoundDialog::FocusControl(int id) {
+    impl_->focusRequested = id;
+    QWidget* w = impl_->controls.at(id);
+    // Back to the field once the focus change that left it is over.
+    QPointer<QWidget> guard(w);
+    QMetaObject::invokeMethod(
+        w, [guard] {
+            if (guard) guard->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+int TBoundDialog::FocusRequested() const { return impl_->focusRequested; }
+
+void TBoundDialog::ExitControl(int id) {
+    auto it = impl_->exits.find(id);
+    if (it != impl_->exits.end() && it->second) GuardedCall(it->second);
 }
 
 void TBoundDialog::Close(int result) {

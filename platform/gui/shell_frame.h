@@ -232,6 +232,7 @@ struct TSpecialOpenActions {
     std::function<bool(const std::string& file, std::string& error)> deleteFile;
     // false with a message to show (empty: nothing to say)
     std::function<bool(const std::string& file, const std::string& typed, std::string& message)> renameFile;
+    std::function<void()> help;  // the Help button (hidden when empty)
 };
 bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions& actions, std::string& chosen,
                        bool& stripMachineDump, TColor highlightColor = 0xFF0000);
@@ -277,6 +278,13 @@ public:
     void SetControlHint(int id, const std::string& hint);
     void SetControlCaption(int id, const std::string& caption);
     void SetPageEnabled(int page, bool on);
+    // A text control's exit handler: runs when the control loses the focus.
+    void SetControlExit(int id, std::function<void()> onExit);
+    void FocusControl(int id);
+    // The control that asked for the focus last (FocusControl), 0 when none.
+    int FocusRequested() const;
+    // Leaves the control as a focus change would: runs its exit handler.
+    void ExitControl(int id);
 
     void Load();
     void Store();
