@@ -14,7 +14,11 @@
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "platform/gui/list_dialog.h"
 #include "platform/gui/shell_frame.h"
+#include "platform/serial/socat_pty_pair.h"
+#include "shell/core/html_help.h"
+#include "support/test_support.h"
 
 namespace nv {
 namespace {
@@ -463,6 +467,157 @@ TEST(RichTextBox, KeepsRunsFormatsAndSizesBothWays) {
     platform::RichTextDocument back;
     ASSERT_TRUE(back.FromRtf(box.Document().ToRtf()));
     EXPECT_EQ(back, doc);
+}
+
+// Jump to Tool lists the T lines of a 100,000-line program in one pass,
+// skipping comments and line comments, and moves the caret to the choice;
+// "Copy As New File" copies the tool's part into a new window.
+TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
+    ASSERT_TRUE(Start({}));
+    std::string text = "%\r\nO1000\r\n";
+    for (int t = 1; t <= 100; ++t) {
+        text += "(T" + std::to_string(t) + " DRILL)\r\n<T" + std::to_string(t) + " HINT\r\n";
+        text += "T" + std::to_string(t) + " M06\r\n";
+        for (int i = 0; i < 997; ++i) text += "G01 X" + std::to_string(i) + ".\r\n";
+    }
+    text += "M30";
+    opens = {{File("TOOLS.NC", text)}};
+    form->Click("&File", "&Open...");
+    App().ProcessMessages();
+    TUiCustomTextFileEditor& e = Child(0).Editor();
+    ASSERT_GE(e.LineCount(), 100000);
+
+    int count = 0;
+    std::string caption, third;
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        caption = d.Caption();
+        count = d.Count();
+        third = d.Item(2);
+        EXPECT_FALSE(d.OkEnabled());  // nothing chosen yet
+        d.SetItemIndex(2);
+        d.ClickHelp();
+        if (d.OkEnabled())
+            d.ClickOk();
+        else
+            d.ClickCancel();  // never left open
+    });
+    ClearHelpRequests();
+    EXPECT_TRUE(form->Click("&Search", "&Jump To Tool"));
+    EXPECT_EQ(caption, "Jump to Tool");
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(third, "T3 M06");
+    int col = 0;
+    EXPECT_EQ(e.GetCaretPosition(col), 2 + 2 * 1000 + 3);
+    EXPECT_EQ(col, 1);
+    EXPECT_NE(LastHelpRequest().Address.find(" ::/Jump_To_Tool.html"), std::string::npos);
+
+    // The last tool's part, copied into a new window, runs to the last line.
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        d.SetChecked(true);
+        if (d.Count() == 100)
+            d.DoubleClickItem(99);
+        else
+            d.ClickCancel();
+    });
+    EXPECT_TRUE(form->Click("&Search", "&Jump To Tool"));
+    App().ProcessMessages();
+    ASSERT_EQ(form->Workbench().Windows().size(), 2u);
+    TUiCustomTextFileEditor& copy = Child(1).Editor();
+    EXPECT_EQ(copy.GetPrintableLine(1), "T100 M06");
+    ASSERT_GE(copy.LineCount(), 999);
+    EXPECT_EQ(copy.GetPrintableLine(2), "G01 X0.");
+    EXPECT_EQ(copy.GetPrintableLine(999), "M30");
+
+    // Sub-programs; Cancel leaves the caret.
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        caption = d.Caption();
+        count = d.Count();
+        third = d.Item(0);
+        d.ClickCancel();
+    });
+    form->Frame().Children().front()->Activate();
+    App().ProcessMessages();
+    e.SetCaretPosition(7, 1);
+    EXPECT_TRUE(form->Click("&Search", "Jump To Su&bprogram"));
+    EXPECT_EQ(caption, "Jump to Sub-Program");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(third, "O1000");
+    EXPECT_EQ(e.GetCaretPosition(col), 7);
+    platform::TListDialog::SetShownHookForTesting(nullptr);
+}
+
+// The help items and the dialogs' Help buttons ask for their topics; with no
+// viewer each call does nothing more.
+TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
+    ASSERT_TRUE(Start({}));
+    ClearHelpRequests();
+    EXPECT_TRUE(form->Click("&Help", "Reference Information"));
+    EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile + " ::/ReferenceInformation.html");
+    EXPECT_TRUE(form->Click("&Help", "&Contents"));
+    EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile);
+    EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_TOC);
+    EXPECT_TRUE(form->Click("&Help", "&Topic Search"));
+    EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_INDEX);
+    EXPECT_TRUE(form->Click("&Help", "&DNC Help"));
+    EXPECT_EQ(LastHelpRequest().Address, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM");
+
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Help"));
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "Password Manager");
+    EXPECT_EQ(LastHelpRequest().Command, HH_HELP_CONTEXT);
+    EXPECT_EQ(LastHelpRequest().Data, 10031u);
+    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Help"));
+        d.Close(platform::mrCancel);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(LastHelpRequest().Data, 113u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The setup dialog's Port list shows which ports exist; Test Port opens the
+// chosen one. The Arithmetic options take an expression for the amount.
+TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    ZVXSetupDlg().LoadMachineSettings("Haas");
+    test::TempDir dir;
+    test::SocatPtyPair pty(dir.Path());
+    ASSERT_TRUE(pty.Ready());
+    test::WriteFile(CommonFolder + "PORTS.INI", "[PORTS]\r\nCOM2=" + pty.A() + "\r\n");
+
+    std::string shown;
+    std::string amountShown;
+    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& d) {
+        int amount = d.FindControl("Amount ");
+        if (amount) {  // the Arithmetic options
+            d.SetControlText(amount, "1/8");
+            d.ExitControl(amount);
+            amountShown = d.ControlText(amount);
+            d.ClickButton(d.FindControl("Multiply"));
+            d.Close(platform::mrCancel);  // kept however the dialog closes
+            return;
+        }
+        int port = d.FindControl("Port");
+        d.SetControlText(port, "Port #2 [OK]");
+        shown = d.ControlText(port);
+        d.ClickButton(d.FindControl("Test Port"));
+        d.SetControlText(port, "Port #3 [N/A]");
+        d.ClickButton(d.FindControl("Test Port"));
+        d.ClickButton(d.FindControl("Arithmetic"));
+        d.Close(platform::mrOk);
+    });
+    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    EXPECT_EQ(shown, "Port #2 [OK]");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Port Sucessfully Opened", "Port Does Not Appear to Exist"}));
+    EXPECT_EQ(amountShown, "0.12500");
+    EXPECT_EQ(ZVXSetupDlg().Controls().Utility.Amount, "0.12500");
+    EXPECT_EQ(ZVXSetupDlg().Controls().Utility.AroPpr, 3);
+    EXPECT_EQ(ZVXSetupDlg().Controls().Portnum, 2);
+    EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Haas", "ARAMOUNT", ""), "0.12500");
 }
 
 }  // namespace

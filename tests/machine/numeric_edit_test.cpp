@@ -1,0 +1,98 @@
+#include "machine/numeric_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/base/message_box.h"
+#include "platform/gui/application.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/shell_frame.h"
+
+namespace nv {
+namespace {
+
+platform::TApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_machine";
+    static char* argv[] = {name, nullptr};
+    static platform::TApplication* app = new platform::TApplication(argc, argv);
+    return *app;
+}
+
+struct NumericEditTest : ::testing::Test {
+    NumericEditTest() {
+        App();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r);
+            return static_cast<int>(platform::mrOk);
+        });
+    }
+    ~NumericEditTest() override {
+        platform::SetMessageHandler({});
+        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+    }
+    std::vector<platform::MessageRequest> boxes;
+};
+
+TEST_F(NumericEditTest, EditControlReceivesTheValueOrKeepsTheTypedText) {
+    platform::TEdit edit;
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double value;
+    } cases[] = {{"2(3+4)", "14.00000", 14}, {"", "0.00000", 0}, {"sqrt(9)", "3.00000", 3}, {"1/8", "0.12500", 0.125}};
+    for (const Case& c : cases) {
+        edit.SetText(c.typed);
+        EXPECT_DOUBLE_EQ(EvaluateEditField(edit), c.value) << c.typed;
+        EXPECT_EQ(edit.Text(), c.shown) << c.typed;
+    }
+    EXPECT_TRUE(boxes.empty());
+
+    edit.SetText("5/0");
+    EXPECT_EQ(EvaluateEditField(edit), 0);
+    EXPECT_EQ(edit.Text(), "5/0");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Division by zero"), std::string::npos);
+    EXPECT_NE(boxes[0].text.find("5/ >>0"), std::string::npos);
+    EXPECT_EQ(boxes[0].helpContext, 100);
+    EXPECT_EQ(boxes[0].type, platform::MsgDlgType::mtWarning);
+}
+
+// In a dialog, leaving the box evaluates it; an error keeps the text and
+// asks for the focus back.
+TEST_F(NumericEditTest, BoundTextControlIsEvaluatedWhenLeft) {
+    std::string field = "1.0", other;
+    std::string afterGood, afterBad;
+    int focusAfterBad = -1, focusAfterGood = -1;
+    platform::TBoundDialog d("Numbers");
+    int page = d.AddPage("Page");
+    int box = d.AddText(page, "Amount ", &field);
+    d.AddText(page, "Other", &other);
+    d.SetControlExit(box, [&] { EvaluateEditField(d, box); });
+    d.Load();
+    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& dlg) {
+        dlg.SetControlText(box, "2.5+0.125");
+        dlg.ExitControl(box);
+        afterGood = dlg.ControlText(box);
+        focusAfterGood = dlg.FocusRequested();
+        dlg.SetControlText(box, "(1+2");
+        dlg.ExitControl(box);
+        afterBad = dlg.ControlText(box);
+        focusAfterBad = dlg.FocusRequested();
+        dlg.SetControlText(box, "3/8");
+        dlg.ExitControl(box);
+        dlg.Close(platform::mrOk);
+    });
+    EXPECT_EQ(d.Exec(), platform::mrOk);
+    EXPECT_EQ(afterGood, "2.62500");
+    EXPECT_EQ(focusAfterGood, 0);
+    EXPECT_EQ(afterBad, "(1+2");
+    EXPECT_EQ(focusAfterBad, box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Illegal or missing parentheses"), std::string::npos);
+    EXPECT_EQ(field, "0.37500");
+}
+
+}  // namespace
+}  // namespace nv
