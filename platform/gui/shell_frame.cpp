@@ -1348,7 +1348,10 @@ public:
         // Focus lost to another window (a message box, a menu) is no exit.
         if (event->type() == QEvent::FocusOut && fn_) {
             Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) GuardedCall(fn_);
+            // Nor is the focus a closing or closed dialog takes away.
+            auto* w = static_cast<QWidget*>(watched);
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && w->window()->isVisible())
+                GuardedCall(fn_);
         }
         return QObject::eventFilter(watched, event);
     }

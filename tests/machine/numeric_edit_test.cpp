@@ -94,5 +94,28 @@ TEST_F(NumericEditTest, BoundTextControlIsEvaluatedWhenLeft) {
     EXPECT_EQ(field, "0.37500");
 }
 
+// A real focus change out of the box runs the evaluation.
+TEST_F(NumericEditTest, LeavingTheBoxByFocusEvaluatesIt) {
+    std::string field = "1.0", other;
+    platform::TBoundDialog d("Numbers");
+    int page = d.AddPage("Page");
+    int box = d.AddText(page, "Amount ", &field);
+    int next = d.AddText(page, "Other", &other);
+    d.SetControlExit(box, [&] { EvaluateEditField(d, box); });
+    d.Load();
+    std::string shown;
+    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& dlg) {
+        dlg.FocusControl(box);
+        App().ProcessMessages();
+        dlg.SetControlText(box, "3/8");
+        dlg.FocusControl(next);
+        App().ProcessMessages();
+        shown = dlg.ControlText(box);
+        dlg.Close(platform::mrCancel);
+    });
+    d.Exec();
+    EXPECT_EQ(shown, "0.37500");
+}
+
 }  // namespace
 }  // namespace nv
