@@ -46,6 +46,8 @@ void ApplyInvert(QImage& image, const QRect& r, bool grey);
 // The caret service's hook into a window's paint pass.
 void PaintCaretOverlay(const TWindow& w, QImage& image, const QRect& clip);
 void CaretWindowDestroyed(const TWindow& w);
+// Window scrolling carries a caret inside the scrolled area along with the pixels.
+void CaretWindowScrolled(const TWindow& w, const QRect& area, int dx, int dy);
 
 }  // namespace nv::platform
 

@@ -892,6 +892,7 @@ void TWindow::ScrollWindow(int dx, int dy, const TRect* r) {
     impl_->dirty += inside.translated(dx, dy) & area;
     QRegion uncovered = QRegion(area).subtracted(QRegion(area.translated(dx, dy)));
     impl_->dirty += uncovered;
+    CaretWindowScrolled(*this, area, dx, dy);
     if (impl_->widget) impl_->widget->update(area.translated(impl_->ClientOrigin()));
 }
 
