@@ -550,3 +550,102 @@ TEST_F(EditorControlTest, WrappedParagraphsPaintAsDisplayLines) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+// Runs the posted messages and paints of an action to their end.
+void Settle() {
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+}
+
+TEST_F(EditorControlTest, EachActionReportsTheStatusOnce) {
+    for (int i = 1; i <= 60; ++i) ed->AppendText(("N" + std::to_string(i) + " G01 X1.").c_str());
+    Settle();
+    std::vector<std::pair<int, int>> status;
+    ed->OnShowStatus = [&](TUiCustomEditor&, int line, int col) { status.push_back({line, col}); };
+    const int last = ed->VisibleLines();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> expected;
+    };
+    const std::vector<Step> steps = {
+        {"caret right", [&] { Key(Qt::Key_Right); }, {1, 2}},
+        {"typing repaints its line", [&] { Type("A"); }, {1, 3}},
+        {"down scrolls the page", [&] { ed->SetCaretPosition(last, 1); Settle(); status.clear(); Key(Qt::Key_Down); },
+         {last + 1, 1}},
+        {"a jump repaints everything", [&] { Key(Qt::Key_End, Qt::ControlModifier); }, {61, 1}},
+        {"a burst of placements", [&] {
+             ed->SetCaretPosition(2, 1);
+             ed->SetCaretPosition(3, 2);
+             ed->SetCaretPosition(4, 3);
+         },
+         {4, 3}},
+        {"insert mode toggled", [&] { Key(Qt::Key_Insert); }, {4, 3}},
+        {"focus regained", [&] { ed->Perform(WM_KILLFOCUS); ed->SetFocus(); }, {4, 3}},
+    };
+    for (const Step& s : steps) {
+        status.clear();
+        s.act();
+        Settle();
+        ASSERT_EQ(status.size(), 1u) << s.what;
+        EXPECT_EQ(status[0], s.expected) << s.what;
+    }
+}
+
+TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
+    std::string longLine;
+    for (int i = 0; i < 12; ++i) longLine += "X" + std::to_string(100 + i) + ". ";
+    for (int i = 1; i <= 60; ++i) ed->AppendText(i == 1 ? longLine.c_str() : ("N" + std::to_string(i) + " G01").c_str());
+    ed->SetMarkerAt(2, 3, 1);
+    for (bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "with borders" : "without borders");
+        if (borders) {
+            ed->Borders().TopBorder().SetEnabled(true);
+            ed->Borders().BottomBorder().SetEnabled(true);
+            ed->Borders().LeftBorder().SetEnabled(true);
+        }
+        Settle();
+        const int lines = ed->VisibleLines();
+        // Down from the last visible line: the page moves up one line.
+        ed->SetCaretPosition(lines, 1);
+        ed->SetTopLine(1);
+        ed->Repaint();
+        Key(Qt::Key_Down);
+        EXPECT_EQ(ed->TopLine(), 2);
+        EXPECT_LE(ed->LinesPaintedLast(), 2);
+        EXPECT_EQ(GetCaretState().pos.y, (lines - 1) * ed->LineHeight());
+        QImage shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        // Up from the top line: the page moves down; the top line comes in.
+        ed->SetCaretPosition(2, 1);
+        Key(Qt::Key_Up);
+        EXPECT_EQ(ed->TopLine(), 1);
+        EXPECT_LE(ed->LinesPaintedLast(), 2);
+        EXPECT_EQ(GetCaretState().pos.y, 0);
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        // Right past the last visible column: one column comes in at the right.
+        const int cols = ed->VisibleColumns();
+        ed->SetCaretPosition(1, cols);
+        Settle();
+        ed->Repaint();
+        Key(Qt::Key_Right);
+        EXPECT_EQ(ed->HorizontalOffset(), 1);
+        EXPECT_EQ(ed->GetScrollPos(SB_HORZ), 1);
+        const TRect strip = ed->LastPaintRect();
+        EXPECT_LE(strip.Width(), ed->CharWidth() + ed->RightMargin() + 1);
+        EXPECT_EQ(GetCaretState().pos.x, ed->LeftMargin() + (cols - 1) * ed->CharWidth() - 1);
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        Key(Qt::Key_Home);  // back to offset 0
+        EXPECT_EQ(ed->HorizontalOffset(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace nv
