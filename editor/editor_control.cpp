@@ -539,9 +539,13 @@ void TUiEditorView<Model>::HandleVScroll(int code, int pos) {
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         int lastPage = std::max(1, this->LineCount() - lines + 1);
+        // With a scaled range the bar's page is still in lines, so its thumb
+        // stops short of the scaled maximum: its end is the last page too.
+        const TScrollInfo bar = GetScrollInfo(SB_VERT);
+        const int thumbEnd = std::min(vThumbMax_, std::max(bar.nMin, bar.nMax - std::max(1, bar.nPage) + 1));
         int target;
         if (pos <= 1) target = 1;
-        else if (pos >= vThumbMax_) target = lastPage;
+        else if (pos >= thumbEnd) target = lastPage;
         else target = pos * vScale_;
         target = std::clamp(target, 1, std::max(1, this->LineCount() - 1));
         target = std::min(target, lastPage);

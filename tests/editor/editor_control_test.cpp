@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -270,6 +271,17 @@ TEST_F(EditorControlTest, LongProgramsScaleTheVerticalThumb) {
     EXPECT_EQ(ed->GetScrollPos(SB_VERT), ed->TopLine() / ed->VerticalScale());
     ed->Perform(WM_VSCROLL, MakeWParam(SB_PAGEDOWN, 0));
     EXPECT_EQ(ed->TopLine(), 1000 * ed->VerticalScale() + lines);
+    // Dragging the bar's own thumb to its end shows the last page, and to its start line 1.
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : W()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    EXPECT_EQ(ed->TopLine(), scrollable);
+    bar->setSliderPosition(bar->minimum());
+    EXPECT_EQ(ed->TopLine(), 1);
+    bar->setSliderDown(false);
     // Painting costs the visible lines only.
     ed->Repaint();
     EXPECT_LE(ed->LinesPaintedLast(), lines + 1);
