@@ -136,8 +136,10 @@ void TUiEditorView<Model>::SetBorderStyle(TBorderStyle b) {
 
 template <typename Model>
 void TUiEditorView<Model>::SetWrapToWindow(bool on) {
+    if (on == wrapToWindow_) return;
     wrapToWindow_ = on;
     RecalcGeometry();
+    InvalidateAll();
 }
 
 template <typename Model>
@@ -178,7 +180,9 @@ void TUiEditorView<Model>::RecalcGeometry() {
         int oldCols = this->VisibleColumns(), oldLines = this->VisibleLines();
         bool fitBefore = this->LineCount() <= oldLines;
         this->SetViewSize(cols, lines);
-        if (cols != oldCols && this->WordWrap() && wrapToWindow_) this->SetWrapColumn(std::max(1, cols - 2));
+        // Wrapping to the window follows its width (and takes effect when switched on).
+        if (this->WordWrap() && wrapToWindow_ && this->WrapColumn() != std::max(1, cols - 2))
+            this->SetWrapColumn(std::max(1, cols - 2));
         bool showH = wantH && (scrollBarsAlways_ || HorizontalRange() > cols);
         bool showV = wantV && (scrollBarsAlways_ || this->LineCount() > lines);
         bool changed = showH != ScrollBarVisible(SB_HORZ) || showV != ScrollBarVisible(SB_VERT);

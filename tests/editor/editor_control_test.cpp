@@ -1,7 +1,10 @@
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "editor/core/ui_exceptions.h"
 #include "editor/editor_control.h"
@@ -657,6 +660,126 @@ TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
         Key(Qt::Key_Home);  // back to offset 0
         EXPECT_EQ(ed->HorizontalOffset(), 0);
     }
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, WordStarKeysDeleteWordsAndLinesAndScrollWithoutTheCaret) {
+    controller->EntryCommands().GetCommandTable("WordStar")->SetActive(true);
+    ed->AppendText("G01 X1.");
+    ed->AppendText("N20 G02 X2. Y3.");
+    for (int i = 3; i <= 40; ++i) ed->AppendText(("N" + std::to_string(i * 10)).c_str());
+    // Delete word on the 'G': the word and the blanks after it.
+    ed->SetCaretPosition(1, 1);
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "X1.");
+    // On a delimiter that is not a blank: that one character.
+    ed->SetCaretPosition(1, 3);
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "X1");
+    // Ctrl+Q, Y to the end of the line; Ctrl+Y the whole line.
+    ed->SetCaretPosition(2, 4);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Key(Qt::Key_Y);
+    EXPECT_EQ(Para(2), "N20");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Para(2), "N30");
+    EXPECT_EQ(CaretLine(), 2);
+    // Ctrl+W scrolls the text one line; the caret stays and, off the page, has no cell.
+    ed->SetTopLine(5);
+    ed->SetCaretPosition(5, 2);
+    Key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ed->TopLine(), 4);
+    EXPECT_EQ(CaretLine(), 5);
+    EXPECT_EQ(CaretCol(), 2);
+    ed->SetTopLine(6);
+    EXPECT_EQ(ed->CaretPixel(), (TPoint{32767, 32767}));
+}
+
+TEST_F(EditorControlTest, DraggingAboveTheTextScrollsAndExtendsTheSelection) {
+    for (int i = 1; i <= 60; ++i) ed->AppendText(("N" + std::to_string(i) + " G01").c_str());
+    ed->SetTopLine(10);
+    Pump();
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, Cell(2, 3));
+    EXPECT_EQ(CaretLine(), 11);
+    // Above the text area the pointer means the line before the top line, and
+    // while the button is held the view goes on scrolling.
+    QTest::mouseMove(W(), QPoint(Cell(1, 3).x(), 0));
+    EXPECT_EQ(ed->TopLine(), 9);
+    QTRY_VERIFY_WITH_TIMEOUT(ed->TopLine() < 8, 3000);
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(Cell(1, 3).x(), 0));
+    EXPECT_FALSE(ed->HasCapture());
+    const int top = ed->TopLine();
+    Pump();
+    EXPECT_EQ(ed->TopLine(), top);  // released: no more scrolling
+    int l1, c1, l2, c2;
+    ASSERT_TRUE(ed->GetSelection(l1, c1, l2, c2));
+    EXPECT_LT(l1, 9);
+    EXPECT_EQ(std::vector<int>({l2, c2}), std::vector<int>({11, 3}));
+
+    // In the margin, Shift keeps the end of the selection farther from the pointer.
+    ed->SetTopLine(1);
+    Pump();
+    const int mx = 2 + 3;
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::NoModifier, QPoint(mx, Cell(2, 1).y()));
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::ShiftModifier, QPoint(mx, Cell(4, 1).y()));
+    EXPECT_EQ(ed->SelectedText(), "N2 G01\r\nN3 G01\r\nN4 G01\r\n");
+}
+
+TEST_F(EditorControlTest, GeometryFollowsTheWindowTheFontAndWrapping) {
+    ed->AppendText("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
+    ed->SetWordWrap(true);
+    ed->SetWrapToWindow(true);
+    EXPECT_EQ(ed->WrapColumn(), ed->VisibleColumns() - 2);
+    // Wrapped text never needs the horizontal bar.
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_HORZ));
+    const int lines = ed->LineCount();
+    ed->SetBounds(0, 0, 250, 200);
+    Pump();
+    EXPECT_EQ(ed->VisibleColumns(), (ed->ClientWidth() - ed->LeftMargin() - ed->RightMargin()) / ed->CharWidth());
+    EXPECT_EQ(ed->WrapColumn(), ed->VisibleColumns() - 2);
+    EXPECT_GT(ed->LineCount(), lines);
+    // A bigger font: taller lines, fewer of them.
+    const int lh = ed->LineHeight(), visible = ed->VisibleLines();
+    ed->FixedFont().SetSize(20);
+    EXPECT_GT(ed->LineHeight(), lh);
+    EXPECT_LT(ed->VisibleLines(), visible);
+    EXPECT_EQ(ed->VisibleLines(), ed->ClientHeight() / ed->LineHeight());
+}
+
+TEST_F(EditorControlTest, ADisabledEditorPaintsGreyTextAndNoSelection) {
+    ed->AppendText("MMMMMMMM");
+    ed->SetHideSelection(false);
+    ed->SetSelection(1, 1, 1, 5, true);
+    ed->Repaint();
+    // The colours in the cells of columns from..to-1, and the darkest grey level there.
+    auto scan = [&](int fromCol, int toCol, int& darkest) {
+        QImage img = Grab();
+        std::set<uint32_t> seen;
+        darkest = 255;
+        for (int x = 2 + ed->LeftMargin() + (fromCol - 1) * ed->CharWidth();
+             x < 2 + ed->LeftMargin() + (toCol - 1) * ed->CharWidth(); ++x)
+            for (int y = 3; y < 1 + ed->LineHeight(); ++y) {
+                uint32_t p = Px(img, x, y);
+                seen.insert(p);
+                darkest = std::min(darkest, int(std::max({p >> 16, (p >> 8) & 255, p & 255})));
+            }
+        return seen;
+    };
+    int darkest;
+    EXPECT_TRUE(scan(1, 5, darkest).count(0x000080u));
+    scan(5, 9, darkest);
+    EXPECT_LT(darkest, 64);  // black text
+    ed->SetEnabled(false);
+    ed->Repaint();
+    EXPECT_FALSE(scan(1, 5, darkest).count(0x000080u));
+    scan(5, 9, darkest);
+    EXPECT_GE(darkest, 100);  // grey at its darkest
+    EXPECT_LT(darkest, 255);
 }
 
 }  // namespace
