@@ -274,10 +274,11 @@ void TUiEditorView<Model>::PointToLineCol(int x, int y, int& line, int& col) con
     else
         line = top + y / lineHeight_;
     line = std::clamp(line, 1, std::max(1, this->LineCount()));
-    // The nearest character boundary, at most the last visible column.
-    int rel = x - leftMargin_;
+    // The nearest character boundary, at most the last visible column (a
+    // boundary after it would scroll the view under the pointer).
+    int rel = std::max(0, x - leftMargin_);
     int dcol = (rel + charWidth_ / 2) / charWidth_ + 1;
-    dcol = std::clamp(dcol, 1, this->VisibleColumns() + 1) + this->HorizontalOffset();
+    dcol = std::clamp(dcol, 1, this->VisibleColumns()) + this->HorizontalOffset();
     const char* s;
     int len;
     this->ParaList().GetLine(line, s, len);

@@ -700,7 +700,7 @@ TEST_F(EditorControlTest, WordStarKeysDeleteWordsAndLinesAndScrollWithoutTheCare
     EXPECT_EQ(ed->CaretPixel(), (TPoint{32767, 32767}));
 }
 
-TEST_F(EditorControlTest, DraggingAboveTheTextScrollsAndExtendsTheSelection) {
+TEST_F(EditorControlTest, DraggingOutsideTheTextScrollsOnlyVertically) {
     for (int i = 1; i <= 60; ++i) ed->AppendText(("N" + std::to_string(i) + " G01").c_str());
     ed->SetTopLine(10);
     Pump();
@@ -728,6 +728,20 @@ TEST_F(EditorControlTest, DraggingAboveTheTextScrollsAndExtendsTheSelection) {
     QTest::mouseClick(W(), Qt::LeftButton, Qt::NoModifier, QPoint(mx, Cell(2, 1).y()));
     QTest::mouseClick(W(), Qt::LeftButton, Qt::ShiftModifier, QPoint(mx, Cell(4, 1).y()));
     EXPECT_EQ(ed->SelectedText(), "N2 G01\r\nN3 G01\r\nN4 G01\r\n");
+
+    // Past the right end of the text area the column is the last visible one:
+    // the view does not slide sideways under the pointer.
+    ed->ClearText();
+    ed->AppendText(std::string(200, 'X').c_str());
+    Pump();
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 2));
+    const QPoint beyond(2 + ed->TextRight() + 3, Cell(1, 1).y());
+    QTest::mouseMove(W(), beyond);
+    QTest::qWait(150);
+    EXPECT_EQ(CaretCol(), ed->VisibleColumns());
+    EXPECT_EQ(ed->HorizontalOffset(), 0);
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, beyond);
+    EXPECT_EQ(ed->SelectedText(), std::string(size_t(ed->VisibleColumns() - 2), 'X'));
 }
 
 TEST_F(EditorControlTest, GeometryFollowsTheWindowTheFontAndWrapping) {
