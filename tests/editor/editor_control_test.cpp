@@ -659,6 +659,19 @@ TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
         EXPECT_EQ(Grab(), shifted);
         Key(Qt::Key_Home);  // back to offset 0
         EXPECT_EQ(ed->HorizontalOffset(), 0);
+        // Page down keeps the caret's screen row; the one line that stays is shifted.
+        ed->SetCaretPosition(3, 1);
+        Settle();
+        ed->Repaint();
+        Key(Qt::Key_PageDown);
+        EXPECT_EQ(ed->TopLine(), lines);
+        EXPECT_EQ(CaretLine(), lines + 2);
+        const int bottomBorder = borders ? ed->Borders().BottomBorder().PenWidth() : 0;
+        EXPECT_EQ(ed->LastPaintRect().Top, ed->ClientHeight() - bottomBorder - (lines - 1) * ed->LineHeight());
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        ed->SetTopLine(1);
     }
 }
 
