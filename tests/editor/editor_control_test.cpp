@@ -673,6 +673,27 @@ TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
         EXPECT_EQ(Grab(), shifted);
         ed->SetTopLine(1);
     }
+    // The programming interface moves the view as well: the pixels follow it
+    // when the status notice comes, or at once when a paint comes first.
+    for (bool paintFirst : {false, true}) {
+        SCOPED_TRACE(paintFirst ? "paint first" : "notice first");
+        ed->SetTopLine(1);
+        ed->SetCaretPosition(1, 1);
+        Settle();
+        ed->Repaint();
+        const int target = paintFirst ? 40 : ed->VisibleLines() + 1;
+        ed->SetCaretPosition(target, 1);
+        if (paintFirst) {
+            TRect corner = Rect(0, 0, 10, 10);
+            ed->Invalidate(&corner);
+            ed->Update();
+        }
+        Settle();
+        EXPECT_EQ(ed->TopLine(), target - ed->VisibleLines() + 1);
+        QImage img = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), img);
+    }
 }
 
 }  // namespace
