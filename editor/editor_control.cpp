@@ -412,6 +412,8 @@ void TUiEditorView<Model>::Paint() {
     for (int row = firstRow; row <= lastRow; ++row) {
         const int line = top + row;
         const int y = row * lh;
+        // Rows between the pieces of the area to paint are left alone.
+        if (!PaintRectVisible(Rect(0, y, ClientWidth(), y + lh))) continue;
         TRect lineRect = Rect(leftMargin_, y, textRight, y + lh);
         const char* s = "";
         int len = 0;

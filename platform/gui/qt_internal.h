@@ -68,6 +68,7 @@ struct TWindow::Impl {
     QImage picture;            // the window's own painting, client area sized
     QImage scratch;            // the picture with the overlays, as shown
     QRegion dirty;             // client areas whose painting is out of date
+    QRegion painting;          // the area the running WM_PAINT paints
     std::vector<XorFigure> figures;
     std::map<uintptr_t, QTimer*> timers;
     QPointer<QScrollBar> bars[2];

@@ -356,6 +356,8 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         TRect savedRect = owner->paintRect_;
         owner->paintCanvas_ = &canvas;
         owner->paintRect_ = FromQRect(toPaint.boundingRect());
+        QRegion savedPainting = painting;
+        painting = toPaint;
         WindowHandle h = owner->Handle();
         TWindow* self = owner;
         if (self->Perform(WM_ERASEBKGND) == 0) {
@@ -369,6 +371,7 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         if (TWindow::FromHandle(h) != self) return;
         self->paintCanvas_ = savedCanvas;
         self->paintRect_ = savedRect;
+        painting = savedPainting;
     }
     QPainter wp(wd);
     QRect area = exposed.boundingRect();
@@ -894,6 +897,10 @@ void TWindow::ScrollWindow(int dx, int dy, const TRect* r) {
     impl_->dirty += uncovered;
     CaretWindowScrolled(*this, area, dx, dy);
     if (impl_->widget) impl_->widget->update(area.translated(impl_->ClientOrigin()));
+}
+
+bool TWindow::PaintRectVisible(const TRect& r) const {
+    return impl_->painting.intersects(ToQRect(r));
 }
 
 TCanvas& TWindow::PaintCanvas() {

@@ -673,6 +673,14 @@ TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
         EXPECT_EQ(Grab(), shifted);
         ed->SetTopLine(1);
     }
+    // Two pieces to paint far apart: only their lines are painted.
+    ed->Repaint();
+    TRect first = Rect(0, 0, 5, 1), second = Rect(0, 5 * ed->LineHeight(), 5, 5 * ed->LineHeight() + 1);
+    ed->Invalidate(&first);
+    ed->Invalidate(&second);
+    ed->Update();
+    EXPECT_EQ(ed->LinesPaintedLast(), 2);
+
     // The programming interface moves the view as well: the pixels follow it
     // when the status notice comes, or at once when a paint comes first.
     for (bool paintFirst : {false, true}) {
