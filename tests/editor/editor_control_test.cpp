@@ -599,6 +599,12 @@ TEST_F(EditorControlTest, EachActionReportsTheStatusOnce) {
          {4, 3}},
         {"insert mode toggled", [&] { Key(Qt::Key_Insert); }, {4, 3}},
         {"focus regained", [&] { ed->Perform(WM_KILLFOCUS); ed->SetFocus(); }, {4, 3}},
+        {"wheel scrolls", [&] {
+             QWheelEvent down(QPointF(50, 50), W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(W(), &down);
+         },
+         {4, 3}},
     };
     for (const Step& s : steps) {
         status.clear();
