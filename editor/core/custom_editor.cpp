@@ -1,7 +1,6 @@
 #include "editor/core/custom_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,18 +20,7 @@ constexpr unsigned char kWordDelimiters[] = {9,  39, 13, 10, 32, 44, 46, 47,  63
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The code page's upper-case mapping as a table, for the searches that
-// compare every byte.
-const std::array<char, 256>& UpperTable() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = UpperChar(static_cast<char>(i));
-        return t;
-    }();
-    return table;
-}
-
-inline char Up(char c) { return UpperTable()[static_cast<unsigned char>(c)]; }
+inline char Up(char c) { return UpperCaseTable()[static_cast<unsigned char>(c)]; }
 
 // Search of a pattern within one paragraph: case-insensitive with the
 // Boyer-Moore shift table of the upper-cased pattern, every byte upper-cased
