@@ -8,21 +8,13 @@
 
 #include "platform/base/clipboard.h"
 #include "platform/base/ui_dispatcher.h"
+#include "tests/editor/core/editor_text.h"
 
 namespace nv {
 namespace {
 
-
-void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) e.AppendText(l);
-    e.SetModified(false);
-}
-
-std::vector<std::string> Text(const TUiCustomEditor& e) {
-    std::vector<std::string> out;
-    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
-    return out;
-}
+using test::Load;
+using test::Text;
 
 std::string Para(const TUiCustomEditor& e, int p) { return e.GetPara(p); }
 
@@ -239,7 +231,7 @@ TEST(CustomEditor, EditingCommands) {
         {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
         {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(ccNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
         {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(ccIns, 0); e.ProcessCommand(ccNewLine, 0); }, {"G01", "M30"}, {2, 1}},
-        {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); for (char c : std::string("G02X")) e.ProcessCommand(kEditorTypeChar, c); }, {"G02X"}, {1, 5}},
+        {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); test::Type(e, "G02X"); }, {"G02X"}, {1, 5}},
         {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(ccBack), {"G01X1"}, {1, 4}},
         {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(ccDel), {"G01X1"}, {1, 4}},
         {"delete word", {"G01 X1."}, {1, 1}, cmd(ccDelWord), {"X1."}, {1, 1}},

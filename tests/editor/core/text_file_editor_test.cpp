@@ -10,6 +10,7 @@
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "support/test_support.h"
+#include "tests/editor/core/editor_text.h"
 
 namespace nv {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-std::vector<std::string> Text(const TUiCustomEditor& e) {
-    std::vector<std::string> out;
-    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
-    return out;
-}
+using test::Text;
 
 // Records the message boxes shown while it lives.
 struct Boxes {
@@ -277,7 +273,7 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
 
     int steps = 0;
     e.SetCaretPosition(3, 4);
-    for (char c : std::string(" G40")) e.ProcessCommand(kEditorTypeChar, c);
+    test::Type(e, " G40");
     ++steps;
     e.ProcessCommand(ccNewLine, 0);
     ++steps;
