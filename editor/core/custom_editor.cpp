@@ -22,6 +22,13 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 inline char Up(char c) { return UpperCaseTable()[static_cast<unsigned char>(c)]; }
 
+// Whether the n characters at offset off of text are a whole word: a word
+// delimiter or the text's end on either side.
+bool StandsAlone(const TUiCustomEditor& e, std::string_view text, int off, int n) {
+    if (off > 0 && !e.IsWordDelimiter(text[static_cast<size_t>(off - 1)])) return false;
+    return off + n >= static_cast<int>(text.size()) || e.IsWordDelimiter(text[static_cast<size_t>(off + n)]);
+}
+
 // Search of a pattern within one paragraph: case-insensitive with the
 // Boyer-Moore shift table of the upper-cased pattern, every byte upper-cased
 // through the code page's table; case-sensitive through the library's search
@@ -561,13 +568,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     int n = static_cast<int>(text.size());
     int rn = static_cast<int>(repl.size());
     bool found = false;
-    auto wordOk = [&](std::string_view para, int off) {
-        if (!wholeWords) return true;
-        if (off > 0 && !IsWordDelimiter(para[static_cast<size_t>(off - 1)])) return false;
-        if (off + n < static_cast<int>(para.size()) && !IsWordDelimiter(para[static_cast<size_t>(off + n)]))
-            return false;
-        return true;
-    };
+    auto wordOk = [&](std::string_view para, int off) { return !wholeWords || StandsAlone(*this, para, off, n); };
     Pos matchPos;
     if (!backward) {
         int p = start.p, pos = start.pos;
@@ -676,12 +677,7 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
     int n = static_cast<int>(text.size());
     std::string_view line(s, static_cast<size_t>(len));
     for (int off = bm.Find(s, len, from - 1); off >= 0; off = bm.Find(s, len, off + 1)) {
-        bool ok = true;
-        if (Options & frWholeWords) {
-            if (off > 0 && !IsWordDelimiter(line[static_cast<size_t>(off - 1)])) ok = false;
-            if (off + n < len && !IsWordDelimiter(line[static_cast<size_t>(off + n)])) ok = false;
-        }
-        if (!ok) continue;
+        if ((Options & frWholeWords) && !StandsAlone(*this, line, off, n)) continue;
         anchor_ = PosOf(Line, off + 1);
         caret_ = Pos{anchor_.p, anchor_.pos + n};
         RepaintSelection();
@@ -695,20 +691,18 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
 
 void TUiCustomEditor::Undo() {
     int p = caret_.p, pos = caret_.pos;
-    if (!CanUndo() || !list_->Undo(this, p, pos)) {
-        Beep();
-        return;
-    }
-    p = std::clamp(p, 1, ParaCount());
-    SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
-    UpdateScrollBars();
-    RepaintSelection();
-    ScrollCaretIntoView();
+    const bool done = CanUndo() && list_->Undo(this, p, pos);  // moves p and pos first
+    PlaceAfterUndoStep(done, p, pos);
 }
 
 void TUiCustomEditor::Redo() {
     int p = caret_.p, pos = caret_.pos;
-    if (!CanRedo() || !list_->Redo(this, p, pos)) {
+    const bool done = CanRedo() && list_->Redo(this, p, pos);  // moves p and pos first
+    PlaceAfterUndoStep(done, p, pos);
+}
+
+void TUiCustomEditor::PlaceAfterUndoStep(bool done, int p, int pos) {
+    if (!done) {
         Beep();
         return;
     }

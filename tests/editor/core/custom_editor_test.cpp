@@ -172,7 +172,16 @@ TEST(CustomEditor, FindTextInLineStaysInItsLine) {
     EXPECT_EQ(CaretOf(e), (Caret{1, 7}));
     EXPECT_EQ(Selected(e), "X1");
     EXPECT_FALSE(e.FindTextInLine("X1", 1, static_cast<int>(printable.find("Y1")) + 1, 0));  // not in line 2
-    EXPECT_FALSE(e.FindTextInLine("X1", 1, 1, frWholeWords | frMatchCase) && Selected(e) != "X1");
+    EXPECT_TRUE(e.FindTextInLine("X1", 1, 1, frWholeWords | frMatchCase));
+    EXPECT_EQ(Selected(e), "X1");
+
+    TUiCustomEditor w;  // whole words: not inside X10, but at the line's end
+    Load(w, {"X10 G1X1", "X10 X1"});
+    EXPECT_FALSE(w.FindTextInLine("X1", 1, 1, frWholeWords));
+    EXPECT_TRUE(w.FindTextInLine("X1", 1, 1, 0));
+    EXPECT_TRUE(w.FindTextInLine("X1", 2, 1, frWholeWords));
+    EXPECT_EQ(CaretOf(w), (Caret{2, 7}));
+    EXPECT_EQ(Selected(w), "X1");
 }
 
 TEST(CustomEditor, ReadOnlyBlocksChanges) {
