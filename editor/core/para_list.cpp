@@ -930,20 +930,15 @@ uint16_t TUiParaList::InsertLines(TUiParaListView* view, int& p, int& pos, std::
 
 void TUiParaList::SetUndoBufferSize(uint32_t size) { undo_ = std::make_unique<TUiUndoBuffer>(this, size); }
 
-bool TUiParaList::Undo(TUiParaListView* view, int& p, int& pos) {
-    if (!undo_->CanUndo()) return false;
-    undoing_ = true;
-    undoView_ = view;
-    bool ok = undo_->Undo(p, pos);
-    undoing_ = false;
-    return ok;
-}
+bool TUiParaList::Undo(TUiParaListView* view, int& p, int& pos) { return UndoStep(view, false, p, pos); }
 
-bool TUiParaList::Redo(TUiParaListView* view, int& p, int& pos) {
-    if (!undo_->CanRedo()) return false;
+bool TUiParaList::Redo(TUiParaListView* view, int& p, int& pos) { return UndoStep(view, true, p, pos); }
+
+bool TUiParaList::UndoStep(TUiParaListView* view, bool redo, int& p, int& pos) {
+    if (!(redo ? undo_->CanRedo() : undo_->CanUndo())) return false;
     undoing_ = true;
     undoView_ = view;
-    bool ok = undo_->Redo(p, pos);
+    bool ok = redo ? undo_->Redo(p, pos) : undo_->Undo(p, pos);
     undoing_ = false;
     return ok;
 }

@@ -160,6 +160,8 @@ private:
     void MoveGap(size_t i);
     void InsertNodeAt(size_t i, const TParaNode& n);
     TParaNode RemoveNodeAt(size_t i);
+    // One undo or redo step, with the records' changes reported to view.
+    bool UndoStep(TUiParaListView* view, bool redo, int& p, int& pos);
 
     TParaNode MakeNode(const char* text, int n);
     bool EnsureBuffer(TParaNode& node, int needed);
