@@ -105,4 +105,10 @@ void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string&
         }
 }
 
+platform::TCanvas& OffscreenCanvas(std::unique_ptr<platform::TBitmap>& picture, int w, int h) {
+    if (picture && (picture->Width() != w || picture->Height() != h)) picture.reset();
+    if (!picture) picture = std::make_unique<platform::TBitmap>(w, h);
+    return picture->Canvas();
+}
+
 }  // namespace nv::misc
