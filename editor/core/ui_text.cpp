@@ -28,14 +28,21 @@ const std::array<char, 256>& LowerCaseTable() {
     return table;
 }
 
+// A byte as the search compares it: upper-cased through the table or as it is.
+template <bool Upper>
+inline char Folded(const std::array<char, 256>& up, char c) {
+    if constexpr (Upper) return up[static_cast<unsigned char>(c)];
+    return c;
+}
+
 // A plain scan, for one-character patterns and those too long for a table.
-bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint32_t n, bool upper,
-                 uint32_t& position) {
+template <bool Upper>
+bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint32_t n, uint32_t& position) {
     if (n > length) return false;
     const std::array<char, 256>& up = UpperCaseTable();
     for (uint32_t p = 0; p + n <= length; ++p) {
         uint32_t k = 0;
-        while (k < n && (upper ? up[static_cast<unsigned char>(buffer[p + k])] : buffer[p + k]) == pattern[k]) ++k;
+        while (k < n && Folded<Upper>(up, buffer[p + k]) == pattern[k]) ++k;
         if (k == n) {
             position = p;
             return true;
@@ -44,19 +51,18 @@ bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint3
     return false;
 }
 
-bool Search(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position, const char* pattern,
-            bool upper) {
+template <bool Upper>
+bool Search(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position, const char* pattern) {
     const uint32_t n = static_cast<uint32_t>(std::strlen(pattern));
     if (n == 0) return false;
-    if (n == 1 || n > static_cast<uint32_t>(kMaxBMPattern)) return PlainSearch(buffer, length, pattern, n, upper, position);
+    if (n == 1 || n > static_cast<uint32_t>(kMaxBMPattern)) return PlainSearch<Upper>(buffer, length, pattern, n, position);
     const std::array<char, 256>& up = UpperCaseTable();
-    const auto at = [&](uint32_t i) { return upper ? up[static_cast<unsigned char>(buffer[i])] : buffer[i]; };
     const char last = pattern[n - 1];
     for (uint32_t p = n - 1; p < length;) {
-        const char c = at(p);
+        const char c = Folded<Upper>(up, buffer[p]);
         if (c == last) {
             uint32_t k = 1;
-            while (k < n && at(p - k) == pattern[n - 1 - k]) ++k;
+            while (k < n && Folded<Upper>(up, buffer[p - k]) == pattern[n - 1 - k]) ++k;
             if (k == n) {
                 position = p - n + 1;
                 return true;
@@ -78,12 +84,12 @@ void BuildBMTable(const char* pattern, TBMTable table) {
 
 bool BMSearchBuffer(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position,
                     const char* pattern) {
-    return Search(buffer, length, table, position, pattern, false);
+    return Search<false>(buffer, length, table, position, pattern);
 }
 
 bool BMSearchBufferUpper(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position,
                          const char* pattern) {
-    return Search(buffer, length, table, position, pattern, true);
+    return Search<true>(buffer, length, table, position, pattern);
 }
 
 char* FillCharText(char* buffer, char c, int n) {
