@@ -471,14 +471,12 @@ void TUiCustomEditor::SetSelection(int Line1, int Col1, int Line2, int Col2, boo
         col = std::clamp(col, 1, LineLength(line) + 1);
         return PosOf(line, col);
     };
-    Pos a = clampPos(Line1, Col1), b = clampPos(Line2, Col2);
-    if (CaretAtEnd) {
-        anchor_ = a;
-        caret_ = b;
-    } else {
-        anchor_ = b;
-        caret_ = a;
-    }
+    ShowSelection(clampPos(Line1, Col1), clampPos(Line2, Col2), CaretAtEnd);
+}
+
+void TUiCustomEditor::ShowSelection(Pos from, Pos to, bool caretAtEnd) {
+    anchor_ = caretAtEnd ? from : to;
+    caret_ = caretAtEnd ? to : from;
     RepaintSelection();
     ScrollCaretIntoView();
 }
@@ -631,32 +629,16 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     }
 
     if (found) {
-        Pos endPos{matchPos.p, matchPos.pos + n};
-        if (backward) {
-            anchor_ = endPos;
-            caret_ = matchPos;
-        } else {
-            anchor_ = matchPos;
-            caret_ = endPos;
-        }
-        RepaintSelection();
-        ScrollCaretIntoView();
+        ShowSelection(matchPos, Pos{matchPos.p, matchPos.pos + n}, !backward);
     } else if (all && count > 0) {
         if (Options & frSelectionOnly) {
-            if (caretWasAtEnd) {
-                anchor_ = scopeStart;
-                caret_ = scopeEnd;
-            } else {
-                anchor_ = scopeEnd;
-                caret_ = scopeStart;
-            }
+            ShowSelection(scopeStart, scopeEnd, caretWasAtEnd);
         } else {
-            caret_.p = std::clamp(caret_.p, 1, ParaCount());
-            caret_.pos = std::min(caret_.pos, list_->ParaLength(caret_.p) + 1);
-            anchor_ = caret_;
+            Pos at = caret_;
+            at.p = std::clamp(at.p, 1, ParaCount());
+            at.pos = std::min(at.pos, list_->ParaLength(at.p) + 1);
+            ShowSelection(at, at, true);
         }
-        RepaintSelection();
-        ScrollCaretIntoView();
     }
     if (err) {
         DoOnError(err);
@@ -678,10 +660,8 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
     std::string_view line(s, static_cast<size_t>(len));
     for (int off = bm.Find(s, len, from - 1); off >= 0; off = bm.Find(s, len, off + 1)) {
         if ((Options & frWholeWords) && !StandsAlone(*this, line, off, n)) continue;
-        anchor_ = PosOf(Line, off + 1);
-        caret_ = Pos{anchor_.p, anchor_.pos + n};
-        RepaintSelection();
-        ScrollCaretIntoView();
+        const Pos from = PosOf(Line, off + 1);
+        ShowSelection(from, Pos{from.p, from.pos + n}, true);
         return true;
     }
     return false;
