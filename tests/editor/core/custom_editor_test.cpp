@@ -350,10 +350,7 @@ TEST(CustomEditor, RepaintsOnlyWhatChanged) {
 TEST(CustomEditor, ClipboardAndInsertText) {
     TUiCustomEditor e;
     Load(e, {"G01\tX1", "M30"});
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.SelectAll(true);
     e.ProcessCommand(ccCopy, 0);
     EXPECT_EQ(platform::GetClipboardText(), "G01\tX1\r\nM30\r\n");

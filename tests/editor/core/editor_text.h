@@ -1,6 +1,7 @@
 #pragma once
 // Filling an editor with paragraphs and reading them back, typing, and the
 // caret's column: what the editor tests do around every command.
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ inline std::vector<std::string> Text(const TUiCustomEditor& e) {
 // Types the characters one command at a time, as the keyboard does.
 inline void Type(TUiCustomEditor& e, const std::string& s) {
     for (char c : s) e.ProcessCommand(kEditorTypeChar, c);
+}
+
+// The NC windows' control-character filter: bytes 1 to 32 kept, only NUL blanked.
+inline void KeepControlChars(TUiCustomEditor& e) {
+    e.SetControlCharFilter(true);
+    std::bitset<256> allowed;
+    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+    e.SetAllowedControlChars(allowed);
 }
 
 inline int CaretCol(const TUiCustomEditor& e) {

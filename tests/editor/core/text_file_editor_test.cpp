@@ -127,10 +127,7 @@ TEST(TextFileEditor, TabsUnderEachFilter) {
     const std::string bytes = std::string("G01\tX1\x01Y2\x1f\r\n");
     WriteFile(path, bytes);
     TUiTextFileEditor nc;  // the NC windows' filter: only NUL would become a blank
-    nc.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    nc.SetAllowedControlChars(allowed);
+    test::KeepControlChars(nc);
     nc.LoadFromFile(path);
     nc.SaveToFile(path);
     EXPECT_EQ(ReadFile(path), bytes);
@@ -247,10 +244,7 @@ TEST(TextFileEditor, CrLfProgramRoundTripsByteIdentical) {
     std::string path = dir.File("RT.NC");
     WriteFile(path, program);
     TUiTextFileEditor e;
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.LoadFromFile(path);
     e.SaveToFile(path);
     EXPECT_EQ(ReadFile(path), program);
@@ -264,10 +258,7 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     std::string path = dir.File("EDIT.NC");
     WriteFile(path, program);
     TUiTextFileEditor e;
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.SetUndoBufferSize(32768);
     e.LoadFromFile(path);
 
