@@ -567,6 +567,15 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     int rn = static_cast<int>(repl.size());
     bool found = false;
     auto wordOk = [&](std::string_view para, int off) { return !wholeWords || StandsAlone(*this, para, off, n); };
+    // Replace all: one match replaced and counted, the scope's end kept on
+    // the same text; false on an error (in err).
+    auto replaceAt = [&](int p, int mpos) {
+        err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
+        if (err) return false;
+        if (p == scopeEnd.p) scopeEnd.pos += rn - n;
+        ++count;
+        return true;
+    };
     Pos matchPos;
     if (!backward) {
         int p = start.p, pos = start.pos;
@@ -586,10 +595,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
                 continue;
             }
             if (all) {
-                err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
-                if (err) break;
-                if (p == scopeEnd.p) scopeEnd.pos += rn - n;
-                ++count;
+                if (!replaceAt(p, mpos)) break;
                 pos = mpos + rn;
                 continue;
             }
@@ -615,10 +621,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
                 continue;
             }
             if (all) {
-                err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
-                if (err) break;
-                if (p == scopeEnd.p) scopeEnd.pos += rn - n;
-                ++count;
+                if (!replaceAt(p, mpos)) break;
                 limit = mpos - 1;
                 continue;
             }

@@ -141,6 +141,18 @@ TEST(CustomEditor, ReplaceAndReplaceAll) {
     // One undo group per replacement.
     s.Undo();
     EXPECT_EQ(Para(s, 3), "X1 X1");
+
+    // Backward the same replacements, the scope's end following the longer texts.
+    TUiCustomEditor b;
+    Load(b, {"X1 X1", "X1 X1", "X1 X1"});
+    b.SetSelection(1, 4, 3, 3, true);
+    EXPECT_EQ(b.Replace("X1", "X22", frReplaceAll | frSelectionOnly | frBackward), 4);
+    EXPECT_EQ(Text(b), (std::vector<std::string>{"X1 X22", "X22 X22", "X22 X1", ""}));
+    EXPECT_EQ(Selected(b), "X22\r\nX22 X22\r\nX22");
+    TUiCustomEditor w;
+    Load(w, {"AAA", "BAB"});
+    EXPECT_EQ(w.Replace("A", "AA", frReplaceAll | frWholeText | frBackward), 4);
+    EXPECT_EQ(Text(w), (std::vector<std::string>{"AAAAAA", "BAAB", ""}));
 }
 
 TEST(CustomEditor, ReplaceErrorsGoToOnError) {
