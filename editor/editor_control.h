@@ -14,12 +14,12 @@
 #include "editor/ui_base.h"
 #include "editor/ui_caret.h"
 #include "editor/ui_colors.h"
+#include "editor/ui_border_style.h"
 #include "editor/ui_fixed_font.h"
 
 namespace nv {
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum class TBorderStyle { bsNone, bsSingle };
 
 // (Sender, EditorCanvas, Rect, S, Len, Line, Pos, Count, HBLine, HBCol, HELine, HECol, var WasDrawn).
 using TEditorDrawLineEvent =
