@@ -59,6 +59,22 @@ TBitmap LoadLibraryBitmap(const std::string& name) {
     return TBitmap();
 }
 
+TFont FontFromLogFont(const TUiLogFont& lf) {
+    TFont f;
+    f.SetName(lf.FaceName);
+    if (lf.Height != 0) f.SetHeight(lf.Height);
+    TFontStyles st = 0;
+    if (lf.Weight >= 700) st |= fsBold;
+    if (lf.Italic) st |= fsItalic;
+    if (lf.Underline) st |= fsUnderline;
+    if (lf.StrikeOut) st |= fsStrikeOut;
+    f.SetStyle(st);
+    f.SetPitch(lf.PitchAndFamily == 1 ? TFontPitch::fpFixed
+                                      : lf.PitchAndFamily == 2 ? TFontPitch::fpVariable : TFontPitch::fpDefault);
+    f.SetOrientation(lf.Escapement);
+    return f;
+}
+
 TCursor LoadLibraryCursor(const std::string& name) {
     if (SameText(name, "UILINECURSOR")) return crUiLineCursor;
     if (SameText(name, "UICOLUMNMOVECURSOR")) return crUiColumnMoveCursor;

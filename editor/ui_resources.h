@@ -7,7 +7,9 @@
 // The pictures are drawn by the program rather than loaded from a module.
 #include <string>
 
+#include "editor/core/ui_utils.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/font.h"
 #include "platform/gui/gui_types.h"
 
 namespace nv {
@@ -21,5 +23,9 @@ constexpr platform::TColor kCheckGlyphTransparent = platform::clOlive;
 platform::TBitmap LoadLibraryBitmap(const std::string& name);
 // The named cursor; crDefault for an unknown name.
 platform::TCursor LoadLibraryCursor(const std::string& name);
+
+// The platform font a font description of CreateRotatedFont stands for:
+// its face, height, weight, style and pitch, turned by its escapement.
+platform::TFont FontFromLogFont(const TUiLogFont& logFont);
 
 }  // namespace nv

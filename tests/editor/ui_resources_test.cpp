@@ -40,5 +40,20 @@ TEST(UiResourcesTest, NamesFindTheirBitmapsAndCursors) {
     for (const auto& c : cursors) EXPECT_EQ(LoadLibraryCursor(c.name), c.cursor) << c.name;
 }
 
+TEST(UiResourcesTest, RotatedFontDescriptionBecomesATurnedFont) {
+    TUiFontDesc desc;
+    desc.Name = "Arial";
+    desc.Height = -13;
+    desc.Bold = true;
+    desc.Underline = true;
+    desc.Pitch = TUiFontPitch::fpVariable;
+    TFont f = FontFromLogFont(CreateRotatedFont(desc, 90));
+    EXPECT_EQ(f.Name(), "Arial");
+    EXPECT_EQ(f.Height(), -13);
+    EXPECT_EQ(f.Style(), TFontStyles(fsBold | fsUnderline));
+    EXPECT_EQ(f.Pitch(), TFontPitch::fpVariable);
+    EXPECT_EQ(f.Orientation(), 900);
+}
+
 }  // namespace
 }  // namespace nv
