@@ -81,19 +81,7 @@ bool ValidRecordKey(const std::string& key) {
 }
 
 // The profile reader's integer rule: leading blanks, an optional '-', digits.
-int ProfileInt(const std::string& text, int def) {
-    std::string s = platform::Trim(text);
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && s[i] == '-') { neg = true; ++i; }
-    if (i >= s.size() || s[i] < '0' || s[i] > '9') return def;
-    long long v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        v = std::min(v * 10 + (s[i] - '0'), 0x7FFFFFFFLL);
-        ++i;
-    }
-    return static_cast<int>(neg ? -v : v);
-}
+int ProfileInt(const std::string& text, int def) { return platform::ProfileIntText(text, def); }
 
 // Reads the whole file; -7005 when it exists but cannot be read (writing an
 // empty copy over it would lose every record).

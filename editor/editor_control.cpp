@@ -136,8 +136,10 @@ void TUiEditorView<Model>::SetBorderStyle(TBorderStyle b) {
 
 template <typename Model>
 void TUiEditorView<Model>::SetWrapToWindow(bool on) {
+    if (on == wrapToWindow_) return;
     wrapToWindow_ = on;
     RecalcGeometry();
+    InvalidateAll();
 }
 
 template <typename Model>
@@ -178,7 +180,9 @@ void TUiEditorView<Model>::RecalcGeometry() {
         int oldCols = this->VisibleColumns(), oldLines = this->VisibleLines();
         bool fitBefore = this->LineCount() <= oldLines;
         this->SetViewSize(cols, lines);
-        if (cols != oldCols && this->WordWrap() && wrapToWindow_) this->SetWrapColumn(std::max(1, cols - 2));
+        // Wrapping to the window follows its width (and takes effect when switched on).
+        if (this->WordWrap() && wrapToWindow_ && this->WrapColumn() != std::max(1, cols - 2))
+            this->SetWrapColumn(std::max(1, cols - 2));
         bool showH = wantH && (scrollBarsAlways_ || HorizontalRange() > cols);
         bool showV = wantV && (scrollBarsAlways_ || this->LineCount() > lines);
         bool changed = showH != ScrollBarVisible(SB_HORZ) || showV != ScrollBarVisible(SB_VERT);
@@ -244,8 +248,9 @@ TPoint TUiEditorView<Model>::CaretPixel() const {
 }
 
 template <typename Model>
-void TUiEditorView<Model>::PlaceCaret() {
+void TUiEditorView<Model>::PlaceCaret(bool notify) {
     carets_->SetInsertMode(this->InsertMode());
+    if (notify) RequestStatus();
     if (!this->Focused()) return;
     if (!carets_->Linked()) carets_->SetLinked(true);
     TPoint p = CaretPixel();
@@ -269,10 +274,11 @@ void TUiEditorView<Model>::PointToLineCol(int x, int y, int& line, int& col) con
     else
         line = top + y / lineHeight_;
     line = std::clamp(line, 1, std::max(1, this->LineCount()));
-    // The nearest character boundary, at most the last visible column.
-    int rel = x - leftMargin_;
+    // The nearest character boundary, at most the last visible column (a
+    // boundary after it would scroll the view under the pointer).
+    int rel = std::max(0, x - leftMargin_);
     int dcol = (rel + charWidth_ / 2) / charWidth_ + 1;
-    dcol = std::clamp(dcol, 1, this->VisibleColumns() + 1) + this->HorizontalOffset();
+    dcol = std::clamp(dcol, 1, this->VisibleColumns()) + this->HorizontalOffset();
     const char* s;
     int len;
     this->ParaList().GetLine(line, s, len);
@@ -286,7 +292,16 @@ void TUiEditorView<Model>::PointToLineCol(int x, int y, int& line, int& col) con
 
 template <typename Model>
 void TUiEditorView<Model>::InvalidateAll() {
-    if (fullRepaintPending_ || suppressInvalidate_) return;
+    if (suppressInvalidate_) return;
+    statusSinceInvalidate_ = false;
+    // Everything is painted afresh, at whatever the view shows now.
+    if (this->TopLine() != shownTop_ || this->HorizontalOffset() != shownOffset_) {
+        shownTop_ = this->TopLine();
+        shownOffset_ = this->HorizontalOffset();
+        UpdateVScroll();
+        UpdateHScroll();
+    }
+    if (fullRepaintPending_) return;
     fullRepaintPending_ = true;
     Invalidate();
 }
@@ -294,6 +309,10 @@ void TUiEditorView<Model>::InvalidateAll() {
 template <typename Model>
 void TUiEditorView<Model>::InvalidateLines(int first, int last) {
     if (fullRepaintPending_) return;
+    // Line numbers are the model's: the pixels first follow its view.
+    SyncView();
+    if (fullRepaintPending_) return;
+    statusSinceInvalidate_ = false;
     int top = this->TopLine();
     int a = std::max(first, top) - top;
     int b = std::min(last, top + this->VisibleLines() - 1) - top;
@@ -306,6 +325,25 @@ void TUiEditorView<Model>::InvalidateLines(int first, int last) {
 template <typename Model>
 void TUiEditorView<Model>::UpdateScrollBars() {
     RecalcGeometry();
+}
+
+template <typename Model>
+void TUiEditorView<Model>::RequestStatus() {
+    statusSinceInvalidate_ = true;
+    if (statusPosted_) return;
+    statusPosted_ = PostMessage(Handle(), UIM_SHOWSTATUS, 0, 0);
+}
+
+template <typename Model>
+void TUiEditorView<Model>::DoOnShowStatus(int line, int col) {
+    if (deliveringStatus_) {
+        Model::DoOnShowStatus(line, col);
+        return;
+    }
+    // The model's own notice after it moved the caret (and perhaps its view).
+    SyncView();
+    RequestStatus();
+    if (!statusPosted_) Model::DoOnShowStatus(line, col);  // no window to post to
 }
 
 template <typename Model>
@@ -342,8 +380,15 @@ template <typename Model>
 void TUiEditorView<Model>::Paint() {
     TCanvas& c = PaintCanvas();
     ++paintCount_;
+    if (this->TopLine() != shownTop_ || this->HorizontalOffset() != shownOffset_) {
+        // The view moved with no chance to shift the pixels: all of them are stale.
+        shownTop_ = this->TopLine();
+        shownOffset_ = this->HorizontalOffset();
+        Invalidate();
+    }
     c.SetFont(fixedFont_.Font());
     const TRect clip = PaintRect();
+    lastPaintRect_ = clip;
     const int lh = lineHeight_, cw = charWidth_;
     const int firstRow = clip.Top / lh;                   // 0-based rows touched by the clip box
     const int lastRow = (clip.Bottom + lh - 1) / lh - 1;  // including the partial line below
@@ -367,6 +412,8 @@ void TUiEditorView<Model>::Paint() {
     for (int row = firstRow; row <= lastRow; ++row) {
         const int line = top + row;
         const int y = row * lh;
+        // Rows between the pieces of the area to paint are left alone.
+        if (!PaintRectVisible(Rect(0, y, ClientWidth(), y + lh))) continue;
         TRect lineRect = Rect(leftMargin_, y, textRight, y + lh);
         const char* s = "";
         int len = 0;
@@ -435,15 +482,45 @@ void TUiEditorView<Model>::Paint() {
     }
     fullRepaintPending_ = false;
     if (borders_.AnyEnabled()) borders_.Draw(c, ClientRect());
-    PlaceCaret();
-    if (!statusPosted_) statusPosted_ = PostMessage(Handle(), UIM_SHOWSTATUS, 0, 0);
+    // A paint that follows an action's own status request adds none.
+    PlaceCaret(false);
+    if (!statusSinceInvalidate_) RequestStatus();
 }
 
 // ---- scrolling ------------------------------------------------------------------------
 
 template <typename Model>
+bool TUiEditorView<Model>::SyncView() {
+    const int top = this->TopLine(), offset = this->HorizontalOffset();
+    if (top == shownTop_ && offset == shownOffset_) return false;
+    const int dx = (shownOffset_ - offset) * charWidth_;
+    const int dy = (shownTop_ - top) * lineHeight_;
+    shownTop_ = top;
+    shownOffset_ = offset;
+    UpdateVScroll();
+    UpdateHScroll();
+    if (fullRepaintPending_) return true;
+    const TRect text = Rect(leftMargin_, 0, TextRight(), ClientHeight());
+    if (std::abs(dx) >= text.Width() || std::abs(dy) >= text.Height() || (dx != 0 && dy != 0)) {
+        InvalidateAll();
+        return true;
+    }
+    statusSinceInvalidate_ = false;
+    // Border lines stay where they are: the scrolled areas stop short of them.
+    auto width = [](const TUiBorder& b) { return b.Enabled() ? b.PenWidth() : 0; };
+    const int bt = width(borders_.TopBorder()), bb = ClientHeight() - width(borders_.BottomBorder());
+    const TRect area = Rect(std::max(text.Left, width(borders_.LeftBorder())), bt,
+                            std::min(text.Right, ClientWidth() - width(borders_.RightBorder())), bb);
+    ScrollWindow(dx, dy, &area);
+    if (showBookmarks_ && dy != 0) {
+        TRect margin = Rect(0, bt, leftMargin_, bb);
+        ScrollWindow(0, dy, &margin);
+    }
+    return true;
+}
+
+template <typename Model>
 void TUiEditorView<Model>::ScrollPixels(int columns, int lines) {
-    const int oldTop = this->TopLine(), oldOffset = this->HorizontalOffset();
     suppressInvalidate_ = true;
     try {
         this->ScrollText(columns, lines);
@@ -452,28 +529,7 @@ void TUiEditorView<Model>::ScrollPixels(int columns, int lines) {
         throw;
     }
     suppressInvalidate_ = false;
-    const int dx = (oldOffset - this->HorizontalOffset()) * charWidth_;
-    const int dy = (oldTop - this->TopLine()) * lineHeight_;
-    if (dx == 0 && dy == 0) {
-        PlaceCaret();
-        return;
-    }
-    UpdateVScroll();
-    UpdateHScroll();
-    const TRect text = Rect(leftMargin_, 0, TextRight(), ClientHeight());
-    if (fullRepaintPending_) {
-        Update();
-    } else if (std::abs(dx) >= text.Width() || std::abs(dy) >= text.Height() || (dx != 0 && dy != 0)) {
-        InvalidateAll();
-        Update();
-    } else {
-        ScrollWindow(dx, dy, &text);
-        if (showBookmarks_ && dy != 0) {
-            TRect margin = Rect(0, 0, leftMargin_, ClientHeight());
-            ScrollWindow(0, dy, &margin);
-        }
-        Update();
-    }
+    if (SyncView()) Update();
     PlaceCaret();
 }
 
@@ -490,9 +546,13 @@ void TUiEditorView<Model>::HandleVScroll(int code, int pos) {
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         int lastPage = std::max(1, this->LineCount() - lines + 1);
+        // With a scaled range the bar's page is still in lines, so its thumb
+        // stops short of the scaled maximum: its end is the last page too.
+        const TScrollInfo bar = GetScrollInfo(SB_VERT);
+        const int thumbEnd = std::min(vThumbMax_, std::max(bar.nMin, bar.nMax - std::max(1, bar.nPage) + 1));
         int target;
         if (pos <= 1) target = 1;
-        else if (pos >= vThumbMax_) target = lastPage;
+        else if (pos >= thumbEnd) target = lastPage;
         else target = pos * vScale_;
         target = std::clamp(target, 1, std::max(1, this->LineCount() - 1));
         target = std::min(target, lastPage);
@@ -542,6 +602,8 @@ bool TUiEditorView<Model>::ProcessCommand(uint16_t Command, char Char) {
     int lineCount = this->LineCount();
     bool handled = Model::ProcessCommand(Command, Char);
     if (this->LineCount() != lineCount) RecalcGeometry();
+    // A caret that left the page scrolled the model's view: shift the pixels.
+    if (SyncView()) Update();
     UpdateVScroll();
     UpdateHScroll();
     PlaceCaret();
@@ -644,8 +706,7 @@ void TUiEditorView<Model>::MouseDown(Msg& m, bool dbl) {
         this->SetCaretPosition(line, col);
     }
     extendOnMove_ = true;
-    UpdateVScroll();
-    UpdateHScroll();
+    if (SyncView()) Update();
     PlaceCaret();
 }
 
@@ -677,15 +738,14 @@ void TUiEditorView<Model>::TrackTo(int x, int y) {
         }
         if (offPage) {
             SetRedraw(true);
-            Invalidate();
+            InvalidateAll();
         }
     } else if (line != lastLine_ || col != lastCol_) {
         this->SetSelection(anchorLine_, anchorCol_, line, col, true);
     }
     lastLine_ = line;
     lastCol_ = col;
-    UpdateVScroll();
-    UpdateHScroll();
+    if (SyncView()) Update();
     PlaceCaret();
 }
 
@@ -741,6 +801,7 @@ void TUiEditorView<Model>::SelectWordAt(int line, int col, bool shift) {
     } else {
         this->SetSelection(l1, c1, l2, c2, true);
     }
+    if (SyncView()) Update();
     PlaceCaret();
 }
 
@@ -761,6 +822,7 @@ void TUiEditorView<Model>::SelectParaAt(int line, bool shift) {
     } else {
         this->SetSelection(l1, c1, l2, c2, true);
     }
+    if (SyncView()) Update();
     PlaceCaret();
 }
 
@@ -820,8 +882,8 @@ void TUiEditorView<Model>::WndProc(Msg& m) {
         if (TUiController* c = Controller()) this->SetInsertMode(c->InsertMode());
         carets_->SetInsertMode(this->InsertMode());
         carets_->SetLinked(true);
-        PlaceCaret();
         if (hideSelection_) InvalidateAll();
+        PlaceCaret();
         return;
     case WM_KILLFOCUS:
         TUiEditBase::WndProc(m);
@@ -834,7 +896,14 @@ void TUiEditorView<Model>::WndProc(Msg& m) {
         statusPosted_ = false;
         int col = 0;
         int line = this->GetCaretPosition(col);
-        this->DoOnShowStatus(line, DisplayColumnOf(line, col));
+        deliveringStatus_ = true;
+        try {
+            this->DoOnShowStatus(line, DisplayColumnOf(line, col));
+        } catch (...) {
+            deliveringStatus_ = false;
+            throw;
+        }
+        deliveringStatus_ = false;
         return;
     }
     default: TUiEditBase::WndProc(m);

@@ -14,12 +14,12 @@
 #include "editor/ui_base.h"
 #include "editor/ui_caret.h"
 #include "editor/ui_colors.h"
+#include "editor/ui_border_style.h"
 #include "editor/ui_fixed_font.h"
 
 namespace nv {
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum class TBorderStyle { bsNone, bsSingle };
 
 // (Sender, EditorCanvas, Rect, S, Len, Line, Pos, Count, HBLine, HBCol, HELine, HECol, var WasDrawn).
 using TEditorDrawLineEvent =
@@ -89,9 +89,10 @@ public:
     bool ProcessCommand(uint16_t Command, char Char) override;
     void WndProc(Msg& msg) override;
 
-    // Counts full paints (tests) and the lines painted by the last one.
+    // Counts paints (tests), the lines painted by the last one and its clip box.
     int PaintCount() const { return paintCount_; }
     int LinesPaintedLast() const { return linesPaintedLast_; }
+    platform::TRect LastPaintRect() const { return lastPaintRect_; }
 
 protected:
     void CreateWnd() override;
@@ -99,13 +100,21 @@ protected:
     void InvalidateAll() override;
     void UpdateScrollBars() override;
     void Beep() override;
+    // The model's status notices join the window's one pending status message.
+    void DoOnShowStatus(int line, int col) override;
     void DoOnMouseWheel(platform::TShiftState shift, int16_t delta, int16_t x, int16_t y) override;
     virtual void DoOnDrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line,
                               int pos, int count, int hbLine, int hbCol, int heLine, int heCol, bool& wasDrawn);
 
 private:
     void Paint();
-    void PlaceCaret();
+    // Places the caret; a placement also asks for a status notification.
+    void PlaceCaret(bool notify = true);
+    // One status message at a time: requests while one is pending join it.
+    void RequestStatus();
+    // Brings the pixels on screen to the model's top line and horizontal
+    // offset: the model moves its view silently while the caret moves.
+    bool SyncView();  // true when the view had moved
     void ApplyWindowStyle();
     void UpdateVScroll();
     void UpdateHScroll();
@@ -158,9 +167,17 @@ private:
     int lastX_ = 0, lastY_ = 0;
     bool ignoreNextChar_ = false;
     bool statusPosted_ = false;
+    bool deliveringStatus_ = false;
+    // A status was asked for since the last invalidation: the paint that
+    // follows belongs to the same action and adds no notification.
+    bool statusSinceInvalidate_ = false;
+    // The top line and horizontal offset that the window's pixels show.
+    int shownTop_ = 1;
+    int shownOffset_ = 0;
 
     int paintCount_ = 0;
     int linesPaintedLast_ = 0;
+    platform::TRect lastPaintRect_;
 };
 
 using TUiEditorControl = TUiEditorView<TUiCustomEditor>;

@@ -203,7 +203,9 @@ void TUiSingleCaret::SetLinked(bool on) {
 void TUiSingleCaret::SetPosition(int x, int y) {
     if (x < 0) x = kCaretOffWindow;
     if (y < 0) y = kCaretOffWindow;
-    if (x == x_ && y == y_) return;
+    // A linked caret is moved even to the same cell: window scrolling may
+    // have carried the system caret away from it meanwhile.
+    if (x == x_ && y == y_ && !linked_) return;
     x_ = x;
     y_ = y;
     if (linked_) MoveSystemCaret();

@@ -58,9 +58,7 @@ void TUiCustomMeter::PaintTo(TCanvas& canvas) {
     const int w = ClientWidth();
     const int h = ClientHeight();
     if (w <= 0 || h <= 0) return;
-    if (frame_ && (frame_->Width() != w || frame_->Height() != h)) frame_.reset();
-    if (!frame_) frame_ = std::make_unique<TBitmap>(w, h);
-    TCanvas& c = frame_->Canvas();
+    TCanvas& c = misc::OffscreenCanvas(frame_, w, h);
     c.SetCopyMode(cmSrcCopy);
     c.SetFont(font_);
     const std::string& text = model_.PercentText();
@@ -89,9 +87,7 @@ void TUiCustomMeter::PaintTo(TCanvas& canvas) {
         if (model_.InvertPercent()) {
             // White letters on black, XORed on: every pixel under a letter is
             // inverted, the black leaves the bar as it is.
-            if (text_ && (text_->Width() != w || text_->Height() != h)) text_.reset();
-            if (!text_) text_ = std::make_unique<TBitmap>(w, h);
-            TCanvas& t = text_->Canvas();
+            TCanvas& t = misc::OffscreenCanvas(text_, w, h);
             t.FillRect(TRect{0, 0, w, h}, clBlack);
             TFont f = font_;
             f.SetColor(clWhite);

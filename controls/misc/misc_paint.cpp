@@ -11,13 +11,22 @@ std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points) {
     return out;
 }
 
-void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight) {
-    if (r.IsEmpty()) return;
-    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
-    c.Pen().Color = topLeft;
+namespace {
+
+// A solid pen of one pixel that paints its colour over what is there.
+void SolidPen(platform::TCanvas& c, Color color) {
+    c.Pen().Color = color;
     c.Pen().Style = platform::TPenStyle::psSolid;
     c.Pen().Mode = platform::TPenMode::pmCopy;
     c.Pen().Width = 1;
+}
+
+}  // namespace
+
+void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight) {
+    if (r.IsEmpty()) return;
+    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    SolidPen(c, topLeft);
     c.Polyline({{l, b}, {l, t}, {rr, t}});
     c.Pen().Color = bottomRight;
     c.Polyline({{rr, t}, {rr, b}, {l - 1, b}});
@@ -36,10 +45,7 @@ void DrawButtonFace(platform::TCanvas& c, const Rect& r, bool sunken) {
 }
 
 void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
-    c.Pen().Color = color;
-    c.Pen().Style = platform::TPenStyle::psSolid;
-    c.Pen().Mode = platform::TPenMode::pmCopy;
-    c.Pen().Width = 1;
+    SolidPen(c, color);
     c.Polyline(ToTPoints(points));
 }
 
@@ -49,10 +55,7 @@ void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color) {
 }
 
 void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
-    c.Pen().Color = color;
-    c.Pen().Style = platform::TPenStyle::psSolid;
-    c.Pen().Mode = platform::TPenMode::pmCopy;
-    c.Pen().Width = 1;
+    SolidPen(c, color);
     c.Brush().Color = color;
     c.Brush().Style = platform::TBrushStyle::bsSolid;
     c.Polygon(ToTPoints(points));
@@ -103,6 +106,12 @@ void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string&
             }
             c.SetPixel(d.x, d.y, out);
         }
+}
+
+platform::TCanvas& OffscreenCanvas(std::unique_ptr<platform::TBitmap>& picture, int w, int h) {
+    if (picture && (picture->Width() != w || picture->Height() != h)) picture.reset();
+    if (!picture) picture = std::make_unique<platform::TBitmap>(w, h);
+    return picture->Canvas();
 }
 
 }  // namespace nv::misc

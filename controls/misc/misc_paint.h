@@ -1,6 +1,7 @@
 #pragma once
 // Small drawing helpers the notebook, spinners, slider and meter share on
 // the platform canvas.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color 
 void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color);
 // A filled and outlined polygon in one colour.
 void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+// The canvas of an off-screen picture of w x h pixels kept between paints;
+// a missing picture, or one of another size, is made anew.
+platform::TCanvas& OffscreenCanvas(std::unique_ptr<platform::TBitmap>& picture, int w, int h);
 
 }  // namespace nv::misc
 

@@ -4,11 +4,7 @@
 // inclusive, right and bottom exclusive.
 #include <cstdint>
 
-namespace nv {
-
-enum TBorderStyle { bsNone, bsSingle };
-
-}  // namespace nv
+#include "editor/ui_border_style.h"
 
 namespace nv::misc {
 

@@ -431,9 +431,7 @@ void TUiNotebook::PaintTo(TCanvas& canvas) {
     const int W = Width();
     const int H = Height();
     if (W <= 0 || H <= 0) return;
-    if (bitmap_ && (bitmap_->Width() != W || bitmap_->Height() != H)) bitmap_.reset();
-    if (!bitmap_) bitmap_ = std::make_unique<TBitmap>(W, H);
-    TCanvas& c = bitmap_->Canvas();
+    TCanvas& c = misc::OffscreenCanvas(bitmap_, W, H);
     auto finish = [&] {
         canvas.SetCopyMode(cmSrcCopy);
         canvas.Draw(0, 0, *bitmap_);

@@ -107,9 +107,7 @@ void TUiCustomSlider::PaintTo(TCanvas& canvas) {
     const int w = ClientWidth();
     const int h = ClientHeight();
     if (w <= 0 || h <= 0) return;
-    if (bitmap_ && (bitmap_->Width() != w || bitmap_->Height() != h)) bitmap_.reset();
-    if (!bitmap_) bitmap_ = std::make_unique<TBitmap>(w, h);
-    TCanvas& c = bitmap_->Canvas();
+    TCanvas& c = misc::OffscreenCanvas(bitmap_, w, h);
     const misc::SliderGeometry g = model_.Layout(w, h, Focused());
     c.FillRect(TRect{0, 0, w, h}, Color());
     misc::DrawButtonFace(c, g.thumb, g.sunken);

@@ -1,7 +1,6 @@
 #include "editor/core/custom_editor.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,18 +20,14 @@ constexpr unsigned char kWordDelimiters[] = {9,  39, 13, 10, 32, 44, 46, 47,  63
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The code page's upper-case mapping as a table, for the searches that
-// compare every byte.
-const std::array<char, 256>& UpperTable() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = UpperChar(static_cast<char>(i));
-        return t;
-    }();
-    return table;
-}
+inline char Up(char c) { return UpperCaseTable()[static_cast<unsigned char>(c)]; }
 
-inline char Up(char c) { return UpperTable()[static_cast<unsigned char>(c)]; }
+// Whether the n characters at offset off of text are a whole word: a word
+// delimiter or the text's end on either side.
+bool StandsAlone(const TUiCustomEditor& e, std::string_view text, int off, int n) {
+    if (off > 0 && !e.IsWordDelimiter(text[static_cast<size_t>(off - 1)])) return false;
+    return off + n >= static_cast<int>(text.size()) || e.IsWordDelimiter(text[static_cast<size_t>(off + n)]);
+}
 
 // Search of a pattern within one paragraph: case-insensitive with the
 // Boyer-Moore shift table of the upper-cased pattern, every byte upper-cased
@@ -476,14 +471,12 @@ void TUiCustomEditor::SetSelection(int Line1, int Col1, int Line2, int Col2, boo
         col = std::clamp(col, 1, LineLength(line) + 1);
         return PosOf(line, col);
     };
-    Pos a = clampPos(Line1, Col1), b = clampPos(Line2, Col2);
-    if (CaretAtEnd) {
-        anchor_ = a;
-        caret_ = b;
-    } else {
-        anchor_ = b;
-        caret_ = a;
-    }
+    ShowSelection(clampPos(Line1, Col1), clampPos(Line2, Col2), CaretAtEnd);
+}
+
+void TUiCustomEditor::ShowSelection(Pos from, Pos to, bool caretAtEnd) {
+    anchor_ = caretAtEnd ? from : to;
+    caret_ = caretAtEnd ? to : from;
     RepaintSelection();
     ScrollCaretIntoView();
 }
@@ -573,11 +566,14 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     int n = static_cast<int>(text.size());
     int rn = static_cast<int>(repl.size());
     bool found = false;
-    auto wordOk = [&](std::string_view para, int off) {
-        if (!wholeWords) return true;
-        if (off > 0 && !IsWordDelimiter(para[static_cast<size_t>(off - 1)])) return false;
-        if (off + n < static_cast<int>(para.size()) && !IsWordDelimiter(para[static_cast<size_t>(off + n)]))
-            return false;
+    auto wordOk = [&](std::string_view para, int off) { return !wholeWords || StandsAlone(*this, para, off, n); };
+    // Replace all: one match replaced and counted, the scope's end kept on
+    // the same text; false on an error (in err).
+    auto replaceAt = [&](int p, int mpos) {
+        err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
+        if (err) return false;
+        if (p == scopeEnd.p) scopeEnd.pos += rn - n;
+        ++count;
         return true;
     };
     Pos matchPos;
@@ -599,10 +595,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
                 continue;
             }
             if (all) {
-                err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
-                if (err) break;
-                if (p == scopeEnd.p) scopeEnd.pos += rn - n;
-                ++count;
+                if (!replaceAt(p, mpos)) break;
                 pos = mpos + rn;
                 continue;
             }
@@ -628,10 +621,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
                 continue;
             }
             if (all) {
-                err = list_->ReplaceChars(this, p, mpos, n, repl.data(), rn);
-                if (err) break;
-                if (p == scopeEnd.p) scopeEnd.pos += rn - n;
-                ++count;
+                if (!replaceAt(p, mpos)) break;
                 limit = mpos - 1;
                 continue;
             }
@@ -642,32 +632,16 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     }
 
     if (found) {
-        Pos endPos{matchPos.p, matchPos.pos + n};
-        if (backward) {
-            anchor_ = endPos;
-            caret_ = matchPos;
-        } else {
-            anchor_ = matchPos;
-            caret_ = endPos;
-        }
-        RepaintSelection();
-        ScrollCaretIntoView();
+        ShowSelection(matchPos, Pos{matchPos.p, matchPos.pos + n}, !backward);
     } else if (all && count > 0) {
         if (Options & frSelectionOnly) {
-            if (caretWasAtEnd) {
-                anchor_ = scopeStart;
-                caret_ = scopeEnd;
-            } else {
-                anchor_ = scopeEnd;
-                caret_ = scopeStart;
-            }
+            ShowSelection(scopeStart, scopeEnd, caretWasAtEnd);
         } else {
-            caret_.p = std::clamp(caret_.p, 1, ParaCount());
-            caret_.pos = std::min(caret_.pos, list_->ParaLength(caret_.p) + 1);
-            anchor_ = caret_;
+            Pos at = caret_;
+            at.p = std::clamp(at.p, 1, ParaCount());
+            at.pos = std::min(at.pos, list_->ParaLength(at.p) + 1);
+            ShowSelection(at, at, true);
         }
-        RepaintSelection();
-        ScrollCaretIntoView();
     }
     if (err) {
         DoOnError(err);
@@ -688,16 +662,9 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
     int n = static_cast<int>(text.size());
     std::string_view line(s, static_cast<size_t>(len));
     for (int off = bm.Find(s, len, from - 1); off >= 0; off = bm.Find(s, len, off + 1)) {
-        bool ok = true;
-        if (Options & frWholeWords) {
-            if (off > 0 && !IsWordDelimiter(line[static_cast<size_t>(off - 1)])) ok = false;
-            if (off + n < len && !IsWordDelimiter(line[static_cast<size_t>(off + n)])) ok = false;
-        }
-        if (!ok) continue;
-        anchor_ = PosOf(Line, off + 1);
-        caret_ = Pos{anchor_.p, anchor_.pos + n};
-        RepaintSelection();
-        ScrollCaretIntoView();
+        if ((Options & frWholeWords) && !StandsAlone(*this, line, off, n)) continue;
+        const Pos from = PosOf(Line, off + 1);
+        ShowSelection(from, Pos{from.p, from.pos + n}, true);
         return true;
     }
     return false;
@@ -707,20 +674,18 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
 
 void TUiCustomEditor::Undo() {
     int p = caret_.p, pos = caret_.pos;
-    if (!CanUndo() || !list_->Undo(this, p, pos)) {
-        Beep();
-        return;
-    }
-    p = std::clamp(p, 1, ParaCount());
-    SetCaret(Pos{p, std::clamp(pos, 1, list_->ParaLength(p) + 1)}, false);
-    UpdateScrollBars();
-    RepaintSelection();
-    ScrollCaretIntoView();
+    const bool done = CanUndo() && list_->Undo(this, p, pos);  // moves p and pos first
+    PlaceAfterUndoStep(done, p, pos);
 }
 
 void TUiCustomEditor::Redo() {
     int p = caret_.p, pos = caret_.pos;
-    if (!CanRedo() || !list_->Redo(this, p, pos)) {
+    const bool done = CanRedo() && list_->Redo(this, p, pos);  // moves p and pos first
+    PlaceAfterUndoStep(done, p, pos);
+}
+
+void TUiCustomEditor::PlaceAfterUndoStep(bool done, int p, int pos) {
+    if (!done) {
         Beep();
         return;
     }

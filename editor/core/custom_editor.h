@@ -209,6 +209,10 @@ private:
     template <typename F>
     void AdjustPositions(bool selfMade, F rule);
     void SetCaret(Pos caret, bool extend);
+    // Selects from..to with the caret at to (caretAtEnd) or at from, and shows it.
+    void ShowSelection(Pos from, Pos to, bool caretAtEnd);
+    // After an undo or redo step: the caret at p, pos (within the text), or a beep when nothing was done.
+    void PlaceAfterUndoStep(bool done, int p, int pos);
     void RepaintSelection();
     void LineCol(Pos pos, int& line, int& col) const;
     Pos PosOf(int line, int col) const;

@@ -109,15 +109,19 @@ void TUiParaList::MoveGap(size_t i) {
     }
 }
 
+bool TUiParaList::Reallocate(size_t cap) {
+    auto* moved = static_cast<TParaNode*>(std::realloc(static_cast<void*>(nodes_), cap * sizeof(TParaNode)));
+    if (!moved) return false;
+    nodes_ = moved;
+    capacity_ = cap;
+    gapEnd_ = cap;
+    return true;
+}
+
 void TUiParaList::InsertNodeAt(size_t i, const TParaNode& n) {
     if (gapStart_ == gapEnd_) {
         MoveGap(count_);
-        size_t cap = std::max<size_t>(64, capacity_ + capacity_ / 2);
-        auto* grown = static_cast<TParaNode*>(std::realloc(static_cast<void*>(nodes_), cap * sizeof(TParaNode)));
-        if (!grown) throw std::bad_alloc();
-        nodes_ = grown;
-        gapEnd_ = cap;
-        capacity_ = cap;
+        if (!Reallocate(std::max<size_t>(64, capacity_ + capacity_ / 2))) throw std::bad_alloc();
     }
     MoveGap(i);
     nodes_[gapStart_++] = n;
@@ -134,22 +138,13 @@ TParaNode TUiParaList::RemoveNodeAt(size_t i) {
 void TUiParaList::Compact() {
     MoveGap(count_);
     size_t cap = count_ + 256;
-    if (cap >= capacity_) return;
-    auto* shrunk = static_cast<TParaNode*>(std::realloc(static_cast<void*>(nodes_), cap * sizeof(TParaNode)));
-    if (!shrunk) return;
-    nodes_ = shrunk;
-    capacity_ = cap;
-    gapEnd_ = cap;
+    if (cap < capacity_) Reallocate(cap);  // a refused shrink keeps the larger array
 }
 
 void TUiParaList::Reserve(size_t paras) {
     if (paras <= capacity_) return;
     MoveGap(count_);
-    auto* grown = static_cast<TParaNode*>(std::realloc(static_cast<void*>(nodes_), paras * sizeof(TParaNode)));
-    if (!grown) throw std::bad_alloc();
-    nodes_ = grown;
-    capacity_ = paras;
-    gapEnd_ = paras;
+    if (!Reallocate(paras)) throw std::bad_alloc();
 }
 
 char* TUiParaList::AdoptLoadedText(std::string&& bytes) {
@@ -930,20 +925,15 @@ uint16_t TUiParaList::InsertLines(TUiParaListView* view, int& p, int& pos, std::
 
 void TUiParaList::SetUndoBufferSize(uint32_t size) { undo_ = std::make_unique<TUiUndoBuffer>(this, size); }
 
-bool TUiParaList::Undo(TUiParaListView* view, int& p, int& pos) {
-    if (!undo_->CanUndo()) return false;
-    undoing_ = true;
-    undoView_ = view;
-    bool ok = undo_->Undo(p, pos);
-    undoing_ = false;
-    return ok;
-}
+bool TUiParaList::Undo(TUiParaListView* view, int& p, int& pos) { return UndoStep(view, false, p, pos); }
 
-bool TUiParaList::Redo(TUiParaListView* view, int& p, int& pos) {
-    if (!undo_->CanRedo()) return false;
+bool TUiParaList::Redo(TUiParaListView* view, int& p, int& pos) { return UndoStep(view, true, p, pos); }
+
+bool TUiParaList::UndoStep(TUiParaListView* view, bool redo, int& p, int& pos) {
+    if (!(redo ? undo_->CanRedo() : undo_->CanUndo())) return false;
     undoing_ = true;
     undoView_ = view;
-    bool ok = undo_->Redo(p, pos);
+    bool ok = redo ? undo_->Redo(p, pos) : undo_->Undo(p, pos);
     undoing_ = false;
     return ok;
 }

@@ -158,8 +158,12 @@ private:
     const TParaNode& Node(int p) const { return const_cast<TUiParaList*>(this)->at(static_cast<size_t>(p - 1)); }
     TParaNode& at(size_t i) { return i < gapStart_ ? nodes_[i] : nodes_[i + (gapEnd_ - gapStart_)]; }
     void MoveGap(size_t i);
+    // Moves the array, gap at its end (MoveGap(count_) first), to cap nodes; false when refused.
+    bool Reallocate(size_t cap);
     void InsertNodeAt(size_t i, const TParaNode& n);
     TParaNode RemoveNodeAt(size_t i);
+    // One undo or redo step, with the records' changes reported to view.
+    bool UndoStep(TUiParaListView* view, bool redo, int& p, int& pos);
 
     TParaNode MakeNode(const char* text, int n);
     bool EnsureBuffer(TParaNode& node, int needed);

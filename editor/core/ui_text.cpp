@@ -1,6 +1,7 @@
 #include "editor/core/ui_text.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
@@ -11,13 +12,37 @@ namespace {
 
 int Len(const char* s) { return static_cast<int>(std::strlen(s)); }
 
+// One of the code page's case mappings as a table, built once from the
+// string routine so that a byte's case costs one look-up.
+std::array<char, 256> CaseTable(std::string (*convert)(std::string_view)) {
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[static_cast<size_t>(i)] = static_cast<char>(i);
+    const std::string mapped = convert(all);
+    std::array<char, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = mapped[i];
+    return t;
+}
+
+const std::array<char, 256>& LowerCaseTable() {
+    static const std::array<char, 256> table = CaseTable(platform::AnsiLowerCase);
+    return table;
+}
+
+// A byte as the search compares it: upper-cased through the table or as it is.
+template <bool Upper>
+inline char Folded(const std::array<char, 256>& up, char c) {
+    if constexpr (Upper) return up[static_cast<unsigned char>(c)];
+    return c;
+}
+
 // A plain scan, for one-character patterns and those too long for a table.
-bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint32_t n, bool upper,
-                 uint32_t& position) {
+template <bool Upper>
+bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint32_t n, uint32_t& position) {
     if (n > length) return false;
+    const std::array<char, 256>& up = UpperCaseTable();
     for (uint32_t p = 0; p + n <= length; ++p) {
         uint32_t k = 0;
-        while (k < n && (upper ? UpperChar(buffer[p + k]) : buffer[p + k]) == pattern[k]) ++k;
+        while (k < n && Folded<Upper>(up, buffer[p + k]) == pattern[k]) ++k;
         if (k == n) {
             position = p;
             return true;
@@ -26,17 +51,18 @@ bool PlainSearch(const char* buffer, uint32_t length, const char* pattern, uint3
     return false;
 }
 
-bool Search(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position, const char* pattern,
-            bool upper) {
+template <bool Upper>
+bool Search(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position, const char* pattern) {
     const uint32_t n = static_cast<uint32_t>(std::strlen(pattern));
     if (n == 0) return false;
-    if (n == 1 || n > static_cast<uint32_t>(kMaxBMPattern)) return PlainSearch(buffer, length, pattern, n, upper, position);
+    if (n == 1 || n > static_cast<uint32_t>(kMaxBMPattern)) return PlainSearch<Upper>(buffer, length, pattern, n, position);
+    const std::array<char, 256>& up = UpperCaseTable();
     const char last = pattern[n - 1];
     for (uint32_t p = n - 1; p < length;) {
-        const char c = upper ? UpperChar(buffer[p]) : buffer[p];
+        const char c = Folded<Upper>(up, buffer[p]);
         if (c == last) {
             uint32_t k = 1;
-            while (k < n && (upper ? UpperChar(buffer[p - k]) : buffer[p - k]) == pattern[n - 1 - k]) ++k;
+            while (k < n && Folded<Upper>(up, buffer[p - k]) == pattern[n - 1 - k]) ++k;
             if (k == n) {
                 position = p - n + 1;
                 return true;
@@ -58,12 +84,12 @@ void BuildBMTable(const char* pattern, TBMTable table) {
 
 bool BMSearchBuffer(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position,
                     const char* pattern) {
-    return Search(buffer, length, table, position, pattern, false);
+    return Search<false>(buffer, length, table, position, pattern);
 }
 
 bool BMSearchBufferUpper(const char* buffer, uint32_t length, const TBMTable table, uint32_t& position,
                          const char* pattern) {
-    return Search(buffer, length, table, position, pattern, true);
+    return Search<true>(buffer, length, table, position, pattern);
 }
 
 char* FillCharText(char* buffer, char c, int n) {
@@ -116,15 +142,14 @@ char* LongToOctalText(char* buffer, uint32_t value) {
     return buffer;
 }
 
-char UpperChar(char c) {
-    const char s[2] = {c, '\0'};
-    return platform::AnsiUpperCase(std::string_view(s, 1))[0];
+const std::array<char, 256>& UpperCaseTable() {
+    static const std::array<char, 256> table = CaseTable(platform::AnsiUpperCase);
+    return table;
 }
 
-char LowerChar(char c) {
-    const char s[2] = {c, '\0'};
-    return platform::AnsiLowerCase(std::string_view(s, 1))[0];
-}
+char UpperChar(char c) { return UpperCaseTable()[static_cast<unsigned char>(c)]; }
+
+char LowerChar(char c) { return LowerCaseTable()[static_cast<unsigned char>(c)]; }
 
 char* StrDeleteOneChar(char* s, int pos) {
     const int n = Len(s);

@@ -4,6 +4,7 @@
 // replace, number-to-text and text-to-number conversions. Characters are
 // single bytes of the ANSI code page (CP1252); case changes go through its
 // case mapping.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,8 @@ char* WordToHexText(char* buffer, uint16_t value);     // 4 upper-case hex digit
 char* LongToHexText(char* buffer, uint32_t value);     // 8 upper-case hex digits
 char* LongToOctalText(char* buffer, uint32_t value);   // 12 octal digits
 
+// The code page's upper case of every byte, indexed by the byte as unsigned.
+const std::array<char, 256>& UpperCaseTable();
 char UpperChar(char c);
 char LowerChar(char c);
 

@@ -95,6 +95,15 @@ void TUiUndoBuffer::Grow(uint32_t needed) {
     size_ = size;
 }
 
+void TUiUndoBuffer::ReleaseGroup(uint8_t g, uint32_t& off, uint32_t& dropped) {
+    while (dropped < undoCount_ && GroupOf(off) == g) {
+        uint32_t sz = RecordSize(off);
+        ReleaseRecord(off, false);
+        off += sz;
+        ++dropped;
+    }
+}
+
 void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
     // The area grew for one group; the first time it fills up again outside
     // a group it returns to its size, keeping the newest records that fit,
@@ -103,12 +112,7 @@ void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
     while ((undoEnd_ - off) + a > baseSize_ && dropped < undoCount_) {
         uint8_t g = GroupOf(off);
         if (g == protectGroup) break;  // the current record stays
-        while (dropped < undoCount_ && GroupOf(off) == g) {
-            uint32_t sz = RecordSize(off);
-            ReleaseRecord(off, false);
-            off += sz;
-            ++dropped;
-        }
+        ReleaseGroup(g, off, dropped);
     }
     undoCount_ -= dropped;
     if (undoCount_ == 0) {
@@ -154,12 +158,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
         uint8_t g = GroupOf(off);
         if ((grouping_ && g == group_) || g == protectGroup) break;
-        while (dropped < undoCount_ && GroupOf(off) == g) {
-            uint32_t sz = RecordSize(off);
-            ReleaseRecord(off, false);
-            off += sz;
-            ++dropped;
-        }
+        ReleaseGroup(g, off, dropped);
     }
     if (dropped == undoCount_) {
         // Every record went: start afresh.

@@ -93,6 +93,9 @@ private:
     // Frees the paragraph a record owns (undo records of kind 5, redo records of kinds 2 and 3).
     void ReleaseRecord(uint32_t off, bool isRedo);
     void DiscardRedo();
+    // Releases the records of group g from off on, the oldest first, counting
+    // them in dropped (which never passes the number of undo records).
+    void ReleaseGroup(uint8_t g, uint32_t& off, uint32_t& dropped);
     bool MakeRoom(uint32_t a, int protectGroup = -1);
     void Grow(uint32_t needed);
     void ShrinkBack(uint32_t a, int protectGroup);

@@ -273,117 +273,86 @@ bool TZVXSetupDlg::SaveMachineSettings(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// The record's fields and the controls they stand in, by kind: a list's item
+// index (one outside the list selects nothing), a spin edit's value (kept
+// within its range), a check box, a text.
+struct ListField {
+    int32_t MachComRec::*rec;
+    int TSetupControls::*ctl;
+    int count;
+};
+struct SpinField {
+    int32_t MachComRec::*rec;
+    int TSetupControls::*ctl;
+    const SpinRange* range;
+};
+struct FlagField {
+    int32_t MachComRec::*rec;
+    bool TSetupControls::*ctl;
+};
+struct TextField {
+    std::string MachComRec::*rec;
+    std::string TSetupControls::*ctl;
+};
+
+using R = MachComRec;
+using C = TSetupControls;
+
+const ListField kListFields[] = {
+    {&R::Hub, &C::Hubnum, 5},        {&R::Port, &C::Portnum, kPorts},  {&R::Baud, &C::Baudnum, 11},
+    {&R::DataBits, &C::Bitsnum, 5},  {&R::Parity, &C::Paritynum, 5},   {&R::StopBits, &C::Sbitsnum, 3},
+    {&R::XonXoff, &C::Xonxoff, 4},   {&R::TapeCode, &C::Tapecode, 3},  {&R::CrIn, &C::crin, 4},
+    {&R::LfIn, &C::Lfin, 4},         {&R::CrOut, &C::Crout, 4},        {&R::LfOut, &C::LFout, 4},
+    {&R::Protocol, &C::Mproto, 5},   {&R::DeviceType, &C::Edtype, 5}};
+const SpinField kSpinFields[] = {
+    {&R::EofTimeout, &C::EOFTime, &EOFTimeRange},       {&R::CharDelay, &C::Cdelay, &CdelayRange},
+    {&R::LineDelay, &C::Ldelay, &LdelayRange},          {&R::MultiFileDelay, &C::MfileDelay, &MfileDelayRange},
+    {&R::DropRtsDelay, &C::dropRTSDelay, &RtsDelayRange}, {&R::KeepRtsDelay, &C::KeepRTSDelay, &RtsDelayRange},
+    {&R::XoffTimeout, &C::XoffTime, &XoffTimeRange},    {&R::RemoteSendDelay, &C::Sdelay, &RemoteDelayRange},
+    {&R::RemoteRecvDelay, &C::Rdelay, &RemoteDelayRange}, {&R::RemoteDirDelay, &C::Ddelay, &RemoteDelayRange}};
+const FlagField kFlagFields[] = {
+    {&R::RtsCts, &C::Hdwhand},
+    {&R::XonWaitSend, &C::xonwait},
+    {&R::XonWaitReceive, &C::xonwait1},
+    {&R::LocalEcho, &C::duplex},
+    {&R::AutoLf, &C::autolf},
+    {&R::UploadFolderFirst, &C::CBForceUpload},
+    {&R::DownloadFolderFirst, &C::CBforceDownload},
+    {&R::LoadSaveFolderFirst, &C::CBForceloadsave},
+    {&R::RemoteOverwrite, &C::CBOverwrite},
+    {&R::DftAsk, &C::CBDFTask},
+    {&R::UseDefaultTapeFolder, &C::CBUseDEFTAPEDIR},
+    {&R::AnsiCodes, &C::Ansiemu}};
+const TextField kTextFields[] = {
+    {&R::RemoteSendStart, &C::EStartSend}, {&R::RemoteSendEnd, &C::Eendsend},
+    {&R::RemoteRecvStart, &C::EStartRecv}, {&R::RemoteRecvEnd, &C::EEndRecv},
+    {&R::RemoteDirStart, &C::EStartDir},   {&R::RemoteDirEnd, &C::EEndDir},
+    {&R::RemotePathStart, &C::EStartPath}, {&R::RemotePathEnd, &C::Eendpath},
+    {&R::RemoteMsgStart, &C::EStartMSG},   {&R::RemoteMsgEnd, &C::Eendmsg},
+    {&R::SendInit, &C::Sendinit},          {&R::SendStart, &C::Startsend},
+    {&R::SendEnd, &C::Endsend},            {&R::RecvStart, &C::Startrecv},
+    {&R::RecvEnd, &C::Endrecv}};
+
+}  // namespace
+
 void TZVXSetupDlg::MachineSettingsToRecord(MachComRec& rec, bool toControls) {
     TSetupControls& c = c_;
     if (!toControls) {
-        rec.Hub = c.Hubnum;
-        rec.Port = c.Portnum;
-        rec.Baud = c.Baudnum;
-        rec.DataBits = c.Bitsnum;
-        rec.Parity = c.Paritynum;
-        rec.StopBits = c.Sbitsnum;
-        rec.XonXoff = c.Xonxoff;
-        rec.RtsCts = c.Hdwhand;
+        for (const ListField& f : kListFields) rec.*f.rec = c.*f.ctl;
+        for (const SpinField& f : kSpinFields) rec.*f.rec = c.*f.ctl;
+        for (const FlagField& f : kFlagFields) rec.*f.rec = c.*f.ctl;
+        for (const TextField& f : kTextFields) rec.*f.rec = c.*f.ctl;
         int ll;
         rec.LeaderLength = TryStrToInt(c.llen, ll) ? ll : 0;
-        rec.TapeCode = c.Tapecode;
-        rec.CrIn = c.crin;
-        rec.LfIn = c.Lfin;
-        rec.CrOut = c.Crout;
-        rec.LfOut = c.LFout;
-        rec.EofTimeout = c.EOFTime;
-        rec.CharDelay = c.Cdelay;
-        rec.LineDelay = c.Ldelay;
-        rec.MultiFileDelay = c.MfileDelay;
-        rec.DropRtsDelay = c.dropRTSDelay;
-        rec.KeepRtsDelay = c.KeepRTSDelay;
-        rec.XonWaitSend = c.xonwait;
-        rec.XonWaitReceive = c.xonwait1;
-        rec.XoffTimeout = c.XoffTime;
-        rec.LocalEcho = c.duplex;
-        rec.AutoLf = c.autolf;
-        rec.Protocol = c.Mproto;
-        rec.UploadFolderFirst = c.CBForceUpload;
-        rec.DownloadFolderFirst = c.CBforceDownload;
-        rec.LoadSaveFolderFirst = c.CBForceloadsave;
-        rec.DeviceType = c.Edtype;
-        rec.RemoteSendDelay = c.Sdelay;
-        rec.RemoteRecvDelay = c.Rdelay;
-        rec.RemoteDirDelay = c.Ddelay;
-        rec.RemoteOverwrite = c.CBOverwrite;
-        rec.DftAsk = c.CBDFTask;
-        rec.UseDefaultTapeFolder = c.CBUseDEFTAPEDIR;
-        rec.AnsiCodes = c.Ansiemu;
-        rec.RemoteSendStart = c.EStartSend;
-        rec.RemoteSendEnd = c.Eendsend;
-        rec.RemoteRecvStart = c.EStartRecv;
-        rec.RemoteRecvEnd = c.EEndRecv;
-        rec.RemoteDirStart = c.EStartDir;
-        rec.RemoteDirEnd = c.EEndDir;
-        rec.RemotePathStart = c.EStartPath;
-        rec.RemotePathEnd = c.Eendpath;
-        rec.RemoteMsgStart = c.EStartMSG;
-        rec.RemoteMsgEnd = c.Eendmsg;
-        rec.SendInit = c.Sendinit;
-        rec.SendStart = c.Startsend;
-        rec.SendEnd = c.Endsend;
-        rec.RecvStart = c.Startrecv;
-        rec.RecvEnd = c.Endrecv;
         return;
     }
-    // An index outside a list selects nothing.
-    c.Hubnum = IndexOr(rec.Hub, 5, -1);
-    c.Portnum = IndexOr(rec.Port, kPorts, -1);
-    c.Baudnum = IndexOr(rec.Baud, 11, -1);
-    c.Bitsnum = IndexOr(rec.DataBits, 5, -1);
-    c.Paritynum = IndexOr(rec.Parity, 5, -1);
-    c.Sbitsnum = IndexOr(rec.StopBits, 3, -1);
-    c.Xonxoff = IndexOr(rec.XonXoff, 4, -1);
-    c.Hdwhand = rec.RtsCts != 0;
+    for (const ListField& f : kListFields) c.*f.ctl = IndexOr(rec.*f.rec, f.count, -1);
+    for (const SpinField& f : kSpinFields) c.*f.ctl = Clamp(rec.*f.rec, *f.range);
+    for (const FlagField& f : kFlagFields) c.*f.ctl = rec.*f.rec != 0;
+    for (const TextField& f : kTextFields) c.*f.ctl = rec.*f.rec;
     c.llen = std::to_string(rec.LeaderLength);
-    c.Tapecode = IndexOr(rec.TapeCode, 3, -1);
-    c.crin = IndexOr(rec.CrIn, 4, -1);
-    c.Lfin = IndexOr(rec.LfIn, 4, -1);
-    c.Crout = IndexOr(rec.CrOut, 4, -1);
-    c.LFout = IndexOr(rec.LfOut, 4, -1);
-    c.EOFTime = Clamp(rec.EofTimeout, EOFTimeRange);
-    c.Cdelay = Clamp(rec.CharDelay, CdelayRange);
-    c.Ldelay = Clamp(rec.LineDelay, LdelayRange);
-    c.MfileDelay = Clamp(rec.MultiFileDelay, MfileDelayRange);
-    c.dropRTSDelay = Clamp(rec.DropRtsDelay, RtsDelayRange);
-    c.KeepRTSDelay = Clamp(rec.KeepRtsDelay, RtsDelayRange);
-    c.xonwait = rec.XonWaitSend != 0;
-    c.xonwait1 = rec.XonWaitReceive != 0;
-    c.XoffTime = Clamp(rec.XoffTimeout, XoffTimeRange);
-    c.duplex = rec.LocalEcho != 0;
-    c.autolf = rec.AutoLf != 0;
-    c.Mproto = IndexOr(rec.Protocol, 5, -1);
-    c.CBForceUpload = rec.UploadFolderFirst != 0;
-    c.CBforceDownload = rec.DownloadFolderFirst != 0;
-    c.CBForceloadsave = rec.LoadSaveFolderFirst != 0;
-    c.Edtype = IndexOr(rec.DeviceType, 5, -1);
-    c.Sdelay = Clamp(rec.RemoteSendDelay, RemoteDelayRange);
-    c.Rdelay = Clamp(rec.RemoteRecvDelay, RemoteDelayRange);
-    c.Ddelay = Clamp(rec.RemoteDirDelay, RemoteDelayRange);
-    c.CBOverwrite = rec.RemoteOverwrite != 0;
-    c.CBDFTask = rec.DftAsk != 0;
-    c.CBUseDEFTAPEDIR = rec.UseDefaultTapeFolder != 0;
-    c.Ansiemu = rec.AnsiCodes != 0;
-    c.EStartSend = rec.RemoteSendStart;
-    c.Eendsend = rec.RemoteSendEnd;
-    c.EStartRecv = rec.RemoteRecvStart;
-    c.EEndRecv = rec.RemoteRecvEnd;
-    c.EStartDir = rec.RemoteDirStart;
-    c.EEndDir = rec.RemoteDirEnd;
-    c.EStartPath = rec.RemotePathStart;
-    c.Eendpath = rec.RemotePathEnd;
-    c.EStartMSG = rec.RemoteMsgStart;
-    c.Eendmsg = rec.RemoteMsgEnd;
-    c.Sendinit = rec.SendInit;
-    c.Startsend = rec.SendStart;
-    c.Endsend = rec.SendEnd;
-    c.Startrecv = rec.RecvStart;
-    c.Endrecv = rec.RecvEnd;
 }
 
 int TZVXSetupDlg::GetNumberFormat() const {
@@ -441,6 +410,28 @@ bool TZVXSetupDlg::CheckDefaultFolders() {
     return true;
 }
 
+namespace {
+
+// Runs a change of the machine list; a refused one is shown as an error box.
+template <typename F>
+bool Reported(F change) {
+    try {
+        change();
+        return true;
+    } catch (const EMachineDefinitions& e) {
+        MessageDlg(e.Message(), MsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TZVXSetupDlg::QuerySaveOrReselect() {
+    if (QuerySaveMachine()) return true;
+    SelectInList(CurrentMachine);
+    return false;
+}
+
 bool TZVXSetupDlg::QuerySaveMachine() {
     if (!SettingsModified) return true;
     if (MessageDlg("Save Current Machine Settings?", MsgDlgType::mtInformation, mbYesNo) != mrYes) return false;
@@ -459,10 +450,7 @@ void TZVXSetupDlg::FormActivate() {
 }
 
 bool TZVXSetupDlg::SelectMachine(const std::string& name) {
-    if (!QuerySaveMachine()) {
-        SelectInList(CurrentMachine);
-        return false;
-    }
+    if (!QuerySaveOrReselect()) return false;
     CurrentMachine = name;
     SelectInList(name);
     LoadMachineSettings(name);
@@ -478,16 +466,8 @@ bool TZVXSetupDlg::OKBtnClick() {
 }
 
 bool TZVXSetupDlg::AddMachine(const std::string& name) {
-    if (!QuerySaveMachine()) {
-        SelectInList(CurrentMachine);
-        return false;
-    }
-    try {
-        RegisterMachineName(MachinesIniPath, name);
-    } catch (const EMachineDefinitions& e) {
-        MessageDlg(e.Message(), MsgDlgType::mtError, mbOK);
-        return false;
-    }
+    if (!QuerySaveOrReselect()) return false;
+    if (!Reported([&] { RegisterMachineName(MachinesIniPath, name); })) return false;
     ReloadMachineList();
     CurrentMachine = name;
     SelectInList(name);
@@ -496,17 +476,9 @@ bool TZVXSetupDlg::AddMachine(const std::string& name) {
 
 bool TZVXSetupDlg::RenameMachine(const std::string& newName) {
     std::string oldName = CurrentMachine;
-    if (!QuerySaveMachine()) {
-        SelectInList(CurrentMachine);
-        return false;
-    }
+    if (!QuerySaveOrReselect()) return false;
     if (newName == "New Machine") return false;
-    try {
-        RenameMachineDefinition(MachinesIniPath, oldName, newName);
-    } catch (const EMachineDefinitions& e) {
-        MessageDlg(e.Message(), MsgDlgType::mtError, mbOK);
-        return false;
-    }
+    if (!Reported([&] { RenameMachineDefinition(MachinesIniPath, oldName, newName); })) return false;
     CurrentMachine = newName;
     ReloadMachineList();
     SelectInList(newName);
@@ -532,16 +504,8 @@ bool TZVXSetupDlg::DeleteMachine(const std::string& name, bool ask) {
 }
 
 bool TZVXSetupDlg::ImportMachine(const ZvsImportPlan& plan, const std::string& newName) {
-    if (!QuerySaveMachine()) {
-        SelectInList(CurrentMachine);
-        return false;
-    }
-    try {
-        ImportMachineSettings(MachinesIniPath, newName, plan);
-    } catch (const EMachineDefinitions& e) {
-        MessageDlg(e.Message(), MsgDlgType::mtError, mbOK);
-        return false;
-    }
+    if (!QuerySaveOrReselect()) return false;
+    if (!Reported([&] { ImportMachineSettings(MachinesIniPath, newName, plan); })) return false;
     CurrentMachine = newName;
     ReloadMachineList();
     SelectInList(newName);

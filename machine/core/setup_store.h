@@ -168,6 +168,8 @@ public:
 
 private:
     void SelectInList(const std::string& name);
+    // QuerySaveMachine; when the edits are kept the list selects CurrentMachine again.
+    bool QuerySaveOrReselect();
     TSetupControls c_;
     TFormatControlState format_;
     std::vector<std::string> mnames_;

@@ -359,8 +359,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return IniFile(file).ReadString(section, key, def);
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {
-    std::string s = Trim(GetPrivateProfileString(section, key, "", file));
+int ProfileIntText(std::string_view text, int def) {
+    std::string s = Trim(text);
     size_t i = 0;
     bool neg = false;
     if (i < s.size() && s[i] == '-') { neg = true; ++i; }
@@ -372,6 +372,10 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
         ++i;
     }
     return static_cast<int>(neg ? -v : v);
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {
+    return ProfileIntText(GetPrivateProfileString(section, key, "", file), def);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file) {

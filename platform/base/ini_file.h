@@ -109,6 +109,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::string& file);
 // Leading blanks, an optional '-' and the leading digits; "12x" gives 12, "x" gives def.
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file);
+// The same integer rule on a value already read.
+int ProfileIntText(std::string_view text, int def);
 // A null key (nullptr) erases the section; a null value deletes the key.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
 

@@ -292,30 +292,52 @@ std::string IntToHex(uint64_t value, int digits) {
     return buf;
 }
 
+namespace {
+
+// Scans a decimal number from s[i] on: a sign, digits, the separator with
+// more digits, an exponent with its digits. The text goes to buf with '.' and
+// 'e', as strtod reads it. Returns where the scan stopped: at a character that
+// does not belong, at the end, or where digits were wanted and none came
+// (then `number` stays false; it is true once the scan has a whole number).
+size_t ScanDecimal(std::string_view s, size_t i, char sep, std::string& buf, bool& number) {
+    const size_t n = s.size();
+    auto digits = [&] {
+        bool any = false;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            buf += s[i++];
+            any = true;
+        }
+        return any;
+    };
+    number = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
+    bool mantissa = digits();
+    if (i < n && s[i] == sep) {
+        buf += '.';
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa) return i;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        buf += 'e';
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
+        if (!digits()) return i;
+    }
+    number = true;
+    return i;
+}
+
+}  // namespace
+
 bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator) {
     char sep = Sep(decimalSeparator);
     size_t i = 0, n = s.size();
     while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
     while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
     std::string buf;
-    if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
-    bool digits = false;
-    while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
-    if (i < n && s[i] == sep) {
-        buf += '.';
-        ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
-    }
-    if (!digits) return false;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        buf += 'e';
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
-        bool ed = false;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; ed = true; }
-        if (!ed) return false;
-    }
-    if (i != n) return false;
+    bool number = false;
+    if (ScanDecimal(s.substr(0, n), i, sep, buf, number) != n || !number) return false;
     char* end = nullptr;
     double v = std::strtod(buf.c_str(), &end);
     if (!std::isfinite(v)) return false;
@@ -403,29 +425,9 @@ void Val(std::string_view s, double& value, int& code) {
     value = 0;
     while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
     std::string buf;
-    if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
-    bool digits = false;
-    while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
-    if (i < n && s[i] == '.') {
-        buf += s[i++];
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; digits = true; }
-    }
-    if (!digits) {
-        code = static_cast<int>(i) + 1;
-        return;
-    }
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        buf += 'e';
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) buf += s[i++];
-        bool ed = false;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf += s[i++]; ed = true; }
-        if (!ed) {
-            code = static_cast<int>(i) + 1;
-            return;
-        }
-    }
-    if (i < n) {
+    bool number = false;
+    i = ScanDecimal(s, i, '.', buf, number);
+    if (i < n || !number) {
         code = static_cast<int>(i) + 1;
         return;
     }

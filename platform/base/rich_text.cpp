@@ -67,6 +67,18 @@ bool RichTextDocument::operator==(const RichTextDocument& o) const {
 
 namespace {
 
+// The code page's byte of a control word that stands for a character, or -1.
+int SymbolByte(const std::string& word) {
+    static constexpr struct {
+        const char* word;
+        int byte;
+    } kSymbols[] = {{"emdash", 0x97}, {"endash", 0x96},    {"bullet", 0x95},   {"lquote", 0x91},
+                    {"rquote", 0x92}, {"ldblquote", 0x93}, {"rdblquote", 0x94}};
+    for (const auto& s : kSymbols)
+        if (word == s.word) return s.byte;
+    return -1;
+}
+
 void AppendEscaped(std::string& out, const std::string& text) {
     for (unsigned char c : text) {
         if (c == '\\' || c == '{' || c == '}') {
@@ -260,20 +272,8 @@ bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error) {
             int b = UnicodeToCp1252(static_cast<uint32_t>(cp));
             addText(b < 0 ? '?' : static_cast<char>(b));
             pendingSkip = cur.uc;
-        } else if (word == "emdash") {
-            addText(static_cast<char>(0x97));
-        } else if (word == "endash") {
-            addText(static_cast<char>(0x96));
-        } else if (word == "bullet") {
-            addText(static_cast<char>(0x95));
-        } else if (word == "lquote") {
-            addText(static_cast<char>(0x91));
-        } else if (word == "rquote") {
-            addText(static_cast<char>(0x92));
-        } else if (word == "ldblquote") {
-            addText(static_cast<char>(0x93));
-        } else if (word == "rdblquote") {
-            addText(static_cast<char>(0x94));
+        } else if (const int b = SymbolByte(word); b >= 0) {
+            addText(static_cast<char>(b));
         }
         // Other control words only format what we do not keep.
     }

@@ -170,6 +170,15 @@ void PaintCaretOverlay(const TWindow& w, QImage& image, const QRect& clip) {
     ApplyInvert(image, r, c.grey);
 }
 
+void CaretWindowScrolled(const TWindow& w, const QRect& area, int dx, int dy) {
+    Caret& c = C();
+    if (!c.exists || c.owner != w.Handle() || !Inside(c) || (dx == 0 && dy == 0)) return;
+    if (!area.contains(QPoint(c.pos.x, c.pos.y))) return;
+    Refresh();
+    c.pos = {c.pos.x + dx, c.pos.y + dy};
+    Refresh();
+}
+
 void CaretWindowDestroyed(const TWindow& w) {
     if (C().exists && C().owner == w.Handle()) DestroyCaret();
 }

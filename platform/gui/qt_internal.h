@@ -46,6 +46,8 @@ void ApplyInvert(QImage& image, const QRect& r, bool grey);
 // The caret service's hook into a window's paint pass.
 void PaintCaretOverlay(const TWindow& w, QImage& image, const QRect& clip);
 void CaretWindowDestroyed(const TWindow& w);
+// Window scrolling carries a caret inside the scrolled area along with the pixels.
+void CaretWindowScrolled(const TWindow& w, const QRect& area, int dx, int dy);
 
 }  // namespace nv::platform
 
@@ -66,6 +68,7 @@ struct TWindow::Impl {
     QImage picture;            // the window's own painting, client area sized
     QImage scratch;            // the picture with the overlays, as shown
     QRegion dirty;             // client areas whose painting is out of date
+    QRegion painting;          // the area the running WM_PAINT paints
     std::vector<XorFigure> figures;
     std::map<uintptr_t, QTimer*> timers;
     QPointer<QScrollBar> bars[2];

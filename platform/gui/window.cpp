@@ -356,6 +356,8 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         TRect savedRect = owner->paintRect_;
         owner->paintCanvas_ = &canvas;
         owner->paintRect_ = FromQRect(toPaint.boundingRect());
+        QRegion savedPainting = painting;
+        painting = toPaint;
         WindowHandle h = owner->Handle();
         TWindow* self = owner;
         if (self->Perform(WM_ERASEBKGND) == 0) {
@@ -369,6 +371,7 @@ void TWindow::Impl::Paint(QPaintEvent* e) {
         if (TWindow::FromHandle(h) != self) return;
         self->paintCanvas_ = savedCanvas;
         self->paintRect_ = savedRect;
+        painting = savedPainting;
     }
     QPainter wp(wd);
     QRect area = exposed.boundingRect();
@@ -892,7 +895,12 @@ void TWindow::ScrollWindow(int dx, int dy, const TRect* r) {
     impl_->dirty += inside.translated(dx, dy) & area;
     QRegion uncovered = QRegion(area).subtracted(QRegion(area.translated(dx, dy)));
     impl_->dirty += uncovered;
+    CaretWindowScrolled(*this, area, dx, dy);
     if (impl_->widget) impl_->widget->update(area.translated(impl_->ClientOrigin()));
+}
+
+bool TWindow::PaintRectVisible(const TRect& r) const {
+    return impl_->painting.intersects(ToQRect(r));
 }
 
 TCanvas& TWindow::PaintCanvas() {

@@ -123,6 +123,9 @@ public:
     // During WM_PAINT: the canvas and the rectangle to paint.
     TCanvas& PaintCanvas();
     TRect PaintRect() const { return paintRect_; }
+    // During WM_PAINT: whether any part of r is to be painted (the area to
+    // paint may be several pieces inside PaintRect).
+    bool PaintRectVisible(const TRect& r) const;
 
     // XOR figures outside the paint message (rubber bands, move lines).
     void ToggleXorFigure(const XorFigure& figure);

@@ -12,8 +12,21 @@ namespace nv {
 using namespace platform;
 
 namespace {
+
 const char* const kFolders = "FOLDERS";
+
+// The number of the entry that registers fileName (letter case ignored), or 0.
+// Entry 1 is looked at even when the count says there is none.
+int EntryNumber(const IniDocument& d, const std::string& fileName, int count) {
+    const std::string name = UpperCase(fileName);
+    for (int i = 1; i == 1 || i <= count; ++i) {
+        const std::string key = "FN" + std::to_string(i);
+        if (d.ValueExists(kFolders, key) && UpperCase(d.Get(kFolders, key, "")) == name) return i;
+    }
+    return 0;
 }
+
+}  // namespace
 
 void TAssetmgr::Open(const std::string& rootFolder) {
     root_ = IncludeTrailingPathDelimiter(rootFolder);
@@ -30,15 +43,10 @@ bool TAssetmgr::IsRegistrable(const std::string& fileName) {
 bool TAssetmgr::FindFolder(const std::string& fileName, std::string& folder) const {
     if (!IsRegistrable(fileName)) return false;
     IniDocument d = IniFile(IniPath()).Load();
-    std::string name = UpperCase(fileName);
-    for (int i = 1; i == 1 || i <= count_; ++i) {
-        std::string n = std::to_string(i);
-        if (UpperCase(d.Get(kFolders, "FN" + n, "")) == name && d.ValueExists(kFolders, "FN" + n)) {
-            folder = root_ + d.Get(kFolders, "FL" + n, "");
-            return true;
-        }
-    }
-    return false;
+    const int i = EntryNumber(d, fileName, count_);
+    if (i == 0) return false;
+    folder = root_ + d.Get(kFolders, "FL" + std::to_string(i), "");
+    return true;
 }
 
 bool TAssetmgr::AddFolder(const std::string& fileName, std::string& folder) {
@@ -62,15 +70,11 @@ bool TAssetmgr::AddFolder(const std::string& fileName, std::string& folder) {
 bool TAssetmgr::RenameEntry(const std::string& oldName, const std::string& newName) {
     IniFile file(IniPath());
     IniDocument d = file.Load();
-    std::string name = UpperCase(oldName);
-    for (int i = 1; i == 1 || i <= count_; ++i) {
-        std::string key = "FN" + std::to_string(i);
-        if (!d.ValueExists(kFolders, key) || UpperCase(d.Get(kFolders, key, "")) != name) continue;
-        d.Set(kFolders, key, UpperCase(newName));
-        file.Save(d);
-        return true;
-    }
-    return false;
+    const int i = EntryNumber(d, oldName, count_);
+    if (i == 0) return false;
+    d.Set(kFolders, "FN" + std::to_string(i), UpperCase(newName));
+    file.Save(d);
+    return true;
 }
 
 std::string TAssetmgr::CompanionFile(const std::string& folder, const std::string& ncFile, const std::string& ext) {

@@ -111,50 +111,22 @@ double HypSec(double x) {
     return c == 0 ? 0 : 1 / c;  // a zero only comes with the overflow already raised
 }
 
-double HypCsc(double x) {
-    double s = HypSin(x);
-    if (s == 0) {
+// num / den; a zero den raises the division by zero and gives 0.
+double Quotient(double num, double den) {
+    if (den == 0) {
         ExprDivByZero = true;
         return 0;
     }
-    return 1 / s;
+    return num / den;
 }
 
-double HypCot(double x) {
-    double s = HypSin(x);
-    if (s == 0) {
-        ExprDivByZero = true;
-        return 0;
-    }
-    return HypCos(x) / s;
-}
-
-double SecChecked(double x) {
-    double c = std::cos(x);
-    if (c == 0) {
-        ExprDivByZero = true;
-        return 0;
-    }
-    return 1 / c;
-}
-
-double CscChecked(double x) {
-    double s = std::sin(x);
-    if (s == 0) {
-        ExprDivByZero = true;
-        return 0;
-    }
-    return 1 / s;
-}
-
-double CotChecked(double x) {
-    double s = std::sin(x);
-    if (s == 0) {
-        ExprDivByZero = true;
-        return 0;
-    }
-    return std::cos(x) / s;
-}
+double HypCsc(double x) { return Quotient(1, HypSin(x)); }
+// Both parts are taken: a zero sine only comes at 0, where the cosine raises
+// nothing, or with the overflow the cosine would raise already raised.
+double HypCot(double x) { return Quotient(HypCos(x), HypSin(x)); }
+double SecChecked(double x) { return Quotient(1, std::cos(x)); }
+double CscChecked(double x) { return Quotient(1, std::sin(x)); }
+double CotChecked(double x) { return Quotient(std::cos(x), std::sin(x)); }
 
 double ApplyFunction(int index, double x) {
     switch (index) {

@@ -36,6 +36,21 @@ constexpr int kMaxDelayMs = 30000;
 
 void ErrorBox(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, mbOK); }
 
+// Writes a user's record; a name taken or a key refused is shown as an error box.
+template <typename F>
+bool Stored(F write) {
+    try {
+        write();
+        return true;
+    } catch (const ERecordExists&) {
+        ErrorBox("A record with that name already exists");
+        return false;
+    } catch (const EInvalidIndexKey& e) {
+        ErrorBox(e.Message());
+        return false;
+    }
+}
+
 }  // namespace
 
 const char* RightCaption(int right) { return right >= 0 && right < 8 ? kCaptions[right] : ""; }
@@ -269,16 +284,7 @@ bool TPwordForm::InsertUser(const std::string& name, const std::string& password
     }
     if (!HashField(password, field)) return false;
     db_.SetFieldString(rec, "Pword", field);
-    try {
-        db_.AddRecord(rec);
-    } catch (const ERecordExists&) {
-        ErrorBox("A record with that name already exists");
-        return false;
-    } catch (const EInvalidIndexKey& e) {
-        ErrorBox(e.Message());
-        return false;
-    }
-    return true;
+    return Stored([&] { db_.AddRecord(rec); });
 }
 
 bool TPwordForm::ModifyUser(const std::string& oldName, const std::string& newName, const std::string* newPassword,
@@ -290,16 +296,7 @@ bool TPwordForm::ModifyUser(const std::string& oldName, const std::string& newNa
     std::string field = db_.FieldString(old, "Pword");
     if (newPassword && !HashField(*newPassword, field)) return false;
     if (!BuildRecord(newName, field, level, rec)) return false;
-    try {
-        db_.UpdateRecord(key, rec);
-    } catch (const ERecordExists&) {
-        ErrorBox("A record with that name already exists");
-        return false;
-    } catch (const EInvalidIndexKey& e) {
-        ErrorBox(e.Message());
-        return false;
-    }
-    return true;
+    return Stored([&] { db_.UpdateRecord(key, rec); });
 }
 
 bool TPwordForm::DeleteUser(const std::string& name, bool ask) {

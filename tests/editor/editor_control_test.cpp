@@ -1,6 +1,10 @@
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "editor/core/ui_exceptions.h"
 #include "editor/editor_control.h"
@@ -270,6 +274,17 @@ TEST_F(EditorControlTest, LongProgramsScaleTheVerticalThumb) {
     EXPECT_EQ(ed->GetScrollPos(SB_VERT), ed->TopLine() / ed->VerticalScale());
     ed->Perform(WM_VSCROLL, MakeWParam(SB_PAGEDOWN, 0));
     EXPECT_EQ(ed->TopLine(), 1000 * ed->VerticalScale() + lines);
+    // Dragging the bar's own thumb to its end shows the last page, and to its start line 1.
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : W()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    EXPECT_EQ(ed->TopLine(), scrollable);
+    bar->setSliderPosition(bar->minimum());
+    EXPECT_EQ(ed->TopLine(), 1);
+    bar->setSliderDown(false);
     // Painting costs the visible lines only.
     ed->Repaint();
     EXPECT_LE(ed->LinesPaintedLast(), lines + 1);
@@ -546,6 +561,287 @@ TEST_F(EditorControlTest, WrappedParagraphsPaintAsDisplayLines) {
     EXPECT_EQ(drawn[0], "aaaa bbbb ");
     EXPECT_EQ(drawn[1], "cccc");
     EXPECT_EQ(ed->LineCount(), 3);  // with the final empty paragraph
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// Runs the posted messages and paints of an action to their end.
+void Settle() {
+    for (int i = 0; i < 8; ++i) QApplication::processEvents();
+}
+
+TEST_F(EditorControlTest, EachActionReportsTheStatusOnce) {
+    for (int i = 1; i <= 60; ++i) ed->AppendText(("N" + std::to_string(i) + " G01 X1.").c_str());
+    Settle();
+    std::vector<std::pair<int, int>> status;
+    ed->OnShowStatus = [&](TUiCustomEditor&, int line, int col) { status.push_back({line, col}); };
+    const int last = ed->VisibleLines();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int, int> expected;
+    };
+    const std::vector<Step> steps = {
+        {"caret right", [&] { Key(Qt::Key_Right); }, {1, 2}},
+        {"typing repaints its line", [&] { Type("A"); }, {1, 3}},
+        {"down scrolls the page", [&] { ed->SetCaretPosition(last, 1); Settle(); status.clear(); Key(Qt::Key_Down); },
+         {last + 1, 1}},
+        {"a jump repaints everything", [&] { Key(Qt::Key_End, Qt::ControlModifier); }, {61, 1}},
+        {"a burst of placements", [&] {
+             ed->SetCaretPosition(2, 1);
+             ed->SetCaretPosition(3, 2);
+             ed->SetCaretPosition(4, 3);
+         },
+         {4, 3}},
+        {"insert mode toggled", [&] { Key(Qt::Key_Insert); }, {4, 3}},
+        {"focus regained", [&] { ed->Perform(WM_KILLFOCUS); ed->SetFocus(); }, {4, 3}},
+        {"wheel scrolls", [&] {
+             QWheelEvent down(QPointF(50, 50), W()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(W(), &down);
+         },
+         {4, 3}},
+    };
+    for (const Step& s : steps) {
+        status.clear();
+        s.act();
+        Settle();
+        ASSERT_EQ(status.size(), 1u) << s.what;
+        EXPECT_EQ(status[0], s.expected) << s.what;
+    }
+}
+
+TEST_F(EditorControlTest, CaretScrollsShiftThePixelsAndPaintOnlyTheStrip) {
+    std::string longLine;
+    for (int i = 0; i < 12; ++i) longLine += "X" + std::to_string(100 + i) + ". ";
+    for (int i = 1; i <= 60; ++i) ed->AppendText(i == 1 ? longLine.c_str() : ("N" + std::to_string(i) + " G01").c_str());
+    ed->SetMarkerAt(2, 3, 1);
+    for (bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "with borders" : "without borders");
+        if (borders) {
+            ed->Borders().TopBorder().SetEnabled(true);
+            ed->Borders().BottomBorder().SetEnabled(true);
+            ed->Borders().LeftBorder().SetEnabled(true);
+        }
+        Settle();
+        const int lines = ed->VisibleLines();
+        // Down from the last visible line: the page moves up one line.
+        ed->SetCaretPosition(lines, 1);
+        ed->SetTopLine(1);
+        ed->Repaint();
+        Key(Qt::Key_Down);
+        EXPECT_EQ(ed->TopLine(), 2);
+        EXPECT_LE(ed->LinesPaintedLast(), 2);
+        EXPECT_EQ(GetCaretState().pos.y, (lines - 1) * ed->LineHeight());
+        QImage shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        // Up from the top line: the page moves down; the top line comes in.
+        ed->SetCaretPosition(2, 1);
+        Key(Qt::Key_Up);
+        EXPECT_EQ(ed->TopLine(), 1);
+        EXPECT_LE(ed->LinesPaintedLast(), 2);
+        EXPECT_EQ(GetCaretState().pos.y, 0);
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        // Right past the last visible column: one column comes in at the right.
+        const int cols = ed->VisibleColumns();
+        ed->SetCaretPosition(1, cols);
+        Settle();
+        ed->Repaint();
+        Key(Qt::Key_Right);
+        EXPECT_EQ(ed->HorizontalOffset(), 1);
+        EXPECT_EQ(ed->GetScrollPos(SB_HORZ), 1);
+        const TRect strip = ed->LastPaintRect();
+        EXPECT_LE(strip.Width(), ed->CharWidth() + ed->RightMargin() + 1);
+        EXPECT_EQ(GetCaretState().pos.x, ed->LeftMargin() + (cols - 1) * ed->CharWidth() - 1);
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        Key(Qt::Key_Home);  // back to offset 0
+        EXPECT_EQ(ed->HorizontalOffset(), 0);
+        // Page down keeps the caret's screen row; the one line that stays is shifted.
+        ed->SetCaretPosition(3, 1);
+        Settle();
+        ed->Repaint();
+        Key(Qt::Key_PageDown);
+        EXPECT_EQ(ed->TopLine(), lines);
+        EXPECT_EQ(CaretLine(), lines + 2);
+        const int bottomBorder = borders ? ed->Borders().BottomBorder().PenWidth() : 0;
+        EXPECT_EQ(ed->LastPaintRect().Top, ed->ClientHeight() - bottomBorder - (lines - 1) * ed->LineHeight());
+        shifted = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), shifted);
+        ed->SetTopLine(1);
+    }
+    // Two pieces to paint far apart: only their lines are painted.
+    ed->Repaint();
+    TRect first = Rect(0, 0, 5, 1), second = Rect(0, 5 * ed->LineHeight(), 5, 5 * ed->LineHeight() + 1);
+    ed->Invalidate(&first);
+    ed->Invalidate(&second);
+    ed->Update();
+    EXPECT_EQ(ed->LinesPaintedLast(), 2);
+
+    // The programming interface moves the view as well: the pixels follow it
+    // when the status notice comes, or at once when a paint comes first.
+    for (bool paintFirst : {false, true}) {
+        SCOPED_TRACE(paintFirst ? "paint first" : "notice first");
+        ed->SetTopLine(1);
+        ed->SetCaretPosition(1, 1);
+        Settle();
+        ed->Repaint();
+        const int target = paintFirst ? 40 : ed->VisibleLines() + 1;
+        ed->SetCaretPosition(target, 1);
+        if (paintFirst) {
+            TRect corner = Rect(0, 0, 10, 10);
+            ed->Invalidate(&corner);
+            ed->Update();
+        }
+        Settle();
+        EXPECT_EQ(ed->TopLine(), target - ed->VisibleLines() + 1);
+        QImage img = Grab();
+        ed->Repaint();
+        EXPECT_EQ(Grab(), img);
+    }
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(EditorControlTest, WordStarKeysDeleteWordsAndLinesAndScrollWithoutTheCaret) {
+    controller->EntryCommands().GetCommandTable("WordStar")->SetActive(true);
+    ed->AppendText("G01 X1.");
+    ed->AppendText("N20 G02 X2. Y3.");
+    for (int i = 3; i <= 40; ++i) ed->AppendText(("N" + std::to_string(i * 10)).c_str());
+    // Delete word on the 'G': the word and the blanks after it.
+    ed->SetCaretPosition(1, 1);
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "X1.");
+    // On a delimiter that is not a blank: that one character.
+    ed->SetCaretPosition(1, 3);
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Para(1), "X1");
+    // Ctrl+Q, Y to the end of the line; Ctrl+Y the whole line.
+    ed->SetCaretPosition(2, 4);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    Key(Qt::Key_Y);
+    EXPECT_EQ(Para(2), "N20");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Para(2), "N30");
+    EXPECT_EQ(CaretLine(), 2);
+    // Ctrl+W scrolls the text one line; the caret stays and, off the page, has no cell.
+    ed->SetTopLine(5);
+    ed->SetCaretPosition(5, 2);
+    Key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ed->TopLine(), 4);
+    EXPECT_EQ(CaretLine(), 5);
+    EXPECT_EQ(CaretCol(), 2);
+    ed->SetTopLine(6);
+    EXPECT_EQ(ed->CaretPixel(), (TPoint{32767, 32767}));
+}
+
+TEST_F(EditorControlTest, DraggingOutsideTheTextScrollsOnlyVertically) {
+    for (int i = 1; i <= 60; ++i) ed->AppendText(("N" + std::to_string(i) + " G01").c_str());
+    ed->SetTopLine(10);
+    Pump();
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, Cell(2, 3));
+    EXPECT_EQ(CaretLine(), 11);
+    // Above the text area the pointer means the line before the top line, and
+    // while the button is held the view goes on scrolling.
+    QTest::mouseMove(W(), QPoint(Cell(1, 3).x(), 0));
+    EXPECT_EQ(ed->TopLine(), 9);
+    QTRY_VERIFY_WITH_TIMEOUT(ed->TopLine() < 8, 3000);
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(Cell(1, 3).x(), 0));
+    EXPECT_FALSE(ed->HasCapture());
+    const int top = ed->TopLine();
+    Pump();
+    EXPECT_EQ(ed->TopLine(), top);  // released: no more scrolling
+    int l1, c1, l2, c2;
+    ASSERT_TRUE(ed->GetSelection(l1, c1, l2, c2));
+    EXPECT_LT(l1, 9);
+    EXPECT_EQ(std::vector<int>({l2, c2}), std::vector<int>({11, 3}));
+
+    // In the margin, Shift keeps the end of the selection farther from the pointer.
+    ed->SetTopLine(1);
+    Pump();
+    const int mx = 2 + 3;
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::NoModifier, QPoint(mx, Cell(2, 1).y()));
+    QTest::mouseClick(W(), Qt::LeftButton, Qt::ShiftModifier, QPoint(mx, Cell(4, 1).y()));
+    EXPECT_EQ(ed->SelectedText(), "N2 G01\r\nN3 G01\r\nN4 G01\r\n");
+
+    // Past the right end of the text area the column is the last visible one:
+    // the view does not slide sideways under the pointer.
+    ed->ClearText();
+    ed->AppendText(std::string(200, 'X').c_str());
+    Pump();
+    QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, Cell(1, 2));
+    const QPoint beyond(2 + ed->TextRight() + 3, Cell(1, 1).y());
+    QTest::mouseMove(W(), beyond);
+    QTest::qWait(150);
+    EXPECT_EQ(CaretCol(), ed->VisibleColumns());
+    EXPECT_EQ(ed->HorizontalOffset(), 0);
+    QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, beyond);
+    EXPECT_EQ(ed->SelectedText(), std::string(size_t(ed->VisibleColumns() - 2), 'X'));
+}
+
+TEST_F(EditorControlTest, GeometryFollowsTheWindowTheFontAndWrapping) {
+    ed->AppendText("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
+    ed->SetWordWrap(true);
+    ed->SetWrapToWindow(true);
+    EXPECT_EQ(ed->WrapColumn(), ed->VisibleColumns() - 2);
+    // Wrapped text never needs the horizontal bar.
+    EXPECT_FALSE(ed->ScrollBarVisible(SB_HORZ));
+    const int lines = ed->LineCount();
+    ed->SetBounds(0, 0, 250, 200);
+    Pump();
+    EXPECT_EQ(ed->VisibleColumns(), (ed->ClientWidth() - ed->LeftMargin() - ed->RightMargin()) / ed->CharWidth());
+    EXPECT_EQ(ed->WrapColumn(), ed->VisibleColumns() - 2);
+    EXPECT_GT(ed->LineCount(), lines);
+    // A bigger font: taller lines, fewer of them.
+    const int lh = ed->LineHeight(), visible = ed->VisibleLines();
+    ed->FixedFont().SetSize(20);
+    EXPECT_GT(ed->LineHeight(), lh);
+    EXPECT_LT(ed->VisibleLines(), visible);
+    EXPECT_EQ(ed->VisibleLines(), ed->ClientHeight() / ed->LineHeight());
+}
+
+TEST_F(EditorControlTest, ADisabledEditorPaintsGreyTextAndNoSelection) {
+    ed->AppendText("MMMMMMMM");
+    ed->SetHideSelection(false);
+    ed->SetSelection(1, 1, 1, 5, true);
+    ed->Repaint();
+    // The colours in the cells of columns from..to-1, and the darkest grey level there.
+    auto scan = [&](int fromCol, int toCol, int& darkest) {
+        QImage img = Grab();
+        std::set<uint32_t> seen;
+        darkest = 255;
+        for (int x = 2 + ed->LeftMargin() + (fromCol - 1) * ed->CharWidth();
+             x < 2 + ed->LeftMargin() + (toCol - 1) * ed->CharWidth(); ++x)
+            for (int y = 3; y < 1 + ed->LineHeight(); ++y) {
+                uint32_t p = Px(img, x, y);
+                seen.insert(p);
+                darkest = std::min(darkest, int(std::max({p >> 16, (p >> 8) & 255, p & 255})));
+            }
+        return seen;
+    };
+    int darkest;
+    EXPECT_TRUE(scan(1, 5, darkest).count(0x000080u));
+    scan(5, 9, darkest);
+    EXPECT_LT(darkest, 64);  // black text
+    ed->SetEnabled(false);
+    ed->Repaint();
+    EXPECT_FALSE(scan(1, 5, darkest).count(0x000080u));
+    scan(5, 9, darkest);
+    EXPECT_GE(darkest, 100);  // grey at its darkest
+    EXPECT_LT(darkest, 255);
 }
 
 }  // namespace

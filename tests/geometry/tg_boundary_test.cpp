@@ -8,23 +8,14 @@
 #include <numeric>
 #include <vector>
 
+#include "entity_builders.h"
+
 namespace nv {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-tgEntity Line(double x, double y, double xe, double ye) {
-    tgEntity e;
-    e.SetLine(x, y, 0, xe, ye, 0);
-    return e;
-}
-
-tgEntity Arc(double x, double y, double r, double sa, double fa, bool ccw = true) {
-    tgEntity e;
-    e.SetArc(x, y, 0, r, sa, fa);
-    e.SetCCW(ccw);
-    return e;
-}
+using test::Arc;
+using test::kPi;
+using test::Line;
 
 void Ends(const tgEntity& e, double& sx, double& sy, double& ex, double& ey) {
     double z;

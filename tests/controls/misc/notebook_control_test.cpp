@@ -49,6 +49,14 @@ struct Book {
         for (const char* c : captions) TUiCollectibleControl::Make<TUiTabPage>(nb)->SetCaption(c);
     }
     void Loaded() { nb->SetLoading(false); }
+    // On screen with the events through, the notebook focused and painted once.
+    void ShowFocused() {
+        form.Show();
+        nb->Show();
+        misc::testing::App().ProcessMessages();
+        nb->SetFocus();
+        Picture(*nb);
+    }
 };
 
 int DarkPixels(const TBitmap& p, const misc::Rect& r, misc::Rect* extent = nullptr) {
@@ -137,11 +145,7 @@ TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
     };
     b.nb->OnPageChanged = [&](TUiNotebook&, int i) { events.push_back("changed " + std::to_string(i)); };
     b.nb->OnTabClick = [&](TUiNotebook&, int i) { events.push_back("click " + std::to_string(i)); };
-    b.form.Show();
-    b.nb->Show();
-    misc::testing::App().ProcessMessages();
-    b.nb->SetFocus();
-    Picture(*b.nb);
+    b.ShowFocused();
     EXPECT_TRUE(b.nb->PageByIndex(0)->Visible());
     EXPECT_FALSE(b.nb->PageByIndex(1)->Visible());
 
@@ -267,11 +271,7 @@ TEST(NotebookControl, AClickFocusesTheFirstControlOfThePageAndTakesItsColour) {
     edit->SetStyle(edit->Style() | WS_TABSTOP, edit->ExStyle());
     two->SetTabColor(clWhite);
     b.Loaded();
-    b.form.Show();
-    b.nb->Show();
-    misc::testing::App().ProcessMessages();
-    b.nb->SetFocus();
-    Picture(*b.nb);
+    b.ShowFocused();
     const misc::Rect r = b.nb->TabRect(1);
     b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r.left + 4, r.top + 4));
     misc::testing::App().ProcessMessages();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "controls/misc/flat_spinner.h"
 #include "controls/misc/spinner.h"
@@ -12,7 +14,10 @@ namespace {
 
 using namespace platform;
 using misc::testing::Picture;
+using misc::testing::PointsNotOf;
 using misc::testing::Rgb;
+
+const std::vector<std::string> kNoPoints;
 
 // The mouse as the press loop polls it: the button is up again at once,
 // the pointer rests on a client point of the control.
@@ -36,10 +41,8 @@ TEST(SpinnerControl, NormalVerticalFacesAndArrows) {
     EXPECT_EQ(p.Pixel(13, 18), Rgb(clWindowFrame));
     EXPECT_EQ(p.Pixel(2, 7), Rgb(clBtnFace));
     // Arrows 5 wide and 3 high: up with its tip at (6, 3), down with its tip at (6, 15).
-    for (TPoint q : {TPoint{6, 3}, TPoint{4, 5}, TPoint{8, 5}, TPoint{6, 5}, TPoint{6, 13}, TPoint{4, 13}, TPoint{6, 15}})
-        EXPECT_EQ(p.Pixel(q.x, q.y), Rgb(clBtnText)) << q.x << "," << q.y;
-    for (TPoint q : {TPoint{6, 2}, TPoint{3, 5}, TPoint{9, 5}, TPoint{5, 3}, TPoint{6, 16}, TPoint{3, 13}})
-        EXPECT_EQ(p.Pixel(q.x, q.y), Rgb(clBtnFace)) << q.x << "," << q.y;
+    EXPECT_EQ(PointsNotOf(p, {{6, 3}, {4, 5}, {8, 5}, {6, 5}, {6, 13}, {4, 13}, {6, 15}}, clBtnText), kNoPoints);
+    EXPECT_EQ(PointsNotOf(p, {{6, 2}, {3, 5}, {9, 5}, {5, 3}, {6, 16}, {3, 13}}, clBtnFace), kNoPoints);
 
     s.SetShowArrows(false);
     p = Picture(s);
@@ -139,10 +142,8 @@ TEST(FlatSpinnerControl, EditorWidthSpinner) {
     EXPECT_EQ(p.Pixel(5, 12), Rgb(clGray));
     EXPECT_EQ(p.Pixel(12, 3), Rgb(clSilver));
     // Arrows 3 wide and 5 high: right with its tip at (16, 6), left with its tip at (3, 6).
-    for (TPoint q : {TPoint{14, 4}, TPoint{14, 8}, TPoint{16, 6}, TPoint{15, 6}, TPoint{5, 4}, TPoint{5, 8}, TPoint{3, 6}})
-        EXPECT_EQ(p.Pixel(q.x, q.y), Rgb(clBlack)) << q.x << "," << q.y;
-    for (TPoint q : {TPoint{17, 6}, TPoint{13, 6}, TPoint{2, 6}, TPoint{6, 6}})
-        EXPECT_EQ(p.Pixel(q.x, q.y), Rgb(clSilver)) << q.x << "," << q.y;
+    EXPECT_EQ(PointsNotOf(p, {{14, 4}, {14, 8}, {16, 6}, {15, 6}, {5, 4}, {5, 8}, {3, 6}}, clBlack), kNoPoints);
+    EXPECT_EQ(PointsNotOf(p, {{17, 6}, {13, 6}, {2, 6}, {6, 6}}, clSilver), kNoPoints);
 
     std::vector<TUiFlatSpinState> states;
     s.OnClick = [&](TUiFlatSpinner&, TUiFlatSpinState st, double, bool) { states.push_back(st); };

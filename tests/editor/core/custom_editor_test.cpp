@@ -8,21 +8,13 @@
 
 #include "platform/base/clipboard.h"
 #include "platform/base/ui_dispatcher.h"
+#include "tests/editor/core/editor_text.h"
 
 namespace nv {
 namespace {
 
-
-void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) e.AppendText(l);
-    e.SetModified(false);
-}
-
-std::vector<std::string> Text(const TUiCustomEditor& e) {
-    std::vector<std::string> out;
-    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
-    return out;
-}
+using test::Load;
+using test::Text;
 
 std::string Para(const TUiCustomEditor& e, int p) { return e.GetPara(p); }
 
@@ -149,6 +141,18 @@ TEST(CustomEditor, ReplaceAndReplaceAll) {
     // One undo group per replacement.
     s.Undo();
     EXPECT_EQ(Para(s, 3), "X1 X1");
+
+    // Backward the same replacements, the scope's end following the longer texts.
+    TUiCustomEditor b;
+    Load(b, {"X1 X1", "X1 X1", "X1 X1"});
+    b.SetSelection(1, 4, 3, 3, true);
+    EXPECT_EQ(b.Replace("X1", "X22", frReplaceAll | frSelectionOnly | frBackward), 4);
+    EXPECT_EQ(Text(b), (std::vector<std::string>{"X1 X22", "X22 X22", "X22 X1", ""}));
+    EXPECT_EQ(Selected(b), "X22\r\nX22 X22\r\nX22");
+    TUiCustomEditor w;
+    Load(w, {"AAA", "BAB"});
+    EXPECT_EQ(w.Replace("A", "AA", frReplaceAll | frWholeText | frBackward), 4);
+    EXPECT_EQ(Text(w), (std::vector<std::string>{"AAAAAA", "BAAB", ""}));
 }
 
 TEST(CustomEditor, ReplaceErrorsGoToOnError) {
@@ -180,7 +184,16 @@ TEST(CustomEditor, FindTextInLineStaysInItsLine) {
     EXPECT_EQ(CaretOf(e), (Caret{1, 7}));
     EXPECT_EQ(Selected(e), "X1");
     EXPECT_FALSE(e.FindTextInLine("X1", 1, static_cast<int>(printable.find("Y1")) + 1, 0));  // not in line 2
-    EXPECT_FALSE(e.FindTextInLine("X1", 1, 1, frWholeWords | frMatchCase) && Selected(e) != "X1");
+    EXPECT_TRUE(e.FindTextInLine("X1", 1, 1, frWholeWords | frMatchCase));
+    EXPECT_EQ(Selected(e), "X1");
+
+    TUiCustomEditor w;  // whole words: not inside X10, but at the line's end
+    Load(w, {"X10 G1X1", "X10 X1"});
+    EXPECT_FALSE(w.FindTextInLine("X1", 1, 1, frWholeWords));
+    EXPECT_TRUE(w.FindTextInLine("X1", 1, 1, 0));
+    EXPECT_TRUE(w.FindTextInLine("X1", 2, 1, frWholeWords));
+    EXPECT_EQ(CaretOf(w), (Caret{2, 7}));
+    EXPECT_EQ(Selected(w), "X1");
 }
 
 TEST(CustomEditor, ReadOnlyBlocksChanges) {
@@ -239,7 +252,7 @@ TEST(CustomEditor, EditingCommands) {
         {"auto indent, fixed", {"   X1."}, {1, 7}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.SetTabType(TTabType::ttFixed); e.ProcessCommand(ccNewLine, 0); }, {"   X1.", "   "}, {2, 4}},
         {"auto indent, real tabs", {"          X1."}, {1, 14}, [](TUiCustomEditor& e) { e.SetAutoIndent(true); e.ProcessCommand(ccNewLine, 0); }, {"          X1.", "\t  "}, {2, 4}},
         {"enter in overwrite mode", {"G01", "M30"}, {1, 2}, [](TUiCustomEditor& e) { e.ProcessCommand(ccIns, 0); e.ProcessCommand(ccNewLine, 0); }, {"G01", "M30"}, {2, 1}},
-        {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); for (char c : std::string("G02X")) e.ProcessCommand(kEditorTypeChar, c); }, {"G02X"}, {1, 5}},
+        {"overwrite typing", {"G01"}, {1, 1}, [](TUiCustomEditor& e) { e.SetInsertMode(false); test::Type(e, "G02X"); }, {"G02X"}, {1, 5}},
         {"backspace joins", {"G01", "X1"}, {2, 1}, cmd(ccBack), {"G01X1"}, {1, 4}},
         {"delete at the end joins", {"G01", "X1"}, {1, 4}, cmd(ccDel), {"G01X1"}, {1, 4}},
         {"delete word", {"G01 X1."}, {1, 1}, cmd(ccDelWord), {"X1."}, {1, 1}},
@@ -349,10 +362,7 @@ TEST(CustomEditor, RepaintsOnlyWhatChanged) {
 TEST(CustomEditor, ClipboardAndInsertText) {
     TUiCustomEditor e;
     Load(e, {"G01\tX1", "M30"});
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.SelectAll(true);
     e.ProcessCommand(ccCopy, 0);
     EXPECT_EQ(platform::GetClipboardText(), "G01\tX1\r\nM30\r\n");

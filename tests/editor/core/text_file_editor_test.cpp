@@ -10,6 +10,7 @@
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "support/test_support.h"
+#include "tests/editor/core/editor_text.h"
 
 namespace nv {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-std::vector<std::string> Text(const TUiCustomEditor& e) {
-    std::vector<std::string> out;
-    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
-    return out;
-}
+using test::Text;
 
 // Records the message boxes shown while it lives.
 struct Boxes {
@@ -131,10 +127,7 @@ TEST(TextFileEditor, TabsUnderEachFilter) {
     const std::string bytes = std::string("G01\tX1\x01Y2\x1f\r\n");
     WriteFile(path, bytes);
     TUiTextFileEditor nc;  // the NC windows' filter: only NUL would become a blank
-    nc.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    nc.SetAllowedControlChars(allowed);
+    test::KeepControlChars(nc);
     nc.LoadFromFile(path);
     nc.SaveToFile(path);
     EXPECT_EQ(ReadFile(path), bytes);
@@ -251,10 +244,7 @@ TEST(TextFileEditor, CrLfProgramRoundTripsByteIdentical) {
     std::string path = dir.File("RT.NC");
     WriteFile(path, program);
     TUiTextFileEditor e;
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.LoadFromFile(path);
     e.SaveToFile(path);
     EXPECT_EQ(ReadFile(path), program);
@@ -268,16 +258,13 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     std::string path = dir.File("EDIT.NC");
     WriteFile(path, program);
     TUiTextFileEditor e;
-    e.SetControlCharFilter(true);
-    std::bitset<256> allowed;
-    for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-    e.SetAllowedControlChars(allowed);
+    test::KeepControlChars(e);
     e.SetUndoBufferSize(32768);
     e.LoadFromFile(path);
 
     int steps = 0;
     e.SetCaretPosition(3, 4);
-    for (char c : std::string(" G40")) e.ProcessCommand(kEditorTypeChar, c);
+    test::Type(e, " G40");
     ++steps;
     e.ProcessCommand(ccNewLine, 0);
     ++steps;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/base/strings.h"
+
 namespace nv {
 namespace {
 
@@ -158,6 +160,12 @@ TEST(UiText, BufferEditing) {
     EXPECT_EQ(UpperChar('\xE9'), '\xC9');
     EXPECT_EQ(LowerChar('\xC9'), '\xE9');
     EXPECT_EQ(UpperChar('1'), '1');
+    // Every byte, signed or not, maps as the string routines map it.
+    for (int i = 0; i < 256; ++i) {
+        const std::string one(1, static_cast<char>(i));
+        EXPECT_EQ(UpperChar(one[0]), platform::AnsiUpperCase(one)[0]) << i;
+        EXPECT_EQ(LowerChar(one[0]), platform::AnsiLowerCase(one)[0]) << i;
+    }
 }
 
 TEST(UiText, ExpandTabs) {

@@ -164,13 +164,15 @@ TEST(TimerPool, OverdueTriggerAfterABusySpell) {
 TEST(TimerPool, HeadlessTimersFireOnTheDispatcherLoop) {
     platform::QueueUiDispatcher dispatcher;
     platform::SetUiDispatcher(&dispatcher);
-    int calls = 0;
+    int calls = 0, seen = 0;
     {
         TUiTimerPool pool;
         pool.Add(55, [&](TUiTimerPool*, int, uint32_t, int) { ++calls; });
         EXPECT_TRUE(dispatcher.RunUntil([&] { return calls >= 2; }, 5000));
+        seen = calls;
     }
     dispatcher.ProcessMessages();  // a tick queued after the pool went does nothing
+    EXPECT_EQ(calls, seen);
     platform::SetUiDispatcher(nullptr);
 }
 

@@ -8,31 +8,15 @@
 
 #include "editor/core/custom_editor.h"
 #include "editor/core/ui_command_processor.h"
+#include "tests/editor/core/editor_text.h"
 
 namespace nv {
 namespace {
 
-
-void Load(TUiCustomEditor& e, const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) e.AppendText(l);
-    e.SetModified(false);
-}
-
-std::vector<std::string> Text(const TUiCustomEditor& e) {
-    std::vector<std::string> out;
-    for (int p = 1; p <= e.ParaCount(); ++p) out.emplace_back(e.GetPara(p));
-    return out;
-}
-
-void Type(TUiCustomEditor& e, const std::string& s) {
-    for (char c : s) e.ProcessCommand(kEditorTypeChar, c);
-}
-
-int CaretCol(const TUiCustomEditor& e) {
-    int col;
-    e.GetCaretPosition(col);
-    return col;
-}
+using test::CaretCol;
+using test::Load;
+using test::Text;
+using test::Type;
 
 TEST(UndoBuffer, TypingAndBackspaceMergeIntoOneRecord) {
     TUiCustomEditor e;

@@ -258,6 +258,19 @@ TEST(SetupStore, RecordCopies) {
     EXPECT_EQ(dlg.Controls().EOFTime, 9999);
     EXPECT_EQ(dlg.Controls().Portnum, -1);
 
+    // Every field away from its default and within its list or range comes back.
+    MachComRec all{4, 7, 10, 4, 4, 1, 2, 1, 25, 1, 3, 1, 0, 3, 77, 5, 6, 8, 9, 11, 1, 1, 12, 0, 0, 3, 0, 0, 0, 2,
+                   13, 14, 15, 1, 1, 1, 0, "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o"};
+    dlg.MachineSettingsToRecord(all, true);
+    EXPECT_EQ(dlg.Controls().Hubnum, 4);
+    EXPECT_EQ(dlg.Controls().KeepRTSDelay, 11);
+    EXPECT_FALSE(dlg.Controls().Ansiemu);
+    EXPECT_EQ(dlg.Controls().Eendmsg, "j");
+    EXPECT_EQ(dlg.Controls().Endrecv, "o");
+    MachComRec allBack;
+    dlg.MachineSettingsToRecord(allBack, false);
+    EXPECT_EQ(allBack, all);
+
     EXPECT_EQ(UndefinedHubRecord().Port, -1);
     MachComRec hub = UndefinedHubRecord();
     hub.Port = DefaultMachComRec().Port;

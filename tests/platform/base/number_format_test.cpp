@@ -68,4 +68,16 @@ TEST(NumberFormat, TextToNumbers) {
         EXPECT_EQ(code, c.code) << c.s;
         if (c.code == 0) EXPECT_DOUBLE_EQ(v, c.v) << c.s;
     }
+    // The same grammar with blanks around and a chosen separator.
+    struct { const char* s; char sep; bool ok; double v; } floats[] = {
+        {"", '.', false, 0},      {"+", '.', false, 0},      {".", '.', false, 0},     {"1.", '.', true, 1},
+        {" .5\t", '.', true, 0.5}, {"1e", '.', false, 0},     {"1e+", '.', false, 0},   {"1e+2", '.', true, 100},
+        {"1.5.", '.', false, 0},  {"1 2", '.', false, 0},    {"-,5e-1", ',', true, -0.05}, {"1.5", ',', false, 0},
+        {"e5", '.', false, 0},    {"1e999", '.', false, 0}};
+    for (auto c : floats) {
+        double v = -1;
+        EXPECT_EQ(TryStrToFloat(c.s, v, c.sep), c.ok) << c.s;
+        if (c.ok) EXPECT_DOUBLE_EQ(v, c.v) << c.s;
+        else EXPECT_EQ(v, -1) << c.s;
+    }
 }

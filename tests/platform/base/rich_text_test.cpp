@@ -45,6 +45,15 @@ TEST(RichText, ReadsWhatOtherEditorsWrite) {
     EXPECT_EQ(doc.paragraphs[2].PlainText(), "");
 }
 
+TEST(RichText, SymbolWordsBecomeTheirCodePageBytes) {
+    RichTextDocument doc;
+    ASSERT_TRUE(doc.FromRtf("{\\rtf1 a\\emdash b\\endash c\\bullet d\\lquote e\\rquote f\\ldblquote g\\rdblquote "
+                            "h\\emdashx i}"));
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    // An unknown word (emdashx) stands for nothing; the blank after it only ends it.
+    EXPECT_EQ(doc.paragraphs[0].PlainText(), "a\x97" "b\x96" "c\x95" "d\x91" "e\x92" "f\x93" "g\x94" "hi");
+}
+
 TEST(RichText, PlainTextAndDamagedFiles) {
     RichTextDocument doc;
     ASSERT_TRUE(doc.FromRtf("line one\nline two"));

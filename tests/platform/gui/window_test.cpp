@@ -453,6 +453,52 @@ TEST_F(WindowTest, CaretIsOneForTheApplicationAndDrawnInverted) {
     EXPECT_EQ(GetCaretState().owner, 0u);
 }
 
+// A window whose picture is one band per row: scrolling shows where pixels went.
+class Bands : public TWindow {
+public:
+    using TWindow::TWindow;
+    int offset = 0;  // the row number painted at y = 0
+    std::vector<TRect> paints;
+    void WndProc(Msg& m) override {
+        if (m.id == WM_ERASEBKGND) {
+            m.result = 1;
+            return;
+        }
+        if (m.id == WM_PAINT) {
+            paints.push_back(PaintRect());
+            TCanvas& c = PaintCanvas();
+            for (int y = 0; y < ClientHeight(); ++y) c.FillRect(Rect(0, y, ClientWidth(), y + 1), TColor((y + offset) * 4));
+            return;
+        }
+        TWindow::WndProc(m);
+    }
+};
+
+TEST_F(WindowTest, ScrollWindowMovesPixelsRepaintsTheStripAndCarriesTheCaret) {
+    Bands w;
+    Show(w, 60, 40);
+    w.Repaint();
+    ASSERT_TRUE(CreateCaret(&w, nullptr, 1, 4));
+    SetCaretPos(10, 20);
+    ShowCaret(&w);
+    // The content moves up by 5 rows: only the 5 rows at the bottom are painted.
+    w.offset = 5;
+    w.paints.clear();
+    TRect area = Rect(0, 0, 60, 40);
+    w.ScrollWindow(0, -5, &area);
+    w.Update();
+    ASSERT_EQ(w.paints.size(), 1u);
+    EXPECT_EQ(w.paints[0], Rect(0, 35, 60, 40));
+    QImage img = WidgetOf(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y : {0, 20, 34, 35, 39}) EXPECT_EQ(img.pixel(40, y) & 0xFFFFFF, uint32_t((y + 5) * 4) << 16) << y;
+    // The caret went with the text; one outside the scrolled area stays.
+    EXPECT_EQ(GetCaretPos(), (TPoint{10, 15}));
+    TRect right = Rect(30, 0, 60, 40);
+    w.ScrollWindow(0, 3, &right);
+    EXPECT_EQ(GetCaretPos(), (TPoint{10, 15}));
+    DestroyCaret();
+}
+
 TEST_F(WindowTest, ScrollBarsShrinkTheClientAreaAndReportWindowsCodes) {
     Recorder w(nullptr, WS_VSCROLL | WS_HSCROLL | WS_BORDER, WS_EX_CLIENTEDGE);
     Show(w, 120, 80);

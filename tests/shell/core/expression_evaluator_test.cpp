@@ -129,6 +129,8 @@ TEST(EvaluateExpression, ErrorCodesAndPositions) {
         {"COT(0)", 9, -1},
         {"CSC(0)", 9, -1},
         {"CSCH(0)", 9, -1},
+        {"COTH(0)", 9, -1},
+        {"COTH(86)", 7, -1},  // the overflow wins over the zero it leaves
         {"TANH(100)", 7, -1},
         {"SINH(86)", 7, -1},
         {"10^37", 7, -1},

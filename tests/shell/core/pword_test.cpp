@@ -179,6 +179,8 @@ TEST_F(PwordFixture, RightsOfAUserAndTheManagerCommands) {
     ASSERT_TRUE(form.ModifyUser("operator", "Op2", &newPw, opLevel));
     ASSERT_TRUE(form.ModifyUser("op2", "Op2", nullptr, opLevel | 1));  // keeps the password
     EXPECT_FALSE(form.ModifyUser("Op2", "admin", nullptr, 0));
+    ASSERT_FALSE(env.boxes.empty());
+    EXPECT_EQ(env.boxes.back(), "A record with that name already exists");
     env.answer = platform::mrNo;
     EXPECT_FALSE(form.DeleteUser("guest", true));
     EXPECT_EQ(env.boxes.back(), "Are you sure you want to delete \"guest\"?");
