@@ -9,6 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
+#include "platform/gui/caps_lock.h"
 #include "platform/gui/list_dialog.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
@@ -601,6 +602,8 @@ bool TMainForm::AskLogin(std::string& userName, std::string& password) {
 bool TMainForm::AskNewAdministrator(std::string& userName, std::string& password) {
     return platform::LoginDialog(userName, password, "No User Defined: Create the Administrator");
 }
+
+void TMainForm::ToggleCapsLock() { platform::ToggleCapsLock(); }
 
 void TMainForm::ProcessMessages() {
     if (platform::TApplication* app = platform::TApplication::Instance()) app->ProcessMessages();

@@ -62,6 +62,7 @@ public:
     bool AskLogin(std::string& userName, std::string& password) override;
     bool AskNewAdministrator(std::string& userName, std::string& password) override;
     void ProcessMessages() override;
+    void ToggleCapsLock() override;
     void RecentFilesChanged() override { UpdateRecentMenu(); }
 
     std::function<void()> OnClosed;

@@ -157,6 +157,7 @@ void TWorkbench::FormCreate() {
     assets_.Open(AssetsFolder);
     noNames_.Clear();
     LoadMachineNames();
+    if (ForceCaps) host_.ToggleCapsLock();
 }
 
 void TWorkbench::LoadMachineNames() {
@@ -240,6 +241,7 @@ void TWorkbench::FormClose() {
         (void)w;  // the plotter and terminal panes delete their temporary files here
         host_.ProcessMessages();
     }
+    if (ForceCaps) host_.ToggleCapsLock();
     SaveCommonFolderToRegistry();
 }
 
