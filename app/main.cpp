@@ -6,6 +6,7 @@
 #include "machine/core/setup_store.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
 #include "shell/core/workbench.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     nv::CncRemoteMode = nv::IsCncRemote(params);
     // Opening a port without a number asks for one.
     nv::InstallPortSelector();
+    // A message box's Help button opens the help for the box's context.
+    nv::platform::SetMessageHelpHandler([](int context) { nv::ShowHelpContext(static_cast<unsigned>(context)); });
 
     nv::TMainForm mainForm;
     nv::PwordForm().FormCreate();

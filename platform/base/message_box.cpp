@@ -9,6 +9,7 @@ namespace {
 std::mutex g_mutex;
 MessageHandler g_handler;
 std::string g_title = "Norvane";
+std::function<void(int)> g_helpHandler;
 
 int DefaultHandler(const MessageRequest& r) {
     std::fprintf(stderr, "[%s] %s\n", r.caption.empty() ? g_title.c_str() : r.caption.c_str(), r.text.c_str());
@@ -80,6 +81,20 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t fla
     default: r.type = MsgDlgType::mtCustom; break;
     }
     return ShowMessageRequest(r);  // modal results equal the ID* values
+}
+
+void SetMessageHelpHandler(std::function<void(int)> handler) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_helpHandler = std::move(handler);
+}
+
+void ShowMessageHelp(int helpContext) {
+    std::function<void(int)> h;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        h = g_helpHandler;
+    }
+    if (h) h(helpContext);
 }
 
 void SetApplicationTitle(const std::string& title) { g_title = title; }

@@ -53,6 +53,11 @@ enum : uint32_t {
 };
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
 
+// What a box's Help button does with the box's help context; the box stays
+// open. Installed by the program's help loader; without one Help does nothing.
+void SetMessageHelpHandler(std::function<void(int helpContext)> handler);
+void ShowMessageHelp(int helpContext);
+
 // The application title used when a caption is empty.
 void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();

@@ -228,9 +228,14 @@ int RealMessageBox(const MessageRequest& r) {
         if (p.bit == mbAll) b->setText(QStringLiteral("All"));
         buttons.push_back({b, p.result});
     }
-    if (set & mbHelp) box.addButton(QMessageBox::Help);
+    QAbstractButton* help = (set & mbHelp) ? box.addButton(QMessageBox::Help) : nullptr;
     if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+    // Help shows the box's help context and leaves the question open.
     box.exec();
+    while (help && box.clickedButton() == help) {
+        ShowMessageHelp(r.helpContext);
+        box.exec();
+    }
     QAbstractButton* clicked = box.clickedButton();
     for (auto& [b, res] : buttons)
         if (b == clicked) return res;

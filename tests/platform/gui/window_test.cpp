@@ -551,6 +551,26 @@ TEST_F(WindowTest, RealMessageBoxesAnswerWithTheButtonPressed) {
     });
     // Closed without a button: Cancel when it is offered.
     EXPECT_EQ(MessageDlg("Stop?", MsgDlgType::mtWarning, mbOKCancel), int(mrCancel));
+
+    // Help shows the box's help context and the box stays for the answer.
+    std::vector<int> helped;
+    SetMessageHelpHandler([&](int context) { helped.push_back(context); });
+    std::function<void(const char*)> press = [&](const char* which) {
+        QTimer::singleShot(0, [&, which] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (std::string(which) == "help") {
+                box->button(QMessageBox::Help)->click();
+                press("ok");
+            } else {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+    };
+    press("help");
+    EXPECT_EQ(MessageDlg("Division by zero", MsgDlgType::mtWarning, mbOK | mbHelp, 100), int(mrOk));
+    EXPECT_EQ(helped, std::vector<int>{100});
+    SetMessageHelpHandler(nullptr);
 }
 
 TEST_F(WindowTest, TimersArriveAsTimerMessages) {
