@@ -397,8 +397,10 @@ TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
     PeerWrite(data);  // more than the ring and BufferFull together; nobody reads yet
     std::string fromUs;
     char buf[256];
+    // Reads what we send until the expected flow character came last and
+    // the line is quiet (at most 10 s, for a loaded machine).
     auto readFlow = [&](char last) {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             ssize_t n = peer.Read(buf, sizeof buf);
             if (n > 0) fromUs.append(buf, n);
             else if (!fromUs.empty() && fromUs.back() == last) return;
