@@ -26,10 +26,12 @@ function(nv_add_library target)
   endif()
 endfunction()
 
-# nv_add_test(<target> DEPS <targets...>)
+# nv_add_test(<target> DEPS <targets...> [RUN_ALONE <gtest filter>])
 # One test executable from every .cpp of the calling tests folder, run by CTest.
+# Tests matching RUN_ALONE (timing-sensitive runs on real lines) are run by
+# CTest one at a time with nothing else beside them.
 function(nv_add_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RUN_ALONE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -39,6 +41,13 @@ function(nv_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     NV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_RUN_ALONE)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_RUN_ALONE}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_RUN_ALONE}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
