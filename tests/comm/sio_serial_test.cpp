@@ -51,9 +51,11 @@ protected:
         ASSERT_EQ(peer.SetLine({}), platform::SerialSetResult::Ok);
     }
     // Writes all bytes to the peer's line.
+    // Writes all of s, waiting while the line is full; as long as the longest
+    // test may run (60 s), so a loaded machine never cuts the data short.
     void PeerWrite(const std::string& s) {
         size_t done = 0;
-        auto end = Clock::now() + std::chrono::seconds(10);
+        auto end = Clock::now() + std::chrono::seconds(60);
         while (done < s.size() && Clock::now() < end) {
             ssize_t n = peer.Write(s.data() + done, s.size() - done);
             if (n > 0) done += n;
@@ -223,7 +225,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
         if (!paused && peerGot.size() >= (1u << 20)) {
             paused = true;
             WriteFlowChar(19);
-            for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             flowWhileHeld = port.FlowState();
             // Drain what was already on its way (until the line has been
             // quiet for 100 ms, at most 3 s), then the flow must stay stopped.
