@@ -453,19 +453,23 @@ void TWorkbench::OpenOneFile(const std::string& name) {
     else host_.RecentFilesChanged();
 }
 
-void TWorkbench::Open1Click() {
+bool TWorkbench::ChooseFilesToRead(const std::string& filter, std::vector<std::string>& files) {
     if (!PwordForm().CheckRight(urEditFiles, true)) {
         PwordForm().LogActivity(kOpenFailed);
-        return;
+        return false;
     }
     TFileDialogRequest r;
     r.initialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
                                           folders_.loadSaveFolder, false);
     r.defaultExt = folders_.defaultExt;
-    r.filter = OpenDialogFilter(folders_.defaultExt);
+    r.filter = filter;
     r.multiSelect = true;
+    return host_.ChooseOpenFiles(r, files);
+}
+
+void TWorkbench::Open1Click() {
     std::vector<std::string> files;
-    if (!host_.ChooseOpenFiles(r, files)) return;
+    if (!ChooseFilesToRead(OpenDialogFilter(folders_.defaultExt), files)) return;
     for (const std::string& f : files) OpenOneFile(f);
 }
 
@@ -584,18 +588,8 @@ void TWorkbench::DropFiles(const std::vector<std::string>& names) {
 void TWorkbench::InsertFiles() {
     if (!CheckActiveEditor()) return;
     // Inserting reads files into the text: the right of editing files.
-    if (!PwordForm().CheckRight(urEditFiles, true)) {
-        PwordForm().LogActivity(kOpenFailed);
-        return;
-    }
-    TFileDialogRequest r;
-    r.initialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
-                                          folders_.loadSaveFolder, false);
-    r.defaultExt = folders_.defaultExt;
-    r.filter = SaveDialogFilter(folders_.defaultExt);
-    r.multiSelect = true;
     std::vector<std::string> files;
-    if (!host_.ChooseOpenFiles(r, files) || !active_) return;
+    if (!ChooseFilesToRead(SaveDialogFilter(folders_.defaultExt), files) || !active_) return;
     TUiCustomTextFileEditor& e = active_->Editor();
     e.DisableRedraw();
     bool group = e.BeginUndoGroup();

@@ -235,6 +235,8 @@ public:
     std::function<void(const std::string&)> LoadMachineSettings;
 
 private:
+    // The edit right (refusal logged), then the open dialog with the folder rules.
+    bool ChooseFilesToRead(const std::string& filter, std::vector<std::string>& files);
     bool Login();
     bool CloseQueryWindow(TEditorWindowModel& window);
     void FreeWindow(TEditorWindowModel& window, bool runClose);
