@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui_base.h"
+#include "editor/base/ui_base.h"
 #include "platform/gui/component.h"
 #include "platform/gui/shell_frame.h"
 #include "shell/core/jump_list.h"

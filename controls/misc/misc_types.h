@@ -4,7 +4,7 @@
 // inclusive, right and bottom exclusive.
 #include <cstdint>
 
-#include "editor/ui_border_style.h"
+#include "editor/base/ui_border_style.h"
 
 namespace nv::misc {
 

@@ -4,9 +4,9 @@
 
 #include "controls/misc/misc_paint.h"
 #include "controls/misc/notebook_tab_shapes.h"
-#include "editor/core/ui_command_processor.h"
-#include "editor/core/ui_exceptions.h"
-#include "editor/core/ui_string_resource.h"
+#include "editor/base/ui_command_processor.h"
+#include "editor/base/ui_exceptions.h"
+#include "editor/base/ui_string_resource.h"
 #include "platform/gui/application.h"
 
 namespace nv {

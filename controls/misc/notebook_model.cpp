@@ -1,6 +1,6 @@
 #include "controls/misc/notebook_model.h"
 
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 
 namespace nv::misc {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/core/ui_exceptions.h"
-#include "editor/core/ui_string_ids.h"
-#include "editor/core/ui_string_resource.h"
+#include "editor/base/ui_exceptions.h"
+#include "editor/base/ui_string_ids.h"
+#include "editor/base/ui_string_resource.h"
 #include "platform/base/number_format.h"
 
 namespace nv::misc {

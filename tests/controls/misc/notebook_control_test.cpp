@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "controls/misc/notebook.h"
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 #include "platform/gui/edit.h"
 #include "platform/base/virtual_keys.h"
 #include "tests/controls/misc/gui_fixture.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "tests/controls/misc/misc_print.h"
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 #include "controls/misc/notebook_model.h"
 
 namespace nv::misc {

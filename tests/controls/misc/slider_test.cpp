@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/controls/misc/misc_print.h"
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 #include "controls/misc/slider_model.h"
 
 namespace nv::misc {
