@@ -27,17 +27,6 @@ bool IsSensitiveKey(const std::string& key) {
     return k && k->Flags.Contains(TSetupKeyFlag::kfSensitive);
 }
 
-// Decimal digits without sign or leading zero, within 1..max.
-bool NumberIn(std::string_view s, int max) {
-    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    return v >= 1 && v <= max;
-}
-
 bool HasControl(const std::string& s) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7F) return true;
@@ -74,15 +63,15 @@ void FreeSlot(IniDocument& doc, const std::string& name) {
 bool IsMachineSectionKey(const std::string& key) {
     if (FindSetupKey(key)) return true;
     std::string u = UpperCase(key);
-    if (u.rfind("PVI", 0) == 0) return NumberIn(std::string_view(u).substr(3), 150);
-    if (u.rfind("PVR", 0) == 0 || u.rfind("PVS", 0) == 0) return NumberIn(std::string_view(u).substr(3), 75);
+    if (u.rfind("PVI", 0) == 0) return KeyNumberIn(std::string_view(u).substr(3), 150);
+    if (u.rfind("PVR", 0) == 0 || u.rfind("PVS", 0) == 0) return KeyNumberIn(std::string_view(u).substr(3), 75);
     if (u.size() >= 3 && u[0] == 'M') {
         size_t i = 1;
         while (i < u.size() && u[i] >= '0' && u[i] <= '9') ++i;
         std::string_view n = std::string_view(u).substr(1, i - 1);
-        if (!NumberIn(n, 100)) return false;
+        if (!KeyNumberIn(n, 100)) return false;
         if (i + 1 == u.size() && u[i] == 'N') return true;
-        if (i < u.size() && u[i] == 'L') return NumberIn(std::string_view(u).substr(i + 1), 9999);
+        if (i < u.size() && u[i] == 'L') return KeyNumberIn(std::string_view(u).substr(i + 1), 9999);
     }
     return false;
 }
@@ -93,7 +82,7 @@ int MachineSlotCount(const IniDocument& doc) {
     int highest = 0;
     for (const std::string& key : doc.Keys(MachineNamesSection)) {
         std::string u = UpperCase(key);
-        if (u.rfind("MACHINE", 0) == 0 && NumberIn(std::string_view(u).substr(7), 9999))
+        if (u.rfind("MACHINE", 0) == 0 && KeyNumberIn(std::string_view(u).substr(7), 9999))
             highest = std::max(highest, StrToIntDef(u.substr(7), 0));
     }
     return highest;

@@ -314,17 +314,6 @@ const TSetupKey kKeys[] = {
 
 #undef NV_FIELD
 
-// Decimal digits without sign or leading zero, within 1..max.
-bool NumberIn(std::string_view s, int max) {
-    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
-    int v = 0;
-    for (char ch : s) {
-        if (ch < '0' || ch > '9') return false;
-        v = v * 10 + (ch - '0');
-    }
-    return v >= 1 && v <= max;
-}
-
 std::string KeyName(const TSetupKey& k, size_t index) { return k.Count ? k.Key + std::to_string(index) : k.Key; }
 
 template <typename T>
@@ -407,6 +396,16 @@ int ArcTypeOf(const TSetupControls& c) {
     return 0;
 }
 
+bool KeyNumberIn(std::string_view s, int max) {
+    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
+    int v = 0;
+    for (char ch : s) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    return v >= 1 && v <= max;
+}
+
 const TSetupKey* SetupKeys() { return kKeys; }
 size_t SetupKeyCount() { return std::size(kKeys); }
 
@@ -417,7 +416,7 @@ const TSetupKey* FindSetupKey(const std::string& key) {
             continue;
         }
         size_t n = std::char_traits<char>::length(k.Key);
-        if (key.size() > n && SameText(k.Key, key.substr(0, n)) && NumberIn(std::string_view(key).substr(n), k.Count))
+        if (key.size() > n && SameText(k.Key, key.substr(0, n)) && KeyNumberIn(std::string_view(key).substr(n), k.Count))
             return &k;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 // setting is one new row.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -66,6 +67,9 @@ std::string DefaultMachineFolder();
 // The checked buttons of the number-format group (1..4) and of the arc-type group (1..6, 0 none).
 int NumberFormatOf(const TSetupControls& c);
 int ArcTypeOf(const TSetupControls& c);
+
+// The number of a numbered key: decimal digits without sign or leading zero, within 1..max.
+bool KeyNumberIn(std::string_view digits, int max);
 
 // Every key of a machine section, in the order they are saved.
 const TSetupKey* SetupKeys();
