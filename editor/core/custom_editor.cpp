@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/ui_command_processor.h"
-#include "editor/core/ui_text.h"
+#include "editor/base/ui_command_processor.h"
+#include "editor/base/ui_text.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"

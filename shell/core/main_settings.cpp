@@ -7,7 +7,7 @@
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
 #include "shell/core/shared_vars.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
