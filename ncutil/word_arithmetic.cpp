@@ -3,7 +3,7 @@
 #include <cmath>
 #include <algorithm>
 
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 

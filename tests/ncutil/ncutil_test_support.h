@@ -1,6 +1,7 @@
 #pragma once
 // An editor holding a program for the utilities' tests, and a progress box
 // that clicks Cancel after a given number of lines.
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ inline void SetLines(TUiCustomEditor& e, const std::vector<std::string>& lines) 
     }
     e.ParaList().UndoBuffer().Clear();
     e.SetModified(false);
+}
+
+// The control-character filter of an NC window: tabs and the other bytes
+// up to blank kept as they are when the text is saved.
+inline void LikeNcWindow(TUiCustomEditor& e) {
+    std::bitset<256> allowed;
+    for (int ch = 1; ch <= 32; ++ch) allowed[static_cast<size_t>(ch)] = true;
+    e.SetControlCharFilter(true);
+    e.SetAllowedControlChars(allowed);
 }
 
 inline std::vector<std::string> Lines(const TUiCustomEditor& e) {
