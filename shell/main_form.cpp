@@ -15,6 +15,7 @@
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
 #include "shell/feature_commands.h"
+#include "shell/password_manager_form.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {
@@ -227,88 +228,8 @@ void TMainForm::PasswordManager() {
     c.right = urChangePasswords;
     c.actionLog = "Modify Passwords";
     c.dialog = [this] {
-        TPwordForm& pw = PwordForm();
-        struct Fields {
-            std::string name, password;
-            bool rights[8] = {true, true, true, true, true, true, true, true};
-            bool logging = false;
-        } f;
-        f.logging = pw.LoggingOn();
-        platform::TBoundDialog d("Norvane Password Manager");
-        std::vector<std::string> names;
-        int selected = -1;
-        int list = 0;
-        auto show = [&] {
-            names = pw.UserNames();
-            if (selected >= static_cast<int>(names.size())) selected = static_cast<int>(names.size()) - 1;
-            d.SetTopComboItems(list, names, selected);
-            TUserInfo info;
-            f.name.clear();
-            f.password.clear();
-            if (selected >= 0 && pw.GetUser(names[selected], info)) {
-                f.name = info.Name;
-                for (int r = 0; r < 8; ++r) f.rights[r] = TPwordForm::HasRight(info.Level, r);
-            } else {
-                for (bool& r : f.rights) r = true;
-            }
-            d.Load();
-        };
-        auto level = [&] {
-            int l = 0;
-            for (int r = 0; r < 8; ++r)
-                if (f.rights[r]) l |= 1 << r;
-            return l;
-        };
-        list = d.AddTopCombo("User List", [&](int index) {
-            selected = index;
-            show();
-        });
-        int page = d.AddPage("User");
-        d.AddText(page, "User &Name", &f.name, 20);
-        // A stored password is never shown; a typed one replaces it.
-        d.AddText(page, "&Password", &f.password, 20, true);
-        int g = d.AddGroup(page, "User Privileges");
-        for (int r = 0; r < 6; ++r) d.AddCheck(g, RightCaption(r), &f.rights[r]);
-        d.AddCheck(page, "Enable System Activity Log", &f.logging);
-        d.AddTopButton("&Insert", [&] {
-            d.Store();
-            if (pw.InsertUser(f.name, f.password, level())) {
-                names = pw.UserNames();
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (platform::SameText(names[i], f.name)) selected = static_cast<int>(i);
-            }
-            show();
-        });
-        d.AddTopButton("&Modify", [&] {
-            d.Store();
-            if (selected < 0) {
-                platform::Beep();
-                return;
-            }
-            const std::string* newPassword = f.password.empty() ? nullptr : &f.password;
-            pw.ModifyUser(names[selected], f.name, newPassword, level());
-            show();
-        });
-        d.AddTopButton("&Delete", [&] {
-            if (selected < 0) {
-                platform::Beep();
-                return;
-            }
-            pw.DeleteUser(names[selected], true);
-            show();
-        });
-        d.AddTopButton("&View Log", [&] {
-            std::string path;
-            if (pw.ViewLog(path)) bench_.OpenFileByName(path);
-        });
-        d.AddBottomButton("&Help", [] { ShowHelpContext(PasswordManagerHelpContext); });
-        selected = pw.UserNames().empty() ? -1 : 0;
-        show();
-        d.OnOk = [&] {
-            pw.SetLoggingOn(f.logging);
-            return true;
-        };
-        return d.Exec();
+        TPasswordManagerForm form(PwordForm(), [this](const std::string& path) { bench_.OpenFileByName(path); });
+        return form.Exec();
     };
     bench_.RunCommand(c);
 }

@@ -17,7 +17,6 @@
 
 namespace nv {
 
-inline constexpr unsigned PasswordManagerHelpContext = 10031;
 inline constexpr int kRecentCount = 12;
 // "file.recent1" .. "file.recent12": the recent-file items.
 inline std::string RecentCommandId(int k) { return "file.recent" + std::to_string(k); }

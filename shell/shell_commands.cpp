@@ -211,7 +211,8 @@ void TMainForm::RegisterShellCommands() {
     r.Placeholder("window.split", "&Window", "&Split").visible = false;
 
     // ---- Help
-    r.Register(Cmd("help.contents", "&Help", "&Contents", [] { CallHtmlHelp(nullptr, HtmlHelpFile, HH_DISPLAY_TOC, 0); }));
+    r.Register(Cmd("help.contents", "&Help", "&Contents",
+                   [] { CallHtmlHelp(nullptr, HtmlHelpFile, HH_DISPLAY_TOC, 0); }));
     r.Register(Cmd("help.search", "&Help", "&Topic Search",
                    [] { CallHtmlHelp(nullptr, HtmlHelpFile, HH_DISPLAY_INDEX, 0); }));
     r.Register(Cmd("help.reference", "&Help", "Reference Information", [] { ShowHelpTopic("ReferenceInformation"); }));

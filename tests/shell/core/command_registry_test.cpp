@@ -67,7 +67,8 @@ TEST(CommandRegistryTest, SubMenusAndBarsKeepTheirOrder) {
     // Exit comes last on its page although registered first; the window's
     // own control sits between by its order.
     TCommand exit = Plain("exit", "&File", [] {});
-    exit.buttons = {{TCommandBar::ToolPage, "Files", "Exit", "", 100}, {TCommandBar::ToolPage, "Tools", "Exit", "", 100}};
+    exit.buttons = {{TCommandBar::ToolPage, "Files", "Exit", "", 100},
+                    {TCommandBar::ToolPage, "Tools", "Exit", "", 100}};
     r.Register(exit);
     TCommand open = Plain("open", "&File", [] {});
     open.buttons = {{TCommandBar::ToolPage, "Files", "Open", "", 0}, {TCommandBar::ButtonBar, "", "Open", "", 0}};
