@@ -98,32 +98,21 @@ void RemoveBlankLinesStep(TNcUtilityRun& run) {
 namespace {
 
 // An M word of the program's end (M2, M02, M30, M99) outside comments.
-bool HoldsProgramEnd(std::string_view s) {
-    TNcConventions conv;
-    for (const auto& piece : SplitBlock(s, conv)) {
-        if (piece.comment) continue;
-        const std::string& t = piece.text;
-        for (size_t i = t.find('M'); i != std::string::npos; i = t.find('M', i + 1)) {
-            if (InsideKeyword(t, i)) continue;
-            size_t e = i + 1;
-            int value = 0, digits = 0;
-            while (e < t.size() && t[e] >= '0' && t[e] <= '9' && digits < 6) value = value * 10 + (t[e++] - '0'), ++digits;
-            if (digits == 0 || (e < t.size() && (t[e] == '.' || (t[e] >= '0' && t[e] <= '9')))) continue;
-            if (value == 2 || value == 30 || value == 99) return true;
-        }
-    }
-    return false;
+bool HoldsProgramEnd(std::string_view s, const TNcConventions& conv) {
+    bool end = false;
+    ForEachWholeWord(s, conv, 'M', [&](int v) { end = end || v == 2 || v == 30 || v == 99; });
+    return end;
 }
 
 }  // namespace
 
-void DeleteAfterProgramEndStep(TNcUtilityRun& run) {
+void DeleteAfterProgramEndStep(TNcUtilityRun& run, const TNcConventions& conv) {
     run.SetCaption("Delete All After End ...");
     const int count = run.LineCount();
     int end = 0;
     for (int p = count; p >= 1; --p) {
         if (!run.Step(p, count)) return;
-        if (HoldsProgramEnd(run.Line(p))) {
+        if (HoldsProgramEnd(run.Line(p), conv)) {
             end = p;
             break;
         }
@@ -179,7 +168,7 @@ TNcRunResult FileCleanup(TUiCustomEditor& editor, TNcProgress* progress, const T
     if (o.RemoveControlChars && !run.Cancelled()) RemoveControlCharsStep(run);
     if (o.RemoveComments && !run.Cancelled()) RemoveCommentsStep(run, conv);
     if (o.RemoveBlankLines && !run.Cancelled()) RemoveBlankLinesStep(run);
-    if (o.DeleteAfterEnd && !run.Cancelled()) DeleteAfterProgramEndStep(run);
+    if (o.DeleteAfterEnd && !run.Cancelled()) DeleteAfterProgramEndStep(run, conv);
     if (o.AppendPercent && !run.Cancelled()) AppendPercentStep(run);
     if (o.StripTabs && !run.Cancelled()) StripTabsStep(run);
     if (o.Uppercase && !run.Cancelled()) ConvertToUppercaseStep(run);
@@ -271,24 +260,15 @@ TSplitResult SplitFile(const TUiCustomEditor& editor, TNcProgress* progress, con
 // ---- counting
 
 void CountMotionBlocksLine(std::string_view s, const TNcConventions& conv, TMotionCounts& c) {
-    for (const auto& piece : SplitBlock(s, conv)) {
-        if (piece.comment) continue;
-        const std::string& t = piece.text;
-        for (size_t i = t.find('G'); i != std::string::npos; i = t.find('G', i + 1)) {
-            if (InsideKeyword(t, i)) continue;
-            size_t e = i + 1;
-            int value = 0, digits = 0;
-            while (e < t.size() && t[e] >= '0' && t[e] <= '9' && digits < 6) value = value * 10 + (t[e++] - '0'), ++digits;
-            if (digits == 0 || (e < t.size() && t[e] == '.')) continue;
-            switch (value) {
-                case 0: ++c.Rapid; break;
-                case 1: ++c.Linear; break;
-                case 2: ++c.CW; break;
-                case 3: ++c.CCW; break;
-                default: break;
-            }
+    ForEachWholeWord(s, conv, 'G', [&](int v) {
+        switch (v) {
+            case 0: ++c.Rapid; break;
+            case 1: ++c.Linear; break;
+            case 2: ++c.CW; break;
+            case 3: ++c.CCW; break;
+            default: break;
         }
-    }
+    });
 }
 
 TMotionCounts CountMotionBlocks(TUiCustomEditor& editor, const TNcConventions& conv) {

@@ -37,7 +37,7 @@ void DeleteBeforePercentStep(TNcUtilityRun& run);
 void RemoveControlCharsStep(TNcUtilityRun& run);
 void RemoveCommentsStep(TNcUtilityRun& run, const TNcConventions& conv);
 void RemoveBlankLinesStep(TNcUtilityRun& run);
-void DeleteAfterProgramEndStep(TNcUtilityRun& run);
+void DeleteAfterProgramEndStep(TNcUtilityRun& run, const TNcConventions& conv);
 void AppendPercentStep(TNcUtilityRun& run);
 void StripTabsStep(TNcUtilityRun& run);
 void ConvertToUppercaseStep(TNcUtilityRun& run);

@@ -48,6 +48,26 @@ size_t WordEnd(std::string_view s, size_t start);
 // (GOTO, IF, SIN...), not to an address word of its own.
 inline bool InsideKeyword(std::string_view s, size_t i) { return i > 0 && IsAsciiLetter(s[i - 1]); }
 
+// Copies s into a new line, comments as they stand; at every other
+// character code(s, i, out) appends what the code from s[i] becomes and
+// moves i past what it took (at least one character).
+template <typename F>
+std::string RewriteOutsideComments(std::string_view s, const TNcConventions& conv, F code) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    size_t i = 0;
+    while (i < s.size()) {
+        if (IsCommentStart(s, i, conv)) {
+            size_t e = CommentEnd(s, i, conv);
+            out.append(s.substr(i, e - i));
+            i = e;
+        } else {
+            code(s, i, out);
+        }
+    }
+    return out;
+}
+
 // A block cut into its code and its comments, in order.
 struct TBlockPiece {
     bool comment = false;
@@ -57,6 +77,24 @@ std::vector<TBlockPiece> SplitBlock(std::string_view s, const TNcConventions& co
 std::string JoinBlock(const std::vector<TBlockPiece>& pieces);
 // The code outside comments run together, and the comments run together.
 void SplitCodeAndComments(std::string_view s, const TNcConventions& conv, std::string& code, std::string& comments);
+
+// Calls f(value) for each code word of the letter outside comments that is
+// a whole number (G1, G01, M30: not G1.5, not a keyword's letter).
+template <typename F>
+void ForEachWholeWord(std::string_view s, const TNcConventions& conv, char letter, F f) {
+    for (const auto& piece : SplitBlock(s, conv)) {
+        if (piece.comment) continue;
+        const std::string& t = piece.text;
+        for (size_t i = t.find(letter); i != std::string::npos; i = t.find(letter, i + 1)) {
+            if (InsideKeyword(t, i)) continue;
+            size_t e = i + 1;
+            int value = 0;
+            while (e < t.size() && t[e] >= '0' && t[e] <= '9' && e - i <= 6) value = value * 10 + (t[e++] - '0');
+            if (e == i + 1 || (e < t.size() && (t[e] == '.' || (t[e] >= '0' && t[e] <= '9')))) continue;
+            f(value);
+        }
+    }
+}
 
 // Deletes the first occurrence of OldText in S and puts NewText there;
 // nothing when OldText is empty or absent.

@@ -5,26 +5,16 @@
 namespace nv {
 
 std::string AddRemoveSpacesLine(std::string_view s, bool adding, const TNcConventions& conv) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 3);
-    size_t i = 0;
-    while (i < s.size()) {
-        if (IsCommentStart(s, i, conv)) {
-            size_t e = CommentEnd(s, i, conv);
-            out.append(s.substr(i, e - i));
-            i = e;
-            continue;
-        }
-        char c = s[i];
+    return RewriteOutsideComments(s, conv, [adding](std::string_view t, size_t& i, std::string& out) {
+        char c = t[i];
         if (adding) {
-            if (i > 0 && IsUpperLetter(c) && !InsideKeyword(s, i)) out += ' ';
+            if (i > 0 && IsUpperLetter(c) && !InsideKeyword(t, i)) out += ' ';
             out += c;
         } else if (c != ' ' && c != '\t') {
             out += c;
         }
         ++i;
-    }
-    return out;
+    });
 }
 
 TNcRunResult AddRemoveSpaces(TUiCustomEditor& editor, TNcProgress* progress, bool adding, const TNcConventions& conv) {

@@ -13,23 +13,15 @@ namespace {
 // letter is accepted by take, and builds the line from what f returns.
 template <typename Take, typename F>
 std::string RewriteWords(std::string_view s, const TNcConventions& conv, Take take, F f) {
-    std::string out;
-    out.reserve(s.size() + 8);
-    size_t i = 0;
-    while (i < s.size()) {
-        if (IsCommentStart(s, i, conv)) {
-            size_t e = CommentEnd(s, i, conv);
-            out.append(s.substr(i, e - i));
-            i = e;
-        } else if (take(s[i]) && !InsideKeyword(s, i)) {
-            size_t e = WordEnd(s, i);
-            out += f(std::string(s.substr(i, e - i)));
+    return RewriteOutsideComments(s, conv, [&](std::string_view t, size_t& i, std::string& out) {
+        if (take(t[i]) && !InsideKeyword(t, i)) {
+            size_t e = WordEnd(t, i);
+            out += f(std::string(t.substr(i, e - i)));
             i = e;
         } else {
-            out += s[i++];
+            out += t[i++];
         }
-    }
-    return out;
+    });
 }
 
 }  // namespace
