@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "plotter/core/plot_state.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 

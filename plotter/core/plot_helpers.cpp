@@ -6,8 +6,8 @@
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/number_format.h"
-#include "shell/core/expression_evaluator.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/expression_evaluator.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 #include "plotter/core/block_reader.h"
 #include "plotter/core/plot_helpers.h"
 #include "plotter/core/rwindow.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
@@ -336,6 +336,31 @@ void TPlotState::WriteMotionRecord(int type, double centre1, double centre2, dou
     const bool perRev = Lathe && (type == MmRapid || type == MmLinear || type == MmThread);
     r.Feed = perRev ? FeedPerRev : Feed;
     Motion.Append(r);
+}
+
+void TPlotState::ShowToolAt(Trwindow& w, TPlotCanvas& c, double x, double y, double z, bool animate,
+                            bool record) {
+    w.SetRecording(false);
+    const TPlotPenMode exclusive = w.BlackBackground() ? TPlotPenMode::Xor : TPlotPenMode::NotXor;
+    if (animate) {
+        c.SetPenMode(exclusive);
+        if (!NearUnset(ToolImageX)) ToolImage.DrawToolImage(w, c, ToolImageX, ToolImageY, ToolImageZ, true);
+        c.SetPenMode(TPlotPenMode::Copy);
+        ToolImageX = x;
+        ToolImageY = y;
+        ToolImageZ = z;
+        w.SetRecording(false);
+    }
+    c.SetPenMode(animate ? exclusive : TPlotPenMode::Copy);
+    ToolImage.DrawToolImage(w, c, x, y, z, true);
+    c.SetPenMode(TPlotPenMode::Copy);
+    w.SetRecording(record);
+    w.MoveTo(c, x, y, z);
+}
+
+void TPlotState::ClearImageTables() {
+    ToolImage.ResetToolImage();
+    if (RunState != 1) ToolImageX = NoRealValue;
 }
 
 void TPlotState::RotaryTransform(double x, double y, double z, double& ox, double& oy, double& oz) const {

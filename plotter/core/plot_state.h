@@ -14,6 +14,7 @@
 #include "machine/core/parameter_table.h"
 #include "plotter/core/motion_file.h"
 #include "plotter/core/operations.h"
+#include "plotter/core/tool_image.h"
 
 namespace nv {
 
@@ -130,6 +131,18 @@ public:
     // the cycle value for cycles and threads.
     void WriteMotionRecord(int type, double centre1 = 0, double centre2 = 0, double radius = 0,
                            double cycleValue = 0);
+    // ---- The moving tool.
+    TToolImage ToolImage;
+    // Moves the plot's drawing position to (x, y, z) and draws the tool
+    // outline there; an animated outline is first erased where it was drawn
+    // last. Display-list recording is left as record says.
+    void ShowToolAt(Trwindow& w, TPlotCanvas& c, double x, double y, double z, bool animate, bool record);
+    // Empties the tool outline; its last position is forgotten unless the run
+    // is stopped in single-block mode.
+    void ClearImageTables();
+    // Closes and deletes the motion file.
+    void DeleteTempFiles() { Motion.Delete(); }
+
     // The point at which a machine point is drawn when rotary positions are used.
     void RotaryTransform(double x, double y, double z, double& ox, double& oy, double& oz) const;
 

@@ -11,20 +11,21 @@
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/number_format.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
 namespace {
 
-constexpr int32_t kColors[16] = {
+constexpr platform::TColor kColors[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
-constexpr int32_t kSilver = 0xC0C0C0;
-// Residuals below this are not worth an extra record: far below a pixel at
-// any zoom a plot is looked at.
-constexpr double kPrecisionLimit = 1e-7;
+constexpr platform::TColor kSilver = 0xC0C0C0;
+// Residuals below this are not worth an extra record: 20 nm in millimetre
+// work, half a micrometre in inch work. Single precision holds every value
+// below 512 units this closely, so only large work pays for the extra records.
+constexpr double kPrecisionLimit = 2e-5;
 constexpr size_t kReplayChunk = 4096;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::string& name) {
@@ -60,7 +61,7 @@ int RoundInt(double v) {
 
 }  // namespace
 
-int32_t ColorOfIndex(int index) {
+platform::TColor ColorOfIndex(int index) {
     if (index < 1 || index > 15) return 0;
     return kColors[index];
 }
@@ -273,7 +274,7 @@ void Trwindow::GetWindow(double& xmin, double& ymin, double& xmax, double& ymax)
 
 void Trwindow::SetViewport(TPlotCanvas& c) {
     c.Refresh();
-    TPlotRect r = c.ClipRect();
+    platform::TRect r = c.ClipRect();
     if (NearZero(xmax_ - xmin_)) xmax_ = xmin_ + 1;
     if (NearZero(ymax_ - ymin_)) ymax_ = ymin_ + 1;
     hScale_ = double(r.Right - r.Left) / (xmax_ - xmin_);
@@ -642,7 +643,7 @@ void Trwindow::DrawDisc(TPlotCanvas& c, double x, double y, double z, double rad
     int rho = std::abs(X1 - X0);
     int X, Y;
     WorldToDevice(x, y, X, Y);
-    c.FillEllipse(TPlotRect{X - rho, Y - rho, X + rho, Y + rho}, c.PenColor());
+    c.FillEllipse(platform::TRect{X - rho, Y - rho, X + rho, Y + rho}, c.PenColor());
 }
 
 void Trwindow::DrawCross(TPlotCanvas& c, double x, double y, double z) {

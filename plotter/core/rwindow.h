@@ -11,10 +11,10 @@
 // int32 opcode, then four float32 arguments. Opcodes 0 MoveTo (x, y, z),
 // 1 LineTo (x, y, z), 10 colour index, 11 line style, 12 pen width in world
 // units, 13 disc (x, y, z, radius). A coordinate that single precision would
-// not hold to 1e-7 units is preceded by an opcode 2 record holding the
-// residuals (the value minus its float32) of the next record's four
-// arguments; a reader that skips opcodes 2 to 9 still sees the float32
-// values, this reader adds the residuals back.
+// not hold to 2e-5 units (large work, beyond 512 units) is preceded by an
+// opcode 2 record holding the residuals (the value minus its float32) of the
+// next record's four arguments; a reader that skips opcodes 2 to 9 still sees
+// the float32 values, this reader adds the residuals back.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -25,7 +25,7 @@
 namespace nv {
 
 // Colour of a backplotter colour index 1..15; any other index gives black.
-int32_t ColorOfIndex(int index);
+platform::TColor ColorOfIndex(int index);
 
 enum : int32_t {
     DlMoveTo = 0,

@@ -5,7 +5,7 @@
 
 #include "plotter/core/operations.h"
 #include "plotter/core/rwindow.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
@@ -324,9 +324,9 @@ void TToolImage::ToolImageExtents(double& xmin, double& ymin, double& xmax, doub
     ymin = NearZero(ymin) ? -0.1 : ymin * 0.9;
 }
 
-void TToolImage::DrawToolImage(Trwindow& w, TPlotCanvas& c, double x, double y, double z) const {
+void TToolImage::DrawToolImage(Trwindow& w, TPlotCanvas& c, double x, double y, double z, bool keepPenMode) const {
     w.SetRecording(false);
-    c.SetPenMode(TPlotPenMode::Copy);
+    if (!keepPenMode) c.SetPenMode(TPlotPenMode::Copy);
     w.SetLineStyle(c, 0);
     for (int n = 1; n <= ToolImageCapacity; ++n) {
         const TToolImageEntity& e = items_[size_t(n - 1)];
@@ -340,7 +340,7 @@ void TToolImage::DrawToolImage(Trwindow& w, TPlotCanvas& c, double x, double y, 
             w.DrawArc(c, true, x + e.P1, y + e.P2, e.P6, e.P4, e.P5, z + e.P3, 0);
         }
     }
-    c.SetPenMode(TPlotPenMode::Copy);
+    if (!keepPenMode) c.SetPenMode(TPlotPenMode::Copy);
     w.SetRecording(false);
     w.MoveTo(c, x, y, z);
 }

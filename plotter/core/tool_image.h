@@ -46,8 +46,9 @@ public:
     void BuildOperationToolImage(const TOperationRecord& op);
 
     void ToolImageExtents(double& xmin, double& ymin, double& xmax, double& ymax) const;
-    // Draws with recording off; the current point ends at (x, y, z).
-    void DrawToolImage(Trwindow& w, TPlotCanvas& c, double x, double y, double z) const;
+    // Draws with recording off; the current point ends at (x, y, z). The pen
+    // is put in copy mode unless keepPenMode (the exclusive-or of an animated tool).
+    void DrawToolImage(Trwindow& w, TPlotCanvas& c, double x, double y, double z, bool keepPenMode = false) const;
 
     int NextEntity() const { return next_; }
     const TToolImageEntity& Entity(int n) const { return items_[size_t(n - 1)]; }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/rwindow.h"
+#include "recording_canvas.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -244,6 +246,34 @@ TEST(PlotState, RemoveGWordAndReadout) {
     EXPECT_EQ(t.T, "T  02:05:30");
     s.Metric = false;
     EXPECT_EQ(s.ReadoutTexts().X, "X  25.4000");
+}
+
+TEST(PlotState, AnimatedToolIsErasedWhereItWasAndNeverRecorded) {
+    test::TempDir dir;
+    test::RecordingCanvas c;
+    Trwindow w;
+    w.Reset(c);
+    w.SetAspect(800, 600);
+    w.SetWindow(-10, -10, 10, 10);
+    w.SetViewport(c);
+    w.SetDisplayListName(dir.File("tool.dis"));
+    w.CreateDisplayList();
+    TPlotState s;
+    s.ToolImage.AddEntity(TiLine, 0, 0, 0, 1, 0, 0);
+    s.ShowToolAt(w, c, 1, 1, 0, true, true);
+    EXPECT_EQ(c.lines.size(), 1u);  // nothing to erase yet
+    EXPECT_EQ(s.ToolImageX, 1);
+    s.ShowToolAt(w, c, 2, 2, 0, true, true);
+    EXPECT_EQ(c.lines.size(), 3u);  // erased at (1, 1), drawn at (2, 2)
+    // Only the final moves of the drawing position reach the display list.
+    EXPECT_EQ(w.DisplayListRecords(), 2);
+    EXPECT_TRUE(w.Recording());
+    s.ShowToolAt(w, c, 3, 3, 0, false, false);
+    EXPECT_FALSE(w.Recording());
+    EXPECT_EQ(w.DisplayListRecords(), 2);
+    s.ClearImageTables();
+    EXPECT_EQ(s.ToolImageX, NoRealValue);
+    EXPECT_EQ(s.ToolImage.NextEntity(), 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "plotter/core/rwindow.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 #include "recording_canvas.h"
 
 namespace nv {
