@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "editor/core/ui_text.h"
+#include "editor/base/ui_resources.h"
+#include "editor/base/ui_text.h"
 #include "platform/gui/application.h"
 
 namespace nv {
@@ -13,36 +14,8 @@ using namespace platform;
 namespace {
 
 constexpr uintptr_t kTrackTimer = 0x4E56;
-constexpr int kGlyphSize = 12;
-
-// 3 x 5 digit shapes for the marker glyphs, one row per entry, bit 2 = left.
-constexpr uint8_t kDigits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
-};
 
 }  // namespace
-
-const TBitmap& MarkerGlyphs() {
-    static const TBitmap glyphs = [] {
-        TBitmap b(10 * kGlyphSize, kGlyphSize);
-        TCanvas& c = b.Canvas();
-        c.FillRect(Rect(0, 0, b.Width(), b.Height()), clWhite);
-        for (int n = 0; n < 10; ++n) {
-            int x0 = n * kGlyphSize;
-            c.FillRect(Rect(x0 + 1, 1, x0 + kGlyphSize - 1, kGlyphSize - 1), clNavy);
-            // The digit, doubled in width: 6 x 5 pixels centred.
-            for (int row = 0; row < 5; ++row)
-                for (int bit = 0; bit < 3; ++bit)
-                    if (kDigits[n][row] & (4 >> bit)) {
-                        int x = x0 + 3 + bit * 2;
-                        c.FillRect(Rect(x, 3 + row, x + 2, 4 + row), clWhite);
-                    }
-        }
-        return b;
-    }();
-    return glyphs;
-}
 
 template <typename Model>
 TUiEditorView<Model>::TUiEditorView(TComponent* owner)

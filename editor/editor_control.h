@@ -11,11 +11,11 @@
 
 #include "editor/core/custom_editor.h"
 #include "editor/core/text_file_editor.h"
-#include "editor/ui_base.h"
-#include "editor/ui_caret.h"
-#include "editor/ui_colors.h"
-#include "editor/ui_border_style.h"
-#include "editor/ui_fixed_font.h"
+#include "editor/base/ui_base.h"
+#include "editor/base/ui_caret.h"
+#include "editor/base/ui_colors.h"
+#include "editor/base/ui_border_style.h"
+#include "editor/base/ui_fixed_font.h"
 
 namespace nv {
 
@@ -33,9 +33,6 @@ public:
     explicit TUiEditBase(TComponent* owner, uint32_t style = 0, uint32_t exStyle = 0)
         : TUiCustomControlEx(owner, style, exStyle) {}
 };
-
-// The marker glyphs: ten glyphs side by side.
-const platform::TBitmap& MarkerGlyphs();
 
 template <typename Model>
 class TUiEditorView : public TUiEditBase, public Model {

@@ -7,7 +7,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 

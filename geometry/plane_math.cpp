@@ -1,6 +1,6 @@
 #include "geometry/plane_math.h"
 
-#include "shell/core/plane_geometry.h"
+#include "shell/maths/plane_geometry.h"
 
 // The kernel's face of the maths library's plane geometry: the same rules,
 // with each solver's points handed back with its own result.

@@ -5,7 +5,7 @@
 
 #include "platform/gui/edit.h"
 #include "platform/gui/shell_frame.h"
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/wmathlib.h"
+#include "shell/maths/wmathlib.h"
 #include "support/test_support.h"
 
 namespace {

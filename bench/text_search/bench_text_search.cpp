@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/ui_text.h"
+#include "editor/base/ui_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/ui_command_processor.h"
-#include "editor/core/ui_text.h"
+#include "editor/base/ui_command_processor.h"
+#include "editor/base/ui_text.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -921,7 +921,7 @@ void TUiCustomEditor::TypeChar(char c) {
     } else if (insertMode_ || caret_.pos > list_->ParaLength(caret_.p)) {
         err = list_->InsertChars(this, caret_.p, caret_.pos, &c, 1);
     } else {
-        err = list_->ReplaceChars(this, caret_.p, caret_.pos, 1, &c, 1);
+        err = list_->ReplaceChars(this, caret_.p, caret_.pos, 1, &c, 1, true);
     }
     if (err) {
         DoOnError(err);

@@ -1,6 +1,6 @@
 #include "editor/core/editor_errors.h"
 
-#include "editor/core/ui_string_resource.h"
+#include "editor/base/ui_string_resource.h"
 
 namespace nv {
 

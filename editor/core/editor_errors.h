@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 
 namespace nv {
 

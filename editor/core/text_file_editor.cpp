@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/core/ui_string_resource.h"
+#include "editor/base/ui_string_resource.h"
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"

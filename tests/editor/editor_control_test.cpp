@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "editor/core/ui_exceptions.h"
+#include "editor/base/ui_exceptions.h"
 #include "editor/editor_control.h"
 #include "platform/base/clipboard.h"
 #include "platform/gui/qt_internal.h"

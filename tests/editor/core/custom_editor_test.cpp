@@ -1,5 +1,5 @@
 #include "editor/core/custom_editor.h"
-#include "editor/core/ui_command_processor.h"
+#include "editor/base/ui_command_processor.h"
 
 #include <gtest/gtest.h>
 

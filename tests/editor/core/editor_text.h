@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/core/custom_editor.h"
-#include "editor/core/ui_command_processor.h"
+#include "editor/base/ui_command_processor.h"
 
 namespace nv::test {
 
