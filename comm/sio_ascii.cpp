@@ -229,8 +229,14 @@ bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         AsciiState = taFinished;
         return true;
     case taWaitFrSpc:
-        if (tr != 0 && tr == p.OutFreeTriggerHandle) {
-            AsciiState = taSendBlock;
+    case taFinDrain: {
+        // Room in the output buffer, or the buffer drained after the last
+        // block; either not within the send time-out is fatal.
+        bool drain = AsciiState == taFinDrain;
+        int awaited = drain ? p.OutUsedTriggerHandle : p.OutFreeTriggerHandle;
+        if (tr != 0 && tr == awaited) {
+            if (drain) p.Status = psEndFile;
+            AsciiState = drain ? taFinished : taSendBlock;
             return true;
         }
         if (tr != 0 && tr == p.TimeoutTimerHandle) {
@@ -239,6 +245,7 @@ bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
         return false;
+    }
     case taSendBlock:
         if (SendBlockStep(p)) {
             ++p.BlockNumber;
@@ -258,19 +265,6 @@ bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
     case taSendDelay:
         if (tr != 0 && tr == p.TimeoutTimerHandle) {
             AsciiState = taSendBlock;
-            return true;
-        }
-        if (tr != 0 && tr == p.OutFreeTriggerHandle) return false;
-        return false;
-    case taFinDrain:
-        if (tr != 0 && tr == p.OutUsedTriggerHandle) {
-            p.Status = psEndFile;
-            AsciiState = taFinished;
-            return true;
-        }
-        if (tr != 0 && tr == p.TimeoutTimerHandle) {
-            SignalProtocolError(p, ecTimeout);
-            AsciiState = taFinished;
             return true;
         }
         return false;

@@ -56,10 +56,8 @@ bool MaskMatch(const char* m, const char* n) {
 
 TransferFile::~TransferFile() { Close(); }
 
-int TransferFile::OpenRead(const std::string& path) {
-    Close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Code(errno);
+// Keeps fd when it is a regular file; anything else (a device, a folder) is refused.
+int TransferFile::Adopt(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -67,6 +65,13 @@ int TransferFile::OpenRead(const std::string& path) {
     }
     fd_ = fd;
     return 0;
+}
+
+int TransferFile::OpenRead(const std::string& path) {
+    Close();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Code(errno);
+    return Adopt(fd);
 }
 
 int TransferFile::CreateIn(const std::string& dir, const std::string& relative, CreateMode mode) {
@@ -94,13 +99,7 @@ int TransferFile::CreateIn(const std::string& dir, const std::string& relative, 
     int e = errno;
     ::close(dfd);
     if (fd < 0) return Code(e);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return 5;
-    }
-    fd_ = fd;
-    return 0;
+    return Adopt(fd);
 }
 
 int64_t TransferFile::ReadAt(int64_t offset, void* buffer, int64_t count) {

@@ -43,6 +43,7 @@ public:
     int Close();
 
 private:
+    int Adopt(int fd);
     int fd_ = -1;
 };
 
