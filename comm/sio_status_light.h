@@ -5,16 +5,10 @@
 // controls of the window layer; the controller sees them through TSioLamp.
 #include <cstdint>
 
+#include "comm/sio_lamp.h"
 #include "comm/sio_port.h"
 
 namespace nv {
-
-class TSioLamp {
-public:
-    virtual ~TSioLamp() = default;
-    virtual bool Lit() const = 0;
-    virtual void SetLit(bool on) = 0;
-};
 
 // The lamps a controller drives; any may be missing.
 struct TLightSet {
