@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/files.h"
 
 namespace nv {
 
@@ -14,10 +13,6 @@ const char* const kStateNames[] = {
 
 uint32_t MsToTicks(uint32_t ms) { return ms / 55 + (ms % 55 ? 1 : 0); }
 
-std::string FolderPart(const std::string& path) {
-    size_t k = path.find_last_of("/\\");
-    return k == std::string::npos ? std::string() : path.substr(0, k + 1);
-}
 }  // namespace
 
 const char* TAsciiTail::StateName() const { return kStateNames[AsciiState]; }
@@ -337,15 +332,7 @@ bool TAsciiTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             return false;
         }
         if (p.LogProc) p.LogProc(p, lfReceiveStart);
-        std::string name = p.FileName;
-        bool accepted = !p.AcceptFileProc || p.AcceptFileProc(p, name);
-        if (accepted && name != p.FileName) {
-            // A new name from the accept handler stays in the same folder.
-            std::string folder = FolderPart(p.FileName);
-            std::string safe = platform::SafeFileNameComponent(name);
-            if (safe.empty()) accepted = false;
-            else p.FileName = (folder + safe).substr(0, kMaxNameLength);
-        }
+        bool accepted = AcceptIncomingFile(p);
         if (!accepted) {
             d->FlushOutBuffer();
             p.Status = psFileRejected;

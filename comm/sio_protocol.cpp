@@ -616,6 +616,19 @@ bool SetPeerReceiveName(TProtocolRecord& p, const std::string& name) {
     return true;
 }
 
+bool AcceptIncomingFile(TProtocolRecord& p) {
+    std::string name = p.FileName;
+    if (p.AcceptFileProc && !p.AcceptFileProc(p, name)) return false;
+    if (name == p.FileName) return true;
+    std::string safe = platform::SafeFileNameComponent(name);
+    if (safe.empty()) return false;
+    std::string folder = FolderOf(p.FileName);
+    std::string full = folder.empty() ? safe : Join(folder, safe);
+    if (full.size() > kMaxNameLength) return false;
+    p.FileName = full;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Speed and estimates
 

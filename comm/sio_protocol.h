@@ -292,6 +292,10 @@ void SetReceiveName(TProtocolRecord& p, const std::string& name);
 // last component, or with HonorDirectory to a safe relative path, below
 // DestinationDirectory. False (and FileName unchanged) when it is refused.
 bool SetPeerReceiveName(TProtocolRecord& p, const std::string& name);
+// Asks AcceptFileProc about FileName. A new name from the handler is reduced
+// to its last component and kept in the same folder; an unsafe one refuses
+// the file.
+bool AcceptIncomingFile(TProtocolRecord& p);
 void SetLineSpeed(TProtocolRecord& p, int bitsPerSecond);
 int64_t ActualBytesDone(TProtocolRecord& p);
 int64_t ActualBytesLeft(TProtocolRecord& p);

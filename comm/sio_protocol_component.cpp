@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "comm/sio_ascii.h"
+#include "comm/sio_xmodem.h"
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_log.h"
 
@@ -32,7 +33,10 @@ std::string BlockCheckName(int method) {
 
 void RegisterBuiltInProtocols() {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterAsciiProtocol(); });
+    std::call_once(once, [] {
+        RegisterAsciiProtocol();
+        RegisterXmodemProtocols();
+    });
 }
 
 TSioAbstractStatus::~TSioAbstractStatus() {

@@ -11,6 +11,7 @@
 #include "comm/sio_protocol.h"
 #include "comm/sio_protocol_component.h"
 #include "comm/sio_protocol_log.h"
+#include "comm/sio_xmodem.h"
 #include "fake_port.h"
 #include "platform/base/datetime.h"
 #include "platform/base/files.h"
@@ -381,7 +382,7 @@ TEST_F(HistoryTest, ABareHistoryNameGoesToThePrivateDataFolder) {
 // ---------------------------------------------------------------------------
 // The component and ASCII on a scripted port
 
-class AsciiTest : public ::testing::Test {
+class AsciiTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         SetMsClockForTesting([this] { return ms.load(); });
@@ -409,7 +410,17 @@ protected:
         }
         ASSERT_TRUE(finished);
     }
-    std::string Sent() { return port.Fake()->deviceOutput; }
+    std::string Sent() {
+        port.Fake()->Drain();
+        return port.Fake()->deviceOutput;
+    }
+    // One pass of the dispatcher with a tick of time.
+    void Turn() {
+        port.Fake()->Drain();
+        port.Fake()->ProcessTimeouts();
+        ui.ui.ProcessMessages();
+        ms += 55;
+    }
     std::atomic<uint32_t> ms{1000000};
     UiScope ui;
     TempDir dir;
@@ -419,6 +430,7 @@ protected:
     int result = 1;
     std::vector<int> logs;
 };
+class AsciiTest : public AsciiTestBase {};
 
 TEST_F(AsciiTest, AFileGoesOutInBlocksAndFinishesWhenDrained) {
     std::string data;
@@ -614,11 +626,20 @@ TEST(ProtocolComponent, StartWithoutProtocolOrPortAndOptionsThatStay) {
     }
     p.SetAsciiCharDelay(20);
     p.SetAsciiEOLChar('\n');
-    p.SetProtocolType(ptNoProtocol);
+    p.SetProtocolType(ptXmodemCRC);
+    EXPECT_EQ(p.BlockCheckMethod(), bcmCrc16);
     p.SetProtocolType(ptAscii);
     EXPECT_EQ(p.AsciiCharDelay(), 20u);
     EXPECT_EQ(AsciiTail(p.Record())->CharDelayMs, 20u);
     EXPECT_EQ(AsciiTail(p.Record())->EOLChar, '\n');
+    p.SetProtocolType(ptXmodem);
+    p.SetBlockCheckMethod(bcmCrc32);  // not for XMODEM: ignored
+    EXPECT_EQ(p.ProtocolType(), ptXmodem);
+    p.SetBlockCheckMethod(bcmCrc16);
+    EXPECT_EQ(p.ProtocolType(), ptXmodemCRC);
+    EXPECT_EQ(p.Record().BlockSize, 128);
+    p.SetProtocolType(ptXmodem1K);
+    EXPECT_EQ(p.Record().BlockSize, 1024);
     p.SetKermitMaxLen(2000);
     EXPECT_EQ(p.KermitMaxLen(), 1024);
     p.SetKermitMaxWindows(1);
@@ -627,6 +648,67 @@ TEST(ProtocolComponent, StartWithoutProtocolOrPortAndOptionsThatStay) {
     EXPECT_EQ(ProtocolName(42), "None");
     EXPECT_EQ(BlockCheckName(bcmCrcK), "CrcKermit");
     EXPECT_EQ(BlockCheckName(0), "No check");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// XMODEM receive on the scripted port: noise is retried, never an end.
+class XmodemFake : public AsciiTestBase {};
+
+std::string Block(uint8_t num, const std::string& data128, bool badComplement = false) {
+    std::string b;
+    b += '\x01';
+    b += static_cast<char>(num);
+    b += static_cast<char>(badComplement ? num : ~num);
+    b += data128;
+    uint16_t c = Crc16Of(reinterpret_cast<const uint8_t*>(data128.data()), data128.size());
+    b += static_cast<char>(c >> 8);
+    b += static_cast<char>(c & 0xFF);
+    return b;
+}
+
+TEST_F(XmodemFake, DamagedBlocksAreAskedForAgainAndEotNeedsItsSecond) {
+    proto.SetProtocolType(ptXmodemCRC);
+    proto.SetXYmodemBlockWait(5);
+    proto.SetFileName(dir.File("X.BIN"));
+    proto.StartReceive();
+    EXPECT_EQ(Sent(), "C");
+    std::string a(128, 'a'), b(128, 'b');
+    port.Fake()->Receive(Block(1, a, true));  // a bad complement: NAK, not cancel
+    Turn();
+    port.Fake()->Receive(Block(1, a));
+    Turn();
+    port.Fake()->Receive(Block(1, a));  // a duplicate is acknowledged, not written
+    Turn();
+    std::string bad = Block(2, b);
+    bad[50] ^= 0x10;  // a flipped bit
+    port.Fake()->Receive(bad);
+    Turn();
+    port.Fake()->Receive(Block(2, b));
+    Turn();
+    port.Fake()->Receive("\x04");
+    Turn();
+    port.Fake()->Receive("\x04");
+    Run();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Sent(), "C\x15\x06\x06\x15\x06\x15\x06");
+    EXPECT_EQ(test::ReadFile(dir.File("X.BIN")), a + b);
+}
+
+TEST_F(XmodemFake, OneEotFollowedBySilenceIsNoSuccess) {
+    proto.SetProtocolType(ptXmodemCRC);
+    proto.SetXYmodemBlockWait(5);
+    proto.SetFileName(dir.File("Y.BIN"));
+    proto.StartReceive();
+    port.Fake()->Receive(Block(1, std::string(128, 'y')));
+    Turn();
+    port.Fake()->Receive("\x04");
+    Run();
+    EXPECT_EQ(result, ecTimeout);
 }
 
 }  // namespace

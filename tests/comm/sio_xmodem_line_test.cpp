@@ -1,0 +1,138 @@
+// XMODEM against lrzsz's sx and rx over a pseudo-terminal pair.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+#include "comm/sio_xmodem.h"
+#include "platform/base/files.h"
+#include "transfer_line_fixture.h"
+
+namespace nv {
+namespace {
+
+using test::SpawnedPeer;
+using test::TransferLine;
+
+std::string RandomBytes(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+class XmodemLine : public TransferLine {
+protected:
+    // Runs our side and the peer to their ends (each bounded); the peer's
+    // exit status.
+    // Our side starts first, so that the peer's first request is not lost.
+    int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000) {
+        if (transmit) proto.StartTransmit();
+        else proto.StartReceive();
+        SpawnedPeer peer = Peer(args);
+        EXPECT_TRUE(peer.Started());
+        int st = -1;
+        ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
+        EXPECT_TRUE(finished) << "our side did not finish";
+        if (st < 0) st = peer.Wait(5000);
+        return st;
+    }
+    // The peer program talks through socat on pipes: a program that resets
+    // its terminal as it exits could otherwise take its last reply with it.
+    SpawnedPeer Peer(const std::vector<std::string>& args) {
+        std::string cmd;
+        for (auto& a : args) cmd += (cmd.empty() ? "" : " ") + a;
+        return SpawnedPeer({"socat", pair->B() + ",raw,echo=0", "EXEC:" + cmd}, dir.Path());
+    }
+};
+
+TEST_F(XmodemLine, SendingToRxInEachVariant) {
+    std::string data = RandomBytes(20000, 1);
+    test::WriteFile(dir.File("src.bin"), data);
+    struct {
+        TProtocolType type;
+        bool crcPeer;
+        TProtocolType shown;
+    } cases[] = {{ptXmodem, false, ptXmodem}, {ptXmodem, true, ptXmodemCRC}, {ptXmodemCRC, true, ptXmodemCRC},
+                 {ptXmodem1K, true, ptXmodem1K}};
+    port.SetOpen(true);
+    int n = 0;
+    for (auto& c : cases) {
+        finished = false;
+        std::string out = "out" + std::to_string(n++);
+        proto.SetProtocolType(c.type);
+        proto.SetFileMask(dir.File("src.bin"));
+        std::vector<std::string> args = {"rx", "-q", "-b"};
+        if (c.crcPeer) args.push_back("-c");
+        args.push_back(out);
+        EXPECT_EQ(RunWith(args, true), 0) << n;
+        EXPECT_EQ(result, 0) << n;
+        EXPECT_EQ(proto.Record().ProtocolKind, c.shown) << n;
+        std::string got = test::ReadFile(dir.File(out));
+        size_t padded = (data.size() + 127) / 128 * 128;
+        ASSERT_GE(got.size(), padded) << n;
+        EXPECT_EQ(got.substr(0, data.size()), data) << n;
+        EXPECT_EQ(got.substr(data.size()), std::string(got.size() - data.size(), '\x1A')) << n;
+    }
+}
+
+TEST_F(XmodemLine, ReceivingFromSxWithSmallAndLargeBlocks) {
+    std::string data = RandomBytes(200000, 2);
+    test::WriteFile(dir.File("f.bin"), data);
+    port.SetOpen(true);
+    proto.SetProtocolType(ptXmodemCRC);
+    int n = 0;
+    for (const char* opt : {"-b", "-k"}) {
+        finished = false;
+        std::string in = dir.File("IN" + std::to_string(n++) + ".BIN");
+        proto.SetFileName(in);
+        EXPECT_EQ(RunWith({"sx", "-q", "-b", opt, "f.bin"}, false), 0) << opt;
+        EXPECT_EQ(result, 0) << opt;
+        std::string got = test::ReadFile(in);
+        EXPECT_EQ(got.size(), 200064u) << opt;
+        EXPECT_EQ(got.substr(0, data.size()), data) << opt;
+    }
+}
+
+TEST_F(XmodemLine, ASilentPeerEndsWithTheTimeOutInEveryDirection) {
+    test::WriteFile(dir.File("s.bin"), "some data");
+    port.SetOpen(true);
+    proto.SetProtocolType(ptXmodemCRC);
+    proto.SetHandshakeWait(4);
+    proto.SetHandshakeRetry(3);
+    proto.SetFileMask(dir.File("s.bin"));
+    proto.StartTransmit();
+    ASSERT_TRUE(WaitFinish(20000));
+    EXPECT_EQ(result, ecTimeout);
+
+    finished = false;
+    proto.SetXYmodemBlockWait(4);
+    proto.SetFileName(dir.File("NOTHING.BIN"));
+    proto.StartReceive();
+    ASSERT_TRUE(WaitFinish(30000));
+    EXPECT_EQ(result, ecTimeout);
+}
+
+TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
+    std::string data = RandomBytes(3000000, 3);
+    test::WriteFile(dir.File("big.bin"), data);
+    port.SetOpen(true);
+    proto.SetProtocolType(ptXmodem1K);
+    proto.SetXYmodemBlockWait(18);
+    proto.SetFileName(dir.File("BIG.BIN"));
+    proto.StartReceive();
+    SpawnedPeer peer = Peer({"sx", "-q", "-k", "big.bin"});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return proto.Record().BytesDone > 100000; }, 30000));
+    // The peer program itself is interrupted (socat only carries it).
+    std::string kids = test::ReadFile("/proc/" + std::to_string(peer.Pid()) + "/task/" +
+                                      std::to_string(peer.Pid()) + "/children");
+    ASSERT_FALSE(kids.empty());
+    ::kill(std::stoi(kids), SIGINT);
+    ASSERT_TRUE(WaitFinish(60000));
+    EXPECT_NE(result, 0);
+    EXPECT_LT(platform::FileSize(dir.File("BIG.BIN")), static_cast<int64_t>(data.size()));
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,72 @@
+#pragma once
+// A socat pseudo-terminal pair with our port (COM5) on one end and the far
+// end held open for the peer programs, and a protocol component on the port.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "../platform/serial/socat_pty_pair.h"
+#include "comm/sio_port.h"
+#include "comm/sio_protocol_component.h"
+#include "fake_port.h"
+#include "platform/serial/serial_device.h"
+#include "spawned_peer.h"
+#include "support/test_support.h"
+
+namespace nv::test {
+
+// An NC program of about n bytes with CR LF line ends.
+inline std::string NcProgram(size_t n) {
+    std::string s = "%\r\nO1000 (TEST PROGRAM)\r\n";
+    for (int i = 1; s.size() < n; ++i)
+        s += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i % 500) + "." + std::to_string(i % 1000) +
+             " Y-" + std::to_string((i * 7) % 300) + ".25 F" + std::to_string(100 + i % 900) + "\r\n";
+    return s + "M30\r\n%\r\n";
+}
+
+class TransferLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pair = std::make_unique<SocatPtyPair>(dir.Path());
+        ASSERT_TRUE(pair->Ready());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
+        platform::SetSerialCommonFolder(dir.Path());
+        // Held open so that the pair stays up between the peer's programs.
+        hold = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(hold, 0);
+        port.SetComNumber(5);
+        port.SetPromptForPort(false);
+        port.SetBaud(115200);
+        proto.SetComPort(&port);
+        proto.SetProtocolType(ptAscii);
+        proto.OnProtocolFinish = [this](TSioCustomProtocol&, int code) {
+            result = code;
+            finished = true;
+        };
+    }
+    void TearDown() override {
+        if (proto.InProgress()) proto.CancelProtocol();
+        ui.ui.RunUntil([&] { return finished || !proto.InProgress(); }, 5000);
+        port.SetOpen(false);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        if (hold >= 0) ::close(hold);
+        platform::SetSerialCommonFolder("");
+    }
+    bool WaitFinish(int ms) { return ui.ui.RunUntil([&] { return finished; }, ms); }
+    void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }
+    std::string Raw(const std::string& link) { return link + ",raw,echo=0"; }
+
+    UiScope ui;
+    TempDir dir;
+    std::unique_ptr<SocatPtyPair> pair;
+    int hold = -1;
+    TSioComPort port;
+    TSioProtocol proto;
+    bool finished = false;
+    int result = 1;
+};
+
+
+}  // namespace nv::test
