@@ -1,10 +1,11 @@
 #pragma once
-// The modeless progress window of long computations: a percent meter and a
-// "Cancel" button whose click the caller sees by polling Cancelled.
+// The modeless progress window of long computations: a small stay-on-top
+// window with a percent meter above a "Cancel" button whose click the
+// caller sees by polling Cancelled.
 #include <memory>
 #include <string>
 
-#include "platform/gui/shell_frame.h"
+#include "platform/gui/component.h"
 
 namespace nv {
 
@@ -21,18 +22,19 @@ public:
     // run, so that a click on Cancel is seen.
     void SetProgress(int percent);
     bool Cancelled() const { return cancelRequested_; }
-    void Show() { frame_.Show(); }
-    void Hide() { frame_.Hide(); }
-    bool Visible() const { return frame_.Visible(); }
-    std::string Caption() const { return frame_.Caption(); }
+    void Show() { form_.SetVisible(true); }
+    void Hide() { form_.SetVisible(false); }
+    bool Visible() const { return form_.Visible(); }
+    std::string Caption() const { return form_.Caption(); }
     int Percent() const;
-    void ClickCancel() { frame_.ClickCancel(); }
+    // What the Cancel button does: the flag is set and the window hides.
+    void ClickCancel();
 
 private:
     // The meter's family has names of its own that clash with the editor's,
     // so it stays out of this header.
     std::unique_ptr<TUiMeter> meter_;
-    platform::TProgressFrame frame_;
+    platform::TForm form_;
     bool cancelRequested_ = false;
 };
 
