@@ -4,8 +4,6 @@
 
 #include "controls/misc/meter.h"
 #include "platform/gui/application.h"
-#include "platform/gui/button.h"
-#include "platform/gui/panel.h"
 
 namespace nv {
 
@@ -15,47 +13,23 @@ void Pump() {
 }
 }  // namespace
 
-TWorkingDlg::TWorkingDlg() : meter_(std::make_unique<TUiMeter>(nullptr)) {
-    form_.SetStayOnTop(true);
-    form_.SetCaption("Working ...");
-    form_.SetAlignMargin(6);
-    auto* row = new platform::TPanel(&form_, &form_);
-    row->SetFlow(platform::TFlowStyle::fsLeftToRight, 4);
-    row->SetAlign(platform::TAlign::alBottom);
-    row->AddFlowSpace();
-    auto* cancel = new platform::TButton(row, nullptr, "Cancel");
-    cancel->OnClick = [this] { ClickCancel(); };
-    row->FlowChild(*cancel);
-    row->AddFlowSpace();
-    meter_->HandleNeeded();
-    meter_->SetParentControl(&form_);
-    meter_->SetAlign(platform::TAlign::alClient);
-    meter_->SetVisible(true);
-    form_.SetBounds(0, 0, 320, 110);
-    form_.SetVisible(false);
+TWorkingDlg::TWorkingDlg() {
+    window_.OnCancel = [this] { cancelRequested_ = true; };
 }
 
-TWorkingDlg::~TWorkingDlg() {
-    // The meter is the dialog's own: it leaves the window first.
-    meter_->SetParentControl(nullptr);
-}
+TWorkingDlg::~TWorkingDlg() = default;
 
-void TWorkingDlg::ClickCancel() {
-    cancelRequested_ = true;
-    Hide();
-}
-
-int TWorkingDlg::Percent() const { return meter_->Percent(); }
+int TWorkingDlg::Percent() const { return window_.Meter().Percent(); }
 
 void TWorkingDlg::Start(const std::string& msg) {
     cancelRequested_ = false;
-    meter_->SetPercent(0);
-    form_.SetCaption(msg);
+    window_.Meter().SetPercent(0);
+    window_.SetCaption(msg);
     Pump();
 }
 
 void TWorkingDlg::SetProgress(int percent) {
-    meter_->SetPercent(std::clamp(percent, 0, 100));
+    window_.Meter().SetPercent(std::clamp(percent, 0, 100));
     Pump();
 }
 

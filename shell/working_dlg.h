@@ -1,15 +1,12 @@
 #pragma once
-// The modeless progress window of long computations: a small stay-on-top
-// window with a percent meter above a "Cancel" button whose click the
-// caller sees by polling Cancelled.
+// The modeless progress window of long computations: the percent meter and
+// "Cancel", whose click the caller sees by polling Cancelled.
 #include <memory>
 #include <string>
 
-#include "platform/gui/component.h"
+#include "controls/misc/progress_window.h"
 
 namespace nv {
-
-class TUiMeter;
 
 class TWorkingDlg {
 public:
@@ -22,19 +19,15 @@ public:
     // run, so that a click on Cancel is seen.
     void SetProgress(int percent);
     bool Cancelled() const { return cancelRequested_; }
-    void Show() { form_.SetVisible(true); }
-    void Hide() { form_.SetVisible(false); }
-    bool Visible() const { return form_.Visible(); }
-    std::string Caption() const { return form_.Caption(); }
+    void Show() { window_.Show(); }
+    void Hide() { window_.Hide(); }
+    bool Visible() const { return window_.Visible(); }
+    std::string Caption() const { return window_.Caption(); }
     int Percent() const;
-    // What the Cancel button does: the flag is set and the window hides.
-    void ClickCancel();
+    void ClickCancel() { window_.ClickCancel(); }
 
 private:
-    // The meter's family has names of its own that clash with the editor's,
-    // so it stays out of this header.
-    std::unique_ptr<TUiMeter> meter_;
-    platform::TForm form_;
+    TProgressWindow window_;
     bool cancelRequested_ = false;
 };
 

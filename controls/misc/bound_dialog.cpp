@@ -65,6 +65,8 @@ struct TBoundDialog::Impl {
     TPanel* top = nullptr;
     TPageControl* pages = nullptr;
     TPanel* bottomLeft = nullptr;
+    TButton* ok = nullptr;
+    TButton* cancel = nullptr;
     std::vector<Page> pageList;
     std::map<int, Control> controls;
     std::vector<std::function<void()>> loaders, storers;
@@ -121,6 +123,8 @@ TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<
     auto* cancel = new TButton(bottom, nullptr, "Cancel");
     cancel->OnClick = [this] { Close(mrCancel); };
     bottom->FlowChild(*cancel);
+    impl_->ok = ok;
+    impl_->cancel = cancel;
     impl_->pages = new TPageControl(&f, &f);
     impl_->pages->SetAlign(TAlign::alClient);
     f.OnCloseQuery = [this](int) { return true; };
@@ -255,6 +259,12 @@ int TBoundDialog::AddBottomButton(const std::string& caption, std::function<void
     impl_->bottomLeft->FlowChild(*b);
     impl_->controls[id] = {Impl::Kind::Button, b, nullptr, -1};
     return id;
+}
+
+void TBoundDialog::HideStandardButtons() {
+    impl_->ok->SetVisible(false);
+    impl_->cancel->SetVisible(false);
+    impl_->ok->SetDefault(false);
 }
 
 void TBoundDialog::SetControlEnabled(int id, bool on) {

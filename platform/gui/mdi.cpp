@@ -103,6 +103,21 @@ struct TMDIFrame::Impl {
             if (sw->isVisible() && !sw->isMinimized()) out.push_back(sw);
         return out;
     }
+    // Rows of the full width one below the other, or columns side by side.
+    void Tile(bool rows) {
+        std::vector<QMdiSubWindow*> list = Arrangeable();
+        if (list.empty()) return;
+        QRect area = mdi->viewport()->rect();
+        int n = static_cast<int>(list.size());
+        int extent = rows ? area.height() : area.width();
+        for (int i = 0; i < n; ++i) {
+            int from = extent * i / n, to = extent * (i + 1) / n;
+            QMdiSubWindow* sw = list[static_cast<size_t>(i)];
+            sw->showNormal();
+            if (rows) sw->setGeometry(0, from, area.width(), to - from);
+            else sw->setGeometry(from, 0, to - from, area.height());
+        }
+    }
     void RefreshWindowMenu() {
         QMenu* m = windowMenu ? MenuOf(*windowMenu) : nullptr;
         for (QAction* a : windowEntries) {
@@ -236,29 +251,8 @@ void TMDIFrame::Cascade() {
     if (QMdiSubWindow* active = impl_->mdi->activeSubWindow()) active->raise();
 }
 
-void TMDIFrame::TileHorizontal() {
-    std::vector<QMdiSubWindow*> list = impl_->Arrangeable();
-    if (list.empty()) return;
-    QRect area = impl_->mdi->viewport()->rect();
-    int n = static_cast<int>(list.size());
-    for (int i = 0; i < n; ++i) {
-        int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
-        list[static_cast<size_t>(i)]->showNormal();
-        list[static_cast<size_t>(i)]->setGeometry(0, top, area.width(), bottom - top);
-    }
-}
-
-void TMDIFrame::TileVertical() {
-    std::vector<QMdiSubWindow*> list = impl_->Arrangeable();
-    if (list.empty()) return;
-    QRect area = impl_->mdi->viewport()->rect();
-    int n = static_cast<int>(list.size());
-    for (int i = 0; i < n; ++i) {
-        int left = area.width() * i / n, right = area.width() * (i + 1) / n;
-        list[static_cast<size_t>(i)]->showNormal();
-        list[static_cast<size_t>(i)]->setGeometry(left, 0, right - left, area.height());
-    }
-}
+void TMDIFrame::TileHorizontal() { impl_->Tile(true); }
+void TMDIFrame::TileVertical() { impl_->Tile(false); }
 
 void TMDIFrame::ArrangeIcons() {
     // Minimized windows line up along the bottom of the work area.

@@ -100,6 +100,9 @@ void TRichEdit::ToggleBold() {
 void TRichEdit::ToggleItalic() { EditOf(*this)->setFontItalic(!EditOf(*this)->fontItalic()); }
 void TRichEdit::ToggleUnderline() { EditOf(*this)->setFontUnderline(!EditOf(*this)->fontUnderline()); }
 
+bool TRichEdit::ReadOnly() const { return EditOf(*this)->isReadOnly(); }
+void TRichEdit::SetReadOnly(bool on) { EditOf(*this)->setReadOnly(on); }
+
 void TRichEdit::SetWordWrap(bool on) {
     EditOf(*this)->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }

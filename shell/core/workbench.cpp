@@ -9,6 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
+#include "shell/core/machine_list.h"
 #include "shell/core/main_settings.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
@@ -94,10 +95,13 @@ std::string TEditorWindowModel::NoteCaption() const {
 
 bool TEditorWindowModel::SaveNote() {
     NotesFromView();
-    if (noteFileName_.empty()) return true;
-    bool empty = notes_.PlainText().empty();
-    if (!notesModified_ && empty && !platform::FileExists(noteFileName_)) return true;
+    if (noteFileName_.empty() || NotesReadOnly()) return true;
+    // Unedited notes are already in their file; rewriting them would only
+    // reduce what the file holds to what the page keeps.
+    bool moved = noteFileName_ != notesSource_ && !notes_.PlainText().empty();
+    if (!notesModified_ && !moved) return true;
     if (!platform::WriteFileAtomic(noteFileName_, notes_.ToRtf())) return false;
+    notesSource_ = noteFileName_;
     notesModified_ = false;
     NotesStateChanged();
     return true;
@@ -108,17 +112,34 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
     std::string folder;
     if (!assets.FindFolder(file, folder)) return false;
     noteFileName_ = TAssetmgr::CompanionFile(folder, file, ".RTF");
+    notesSource_ = noteFileName_;
+    notesReadOnlyReason_.clear();
     std::string rtf;
-    if (platform::FileExists(noteFileName_) && platform::ReadFileBytes(noteFileName_, rtf)) {
+    if (platform::FileExists(noteFileName_)) {
         platform::RichTextDocument doc;
-        if (doc.FromRtf(rtf)) SetNotes(doc, false);
+        std::string error, reduced;
+        const std::string name = platform::ExtractFileName(noteFileName_);
+        if (!platform::ReadFileBytes(noteFileName_, rtf))
+            notesReadOnlyReason_ = "The notes file " + name + " cannot be read; it is kept as it is.";
+        else if (!doc.FromRtf(rtf, &error, &reduced))
+            notesReadOnlyReason_ = "The notes file " + name + " is damaged (" + error + "); it is kept as it is.";
+        else if (!reduced.empty())
+            notesReadOnlyReason_ = "The notes file " + name + " holds " + reduced +
+                                   " that the notes page cannot keep; it is shown read-only so that they are not lost.";
+        SetNotes(doc, false);
     }
     NotesStateChanged();
     settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");
     platform::IniFile ini(settingsFile_);
     std::string machine = ini.ReadString(kChildSection, "MNAME", CurrentMachine);
     auto found = std::find(machineNames.begin(), machineNames.end(), machine);
-    if (found == machineNames.end()) machine = machineNames.empty() ? std::string() : machineNames.front();
+    // A machine that is gone: the first of the window's sorted machine box.
+    if (found == machineNames.end())
+        machine = machineNames.empty() ? std::string()
+                                       : *std::min_element(machineNames.begin(), machineNames.end(),
+                                                           [](const std::string& a, const std::string& b) {
+                                                               return platform::CompareText(a, b) < 0;
+                                                           });
     SetMachineName(machine);
     SetMode(ini.ReadInteger(kChildSection, "MODE", 0));
     SetPlotSplit(ini.ReadInteger(kChildSection, "PLOTSPLIT", plotSplit_));
@@ -161,13 +182,9 @@ void TWorkbench::FormCreate() {
 }
 
 void TWorkbench::LoadMachineNames() {
-    platform::IniDocument d = platform::IniFile(MachinesIniPath).Load();
-    int n = platform::StrToIntDef(d.Get("Machine Names", "Number", "25"), 25);
-    machineNames_.clear();
-    for (int i = 1; i <= n; ++i) {
-        std::string name = d.Get("Machine Names", "Machine" + std::to_string(i), "Not Used");
-        if (name != "Not Used") machineNames_.push_back(name);
-    }
+    // The list's own slot rule, as in the setup dialog (a list without
+    // NUMBER counts its MACHINEn keys).
+    machineNames_ = ListedMachines(platform::IniFile(MachinesIniPath).Load());
     if (CurrentMachine.empty() && !machineNames_.empty()) CurrentMachine = machineNames_.front();
 }
 
@@ -306,6 +323,12 @@ TEditorWindowModel* TWorkbench::FindWindowByCaption(const std::string& caption) 
     for (auto& w : windows_)
         if (w->Caption() == caption) return w.get();
     return nullptr;
+}
+
+void TWorkbench::SelectCurrentMachine(const std::string& name) {
+    CurrentMachine = name;
+    if (LoadMachineSettings) LoadMachineSettings(name);
+    host_.CurrentMachineChanged();
 }
 
 void TWorkbench::SetActiveWindow(TEditorWindowModel* window) {
