@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "editor/core/text_file_editor.h"
 #include "tests/ncutil/ncutil_test_support.h"
 #include "tests/support/test_support.h"
@@ -131,6 +133,13 @@ TEST(Transform, UnsafeProgramsAreRefusedWhole) {
 
 // The tool path LinuxCNC's interpreter reads from each transformed program
 // is the input's path transformed, within 1e-4.
+// A number for the comparer's command line, whatever the C locale.
+std::string Arg(double v) {
+    char b[32];
+    auto r = std::to_chars(b, b + sizeof b, v);
+    return std::string(b, r.ptr);
+}
+
 TEST(Transform, ToolPathAgreesWithRs274) {
     const std::string millIJ =
         "N10 G00 X0 Y0 Z5. (START)\r\nG01 Z-1. F100.\r\nN20 G01 X10. Y0\r\nG02 X20. Y10. I0 J10.\r\n"
@@ -173,8 +182,7 @@ TEST(Transform, ToolPathAgreesWithRs274) {
         RotateScaleTranslate(e, nullptr, o, conv, c.arcType);
         e.SaveToFile(out);
         std::string verdict;
-        test::RunProgram({test::Python3(), script, c.opName, std::to_string(c.v1), std::to_string(c.v2),
-                          std::to_string(c.v3), c.header, c.header, in, out},
+        test::RunProgram({test::Python3(), script, c.opName, Arg(c.v1), Arg(c.v2), Arg(c.v3), c.header, c.header, in, out},
                          verdict);
         EXPECT_EQ(verdict, "OK\n") << test::ReadFile(out);
     }
