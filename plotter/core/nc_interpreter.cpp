@@ -370,13 +370,11 @@ void TNcInterpreter::InterpretBlock() {
                 cornerSlot_ = (corner_[0].Round || corner_[0].Chamfer) ? 2 : 1;
                 Corner& k = corner_[cornerSlot_ - 1];
                 k = Corner{};
-                bool found;
                 size_t at = s_.BlockText.find(round ? ",R" : ",C");
                 if (at == std::string::npos) at = s_.BlockText.find(round ? ", R" : ", C");
                 double size = GetAddressValue(std::string_view(s_.BlockText).substr(at),
                                               round ? "R" : "C", s_.PVI(107), s_.PVI(108), s_.PVI(109))
                                   .Value;
-                (void)found;
                 k.Round = round;
                 k.Chamfer = !round;
                 k.Size = size;
@@ -1108,7 +1106,6 @@ void TNcInterpreter::ThreadCycleBlock() {
     dashed(ox, oz);
     s_.X = ox;
     s_.Z = oz;
-    (void)nx;
 }
 
 void TNcInterpreter::RotaryBlock() {
