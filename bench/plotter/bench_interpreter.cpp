@@ -16,15 +16,14 @@
 #include "plotter/core/plot_state.h"
 #include "plotter/core/rwindow.h"
 #include "support/test_support.h"
+#include "null_surface.h"
 
 using namespace nv;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class NullSurface : public TPlotCanvas {
-public:
-    platform::TRect ClipRect() const override { return {0, 0, 800, 600}; }
+}
     int PixelsPerInch() const override { return 96; }
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
@@ -116,7 +115,7 @@ int main(int argc, char** argv) {
     s.Operations.Slot(1).OpNumber = 1;
     s.Operations.Slot(1).ToolNumber = 0;
     s.Motion.Create(dir.Path());
-    NullSurface c;
+    bench::NullSurface c;
     Trwindow w;
     w.Reset(c);
     w.SetAspect(800, 600);

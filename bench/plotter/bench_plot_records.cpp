@@ -15,15 +15,14 @@
 #include "plotter/core/motion_file.h"
 #include "plotter/core/rwindow.h"
 #include "support/test_support.h"
+#include "null_surface.h"
 
 using namespace nv;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class NullSurface : public TPlotCanvas {
-public:
-    platform::TRect ClipRect() const override { return {0, 0, 800, 600}; }
+}
     int PixelsPerInch() const override { return 96; }
     void MoveTo(int, int) override {}
     void LineTo(int, int) override { ++lines; }
@@ -59,7 +58,7 @@ double PlainWrite(const std::string& path, size_t bytes) {
 int main(int argc, char** argv) {
     const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
     test::TempDir dir;
-    NullSurface s;
+    bench::NullSurface s;
     Trwindow w;
     w.Reset(s);
     w.SetAspect(800, 600);

@@ -49,6 +49,15 @@ void TPathDxf::Put(const std::string& text) {
     pending_ += "\r\n";
 }
 
+void TPathDxf::PutPoint(double x, double y, double z) {
+    Put(" 10");
+    Put(Number(x));
+    Put(" 20");
+    Put(Number(y));
+    Put(" 30");
+    Put(Number(z));
+}
+
 void TPathDxf::Finish() {
     // The entity, then the trailer; the next entity starts where the trailer did.
     pending_ += kTrailer;
@@ -95,12 +104,7 @@ void TPathDxf::WriteEntity(int kind, double a1, double a2, double a3, double a4,
         Put(circle ? "CIRCLE" : "ARC");
         Put("  8");
         Put("0");
-        Put(" 10");
-        Put(Number(a1));
-        Put(" 20");
-        Put(Number(a2));
-        Put(" 30");
-        Put(Number(a3));
+        PutPoint(a1, a2, a3);
         Put(" 40");
         Put(Number(a4));
         if (!circle) {
@@ -114,12 +118,7 @@ void TPathDxf::WriteEntity(int kind, double a1, double a2, double a3, double a4,
         Put("POINT");
         Put("  8");
         Put("0");
-        Put(" 10");
-        Put(Number(a1));
-        Put(" 20");
-        Put(Number(a2));
-        Put(" 30");
-        Put(Number(a3));
+        PutPoint(a1, a2, a3);
     } else {
         return;
     }

@@ -34,6 +34,7 @@ public:
 
 private:
     void Put(const std::string& text);
+    void PutPoint(double x, double y, double z);  // groups 10, 20, 30
     void Finish();
     std::string name_;
     std::FILE* file_ = nullptr;
