@@ -15,32 +15,13 @@
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_state.h"
 #include "plotter/core/rwindow.h"
+#include "bench/plotter/null_surface.h"
 #include "support/test_support.h"
-#include "null_surface.h"
 
 using namespace nv;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-}
-    int PixelsPerInch() const override { return 96; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void SetPenColor(platform::TColor c) override { color = c; }
-    platform::TColor PenColor() const override { return color; }
-    void SetPenWidth(int) override {}
-    int PenWidth() const override { return 1; }
-    void SetPenStyle(TPlotPenStyle s) override { style = s; }
-    TPlotPenStyle PenStyle() const override { return style; }
-    void SetPenMode(TPlotPenMode) override {}
-    void FillRect(const platform::TRect&, platform::TColor) override {}
-    void FillEllipse(const platform::TRect&, platform::TColor) override {}
-    void TextOut(int, int, const std::string&, const std::string&, int, platform::TColor) override {}
-    int TextWidth(const std::string&, const std::string&, int) override { return 0; }
-    platform::TColor color = 0;
-    TPlotPenStyle style = TPlotPenStyle::Solid;
-};
 
 // The program's lines in one buffer, addressed by offsets: no allocation per block.
 class Buffer : public TProgramSource {

@@ -14,32 +14,13 @@
 #include "platform/base/files.h"
 #include "plotter/core/motion_file.h"
 #include "plotter/core/rwindow.h"
+#include "bench/plotter/null_surface.h"
 #include "support/test_support.h"
-#include "null_surface.h"
 
 using namespace nv;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-}
-    int PixelsPerInch() const override { return 96; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++lines; }
-    void SetPenColor(platform::TColor c) override { color = c; }
-    platform::TColor PenColor() const override { return color; }
-    void SetPenWidth(int) override {}
-    int PenWidth() const override { return 1; }
-    void SetPenStyle(TPlotPenStyle) override {}
-    TPlotPenStyle PenStyle() const override { return TPlotPenStyle::Solid; }
-    void SetPenMode(TPlotPenMode) override {}
-    void FillRect(const platform::TRect&, platform::TColor) override {}
-    void FillEllipse(const platform::TRect&, platform::TColor) override {}
-    void TextOut(int, int, const std::string&, const std::string&, int, platform::TColor) override {}
-    int TextWidth(const std::string&, const std::string&, int) override { return 0; }
-    long lines = 0;
-    platform::TColor color = 0;
-};
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
