@@ -345,7 +345,7 @@ TTransformOptions TransformOptionsOf(const TNcUtilitySession& s) {
 
 bool ShowTransformDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
-    platform::TBoundDialog d("Rotate / Mirror / Scale / Translate / Abs / Inc");
+    TBoundDialog d("Rotate / Mirror / Scale / Translate / Abs / Inc");
     int page = d.AddPage("Transform");
     d.AddCombo(page, "Operation", {"Rotate", "Mirror", "Scale", "Translate"}, &ws.TransformOp);
     const char* labels[4][3] = {{"-X-Center", "-Y-Center", "Angle:"},

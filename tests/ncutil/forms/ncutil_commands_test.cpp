@@ -174,7 +174,7 @@ TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
 TEST_F(NcUtilityCommandsTest, TransformTranslatesAndRefusesIncrementalWithoutStart) {
     TUiCustomTextFileEditor& e = Open("N10 G01 X1. Y2. F10. (CUT)\r\n");
     Answer(
-        [](platform::TBoundDialog& d) {
+        [](TBoundDialog& d) {
             d.SetControlText(d.FindControl("Operation"), "Translate");
             d.ClickButton(d.FindControl("Inc"));  // the input mode's: the start position is checked with it
             d.ClickButton(d.FindControl("Abs"));
