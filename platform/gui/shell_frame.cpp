@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QDateTime>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QClipboard>
 #include <QFile>
 #include <QFormLayout>
@@ -1171,6 +1172,37 @@ int TBoundDialog::AddCombo(int page, const std::string& label, const std::vector
     return id;
 }
 
+int TBoundDialog::AddMemo(int page, const std::string& label, std::string* field) {
+    auto* m = new QPlainTextEdit;
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int id = impl_->Add(m, page, label);
+    impl_->loaders.push_back([m, field] {
+        std::string t = *field;
+        for (size_t i = t.find("\r\n"); i != std::string::npos; i = t.find("\r\n", i)) t.erase(i, 1);
+        m->setPlainText(Q(t));
+    });
+    impl_->storers.push_back([m, field] {
+        std::string t = S(m->toPlainText());
+        std::string out;
+        for (char c : t) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        *field = out;
+    });
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [this] { impl_->Edited(); });
+    return id;
+}
+
+void TBoundDialog::SetComboItems(int id, const std::vector<std::string>& items, int selected) {
+    auto* c = qobject_cast<QComboBox*>(impl_->controls.at(id));
+    if (!c) return;
+    QSignalBlocker block(c);
+    c->clear();
+    for (const std::string& s : items) c->addItem(Q(s));
+    c->setCurrentIndex(selected < c->count() ? selected : -1);
+}
+
 int TBoundDialog::AddCheck(int page, const std::string& caption, bool* field) {
     auto* b = new QCheckBox(Q(caption));
     int id = impl_->Add(b, page, "");
@@ -1323,6 +1355,7 @@ std::string TBoundDialog::ControlText(int id) const {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
     if (auto* c = qobject_cast<QComboBox*>(w)) return S(c->currentText());
     if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return S(m->toPlainText());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
     return std::string();
 }
@@ -1345,6 +1378,8 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(Q(text));
         emit e->textEdited(e->text());
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(Q(text));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setCurrentIndex(c->findText(Q(text)));
         emit c->activated(c->currentIndex());
