@@ -9,7 +9,8 @@
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
+#include "platform/gui/common_dialogs.h"
 #include "shell/core/html_help.h"
 #include "shell/core/macro_library.h"
 #include "shell/core/shared_vars.h"
@@ -105,7 +106,7 @@ TCommand EditorCmd(TWorkbench& bench, const char* id, const char* menu, const ch
 bool ShowFindDialog(TSearchState& s) {
     TSearchState w = s;
     bool down = !w.Up;
-    platform::TBoundDialog d("Find");
+    TBoundDialog d("Find");
     int page = d.AddPage("Find");
     d.AddText(page, "Fi&nd what:", &w.FindText);
     d.AddCheck(page, "Match &whole word only", &w.WholeWord);
@@ -120,7 +121,7 @@ bool ShowFindDialog(TSearchState& s) {
 }
 
 void ShowReplaceDialog(TSearchState& s, TUiCustomEditor& e) {
-    platform::TBoundDialog d("Replace");
+    TBoundDialog d("Replace");
     int page = d.AddPage("Replace");
     d.AddText(page, "Fi&nd what:", &s.FindText);
     d.AddText(page, "Re&place with:", &s.ReplaceText);
@@ -147,7 +148,7 @@ void ShowReplaceDialog(TSearchState& s, TUiCustomEditor& e) {
 bool ShowFindLinesDialog(TFindLinesOptions& o) {
     TFindLinesOptions w = o;
     bool ops[3] = {w.Op == TFindLineOp::Delete, w.Op == TFindLineOp::AddBefore, w.Op == TFindLineOp::AddAfter};
-    platform::TBoundDialog d("Find and Add/Or Delete Line");
+    TBoundDialog d("Find and Add/Or Delete Line");
     int page = d.AddPage("Find");
     d.AddText(page, "Find:", &w.Find);
     int group = d.AddGroup(page, "After Finding");
@@ -173,7 +174,7 @@ bool ShowFindLinesDialog(TFindLinesOptions& o) {
 bool ShowCommentDialog(const std::string& fileName, std::string& out) {
     const TSetupControls& c = ZVXSetupDlg().Controls();
     std::string start = c.CmtStart, comment, end = c.CmtEnd;
-    platform::TBoundDialog d("Insert a Comment");
+    TBoundDialog d("Insert a Comment");
     int page = d.AddPage("Comment");
     d.AddText(page, "Comment Start :", &start);
     int text = d.AddText(page, "Comment:", &comment);
@@ -190,7 +191,7 @@ bool ShowCommentDialog(const std::string& fileName, std::string& out) {
 
 bool ShowExpressionDialog(std::string& out) {
     static std::string expression;
-    platform::TBoundDialog d("Insert an Expression");
+    TBoundDialog d("Insert an Expression");
     int page = d.AddPage("Expression");
     int id = d.AddText(page, "Expression", &expression);
     d.SetControlExit(id, [&d, id] { EvaluateEditField(d, id); });
@@ -219,7 +220,7 @@ bool ShowSpecialCharacterDialog(std::string& out) {
         cells.push_back(std::to_string(code) + "   " + std::string(1, static_cast<char>(code)));
     for (char c = 'A'; c <= 'Z'; ++c) controls.push_back(std::string("Ctrl - ") + c);
     controls.push_back("<Escape>");
-    platform::TBoundDialog d("Insert Special Character");
+    TBoundDialog d("Insert Special Character");
     int page = d.AddPage("Character");
     int table = d.AddCombo(page, "Character", cells, &cell);
     int ctrl = d.AddCombo(page, "Control Character : ", controls, &control);
@@ -250,7 +251,7 @@ bool ShowMacroDialog(std::string& out) {
     int index = -1;
     std::string current, contents, shownContents;
     bool modified = false;
-    platform::TBoundDialog d("NC-Code Macros");
+    TBoundDialog d("NC-Code Macros");
     int page = d.AddPage("Macros");
     int machine = d.AddButton(page, "Current Machine: " + CurrentMachine, [] {});
     d.SetControlEnabled(machine, false);

@@ -12,7 +12,8 @@
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
+#include "platform/gui/common_dialogs.h"
 #include "shell/core/macro_library.h"
 #include "shell/main_form.h"
 #include "shell_test_app.h"
@@ -51,7 +52,7 @@ struct EditSearchInsertTest : ::testing::Test {
         platform::SetClipboardText("the user's");
     }
     ~EditSearchInsertTest() override {
-        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        TBoundDialog::SetShownHookForTesting(nullptr);
         form.reset();
         platform::SetDialogAnswersForTesting({});
         platform::SetMessageHandler({});
@@ -66,8 +67,8 @@ struct EditSearchInsertTest : ::testing::Test {
         App().ProcessMessages();
         return form->Workbench().ActiveWindow()->Editor();
     }
-    void Answer(std::function<void(platform::TBoundDialog&)> set, int result = platform::mrOk) {
-        platform::TBoundDialog::SetShownHookForTesting([set, result](platform::TBoundDialog& d) {
+    void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk) {
+        TBoundDialog::SetShownHookForTesting([set, result](TBoundDialog& d) {
             if (set) set(d);
             d.Close(result);
         });
@@ -91,7 +92,7 @@ struct EditSearchInsertTest : ::testing::Test {
 
 TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     TUiCustomTextFileEditor& e = Open("%\r\nT1 M6\r\nG01 x1.\r\nT2 M6\r\nG01 X2. (CUT)\r\n");
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), "X"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), "X"); });
     form->Run("search.find");
     EXPECT_EQ(Line(e), 3);  // any case
     form->Run("search.find_next");
@@ -112,7 +113,7 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
 
     // Match case from the replace dialog, and replace all.
     e.SetCaretPosition(1, 1);
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Fi&nd what:"), "X");
         d.SetControlText(d.FindControl("Re&place with:"), "Y");
         d.ClickButton(d.FindControl("Match &case"));
@@ -128,7 +129,7 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     e.SetCaretPosition(1, 1);
     e.InsertText(longText + "B\r\n" + longText + "C\r\n");
     e.SetCaretPosition(1, 1);
-    Answer([&](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), longText + "C"); });
+    Answer([&](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), longText + "C"); });
     form->Run("search.find");
     EXPECT_EQ(Line(e), 2);
     EXPECT_EQ(e.SelectedText(), longText + "C");
@@ -141,7 +142,7 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
 
 TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
     TUiCustomTextFileEditor& e = Open("T1 M6\r\nG00\r\nT2 M6");  // no line end after the last line
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Find:"), "m6");
         d.ClickButton(d.FindControl("Add Line After"));
         d.SetControlText(d.FindControl("Add:"), "G43 H1");
@@ -155,26 +156,26 @@ TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
 
 TEST_F(EditSearchInsertTest, InsertDialogs) {
     TUiCustomTextFileEditor& e = Open("");
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Comment:"), "X"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Comment:"), "X"); });
     form->Run("insert.comment");
     EXPECT_EQ(Text(e), "(X)||");
 
     e.ClearText();
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "3/8"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "3/8"); });
     form->Run("insert.expression");
     EXPECT_EQ(Text(e), ".375|");
     // A failed evaluation inserts nothing.
     boxes.clear();
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "1/0"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "1/0"); });
     form->Run("insert.expression");
     EXPECT_EQ(Text(e), ".375|");
     ASSERT_EQ(boxes.size(), 1u);
 
     e.ClearText();
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Character"), "65   A"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Character"), "65   A"); });
     form->Run("insert.special_char");
     EXPECT_EQ(Text(e), "A|");
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Control Character : "), "<Escape>"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Control Character : "), "<Escape>"); });
     form->Run("insert.special_char");
     EXPECT_EQ(Text(e), "A\x1b|");
 
@@ -189,13 +190,13 @@ TEST_F(EditSearchInsertTest, InsertDialogs) {
 TEST_F(EditSearchInsertTest, MacrosAddSaveAndInsert) {
     TUiCustomTextFileEditor& e = Open("");
     // Cancel in the name box adds nothing.
-    Answer([](platform::TBoundDialog& d) { d.ClickButton(d.FindControl("A&dd")); }, platform::mrCancel);
+    Answer([](TBoundDialog& d) { d.ClickButton(d.FindControl("A&dd")); }, platform::mrCancel);
     form->Run("insert.macro");
     EXPECT_TRUE(TMacroLibrary(MachinesIniPath, "Haas").Names().empty());
     prompts.clear();
 
     inputs = {"Move", "1", "2"};
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("A&dd"));
         d.SetControlText(d.FindControl("Contents"), "G01 X#Y# F<##>\nM30");
     });
