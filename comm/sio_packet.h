@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comm/sio_port.h"
+#include "platform/base/set.h"
 #include "comm/sio_util.h"
 
 namespace nv {
@@ -20,19 +21,7 @@ namespace nv {
 enum class TPacketStartCond { scString, scAnyData };
 enum class TPacketEndCond { ecString, ecPacketSize };
 
-class TPacketEndSet {
-public:
-    TPacketEndSet() = default;
-    TPacketEndSet(std::initializer_list<TPacketEndCond> l) {
-        for (auto c : l) bits_ |= Bit(c);
-    }
-    bool Contains(TPacketEndCond c) const { return bits_ & Bit(c); }
-    bool Empty() const { return bits_ == 0; }
-
-private:
-    static unsigned Bit(TPacketEndCond c) { return 1u << static_cast<int>(c); }
-    unsigned bits_ = 0;
-};
+using TPacketEndSet = platform::Set<TPacketEndCond>;
 
 class TSioDataPacket;
 class TSioDataPacketManager;

@@ -410,13 +410,13 @@ void TSioCustomComPort::SetRTS(bool v) {
     rts_ = v;
 }
 
-void TSioCustomComPort::ApplyHWFlow(SetTHWFlowOptions v, bool force) {
+void TSioCustomComPort::ApplyHWFlow(platform::Set<THWFlowOptions> v, bool force) {
     if (v == hwFlow_ && !force) return;
     if (!v.Empty()) {
         if (bufferFull_ == 0 || bufferFull_ > inSize_) bufferFull_ = static_cast<uint16_t>(inSize_ * 0.9);
         if (bufferResume_ == 0 || bufferResume_ > bufferFull_) bufferResume_ = static_cast<uint16_t>(inSize_ * 0.1);
     }
-    if (state_ == PortState::Open) Apply(dispatcher_->SetHardwareFlowControl(bufferFull_, bufferResume_, v.Bits()));
+    if (state_ == PortState::Open) Apply(dispatcher_->SetHardwareFlowControl(bufferFull_, bufferResume_, static_cast<uint32_t>(v.Bits())));
     hwFlow_ = v;
     if (v.Contains(THWFlowOptions::hwfUseRTS) || v.Contains(THWFlowOptions::hwfRequireCTS)) {
         if (rs485_) {
@@ -426,7 +426,7 @@ void TSioCustomComPort::ApplyHWFlow(SetTHWFlowOptions v, bool force) {
     }
 }
 
-void TSioCustomComPort::SetHWFlowOptions(SetTHWFlowOptions v) { ApplyHWFlow(v, force_); }
+void TSioCustomComPort::SetHWFlowOptions(platform::Set<THWFlowOptions> v) { ApplyHWFlow(v, force_); }
 
 void TSioCustomComPort::ApplySWFlow(TSWFlowOptions v, bool force) {
     if (v == swFlow_ && !force) return;
@@ -550,10 +550,10 @@ void TSioCustomComPort::SetRS485Mode(bool v) {
     rs485_ = v;
     if (state_ == PortState::Open) Apply(dispatcher_->SetRS485(v));
     if (v) {
-        SetTHWFlowOptions h = hwFlow_;
+        platform::Set<THWFlowOptions> h = hwFlow_;
         h.Exclude(THWFlowOptions::hwfUseRTS);
         h.Exclude(THWFlowOptions::hwfRequireCTS);
-        if (!(h == hwFlow_)) ApplyHWFlow(h, false);
+        if (h != hwFlow_) ApplyHWFlow(h, false);
         SetRTS(false);
     }
 }

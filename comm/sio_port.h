@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comm/sio_dispatcher.h"
+#include "platform/base/set.h"
 #include "comm/sio_util.h"
 
 namespace nv {
@@ -23,24 +24,6 @@ enum class TSWFlowOptions { swfNone, swfReceive, swfTransmit, swfBoth };
 enum class TTraceLogState { tlOff, tlOn, tlDump, tlAppend, tlClear, tlPause };
 enum class TTapiMode { tmNone, tmAuto, tmOn, tmOff };
 
-// A set of hardware flow options.
-class SetTHWFlowOptions {
-public:
-    SetTHWFlowOptions() = default;
-    SetTHWFlowOptions(std::initializer_list<THWFlowOptions> l) {
-        for (auto o : l) Include(o);
-    }
-    bool Contains(THWFlowOptions o) const { return bits_ & Bit(o); }
-    void Include(THWFlowOptions o) { bits_ |= Bit(o); }
-    void Exclude(THWFlowOptions o) { bits_ &= ~Bit(o); }
-    bool Empty() const { return bits_ == 0; }
-    uint32_t Bits() const { return bits_; }  // 1 DTR, 2 RTS, 4 DSR, 8 CTS
-    bool operator==(const SetTHWFlowOptions&) const = default;
-
-private:
-    static uint32_t Bit(THWFlowOptions o) { return 1u << static_cast<int>(o); }
-    uint32_t bits_ = 0;
-};
 
 class TSioCustomComPort;
 
@@ -94,8 +77,8 @@ public:
     void SetDTR(bool v);
     bool RTS() const { return rts_; }
     void SetRTS(bool v);
-    SetTHWFlowOptions HWFlowOptions() const { return hwFlow_; }
-    void SetHWFlowOptions(SetTHWFlowOptions v);
+    platform::Set<THWFlowOptions> HWFlowOptions() const { return hwFlow_; }
+    void SetHWFlowOptions(platform::Set<THWFlowOptions> v);
     TSWFlowOptions SWFlowOptions() const { return swFlow_; }
     void SetSWFlowOptions(TSWFlowOptions v);
     char XOnChar() const { return xonChar_; }
@@ -210,7 +193,7 @@ private:
     void DeferredClose();
     void Apply(int result);
     void ApplyTraceLog(bool trace, TTraceLogState v);
-    void ApplyHWFlow(SetTHWFlowOptions v, bool force);
+    void ApplyHWFlow(platform::Set<THWFlowOptions> v, bool force);
     void ApplySWFlow(TSWFlowOptions v, bool force);
     void UpdatePortHandler();
     bool AnyEvent() const;
@@ -226,7 +209,7 @@ private:
     uint16_t dataBits_ = 8, stopBits_ = 1;
     uint16_t inSize_ = 4096, outSize_ = 4096;
     bool autoOpen_ = true, open_ = false, dtr_ = true, rts_ = true;
-    SetTHWFlowOptions hwFlow_;
+    platform::Set<THWFlowOptions> hwFlow_;
     TSWFlowOptions swFlow_ = TSWFlowOptions::swfNone;
     char xonChar_ = 17, xoffChar_ = 19;
     uint16_t bufferFull_ = 0, bufferResume_ = 0;

@@ -53,299 +53,333 @@ void ShowArithmeticOptions(TNcUtilityOptions& options) {
         if (ops[i]) options.AroPpr = i + 1;
 }
 
-int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport) {
-    store.FormActivate();
-    TSetupControls work = store.Controls();
-    platform::TBoundDialog d("NORVANE -- Machine / DNC Setup");
-    int machineBox = 0;
-    struct Ids {
-        int coordGroup, formatGroup, diglGroup, digrGroup, latheGroup, arcGroup, rapid, linear, cw, ccw, seq,
-            feed, babs, binc, remotePage, dftAsk, cdelay, ldelay;
-    } ids{};
-
-    auto applyState = [&] {
-        const TFormatControlState& f = store.FormatState();
-        d.SetControlCaption(ids.babs, f.AbsCaption);
-        d.SetControlCaption(ids.binc, f.IncCaption);
-        for (int id : {ids.formatGroup}) d.SetControlEnabled(id, f.NumberFormat);
-        d.SetControlEnabled(ids.latheGroup, f.LatheXFormat);
-        for (int id : {ids.arcGroup, ids.rapid, ids.linear, ids.cw, ids.ccw}) d.SetControlEnabled(id, f.ArcsAndCodes);
-        for (int id : {ids.seq, ids.feed}) d.SetControlEnabled(id, f.SequenceAndFeed);
-        d.SetControlEnabled(ids.babs, f.CoordinateMode);
-        d.SetControlEnabled(ids.binc, f.CoordinateMode);
-        d.SetPageEnabled(ids.remotePage, store.RemotePageEnabled());
-        d.SetControlVisible(ids.dftAsk, store.DftAskVisible());
-        d.SetControlCaption(ids.cdelay, store.DelayLabel1());
-        d.SetControlCaption(ids.ldelay, store.DelayLabel2());
+TSetupForm::TSetupForm(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport)
+    : store_(store), showReport_(std::move(showReport)), d_("NORVANE -- Machine / DNC Setup") {
+    store_.FormActivate();
+    work_ = store_.Controls();
+    d_.OnEdited = [this] { Edited(); };
+    BuildMachineBar();
+    BuildFormatPages();
+    BuildCommunicationsPages();
+    BuildCommandsPage();
+    BuildDefaultsPage();
+    BuildBottomButtons();
+    d_.OnOk = [this] {
+        store_.Edit() = work_;
+        return store_.OKBtnClick();
     };
-    // The store and the controls shown agree again after a store command.
-    auto sync = [&] {
-        work = store.Controls();
-        d.Load();
-        d.SetTopComboItems(machineBox, store.MachineNames(), store.MnameboxIndex());
-        store.UpdateFormatControls();
-        applyState();
-    };
-    d.OnEdited = [&] {
-        d.Store();
-        store.Edit() = work;
-        store.UpdateFormatControls();
-        applyState();
-    };
+    Sync();
+}
 
-    machineBox = d.AddTopCombo("Machine Name", [&](int index) {
-        if (index >= 0 && index < static_cast<int>(store.MachineNames().size()))
-            store.SelectMachine(store.MachineNames()[index]);
-        sync();
-    });
-    d.SetControlHint(machineBox, "Select a Machine name");
-    d.AddTopButton("&Add", [&] {
-        std::string name = "New Machine";
-        platform::InputQuery(kCaption, "Enter a New Machine Name", name);
-        store.AddMachine(name);
-        sync();
-    });
-    d.AddTopButton("&Save", [&] {
-        store.Edit() = work;
-        store.CheckDefaultFolders();
-        store.SaveMachineSettings(CurrentMachine);
-        sync();
-    });
-    d.AddTopButton("&Delete", [&] {
-        store.DeleteMachine(CurrentMachine, true);
-        sync();
-    });
-    d.AddTopButton("&Rename", [&] {
-        std::string name = "New Machine";
-        if (!platform::InputQuery(kCaption, "Enter New Machine Name", name)) return;
-        store.RenameMachine(name);
-        sync();
-    });
-    d.AddTopButton("Import", [&] {
-        std::vector<std::string> files;
-        if (!platform::OpenFilesDialog("Import", MachinesFolder, "Norvane Settings|*.ZVS", "ZVS", false, files))
-            return;
-        ZvsImportPlan plan = ReadSettingsFile(files.front());
-        if (!plan.Rejected.empty() || !plan.Sensitive.empty()) {
-            std::string text;
-            for (const ZvsRejectedLine& r : plan.Rejected)
-                text += "Line " + std::to_string(r.Line) + " not imported (" + r.Reason + "): " + r.Text + "\r\n";
-            for (const std::string& k : plan.Sensitive) text += "Imported and changes where files go: " + k + "\r\n";
-            if (!platform::ConfirmTextDialog("Import " + files.front(), text)) return;
-        }
-        std::string name;
-        for (;;) {
-            name = "New Machine";
-            if (!platform::InputQuery(kCaption, "Enter a New Machine Name", name)) return;
-            std::string why = CheckNewMachineName(platform::IniFile(MachinesIniPath).Load(), name);
-            if (why.empty()) break;
-            MessageDlg(why, MsgDlgType::mtError, platform::mbOK);
-        }
-        store.ImportMachine(plan, name);
-        sync();
-    });
-    d.AddTopButton("Export", [&] {
-        std::string path;
-        if (!platform::SaveFileDialog("Export", MachinesFolder, "Norvane Settings|*.ZVS", "ZVS",
-                                      CurrentMachine + ".ZVS", path))
-            return;
-        store.ExportMachine(path);
-    });
+int TSetupForm::Exec() {
+    int result = d_.Exec();
+    if (result != platform::mrOk) store_.RevertEdits();
+    return result;
+}
 
-    // Machine format.
-    int pFormat = d.AddPage("Machine &Format");
-    int gType = d.AddGroup(pFormat, "Machine Type");
-    d.AddCombo(gType, "", Items((const char* const[]){"Mill", "Lathe", "DXF File", "Not Used"}, 4), &work.MachType);
-    int gCoord = d.AddGroup(pFormat, "Coordinate Mode");
-    ids.babs = d.AddRadio(gCoord, "Abs", &work.Babs);
-    ids.binc = d.AddRadio(gCoord, "Incr", &work.Binc);
-    int gFormat = d.AddGroup(pFormat, "Format");
-    ids.formatGroup = d.AddRadio(gFormat, "Decimal", &work.Bdecimal);
-    d.AddRadio(gFormat, "Leading Zeros", &work.BLzeros);
-    d.AddRadio(gFormat, "Trailing Zeros", &work.BTzeros);
-    d.AddRadio(gFormat, "Leading && Trailing", &work.BLTzeros);
-    ids.diglGroup = d.AddText(pFormat, "Digits Left", &work.Digl);
-    ids.digrGroup = d.AddText(pFormat, "Digits Right", &work.Digr);
-    ids.latheGroup = d.AddCombo(pFormat, "Lathe -X- Format",
-                                Items((const char* const[]){"Out 2' Dia as X2.0", "Out 2' Dia as X1.0",
-                                                            "Out 2' Dia as X-1.0", "Out 2' Dia as X-2.0"},
-                                      4),
-                                &work.Lformat);
-    ids.feed = d.AddText(pFormat, "Feedrate Digits Right", &work.FeedDigits);
-    d.AddText(pFormat, "Description", &work.Eddesc);
+void TSetupForm::ApplyState() {
+    const TFormatControlState& f = store_.FormatState();
+    d_.SetControlCaption(ids_.babs, f.AbsCaption);
+    d_.SetControlCaption(ids_.binc, f.IncCaption);
+    for (int id : {ids_.formatGroup}) d_.SetControlEnabled(id, f.NumberFormat);
+    d_.SetControlEnabled(ids_.latheGroup, f.LatheXFormat);
+    for (int id : {ids_.arcGroup, ids_.rapid, ids_.linear, ids_.cw, ids_.ccw})
+        d_.SetControlEnabled(id, f.ArcsAndCodes);
+    for (int id : {ids_.seq, ids_.feed}) d_.SetControlEnabled(id, f.SequenceAndFeed);
+    d_.SetControlEnabled(ids_.babs, f.CoordinateMode);
+    d_.SetControlEnabled(ids_.binc, f.CoordinateMode);
+    d_.SetPageEnabled(ids_.remotePage, store_.RemotePageEnabled());
+    d_.SetControlVisible(ids_.dftAsk, store_.DftAskVisible());
+    d_.SetControlCaption(ids_.cdelay, store_.DelayLabel1());
+    d_.SetControlCaption(ids_.ldelay, store_.DelayLabel2());
+}
 
-    int pFormat2 = d.AddPage("Machine Format #&2");
-    ids.seq = d.AddCheck(pFormat2, "Output Sequence Numbers", &work.Bseq);
-    d.AddText(pFormat2, "Start Seq #", &work.StartSeq);
-    ids.rapid = d.AddText(pFormat2, "Rapid Code", &work.RapCode);
-    ids.linear = d.AddText(pFormat2, "Linear Code", &work.Lincode);
-    ids.cw = d.AddText(pFormat2, "Clockwise", &work.CWcode);
-    ids.ccw = d.AddText(pFormat2, "Counter Clockwise", &work.CCwcode);
-    d.AddCheck(pFormat2, "Output Redundant Positions", &work.Bred);
-    int gArc = d.AddGroup(pFormat2, "Arc Center Type");
+void TSetupForm::Sync() {
+    work_ = store_.Controls();
+    d_.Load();
+    d_.SetTopComboItems(machineBox_, store_.MachineNames(), store_.MnameboxIndex());
+    store_.UpdateFormatControls();
+    ApplyState();
+}
+
+void TSetupForm::Edited() {
+    d_.Store();
+    store_.Edit() = work_;
+    store_.UpdateFormatControls();
+    ApplyState();
+}
+
+void TSetupForm::BuildMachineBar() {
+    machineBox_ = d_.AddTopCombo("Machine Name", [this](int index) { MachineChosen(index); });
+    d_.SetControlHint(machineBox_, "Select a Machine name");
+    d_.AddTopButton("&Add", [this] { AddMachine(); });
+    d_.AddTopButton("&Save", [this] { SaveMachine(); });
+    d_.AddTopButton("&Delete", [this] { DeleteMachine(); });
+    d_.AddTopButton("&Rename", [this] { RenameMachine(); });
+    d_.AddTopButton("Import", [this] { ImportMachine(); });
+    d_.AddTopButton("Export", [this] { ExportMachine(); });
+}
+
+void TSetupForm::MachineChosen(int index) {
+    if (index >= 0 && index < static_cast<int>(store_.MachineNames().size()))
+        store_.SelectMachine(store_.MachineNames()[index]);
+    Sync();
+}
+
+void TSetupForm::AddMachine() {
+    std::string name = "New Machine";
+    platform::InputQuery(kCaption, "Enter a New Machine Name", name);
+    store_.AddMachine(name);
+    Sync();
+}
+
+void TSetupForm::SaveMachine() {
+    store_.Edit() = work_;
+    store_.CheckDefaultFolders();
+    store_.SaveMachineSettings(CurrentMachine);
+    Sync();
+}
+
+void TSetupForm::DeleteMachine() {
+    store_.DeleteMachine(CurrentMachine, true);
+    Sync();
+}
+
+void TSetupForm::RenameMachine() {
+    std::string name = "New Machine";
+    if (!platform::InputQuery(kCaption, "Enter New Machine Name", name)) return;
+    store_.RenameMachine(name);
+    Sync();
+}
+
+void TSetupForm::ImportMachine() {
+    std::vector<std::string> files;
+    if (!platform::OpenFilesDialog("Import", MachinesFolder, "Norvane Settings|*.ZVS", "ZVS", false, files)) return;
+    ZvsImportPlan plan = ReadSettingsFile(files.front());
+    if (!plan.Rejected.empty() || !plan.Sensitive.empty()) {
+        std::string text;
+        for (const ZvsRejectedLine& r : plan.Rejected)
+            text += "Line " + std::to_string(r.Line) + " not imported (" + r.Reason + "): " + r.Text + "\r\n";
+        for (const std::string& k : plan.Sensitive) text += "Imported and changes where files go: " + k + "\r\n";
+        if (!platform::ConfirmTextDialog("Import " + files.front(), text)) return;
+    }
+    std::string name;
+    for (;;) {
+        name = "New Machine";
+        if (!platform::InputQuery(kCaption, "Enter a New Machine Name", name)) return;
+        std::string why = CheckNewMachineName(platform::IniFile(MachinesIniPath).Load(), name);
+        if (why.empty()) break;
+        MessageDlg(why, MsgDlgType::mtError, platform::mbOK);
+    }
+    store_.ImportMachine(plan, name);
+    Sync();
+}
+
+void TSetupForm::ExportMachine() {
+    std::string path;
+    if (!platform::SaveFileDialog("Export", MachinesFolder, "Norvane Settings|*.ZVS", "ZVS", CurrentMachine + ".ZVS",
+                                  path))
+        return;
+    store_.ExportMachine(path);
+}
+
+void TSetupForm::BuildFormatPages() {
+    int pFormat = d_.AddPage("Machine &Format");
+    int gType = d_.AddGroup(pFormat, "Machine Type");
+    d_.AddCombo(gType, "", Items((const char* const[]){"Mill", "Lathe", "DXF File", "Not Used"}, 4), &work_.MachType);
+    int gCoord = d_.AddGroup(pFormat, "Coordinate Mode");
+    ids_.babs = d_.AddRadio(gCoord, "Abs", &work_.Babs);
+    ids_.binc = d_.AddRadio(gCoord, "Incr", &work_.Binc);
+    int gFormat = d_.AddGroup(pFormat, "Format");
+    ids_.formatGroup = d_.AddRadio(gFormat, "Decimal", &work_.Bdecimal);
+    d_.AddRadio(gFormat, "Leading Zeros", &work_.BLzeros);
+    d_.AddRadio(gFormat, "Trailing Zeros", &work_.BTzeros);
+    d_.AddRadio(gFormat, "Leading && Trailing", &work_.BLTzeros);
+    ids_.diglGroup = d_.AddText(pFormat, "Digits Left", &work_.Digl);
+    ids_.digrGroup = d_.AddText(pFormat, "Digits Right", &work_.Digr);
+    ids_.latheGroup = d_.AddCombo(pFormat, "Lathe -X- Format",
+                                  Items((const char* const[]){"Out 2' Dia as X2.0", "Out 2' Dia as X1.0",
+                                                              "Out 2' Dia as X-1.0", "Out 2' Dia as X-2.0"},
+                                        4),
+                                  &work_.Lformat);
+    ids_.feed = d_.AddText(pFormat, "Feedrate Digits Right", &work_.FeedDigits);
+    d_.AddText(pFormat, "Description", &work_.Eddesc);
+
+    int pFormat2 = d_.AddPage("Machine Format #&2");
+    ids_.seq = d_.AddCheck(pFormat2, "Output Sequence Numbers", &work_.Bseq);
+    d_.AddText(pFormat2, "Start Seq #", &work_.StartSeq);
+    ids_.rapid = d_.AddText(pFormat2, "Rapid Code", &work_.RapCode);
+    ids_.linear = d_.AddText(pFormat2, "Linear Code", &work_.Lincode);
+    ids_.cw = d_.AddText(pFormat2, "Clockwise", &work_.CWcode);
+    ids_.ccw = d_.AddText(pFormat2, "Counter Clockwise", &work_.CCwcode);
+    d_.AddCheck(pFormat2, "Output Redundant Positions", &work_.Bred);
+    int gArc = d_.AddGroup(pFormat2, "Arc Center Type");
     const char* arcs[] = {"Distance From Tool to Arc Center", "Distance from Arc Center to Tool",
                           "Un-Signed Incremental Distance", "Absolute Arc Center Coordinates",
                           "Radius of Arc 'R' Values", "Use Linear Moves for Arcs"};
     for (int i = 0; i < 6; ++i) {
-        int id = d.AddRadio(gArc, arcs[i], &work.Arctype[i + 1]);
-        if (i == 0) ids.arcGroup = id;
+        int id = d_.AddRadio(gArc, arcs[i], &work_.Arctype[i + 1]);
+        if (i == 0) ids_.arcGroup = id;
     }
-    d.AddText(pFormat2, "Comment Start", &work.CmtStart);
-    d.AddText(pFormat2, "Comment End", &work.CmtEnd);
-    d.AddText(pFormat2, "Program ID", &work.ProgID);
+    d_.AddText(pFormat2, "Comment Start", &work_.CmtStart);
+    d_.AddText(pFormat2, "Comment End", &work_.CmtEnd);
+    d_.AddText(pFormat2, "Program ID", &work_.ProgID);
+}
 
-    // Communications.
-    int pComm = d.AddPage("&Communications");
-    int pProps = d.AddPage("&Properties", pComm);
-    d.AddCombo(pProps, "Baud", Items(BaudItems, 11), &work.Baudnum);
-    d.AddCombo(pProps, "Bits", Items(DataBitsItems, 5), &work.Bitsnum);
-    d.AddCombo(pProps, "Parity", Items(ParityItems, 5), &work.Paritynum);
-    d.AddCombo(pProps, "Stop Bits", Items(StopBitsItems, 3), &work.Sbitsnum);
-    d.AddCombo(pProps, "DNC-Hub",
+void TSetupForm::BuildCommunicationsPages() {
+    int pComm = d_.AddPage("&Communications");
+    int pProps = d_.AddPage("&Properties", pComm);
+    d_.AddCombo(pProps, "Baud", Items(BaudItems, 11), &work_.Baudnum);
+    d_.AddCombo(pProps, "Bits", Items(DataBitsItems, 5), &work_.Bitsnum);
+    d_.AddCombo(pProps, "Parity", Items(ParityItems, 5), &work_.Paritynum);
+    d_.AddCombo(pProps, "Stop Bits", Items(StopBitsItems, 3), &work_.Sbitsnum);
+    d_.AddCombo(pProps, "DNC-Hub",
                Items((const char* const[]){"Std. PC Ports", "Hub #1", "Hub #2", "Hub #3", "Hub #4"}, 5),
-               &work.Hubnum);
-    d.AddCombo(pProps, "Port", SetupPortListItems(), &work.Portnum);
-    int gHand = d.AddGroup(pProps, "Handshaking");
-    d.AddCombo(gHand, "Xon/Xoff", Items(XonXoffItems, 4), &work.Xonxoff);
-    d.AddCheck(gHand, "Use RTS/CTS", &work.Hdwhand);
-    d.AddButton(pProps, "Test Port", [&] { RunTestPortCommand(work.Portnum); });
-    int gTerm = d.AddGroup(pProps, "Terminal");
-    d.AddCheck(gTerm, "Local Echo", &work.duplex);
-    d.AddCheck(gTerm, "Auto <LF>", &work.autolf);
-    d.AddCheck(gTerm, "Ansi Codes", &work.Ansiemu);
+               &work_.Hubnum);
+    d_.AddCombo(pProps, "Port", SetupPortListItems(), &work_.Portnum);
+    int gHand = d_.AddGroup(pProps, "Handshaking");
+    d_.AddCombo(gHand, "Xon/Xoff", Items(XonXoffItems, 4), &work_.Xonxoff);
+    d_.AddCheck(gHand, "Use RTS/CTS", &work_.Hdwhand);
+    d_.AddButton(pProps, "Test Port", [this] { RunTestPortCommand(work_.Portnum); });
+    int gTerm = d_.AddGroup(pProps, "Terminal");
+    d_.AddCheck(gTerm, "Local Echo", &work_.duplex);
+    d_.AddCheck(gTerm, "Auto <LF>", &work_.autolf);
+    d_.AddCheck(gTerm, "Ansi Codes", &work_.Ansiemu);
 
-    int pMach = d.AddPage("&Machine", pComm);
-    d.AddCombo(pMach, "Code", Items((const char* const[]){"EIA", "ASCII", "ISO"}, 3), &work.Tapecode);
-    d.AddText(pMach, "Leader Len", &work.llen);
-    d.AddText(pMach, "Start Send", &work.Startsend);
-    d.AddText(pMach, "End Send", &work.Endsend);
-    d.AddText(pMach, "Start Recv", &work.Startrecv);
-    d.AddText(pMach, "End Recv", &work.Endrecv);
-    d.AddText(pMach, "Send Init ", &work.Sendinit);
-    d.AddCheck(pMach, "Strip Blank Lines While Sending", &work.CBStripBlanks);
-    d.AddCheck(pMach, "Filter Redundant Line Feeds", &work.CBStripLfs);
-    d.AddCheck(pMach, "Run File Cleanup Before Send from Editor", &work.CBRunFclean);
+    int pMach = d_.AddPage("&Machine", pComm);
+    d_.AddCombo(pMach, "Code", Items((const char* const[]){"EIA", "ASCII", "ISO"}, 3), &work_.Tapecode);
+    d_.AddText(pMach, "Leader Len", &work_.llen);
+    d_.AddText(pMach, "Start Send", &work_.Startsend);
+    d_.AddText(pMach, "End Send", &work_.Endsend);
+    d_.AddText(pMach, "Start Recv", &work_.Startrecv);
+    d_.AddText(pMach, "End Recv", &work_.Endrecv);
+    d_.AddText(pMach, "Send Init ", &work_.Sendinit);
+    d_.AddCheck(pMach, "Strip Blank Lines While Sending", &work_.CBStripBlanks);
+    d_.AddCheck(pMach, "Filter Redundant Line Feeds", &work_.CBStripLfs);
+    d_.AddCheck(pMach, "Run File Cleanup Before Send from Editor", &work_.CBRunFclean);
 
-    int pAdv = d.AddPage("&Advanced", pComm);
+    int pAdv = d_.AddPage("&Advanced", pComm);
     auto crlf = Items((const char* const[]){"Add<Cr>Before", "Add<Lf>After", "None", "Strip"}, 4);
-    d.AddCombo(pAdv, "<CR> In", crlf, &work.crin);
-    d.AddCombo(pAdv, "<LF> In", crlf, &work.Lfin);
-    d.AddCombo(pAdv, "<CR> Out", crlf, &work.Crout);
-    d.AddCombo(pAdv, "<LF> Out", crlf, &work.LFout);
-    d.AddCombo(pAdv, "Protocol", Items((const char* const[]){"ASCII", "XMODEM", "YMODEM", "ZMODEM", "KERMIT"}, 5),
-               &work.Mproto);
-    d.AddCombo(pAdv, "Device Type",
+    d_.AddCombo(pAdv, "<CR> In", crlf, &work_.crin);
+    d_.AddCombo(pAdv, "<LF> In", crlf, &work_.Lfin);
+    d_.AddCombo(pAdv, "<CR> Out", crlf, &work_.Crout);
+    d_.AddCombo(pAdv, "<LF> Out", crlf, &work_.LFout);
+    d_.AddCombo(pAdv, "Protocol", Items((const char* const[]){"ASCII", "XMODEM", "YMODEM", "ZMODEM", "KERMIT"}, 5),
+               &work_.Mproto);
+    d_.AddCombo(pAdv, "Device Type",
                Items((const char* const[]){"Machine Control/Hub", "Terminal on DNC-8 Hub", "Shop Terminal",
                                            "Remote CNC Control", "Direct File Transfer (DFT)"},
                      5),
-               &work.Edtype);
-    int gSr = d.AddGroup(pAdv, "Send / Receive Control");
-    d.AddCheck(gSr, "Send Wait for Xon", &work.xonwait);
-    d.AddCheck(gSr, "Receive Wait for Char", &work.xonwait1);
-    d.AddSpin(pAdv, "EOF Timeout", EOFTimeRange.Min, EOFTimeRange.Max, &work.EOFTime);
-    ids.cdelay = d.AddSpin(pAdv, "Char Delay", CdelayRange.Min, CdelayRange.Max, &work.Cdelay);
-    ids.ldelay = d.AddSpin(pAdv, "Line Delay", LdelayRange.Min, LdelayRange.Max, &work.Ldelay);
-    d.AddSpin(pAdv, "XOFF Timeout", XoffTimeRange.Min, XoffTimeRange.Max, &work.XoffTime);
-    d.AddSpin(pAdv, "Multi File Delay", MfileDelayRange.Min, MfileDelayRange.Max, &work.MfileDelay);
-    d.AddSpin(pAdv, "Drop RTS Delay", RtsDelayRange.Min, RtsDelayRange.Max, &work.dropRTSDelay);
-    d.AddSpin(pAdv, "Keep RTS Delay", RtsDelayRange.Min, RtsDelayRange.Max, &work.KeepRTSDelay);
-    ids.dftAsk = d.AddCheck(pAdv, "DFT Ask Destination", &work.CBDFTask);
+               &work_.Edtype);
+    int gSr = d_.AddGroup(pAdv, "Send / Receive Control");
+    d_.AddCheck(gSr, "Send Wait for Xon", &work_.xonwait);
+    d_.AddCheck(gSr, "Receive Wait for Char", &work_.xonwait1);
+    d_.AddSpin(pAdv, "EOF Timeout", EOFTimeRange.Min, EOFTimeRange.Max, &work_.EOFTime);
+    ids_.cdelay = d_.AddSpin(pAdv, "Char Delay", CdelayRange.Min, CdelayRange.Max, &work_.Cdelay);
+    ids_.ldelay = d_.AddSpin(pAdv, "Line Delay", LdelayRange.Min, LdelayRange.Max, &work_.Ldelay);
+    d_.AddSpin(pAdv, "XOFF Timeout", XoffTimeRange.Min, XoffTimeRange.Max, &work_.XoffTime);
+    d_.AddSpin(pAdv, "Multi File Delay", MfileDelayRange.Min, MfileDelayRange.Max, &work_.MfileDelay);
+    d_.AddSpin(pAdv, "Drop RTS Delay", RtsDelayRange.Min, RtsDelayRange.Max, &work_.dropRTSDelay);
+    d_.AddSpin(pAdv, "Keep RTS Delay", RtsDelayRange.Min, RtsDelayRange.Max, &work_.KeepRTSDelay);
+    ids_.dftAsk = d_.AddCheck(pAdv, "DFT Ask Destination", &work_.CBDFTask);
 
-    ids.remotePage = d.AddPage("Remote", pComm);
-    int pRemote = ids.remotePage;
-    d.AddText(pRemote, "Send Start", &work.EStartSend);
-    d.AddText(pRemote, "Send End", &work.Eendsend);
-    d.AddSpin(pRemote, "Send Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work.Sdelay);
-    d.AddText(pRemote, "Receive Start", &work.EStartRecv);
-    d.AddText(pRemote, "Receive End", &work.EEndRecv);
-    d.AddSpin(pRemote, "Receive Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work.Rdelay);
-    d.AddText(pRemote, "Folder Start", &work.EStartDir);
-    d.AddText(pRemote, "Folder End", &work.EEndDir);
-    d.AddSpin(pRemote, "Folder Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work.Ddelay);
-    d.AddText(pRemote, "Path Start", &work.EStartPath);
-    d.AddText(pRemote, "Path End", &work.Eendpath);
-    d.AddText(pRemote, "Message Start", &work.EStartMSG);
-    d.AddText(pRemote, "Message End", &work.Eendmsg);
-    d.AddCheck(pRemote, "Allow File Overwrites", &work.CBOverwrite);
+    ids_.remotePage = d_.AddPage("Remote", pComm);
+    int pRemote = ids_.remotePage;
+    d_.AddText(pRemote, "Send Start", &work_.EStartSend);
+    d_.AddText(pRemote, "Send End", &work_.Eendsend);
+    d_.AddSpin(pRemote, "Send Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work_.Sdelay);
+    d_.AddText(pRemote, "Receive Start", &work_.EStartRecv);
+    d_.AddText(pRemote, "Receive End", &work_.EEndRecv);
+    d_.AddSpin(pRemote, "Receive Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work_.Rdelay);
+    d_.AddText(pRemote, "Folder Start", &work_.EStartDir);
+    d_.AddText(pRemote, "Folder End", &work_.EEndDir);
+    d_.AddSpin(pRemote, "Folder Delay", RemoteDelayRange.Min, RemoteDelayRange.Max, &work_.Ddelay);
+    d_.AddText(pRemote, "Path Start", &work_.EStartPath);
+    d_.AddText(pRemote, "Path End", &work_.Eendpath);
+    d_.AddText(pRemote, "Message Start", &work_.EStartMSG);
+    d_.AddText(pRemote, "Message End", &work_.Eendmsg);
+    d_.AddCheck(pRemote, "Allow File Overwrites", &work_.CBOverwrite);
+}
 
-    // The option dialogs of the NC utilities and the plotter questionnaire
-    // come with their subsystems.
-    int pCommands = d.AddPage("&NC-Commands");
+// The option dialogs of the NC utilities and the plotter questionnaire come
+// with their subsystems.
+void TSetupForm::BuildCommandsPage() {
+    int pCommands = d_.AddPage("&NC-Commands");
     for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End"})
-        d.SetControlEnabled(d.AddButton(pCommands, b, nullptr), false);
-    d.AddButton(pCommands, "Arithmetic", [&] {
-        ShowArithmeticOptions(work.Utility);
-        store.Edit() = work;
+        d_.SetControlEnabled(d_.AddButton(pCommands, b, nullptr), false);
+    d_.AddButton(pCommands, "Arithmetic", [this] {
+        ShowArithmeticOptions(work_.Utility);
+        store_.Edit() = work_;
     });
     for (const char* b : {"Reformat", "Make Columns", "File Cleanup"})
-        d.SetControlEnabled(d.AddButton(pCommands, b, nullptr), false);
+        d_.SetControlEnabled(d_.AddButton(pCommands, b, nullptr), false);
+}
 
-    // Defaults.
-    int pDef = d.AddPage("&Defaults");
-    d.AddText(pDef, "Default File Extension", &work.Defext);
+void TSetupForm::BuildDefaultsPage() {
+    int pDef = d_.AddPage("&Defaults");
+    d_.AddText(pDef, "Default File Extension", &work_.Defext);
     struct Folder {
         const char* group;
         const char* browse;
         std::string* field;
         bool* first;
-    } folders[] = {{"Default Upload Folder", "Default Folder for Uploads", &work.DirUPL, &work.CBForceUpload},
-                   {"Default Download Folder", "Default Folder for Downloads", &work.DirDNL, &work.CBforceDownload},
-                   {"Default Load/Save Folder", "Default Folder to Load and Save Files", &work.DirLS,
-                    &work.CBForceloadsave}};
+    } folders[] = {{"Default Upload Folder", "Default Folder for Uploads", &work_.DirUPL, &work_.CBForceUpload},
+                   {"Default Download Folder", "Default Folder for Downloads", &work_.DirDNL, &work_.CBforceDownload},
+                   {"Default Load/Save Folder", "Default Folder to Load and Save Files", &work_.DirLS,
+                    &work_.CBForceloadsave}};
     for (const Folder& f : folders) {
-        int g = d.AddGroup(pDef, f.group);
-        d.AddText(g, "", f.field);
+        int g = d_.AddGroup(pDef, f.group);
+        d_.AddText(g, "", f.field);
         std::string* field = f.field;
         std::string browse = f.browse;
-        d.AddButton(g, "...", [&, field, browse] {
+        d_.AddButton(g, "...", [this, field, browse] {
             std::string folder = *field;
             if (!platform::SelectFolderDialog(browse, folder)) return;
             *field = platform::IncludeTrailingPathDelimiter(folder);
-            store.Edit() = work;
-            d.Load();
+            store_.Edit() = work_;
+            d_.Load();
         });
-        d.AddButton(g, "D", [&, field] {
+        d_.AddButton(g, "D", [this, field] {
             *field = DefaultTapeFolder;
-            store.Edit() = work;
-            d.Load();
+            store_.Edit() = work_;
+            d_.Load();
         });
-        d.AddCheck(g, "Always First", f.first);
+        d_.AddCheck(g, "Always First", f.first);
     }
-    d.AddCheck(pDef, "Ignore the above and use the default NC-Code folder for all", &work.CBUseDEFTAPEDIR);
+    d_.AddCheck(pDef, "Ignore the above and use the default NC-Code folder for all", &work_.CBUseDEFTAPEDIR);
 
-    int pPlot = d.AddPage("Plotter Setup");
-    d.SetControlEnabled(d.AddButton(pPlot, "Plotter Setup", nullptr), false);
+    int pPlot = d_.AddPage("Plotter Setup");
+    d_.SetControlEnabled(d_.AddButton(pPlot, "Plotter Setup", nullptr), false);
+}
 
-    // Below the pages.
-    d.AddBottomButton("&Print", [&] {
-        std::string path, error;
-        std::string shown = store.MnameboxIndex() >= 0 ? store.MachineNames()[store.MnameboxIndex()] : "";
-        if (!WriteSetupReport(store, shown, path, error)) {
-            MessageDlg(error, MsgDlgType::mtError, platform::mbOK);
-            return;
-        }
-        if (showReport) showReport(path);
-    });
-    d.AddBottomButton("->&Restore", [&] {
+void TSetupForm::BuildBottomButtons() {
+    d_.AddBottomButton("&Print", [this] { PrintReport(); });
+    d_.AddBottomButton("->&Restore", [] {
         std::string folder;
         if (!platform::SelectFolderDialog("Location to Restore From", folder)) return;
         ReportCopy(RestoreCommonFolder(folder));
     });
-    d.AddBottomButton("<-&Backup", [&] {
+    d_.AddBottomButton("<-&Backup", [] {
         std::string folder;
         if (!platform::SelectFolderDialog("Location to Backup to", folder)) return;
         ReportCopy(BackupCommonFolder(folder));
     });
-    d.AddBottomButton("Help", [] { ShowHelpContext(SetupHelpContext); });
+    d_.AddBottomButton("Help", [] { ShowHelpContext(SetupHelpContext); });
+}
 
-    d.OnOk = [&] {
-        store.Edit() = work;
-        return store.OKBtnClick();
-    };
-    sync();
-    int result = d.Exec();
-    if (result != platform::mrOk) store.RevertEdits();
-    return result;
+void TSetupForm::PrintReport() {
+    std::string path, error;
+    std::string shown = store_.MnameboxIndex() >= 0 ? store_.MachineNames()[store_.MnameboxIndex()] : "";
+    if (!WriteSetupReport(store_, shown, path, error)) {
+        MessageDlg(error, MsgDlgType::mtError, platform::mbOK);
+        return;
+    }
+    if (showReport_) showReport_(path);
+}
+
+int ShowSetupDialog(TZVXSetupDlg& store_, std::function<void(const std::string&)> showReport_) {
+    TSetupForm form(store_, std::move(showReport_));
+    return form.Exec();
 }
 
 }  // namespace nv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/core/setup_store.h"
+#include "platform/gui/shell_frame.h"
 
 namespace nv {
 
@@ -20,6 +21,52 @@ inline constexpr unsigned ArithmeticHelpContext = 105;
 // the operation. However the dialog closes, the controls as the user left
 // them are kept.
 void ShowArithmeticOptions(TNcUtilityOptions& options);
+
+// The dialog as a form: its pages are built once from the store's working
+// copy of the controls; every edit goes back into the store, which decides
+// the dependent states (captions, enabled groups, the remote page), and the
+// machine commands act on the store and show its state again.
+class TSetupForm {
+public:
+    TSetupForm(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport = nullptr);
+    TSetupForm(const TSetupForm&) = delete;
+    TSetupForm& operator=(const TSetupForm&) = delete;
+    // Modal; Cancel reverts the store's unsaved edits.
+    int Exec();
+    platform::TBoundDialog& Dialog() { return d_; }
+
+private:
+    void BuildMachineBar();
+    void BuildFormatPages();
+    void BuildCommunicationsPages();
+    void BuildCommandsPage();
+    void BuildDefaultsPage();
+    void BuildBottomButtons();
+    // The controls again from the store, then the dependent states.
+    void Sync();
+    void ApplyState();
+    // A bound control changed: the store hears of it.
+    void Edited();
+    void MachineChosen(int index);
+    void AddMachine();
+    void SaveMachine();
+    void DeleteMachine();
+    void RenameMachine();
+    void ImportMachine();
+    void ExportMachine();
+    void PrintReport();
+
+    TZVXSetupDlg& store_;
+    std::function<void(const std::string&)> showReport_;
+    platform::TBoundDialog d_;
+    TSetupControls work_;
+    int machineBox_ = 0;
+    // Controls whose state follows the store.
+    struct {
+        int formatGroup, diglGroup, digrGroup, latheGroup, arcGroup, rapid, linear, cw, ccw, seq, feed, babs, binc,
+            remotePage, dftAsk, cdelay, ldelay;
+    } ids_{};
+};
 
 int ShowSetupDialog(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport = nullptr);
 

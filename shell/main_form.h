@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the frame with its menus, tool pages, machine box and
-// status panels, routing every command through the workbench's command road.
-// Commands whose subsystem is not built yet are shown disabled.
+// status panels, built from the command table; every command runs through
+// the table by its id. Commands whose subsystem is not built yet are shown
+// disabled.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,13 +10,16 @@
 #include "editor/base/ui_base.h"
 #include "platform/gui/component.h"
 #include "platform/gui/shell_frame.h"
+#include "shell/core/command_registry.h"
 #include "shell/core/jump_list.h"
 #include "shell/core/workbench.h"
 #include "shell/mdi_child.h"
 
 namespace nv {
 
-inline constexpr unsigned PasswordManagerHelpContext = 10031;
+inline constexpr int kRecentCount = 12;
+// "file.recent1" .. "file.recent12": the recent-file items.
+inline std::string RecentCommandId(int k) { return "file.recent" + std::to_string(k); }
 
 class TMainForm : public TWorkbenchHost {
 public:
@@ -34,10 +38,14 @@ public:
         auto it = menus_.find(caption);
         return it == menus_.end() ? 0 : it->second;
     }
-    // A menu item by its caption ("&File" / "&New"), 0 when absent.
-    int Item(const std::string& menu, const std::string& caption) const;
-    // Runs a menu command as a click does.
-    bool Click(const std::string& menu, const std::string& caption);
+    TCommandRegistry& Commands() { return commands_; }
+    // The frame's menu item of a command, 0 when the command is unknown.
+    int Item(const std::string& commandId) const;
+    // Runs a command as a click on its item does (false: unknown or disabled).
+    bool Run(const std::string& commandId);
+    // Runs the enabling rules of every command (or of one menu's) into the
+    // items and buttons.
+    void UpdateCommandStates(const std::string& menu = std::string());
 
     // BoldMenu shows every top-level menu, NewToolbar the tool pages (the
     // classic button panel is not built).
@@ -68,26 +76,24 @@ public:
     std::function<void()> OnClosed;
 
 private:
-    void BuildMenus();
-    int Add(int menu, const std::string& caption, std::function<void()> fn, const std::string& shortcut = "");
-    int Disabled(int menu, const std::string& caption);
+    void RegisterShellCommands();
+    // The menus, tool pages, button bar and status buttons from the table.
+    void BuildFromCommands();
+    void BuildMenu(int menuId, const std::string& path);
+    void GotoLine(TUiCustomTextFileEditor& editor);
     void LoadMachineIntoStore(const std::string& name);
     TMDIChild* ActiveChild() const;
-    void FileMenuStates();
 
     platform::TShellFrame frame_;
     // The form that holds the controller every editor is attached to.
     std::unique_ptr<platform::TForm> controllerHost_;
     TUiController* mainController_ = nullptr;
     TWorkbench bench_{*this};
-    std::map<std::string, int> menus_;
-    int mruSeparator_ = 0;
-    std::vector<int> mru_;
-    int loginItem_ = 0;
-    int saveItem_ = 0, saveAsItem_ = 0;
-    std::vector<int> editItems_;
+    TCommandRegistry commands_;
+    std::map<std::string, int> menus_;       // top menu caption -> frame id
+    std::map<std::string, int> items_;       // command id -> frame item
+    std::map<std::string, int> separators_;  // command id -> the separator before it
     std::vector<int> popupItems_;
-    std::function<void()> editStates_;
     bool closing_ = false;
     bool destroyed_ = false;
 };

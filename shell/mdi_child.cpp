@@ -151,11 +151,13 @@ void TMDIChild::NotesFromView() {
 void TMDIChild::NotesStateChanged() {
     bool modified = NotesModified() || view_.Notes().Modified();
     std::string title = NoteFileName().empty() ? std::string("Notes") : NoteCaption();
+    if (NotesReadOnly()) title += "    Read-only: " + NotesReadOnlyReason();
     view_.SetPaneTitle(modified ? title + "    Modified" : title);
 }
 
 void TMDIChild::NotesToView() {
     view_.Notes().SetDocument(Notes());
+    view_.Notes().SetReadOnly(NotesReadOnly());
     view_.Notes().SetModified(false);
     NotesStateChanged();
 }

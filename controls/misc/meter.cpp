@@ -71,9 +71,9 @@ void TUiCustomMeter::PaintTo(TCanvas& canvas) {
     auto drawPart = [&](const misc::MeterPart& part, TColor color, const TBitmap& image) {
         if (!part.present) return;
         if (part.image)
-            c.CopyRect(misc::ToTRect(part.dest), image, misc::ToTRect(part.source));
+            c.CopyRect(part.dest, image, part.source);
         else
-            c.FillRect(misc::ToTRect(part.dest), color);
+            c.FillRect(part.dest, color);
     };
     if (model_.Orientation() == moHorizontal) {
         drawPart(pic.unusedPart, unusedColor_, unusedImage_);

@@ -57,10 +57,10 @@ void MeterModel::SetInvertPercent(bool v) {
 MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage, MeterImageSize unusedImage,
                                  int textWidth, int textHeight) const {
     MeterPicture pic;
-    Rect r{0, 0, width, height};
-    auto ring = [&](Color tl, Color br) {
+    TRect r{0, 0, width, height};
+    auto ring = [&](TColor tl, TColor br) {
         pic.rings.push_back({r, tl, br});
-        r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     };
     if (borderStyle_ == bsSingle) {
         if (ctl3d_) {
@@ -71,8 +71,8 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
         }
     }
     pic.inside = r;
-    const int w = r.right - r.left + 1;
-    const int h = r.bottom - r.top + 1;
+    const int w = r.Right - r.Left + 1;
+    const int h = r.Bottom - r.Top + 1;
     const int length = orientation_ == moVertical ? h : w;
     pic.length = length;
     const int p = std::max(std::min(percent_, 100), 0);
@@ -95,11 +95,11 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
         if (n > 0) {
             pic.unusedPart.present = true;
             if (unusedImage.Empty()) {
-                pic.unusedPart.dest = {r.left + u, r.top, r.left + w - 1, r.top + h - 1};
+                pic.unusedPart.dest = {r.Left + u, r.Top, r.Left + w - 1, r.Top + h - 1};
             } else {
                 pic.unusedPart.image = true;
                 pic.unusedPart.source = {0, 0, unusedImage.width - 1, unusedImage.height - 1};
-                pic.unusedPart.dest = {r.left, r.top, r.left + w, r.top + h - 1};
+                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w, r.Top + h - 1};
             }
         }
         if (u > 0) {
@@ -108,23 +108,23 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
                 // The used fill reaches up to the unused part: the column
                 // between the two is painted too, so no pixel of an earlier
                 // paint is left standing there.
-                pic.usedPart.dest = {r.left, r.top, std::min(r.left + u, r.left + w - 1), r.top + h - 1};
+                pic.usedPart.dest = {r.Left, r.Top, std::min(r.Left + u, r.Left + w - 1), r.Top + h - 1};
             } else {
                 pic.usedPart.image = true;
                 pic.usedPart.source = {0, 0, Nearest(static_cast<double>(usedImage.width) * u / length) - 1,
                                        usedImage.height - 1};
-                pic.usedPart.dest = {r.left, r.top, r.left + u, r.top + h - 1};
+                pic.usedPart.dest = {r.Left, r.Top, r.Left + u, r.Top + h - 1};
             }
         }
     } else {
         if (u > 0) {
             pic.usedPart.present = true;
             if (usedImage.Empty()) {
-                pic.usedPart.dest = {r.left, std::max(r.top + n - 1, r.top), r.left + w - 1, r.top + h - 1};
+                pic.usedPart.dest = {r.Left, std::max(r.Top + n - 1, r.Top), r.Left + w - 1, r.Top + h - 1};
             } else {
                 pic.usedPart.image = true;
                 pic.usedPart.source = {0, 0, usedImage.width - 1, usedImage.height - 1};
-                pic.usedPart.dest = {r.left, r.top, r.left + w - 1, r.top + h - 1};
+                pic.usedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + h - 1};
             }
         }
         if (n > 0) {
@@ -132,17 +132,17 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
             if (unusedImage.Empty()) {
                 // Measured from the inside edge, so a flat frame or none
                 // gets the same split as the 3-D frame.
-                pic.unusedPart.dest = {r.left, r.top, r.left + w - 1, r.top + n - 1};
+                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
             } else {
                 pic.unusedPart.image = true;
                 pic.unusedPart.source = {
                     0, 0, unusedImage.width - 1,
                     Nearest(static_cast<double>(unusedImage.height) * n / length - 1)};
-                pic.unusedPart.dest = {r.left, r.top, r.left + w - 1, r.top + n - 1};
+                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
             }
         }
     }
-    pic.text = {r.left + (w - textWidth) / 2, r.top + (h - textHeight) / 2};
+    pic.text = {r.Left + (w - textWidth) / 2, r.Top + (h - textHeight) / 2};
     return pic;
 }
 

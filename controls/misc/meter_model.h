@@ -15,9 +15,9 @@ enum TMeterOrientation { moHorizontal, moVertical };
 namespace misc {
 
 struct MeterRing {
-    Rect rect;         // the ring runs along the edges of this rectangle
-    Color topLeft;     // top row and left column
-    Color bottomRight;  // right column and bottom row
+    platform::TRect rect;         // the ring runs along the edges of this rectangle
+    TColor topLeft;     // top row and left column
+    TColor bottomRight;  // right column and bottom row
 };
 
 // A part of the bar: a fill in a colour, or a stretched copy of a part of
@@ -25,19 +25,19 @@ struct MeterRing {
 struct MeterPart {
     bool present = false;
     bool image = false;
-    Rect dest;
-    Rect source;
+    platform::TRect dest;
+    platform::TRect source;
 };
 
 struct MeterPicture {
     std::vector<MeterRing> rings;
-    Rect inside;           // R after the rings
+    platform::TRect inside;           // R after the rings
     int length = 0;        // L
     int used = 0;          // U
     int unused = 0;        // N
     MeterPart usedPart;    // drawn second for horizontal, first for vertical
     MeterPart unusedPart;
-    Point text;            // top-left of the percent text
+    platform::TPoint text;            // top-left of the percent text
 };
 
 struct MeterImageSize {

@@ -4,17 +4,10 @@
 
 namespace nv::misc {
 
-std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points) {
-    std::vector<platform::TPoint> out;
-    out.reserve(points.size());
-    for (const Point& p : points) out.push_back({p.x, p.y});
-    return out;
-}
-
 namespace {
 
 // A solid pen of one pixel that paints its colour over what is there.
-void SolidPen(platform::TCanvas& c, Color color) {
+void SolidPen(platform::TCanvas& c, TColor color) {
     c.Pen().Color = color;
     c.Pen().Style = platform::TPenStyle::psSolid;
     c.Pen().Mode = platform::TPenMode::pmCopy;
@@ -23,61 +16,61 @@ void SolidPen(platform::TCanvas& c, Color color) {
 
 }  // namespace
 
-void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight) {
+void DrawRing(platform::TCanvas& c, const TRect& r, TColor topLeft, TColor bottomRight) {
     if (r.IsEmpty()) return;
-    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
     SolidPen(c, topLeft);
     c.Polyline({{l, b}, {l, t}, {rr, t}});
     c.Pen().Color = bottomRight;
     c.Polyline({{rr, t}, {rr, b}, {l - 1, b}});
 }
 
-void DrawButtonFace(platform::TCanvas& c, const Rect& r, bool sunken) {
+void DrawButtonFace(platform::TCanvas& c, const TRect& r, bool sunken) {
     if (r.IsEmpty()) return;
-    c.FillRect(ToTRect(r), platform::clBtnFace);
+    c.FillRect(r, platform::clBtnFace);
     if (sunken) {
         DrawRing(c, r, platform::clWindowFrame, platform::clBtnHighlight);
-        DrawRing(c, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::clBtnShadow, platform::clBtnFace);
+        DrawRing(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, platform::clBtnShadow, platform::clBtnFace);
     } else {
         DrawRing(c, r, platform::clBtnHighlight, platform::clWindowFrame);
-        DrawRing(c, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::clBtnFace, platform::clBtnShadow);
+        DrawRing(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, platform::clBtnFace, platform::clBtnShadow);
     }
 }
 
-void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
+void DrawPolyline(platform::TCanvas& c, const std::vector<TPoint>& points, TColor color) {
     SolidPen(c, color);
-    c.Polyline(ToTPoints(points));
+    c.Polyline(points);
 }
 
-void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color) {
+void DrawLineInclusive(platform::TCanvas& c, TPoint a, TPoint b, TColor color) {
     DrawPolyline(c, {a, b}, color);
     c.SetPixel(b.x, b.y, color);
 }
 
-void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color) {
+void FillPolygon(platform::TCanvas& c, const std::vector<TPoint>& points, TColor color) {
     SolidPen(c, color);
     c.Brush().Color = color;
     c.Brush().Style = platform::TBrushStyle::bsSolid;
-    c.Polygon(ToTPoints(points));
+    c.Polygon(points);
 }
 
 }  // namespace nv::misc
 
 namespace nv::misc {
 
-void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string& text, const platform::TFont& font,
-                    Color color, bool opaque, Color background) {
+void DrawTurnedText(platform::TCanvas& c, TPoint p, int angle, const std::string& text, const platform::TFont& font,
+                    TColor color, bool opaque, TColor background) {
     using namespace platform;
     const int w = font.TextWidth(text);
     const int h = font.Metrics().tmHeight;
     if (w <= 0 || h <= 0) return;
     // Text cell (mx, my) goes to the canvas turned about the anchor.
-    auto place = [&](int mx, int my) -> Point {
-        return angle == 90 ? Point{p.x + my, p.y - mx} : Point{p.x - my, p.y + mx};
+    auto place = [&](int mx, int my) -> TPoint {
+        return angle == 90 ? TPoint{p.x + my, p.y - mx} : TPoint{p.x - my, p.y + mx};
     };
     if (opaque) {
-        const Point a = place(0, 0);
-        const Point b = place(w - 1, h - 1);
+        const TPoint a = place(0, 0);
+        const TPoint b = place(w - 1, h - 1);
         c.FillRect(TRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1},
                    background);
     }
@@ -94,7 +87,7 @@ void DrawTurnedText(platform::TCanvas& c, Point p, int angle, const std::string&
         for (int mx = 0; mx < w; ++mx) {
             const int cover = GetRValue(mask.Pixel(mx, my));
             if (cover == 0) continue;
-            const Point d = place(mx, my);
+            const TPoint d = place(mx, my);
             if (d.x < 0 || d.y < 0 || d.x >= c.SurfaceWidth() || d.y >= c.SurfaceHeight()) continue;
             TColor out = fg;
             if (cover < 255) {

@@ -11,23 +11,19 @@
 
 namespace nv::misc {
 
-inline platform::TRect ToTRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
-inline Rect FromTRect(const platform::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-inline platform::TPoint ToTPoint(const Point& p) { return {p.x, p.y}; }
-std::vector<platform::TPoint> ToTPoints(const std::vector<Point>& points);
 
 // A one-pixel ring along the edges of r: top row and left column in
 // topLeft, right column and bottom row in bottomRight (the two corners
 // where they meet take bottomRight).
-void DrawRing(platform::TCanvas& c, const Rect& r, Color topLeft, Color bottomRight);
+void DrawRing(platform::TCanvas& c, const TRect& r, TColor topLeft, TColor bottomRight);
 // A push-button face with a one-pixel bevel of three-dimensional edges.
-void DrawButtonFace(platform::TCanvas& c, const Rect& r, bool sunken);
+void DrawButtonFace(platform::TCanvas& c, const TRect& r, bool sunken);
 // A polyline without its last point, in a colour.
-void DrawPolyline(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+void DrawPolyline(platform::TCanvas& c, const std::vector<TPoint>& points, TColor color);
 // A line from a to b with b itself set too.
-void DrawLineInclusive(platform::TCanvas& c, Point a, Point b, Color color);
+void DrawLineInclusive(platform::TCanvas& c, TPoint a, TPoint b, TColor color);
 // A filled and outlined polygon in one colour.
-void FillPolygon(platform::TCanvas& c, const std::vector<Point>& points, Color color);
+void FillPolygon(platform::TCanvas& c, const std::vector<TPoint>& points, TColor color);
 // The canvas of an off-screen picture of w x h pixels kept between paints;
 // a missing picture, or one of another size, is made anew.
 platform::TCanvas& OffscreenCanvas(std::unique_ptr<platform::TBitmap>& picture, int w, int h);
@@ -42,7 +38,7 @@ namespace nv::misc {
 // Drawn through a mask so the letters keep the toolkit's smoothing; with
 // `opaque` the turned cell is first filled with `background`. The canvas
 // must be one whose pixels can be read (a bitmap's).
-void DrawTurnedText(platform::TCanvas& c, Point anchor, int angle, const std::string& text,
-                    const platform::TFont& font, Color color, bool opaque, Color background);
+void DrawTurnedText(platform::TCanvas& c, TPoint anchor, int angle, const std::string& text,
+                    const platform::TFont& font, TColor color, bool opaque, TColor background);
 
 }  // namespace nv::misc

@@ -12,8 +12,6 @@
 namespace nv {
 
 using namespace platform;
-using misc::Point;
-using MRect = misc::Rect;
 
 // ---- the window side of the rules -------------------------------------------
 
@@ -43,8 +41,8 @@ public:
     void DestroyPageWindow(int) override {}
     void Invalidate() override { nb_.Invalidate(); }
     void Refresh() override { nb_.Repaint(); }
-    void InvalidateRect(const misc::Rect& r) override {
-        TRect t = misc::ToTRect(r);
+    void InvalidateRect(const TRect& r) override {
+        TRect t = r;
         nb_.Invalidate(&t);
     }
     bool Focused() override { return nb_.Focused(); }
@@ -283,8 +281,8 @@ void TUiNotebook::Relayout() {
         SetBounds(Left(), Top(), model_.Layout().width, model_.Layout().height);
     const misc::PageBounds b = misc::PositionPages(model_.Layout(), model_.LayoutState());
     for (TUiTabPage* p : pages_)
-        if (p->Left() != b.left || p->Top() != b.top || p->Width() != b.width || p->Height() != b.height)
-            p->SetBounds(b.left, b.top, b.width, b.height);
+        if (p->Left() != b.Left || p->Top() != b.Top || p->Width() != b.Width || p->Height() != b.Height)
+            p->SetBounds(b.Left, b.Top, b.Width, b.Height);
 }
 
 void TUiNotebook::SetTabOrientation(TUiTabOrientation o) {
@@ -355,12 +353,12 @@ void TUiNotebook::PageFontChanged(int index) {
     }
 }
 
-MRect TUiNotebook::TabRect(int index) const {
+TRect TUiNotebook::TabRect(int index) const {
     if (index < 0 || index >= model_.PageCount()) return {};
     return model_.Pages()[static_cast<size_t>(index)].tabRect;
 }
 
-MRect TUiNotebook::GetTabTextRect(int index) const {
+TRect TUiNotebook::GetTabTextRect(int index) const {
     return misc::GetTabTextRect(model_.Layout().orientation, model_.Layout().tabHeight, TabRect(index));
 }
 
@@ -460,8 +458,8 @@ void TUiNotebook::PaintTo(TCanvas& canvas) {
             TWindow::SetColor(data[static_cast<size_t>(active)].tabColor);
         }
         const TColor bg = ParentControl() ? ParentControl()->Color() : Color();
-        for (const MRect& r : misc::TabBandBackground(o.orientation, o.oldStyle, s.rowsInUse, T, W, H))
-            c.FillRect(misc::ToTRect(r), bg);
+        for (const TRect& r : misc::TabBandBackground(o.orientation, o.oldStyle, s.rowsInUse, T, W, H))
+            c.FillRect(r, bg);
 
         const int sample = FontFor(s.lastMeasureFont).Metrics().tmHeight;
         const int b = misc::TabLabelOffset(o.orientation, T, sample);
@@ -494,11 +492,11 @@ void TUiNotebook::PaintTo(TCanvas& canvas) {
             if (o.useActiveTabFont) font = activeFont_;
             const int h = FontFor(lastFont).Metrics().tmHeight;
             const int b2 = (T - h + 2) / 2;
-            const MRect grown = misc::ActiveTabRect(o.orientation, data[static_cast<size_t>(active)].tabRect);
+            const TRect grown = misc::ActiveTabRect(o.orientation, data[static_cast<size_t>(active)].tabRect);
             const bool enabled = TWindow::Enabled() && data[static_cast<size_t>(active)].enabled;
             PaintTab(c, active, grown, true, enabled, b2, font, true, bg);
             if (Focused() && model_.IsSelectable(active))
-                c.DrawFocusRect(misc::ToTRect(misc::TabFocusRect(o.orientation, GetTabTextRect(active))));
+                c.DrawFocusRect(misc::TabFocusRect(o.orientation, GetTabTextRect(active)));
         }
     }
     finish();
@@ -516,7 +514,7 @@ TColor LineColour(misc::TabLineColor role, TColor highlight, TColor shadow, TCol
 }
 }  // namespace
 
-void TUiNotebook::PaintTab(TCanvas& c, int index, const MRect& tab, bool active, bool enabled, int b,
+void TUiNotebook::PaintTab(TCanvas& c, int index, const TRect& tab, bool active, bool enabled, int b,
                            const TFont& font, bool firstOrActive, TColor) {
     const misc::TabLayoutOptions& o = model_.Layout();
     const TColor tabColor = model_.Pages()[static_cast<size_t>(index)].tabColor;
@@ -531,7 +529,7 @@ void TUiNotebook::PaintTab(TCanvas& c, int index, const MRect& tab, bool active,
         c.Pen().Mode = TPenMode::pmCopy;
         c.Brush().Color = tabColor;
         c.Brush().Style = TBrushStyle::bsSolid;
-        c.Rectangle(misc::ToTRect(frame.wiped));
+        c.Rectangle(frame.wiped);
         for (const misc::TabPolyline& l : frame.lines)
             misc::DrawPolyline(c, l.points, LineColour(l.color, highlight_, shadow_, Color()));
         for (const misc::TabPixel& px : frame.pixels)
@@ -540,13 +538,13 @@ void TUiNotebook::PaintTab(TCanvas& c, int index, const MRect& tab, bool active,
     PaintLabel(c, index, tab, enabled, active, b, font);
 }
 
-void TUiNotebook::PaintLabel(TCanvas& c, int index, const MRect& tab, bool enabled, bool active, int b,
+void TUiNotebook::PaintLabel(TCanvas& c, int index, const TRect& tab, bool enabled, bool active, int b,
                              const TFont& font) {
     const misc::TabLayoutOptions& o = model_.Layout();
     const std::string caption = model_.Pages()[static_cast<size_t>(index)].caption;
-    MRect r = misc::TabLabelRect(o.orientation, tab, b, Width(), Height());
+    TRect r = misc::TabLabelRect(o.orientation, tab, b, Width(), Height());
     if (OnDrawTab) {
-        MRect textRect = GetTabTextRect(index);
+        TRect textRect = GetTabTextRect(index);
         OnDrawTab(*this, index, caption, textRect, enabled, active);
         return;
     }
@@ -557,7 +555,7 @@ void TUiNotebook::PaintLabel(TCanvas& c, int index, const MRect& tab, bool enabl
         TFont f = font;
         f.SetColor(colour);
         c.SetFont(f);
-        TRect t = misc::ToTRect({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+        TRect t = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
         c.DrawText(caption, t, DT_SINGLELINE | DT_CENTER);
     };
     if (o.orientation == toTop || o.orientation == toBottom) {
@@ -586,7 +584,7 @@ void TUiNotebook::PaintLabel(TCanvas& c, int index, const MRect& tab, bool enabl
     const int along = r.Height();
     const int centre = tw < along ? (along - tw) / 2 : 0;
     const bool right = o.orientation == toRight;
-    const Point p = right ? Point{tab.right - b, tab.top + 6 + centre} : Point{tab.left + b, tab.bottom - 6 - centre};
+    const TPoint p = right ? TPoint{tab.Right - b, tab.Top + 6 + centre} : TPoint{tab.Left + b, tab.Bottom - 6 - centre};
     const int angle = right ? 270 : 90;
     auto turned = [&](TColor colour, int dx, int dy, bool opaque) {
         misc::DrawTurnedText(c, {p.x + dx, p.y + dy}, angle, text, font, colour, opaque, tabColour);
@@ -621,12 +619,12 @@ void TUiNotebook::PaintLabel(TCanvas& c, int index, const MRect& tab, bool enabl
         const int pw = font.TextWidth(text.substr(0, static_cast<size_t>(accel)));
         const int cw = font.TextWidth(text.substr(static_cast<size_t>(accel), 1));
         if (right) {
-            const int x = tab.right - b - hh + ux;
-            const int y = tab.top + 6 + centre + pw + uy;
+            const int x = tab.Right - b - hh + ux;
+            const int y = tab.Top + 6 + centre + pw + uy;
             misc::DrawPolyline(c, {{x, y}, {x, y + cw}}, lineColour);
         } else {
-            const int x = tab.left + b + hh + ux;
-            const int y = tab.bottom - 6 - centre - pw + uy;
+            const int x = tab.Left + b + hh + ux;
+            const int y = tab.Bottom - 6 - centre - pw + uy;
             misc::DrawPolyline(c, {{x, y}, {x, y - cw}}, lineColour);
         }
     }

@@ -70,7 +70,7 @@ public:
     std::function<void(TUiNotebook& sender, int index)> OnPageChanged;
     std::function<void(TUiNotebook& sender, int index)> OnTabClick;
     std::function<void(TUiNotebook& sender, int index)> OnMouseOverTab;
-    std::function<void(TUiNotebook& sender, int index, const std::string& title, misc::Rect& r, bool enabled,
+    std::function<void(TUiNotebook& sender, int index, const std::string& title, platform::TRect& r, bool enabled,
                        bool active)>
         OnDrawTab;
     std::function<void(TUiNotebook& sender, int command)> OnUserCommand;
@@ -135,8 +135,8 @@ public:
     // caption marks it as its accelerator is selected. True when handled.
     bool DialogChar(char ch) { return model_.DialogChar(ch); }
 
-    misc::Rect TabRect(int index) const;
-    misc::Rect GetTabTextRect(int index) const;
+    platform::TRect TabRect(int index) const;
+    platform::TRect GetTabTextRect(int index) const;
     void InvalidateTab(int index) { model_.InvalidateTab(index); }
     misc::NotebookModel& Model() { return model_; }
 
@@ -165,9 +165,9 @@ private:
     void SetRefreshing(platform::TColor& field, platform::TColor c);
     void ReportFontError();
     // Painting.
-    void PaintTab(platform::TCanvas& c, int index, const misc::Rect& tab, bool active, bool enabled, int b,
+    void PaintTab(platform::TCanvas& c, int index, const platform::TRect& tab, bool active, bool enabled, int b,
                   const platform::TFont& font, bool firstOrActive, platform::TColor bg);
-    void PaintLabel(platform::TCanvas& c, int index, const misc::Rect& tab, bool enabled, bool active, int b,
+    void PaintLabel(platform::TCanvas& c, int index, const platform::TRect& tab, bool enabled, bool active, int b,
                     const platform::TFont& font);
 
     std::unique_ptr<Host> host_;

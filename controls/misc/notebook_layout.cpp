@@ -160,41 +160,41 @@ PageBounds PositionPages(const TabLayoutOptions& o, const TabLayoutState& s) {
     return {0, 0, o.width, o.height};
 }
 
-Rect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const Rect& r0) {
+TRect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const TRect& r0) {
     if (tabHeight == 0) return {};
-    Rect r = r0;
+    TRect r = r0;
     switch (orientation) {
         case toTop:
-            r.left += 6 - 1;
-            r.right -= 6;
-            r.top += 3;
+            r.Left += 6 - 1;
+            r.Right -= 6;
+            r.Top += 3;
             break;
         case toBottom:
-            r.left += 6 - 1;
-            r.right -= 6;
-            r.bottom += 3;
+            r.Left += 6 - 1;
+            r.Right -= 6;
+            r.Bottom += 3;
             break;
         case toRight:
-            r.top += 6 - 1;
-            r.bottom -= 6;
-            r.right -= 3;
+            r.Top += 6 - 1;
+            r.Bottom -= 6;
+            r.Right -= 3;
             break;
         case toLeft:
-            r.top += 6 - 1;
-            r.bottom -= 6;
-            r.left -= 3;
+            r.Top += 6 - 1;
+            r.Bottom -= 6;
+            r.Left -= 3;
             break;
     }
     return r;
 }
 
-Rect TabInvalidateRect(TUiTabOrientation orientation, const Rect& r0) {
-    Rect r = r0;
+TRect TabInvalidateRect(TUiTabOrientation orientation, const TRect& r0) {
+    TRect r = r0;
     switch (orientation) {
-        case toTop: r.bottom += 5; break;
-        case toRight: r.left -= 5; break;
-        case toBottom: r.top -= 5; break;
-        case toLeft: r.right += 5; break;
+        case toTop: r.Bottom += 5; break;
+        case toRight: r.Left -= 5; break;
+        case toBottom: r.Top -= 5; break;
+        case toLeft: r.Right += 5; break;
     }
     return r;
 }
@@ -222,30 +222,30 @@ std::vector<PlacedTab> PlaceTabs(const TabLayoutOptions& o, const std::vector<Ta
             const TabLayoutPage& p = pages[i];
             if (!PageHasTab(p, o.designMode) || p.tabRow != row) continue;
             const int tw = p.tabWidth;
-            Rect r;
+            TRect r;
             switch (o.orientation) {
                 case toTop: {
                     int y = 2 + depth * t;
                     r = {along, y, along + tw, y + t};
-                    along = r.right;
+                    along = r.Right;
                     break;
                 }
                 case toBottom: {
                     int y = h - 3 - depth * t;
                     r = {along, y - t, along + tw, y};
-                    along = r.right;
+                    along = r.Right;
                     break;
                 }
                 case toLeft: {
                     int x = 2 + depth * t;
                     r = {x, along - tw, x + t, along};
-                    along = r.top;
+                    along = r.Top;
                     break;
                 }
                 case toRight: {
                     int x = w - 2 - depth * t;
                     r = {x - t, along, x, along + tw};
-                    along = r.bottom;
+                    along = r.Bottom;
                     break;
                 }
             }

@@ -32,7 +32,7 @@ struct TabLayoutPage {
     bool pageVisible = true;
     int tabRow = 0;
     int tabWidth = 65;
-    Rect tabRect;  // set by the painting, read by the hit tests
+    platform::TRect tabRect;  // set by the painting, read by the hit tests
 };
 
 struct TabLayoutOptions {
@@ -67,17 +67,17 @@ void LayoutTabs(TabLayoutOptions& options, std::vector<TabLayoutPage>& pages, Ta
 
 // Page bounds as left, top, width, height.
 struct PageBounds {
-    int left, top, width, height;
+    int Left, Top, Width, Height;
     friend bool operator==(const PageBounds&, const PageBounds&) = default;
 };
 PageBounds PositionPages(const TabLayoutOptions& options, const TabLayoutState& state);
 
 // The rectangle a label is laid out in (also given to OnDrawTab).
-Rect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const Rect& tabRect);
+platform::TRect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const platform::TRect& tabRect);
 
 // The tab rectangle grown by 5 pixels toward the page area (what a focus
 // change repaints).
-Rect TabInvalidateRect(TUiTabOrientation orientation, const Rect& tabRect);
+platform::TRect TabInvalidateRect(TUiTabOrientation orientation, const platform::TRect& tabRect);
 
 // Rows from the back to the front: the active row is painted last, next to
 // the page area.
@@ -88,7 +88,7 @@ struct PlacedTab {
     int row = 0;
     int positionInPaintOrder = 0;  // 0 for the first row painted (the outer edge)
     bool firstInRow = false;
-    Rect rect;
+    platform::TRect rect;
 };
 
 // The tabs in painting order with their rectangles (painting step of the

@@ -124,13 +124,13 @@ void NotebookModel::SetPageVisible(int index, bool visible) {
     host_.Invalidate();
 }
 
-void NotebookModel::SetPageTabColor(int index, Color color) {
+void NotebookModel::SetPageTabColor(int index, TColor color) {
     if (!PageByIndex(index) || pages_[index].tabColor == color) return;
     pages_[index].tabColor = color;
     if (host_.WindowExists()) host_.InvalidateRect(pages_[index].tabRect);
 }
 
-void NotebookModel::SetPageTextColor(int index, Color color) {
+void NotebookModel::SetPageTextColor(int index, TColor color) {
     if (!PageByIndex(index) || pages_[index].textColor == color) return;
     pages_[index].textColor = color;
     if (host_.WindowExists()) host_.InvalidateRect(pages_[index].tabRect);
@@ -151,7 +151,7 @@ void NotebookModel::Loaded(TabTextMeasurer& measurer) {
     RunLayout(measurer);
 }
 
-void NotebookModel::MouseActivate(Point p) {
+void NotebookModel::MouseActivate(TPoint p) {
     if (design_) return;
     for (int i = 0; i < PageCount(); ++i)
         if (pages_[i].enabled && Contains(i, p)) {
@@ -160,7 +160,7 @@ void NotebookModel::MouseActivate(Point p) {
         }
 }
 
-bool NotebookModel::MouseDown(Point p) {
+bool NotebookModel::MouseDown(TPoint p) {
     for (int i = 0; i < PageCount(); ++i) {
         if (i == pageIndex_) {
             if (Contains(i, p)) {
@@ -190,7 +190,7 @@ bool NotebookModel::MouseDown(Point p) {
     return true;
 }
 
-void NotebookModel::MouseMove(Point p) {
+void NotebookModel::MouseMove(TPoint p) {
     for (int i = 0; i < PageCount(); ++i)
         if (Contains(i, p)) {
             if (OnMouseOverTab && !loading_) OnMouseOverTab(i);
@@ -234,14 +234,14 @@ bool NotebookModel::KeyCommand(int command) {
             // neighbouring row.
             const TabPageData* page = PageByIndex(pageIndex_);
             if (page && state_.rowsInUse > 1) {
-                const Rect& r = page->tabRect;
+                const TRect& r = page->tabRect;
                 const int half = layout_.tabHeight / 2;
                 const int mid = page->tabWidth / 2;
-                Point pt;
-                if (a == kRowLeft) pt = {r.left - half, r.top + mid};
-                if (a == kRowRight) pt = {r.right + half, r.top + mid};
-                if (a == kRowUp) pt = {r.left + mid, r.top - half};
-                if (a == kRowDown) pt = {r.left + mid, r.bottom + half};
+                TPoint pt;
+                if (a == kRowLeft) pt = {r.Left - half, r.Top + mid};
+                if (a == kRowRight) pt = {r.Right + half, r.Top + mid};
+                if (a == kRowUp) pt = {r.Left + mid, r.Top - half};
+                if (a == kRowDown) pt = {r.Left + mid, r.Bottom + half};
                 MouseDown(pt);
             }
             break;
@@ -382,7 +382,7 @@ void NotebookModel::PageFontChanged(int index) {
     host_.Invalidate();
 }
 
-void NotebookModel::SetColor(Color c) {
+void NotebookModel::SetColor(TColor c) {
     color_ = c;
     if (loading_ || colorGuard_) return;
     pageUsesTabColor_ = false;
@@ -390,7 +390,7 @@ void NotebookModel::SetColor(Color c) {
         for (auto& p : pages_) p.tabColor = c;
 }
 
-void NotebookModel::SetColorFromPainting(Color c) {
+void NotebookModel::SetColorFromPainting(TColor c) {
     colorGuard_ = true;
     SetColor(c);
     colorGuard_ = false;

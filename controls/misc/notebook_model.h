@@ -17,8 +17,8 @@ namespace nv::misc {
 
 struct TabPageData : TabLayoutPage {
     bool enabled = true;
-    Color tabColor = clBtnFace;
-    Color textColor = clWindowText;
+    TColor tabColor = clBtnFace;
+    TColor textColor = clWindowText;
     int helpContext = 0;
     std::string hint;
 };
@@ -35,7 +35,7 @@ public:
     virtual void DestroyPageWindow(int index) = 0;
     virtual void Invalidate() = 0;                // repaint later
     virtual void Refresh() = 0;                   // repaint now
-    virtual void InvalidateRect(const Rect& r) = 0;
+    virtual void InvalidateRect(const TRect& r) = 0;
     virtual bool Focused() = 0;
     virtual bool CanFocus() = 0;
     virtual void TakeFocus() = 0;
@@ -98,15 +98,15 @@ public:
     void SetPageCaption(int index, const std::string& caption);
     void SetPageEnabled(int index, bool enabled);
     void SetPageVisible(int index, bool visible);
-    void SetPageTabColor(int index, Color color);
-    void SetPageTextColor(int index, Color color);
+    void SetPageTabColor(int index, TColor color);
+    void SetPageTextColor(int index, TColor color);
 
     // Window events.
     void Loaded(TabTextMeasurer& measurer);
-    void MouseActivate(Point p);
+    void MouseActivate(TPoint p);
     // A left press; false when the press must not reach the inherited handling.
-    bool MouseDown(Point p);
-    void MouseMove(Point p);
+    bool MouseDown(TPoint p);
+    void MouseMove(TPoint p);
     // A translated key command; false for 0 (inherited handling only),
     // true when the message result is set to 0.
     bool KeyCommand(int command);
@@ -134,16 +134,16 @@ public:
     void PageFontChanged(int index);
 
     // Colours.
-    Color NotebookColor() const { return color_; }
-    void SetColor(Color c);           // a colour change from outside
-    void SetColorFromPainting(Color c);  // the painting follows the active tab's colour
+    TColor NotebookColor() const { return color_; }
+    void SetColor(TColor c);           // a colour change from outside
+    void SetColorFromPainting(TColor c);  // the painting follows the active tab's colour
     bool PageUsesTabColor() const { return pageUsesTabColor_; }
     void SetPageUsesTabColor(bool v);
     bool TabUseDefaultColor() const { return tabUseDefaultColor_; }
     void SetTabUseDefaultColor(bool v);
 
 private:
-    bool Contains(int index, Point p) const { return pages_[index].tabRect.Contains(p); }
+    bool Contains(int index, TPoint p) const { return pages_[index].tabRect.Contains(p); }
     void FireTabClick(int index) {
         if (OnTabClick && !loading_) OnTabClick(index);
     }
@@ -161,7 +161,7 @@ private:
     bool enabled_ = true;
     bool changing_ = false;
     bool colorGuard_ = false;
-    Color color_ = clBtnFace;
+    TColor color_ = clBtnFace;
     bool pageUsesTabColor_ = true;
     bool tabUseDefaultColor_ = true;
     int helpContext_ = 0;

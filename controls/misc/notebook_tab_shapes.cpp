@@ -2,8 +2,8 @@
 
 namespace nv::misc {
 
-TabOutline TabOutlineFor(TUiTabOrientation o, const Rect& t, bool firstOrActive) {
-    const int L = t.left, T = t.top, R = t.right, B = t.bottom;
+TabOutline TabOutlineFor(TUiTabOrientation o, const TRect& t, bool firstOrActive) {
+    const int L = t.Left, T = t.Top, R = t.Right, B = t.Bottom;
     switch (o) {
         case toTop:
             return {{{L, B}, {L, T + 2}, {L + 2, T}, {R - 4, T}, {R - 2, T + 2}, {R - 2, B}},
@@ -36,8 +36,8 @@ TabOutline TabOutlineFor(TUiTabOrientation o, const Rect& t, bool firstOrActive)
     return {};
 }
 
-ActiveFrame ActiveFrameFor(TUiTabOrientation o, const Rect& t, int W, int H) {
-    const int L = t.left, T = t.top, R = t.right, B = t.bottom;
+ActiveFrame ActiveFrameFor(TUiTabOrientation o, const TRect& t, int W, int H) {
+    const int L = t.Left, T = t.Top, R = t.Right, B = t.Bottom;
     switch (o) {
         case toTop:
             return {{L, B, R, B + 1},
@@ -76,14 +76,14 @@ ActiveFrame ActiveFrameFor(TUiTabOrientation o, const Rect& t, int W, int H) {
     return {};
 }
 
-Rect TabLabelRect(TUiTabOrientation o, const Rect& t, int b, int W, int H) {
+TRect TabLabelRect(TUiTabOrientation o, const TRect& t, int b, int W, int H) {
     if (o == toTop || o == toBottom) {
-        Rect r{t.left + 6, t.top + b, t.right - 6, t.bottom - b};
-        if (r.right > W - 2) r.right = W - 14;
+        TRect r{t.Left + 6, t.Top + b, t.Right - 6, t.Bottom - b};
+        if (r.Right > W - 2) r.Right = W - 14;
         return r;
     }
-    Rect r{t.left + b, t.top + 6, t.right - b, t.bottom - 6};
-    if (r.bottom >= H - 2) r.bottom = H - 14;
+    TRect r{t.Left + b, t.Top + 6, t.Right - b, t.Bottom - 6};
+    if (r.Bottom >= H - 2) r.Bottom = H - 14;
     return r;
 }
 
@@ -92,8 +92,8 @@ int TabLabelOffset(TUiTabOrientation o, int tabHeight, int sampleHeight) {
     return (o == toTop || o == toBottom) ? b : b - 1;
 }
 
-std::vector<CornerCut> CornerCuts(TUiTabOrientation o, const Rect& t, bool leading) {
-    const int L = t.left, T = t.top, R = t.right, B = t.bottom;
+std::vector<CornerCut> CornerCuts(TUiTabOrientation o, const TRect& t, bool leading) {
+    const int L = t.Left, T = t.Top, R = t.Right, B = t.Bottom;
     std::vector<CornerCut> cuts;
     switch (o) {
         case toTop:
@@ -122,48 +122,48 @@ bool CutLeadingCorner(TUiTabOrientation o, bool firstRowPainted, bool firstInRow
     return firstInRow;
 }
 
-Rect ActiveTabRect(TUiTabOrientation o, const Rect& t) {
+TRect ActiveTabRect(TUiTabOrientation o, const TRect& t) {
     switch (o) {
-        case toTop: return {t.left - 2, t.top - 2, t.right + 2, t.bottom};
-        case toBottom: return {t.left - 2, t.top, t.right + 2, t.bottom + 2};
-        case toLeft: return {t.left - 2, t.top - 2, t.right, t.bottom + 1};
-        case toRight: return {t.left, t.top - 2, t.right + 2, t.bottom + 2};
+        case toTop: return {t.Left - 2, t.Top - 2, t.Right + 2, t.Bottom};
+        case toBottom: return {t.Left - 2, t.Top, t.Right + 2, t.Bottom + 2};
+        case toLeft: return {t.Left - 2, t.Top - 2, t.Right, t.Bottom + 1};
+        case toRight: return {t.Left, t.Top - 2, t.Right + 2, t.Bottom + 2};
     }
     return t;
 }
 
-Rect TabFocusRect(TUiTabOrientation o, const Rect& r0) {
-    Rect r = r0;
+TRect TabFocusRect(TUiTabOrientation o, const TRect& r0) {
+    TRect r = r0;
     switch (o) {
         case toTop:
-            r.top -= 2;
-            r.bottom -= 2;
-            r.left -= 4;
-            r.right += 4;
+            r.Top -= 2;
+            r.Bottom -= 2;
+            r.Left -= 4;
+            r.Right += 4;
             break;
         case toBottom:
-            r.top += 2;
-            r.bottom -= 3;
-            r.left -= 4;
-            r.right += 4;
+            r.Top += 2;
+            r.Bottom -= 3;
+            r.Left -= 4;
+            r.Right += 4;
             break;
         case toRight:
-            r.right += 2;
-            r.left += 1;
-            r.top -= 4;
-            r.bottom += 4;
+            r.Right += 2;
+            r.Left += 1;
+            r.Top -= 4;
+            r.Bottom += 4;
             break;
         case toLeft:
-            r.left += 4;
-            r.right -= 1;
-            r.top -= 4;
-            r.bottom += 4;
+            r.Left += 4;
+            r.Right -= 1;
+            r.Top -= 4;
+            r.Bottom += 4;
             break;
     }
     return r;
 }
 
-std::vector<Rect> TabBandBackground(TUiTabOrientation o, bool oldStyle, int N, int T, int W, int H) {
+std::vector<TRect> TabBandBackground(TUiTabOrientation o, bool oldStyle, int N, int T, int W, int H) {
     const int band = N * T + 2;
     switch (o) {
         case toTop:

@@ -118,7 +118,7 @@ void TUiCustomSlider::PaintTo(TCanvas& canvas) {
         else
             misc::DrawPolyline(c, {{0, m}, {g.markExtent, m}}, markColor_);
     }
-    if (!g.focus.IsEmpty()) c.DrawFocusRect(misc::ToTRect(g.focus));
+    if (!g.focus.IsEmpty()) c.DrawFocusRect(g.focus);
     canvas.SetCopyMode(cmSrcCopy);
     canvas.Draw(0, 0, *bitmap_);
 }

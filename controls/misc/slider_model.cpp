@@ -91,18 +91,18 @@ SliderGeometry SliderModel::Layout(int w, int h, bool focused) {
     const int t = g.thumbSize;
     g.thumbOffset = OffsetFor(position_, length, t);
     const int p = g.thumbOffset;
-    g.thumb = horizontal ? Rect{p, h / 2, p + t, h} : Rect{w / 2, h - p - t, w, h - p};
+    g.thumb = horizontal ? TRect{p, h / 2, p + t, h} : TRect{w / 2, h - p - t, w, h - p};
     g.sunken = dragging_;
-    g.inner = {g.thumb.left + 1, g.thumb.top + 1, g.thumb.right - 2, g.thumb.bottom - 2};
-    if (g.sunken) g.inner = {g.inner.left + 1, g.inner.top + 1, g.inner.right + 1, g.inner.bottom + 1};
+    g.inner = {g.thumb.Left + 1, g.thumb.Top + 1, g.thumb.Right - 2, g.thumb.Bottom - 2};
+    if (g.sunken) g.inner = {g.inner.Left + 1, g.inner.Top + 1, g.inner.Right + 1, g.inner.Bottom + 1};
     thumbRect_ = g.inner;
 
     const int iw = g.inner.Width();
     const int ih = g.inner.Height();
     if (horizontal) {
         const int x = p + iw / 2;
-        g.gripFrom = {x, g.inner.top};
-        g.gripTo = {x, g.inner.top + ih / 2};
+        g.gripFrom = {x, g.inner.Top};
+        g.gripTo = {x, g.inner.Top + ih / 2};
     } else {
         const int y = h - p - 1 - ih / 2;
         g.gripFrom = {w / 2, y};
@@ -124,32 +124,32 @@ SliderGeometry SliderModel::Layout(int w, int h, bool focused) {
                 g.marks.push_back(place(OffsetFor(v, length, t) + t / 2));
         }
     }
-    g.focus = focused ? Rect{thumbRect_.left - 3, thumbRect_.top - 3, thumbRect_.right + 3, thumbRect_.bottom + 3}
-                      : Rect{};
+    g.focus = focused ? TRect{thumbRect_.Left - 3, thumbRect_.Top - 3, thumbRect_.Right + 3, thumbRect_.Bottom + 3}
+                      : TRect{};
     return g;
 }
 
-void SliderModel::MouseDown(Point pt, int w, int h) {
+void SliderModel::MouseDown(TPoint pt, int w, int h) {
     if (thumbRect_.Contains(pt)) {
-        grab_ = orientation_ == soHorizontal ? pt.x - thumbRect_.left : thumbRect_.bottom - pt.y;
+        grab_ = orientation_ == soHorizontal ? pt.x - thumbRect_.Left : thumbRect_.Bottom - pt.y;
         dragging_ = true;
-    } else if (Rect{0, 0, w, h}.Contains(pt)) {
+    } else if (TRect{0, 0, w, h}.Contains(pt)) {
         if (orientation_ == soHorizontal) {
-            if (pt.x >= thumbRect_.right)
+            if (pt.x >= thumbRect_.Right)
                 SetPosition(position_ + step_);
-            else if (pt.x < thumbRect_.left)
+            else if (pt.x < thumbRect_.Left)
                 SetPosition(position_ - step_);
         } else {
-            if (pt.y < thumbRect_.top)
+            if (pt.y < thumbRect_.Top)
                 SetPosition(position_ + step_);
-            else if (pt.y >= thumbRect_.bottom)
+            else if (pt.y >= thumbRect_.Bottom)
                 SetPosition(position_ - step_);
         }
     }
     Invalidate();
 }
 
-void SliderModel::MouseMove(Point pt, int w, int h) {
+void SliderModel::MouseMove(TPoint pt, int w, int h) {
     if (!dragging_) return;
     const bool horizontal = orientation_ == soHorizontal;
     const int length = horizontal ? w : h;

@@ -19,13 +19,13 @@ struct SliderGeometry {
     int length = 0;        // L: client width (horizontal) or height (vertical)
     int thumbSize = 7;     // T: odd, at least 7
     int thumbOffset = 0;   // p: 0 at the left or bottom end
-    Rect thumb;            // the face as drawn
-    Rect inner;            // the stored thumb rectangle (hit tests, focus)
+    platform::TRect thumb;            // the face as drawn
+    platform::TRect inner;            // the stored thumb rectangle (hit tests, focus)
     bool sunken = false;   // while dragging
-    Point gripFrom, gripTo;  // the grip line, end point excluded
+    platform::TPoint gripFrom, gripTo;  // the grip line, end point excluded
     std::vector<int> marks;  // x (horizontal) or y (vertical) of each tick mark
     int markExtent = 0;      // marks run from 0 to this y (horizontal) or x (vertical), excluded
-    Rect focus;              // the focus rectangle around the thumb
+    platform::TRect focus;              // the focus rectangle around the thumb
 };
 
 class SliderModel {
@@ -53,11 +53,11 @@ public:
     static int ThumbSize(int length);
     // The geometry of a paint; also stores the thumb rectangle the mouse uses.
     SliderGeometry Layout(int clientWidth, int clientHeight, bool focused);
-    const Rect& ThumbRect() const { return thumbRect_; }
+    const platform::TRect& ThumbRect() const { return thumbRect_; }
 
     // Mouse press at a client point (any button), move and release.
-    void MouseDown(Point p, int clientWidth, int clientHeight);
-    void MouseMove(Point p, int clientWidth, int clientHeight);
+    void MouseDown(platform::TPoint p, int clientWidth, int clientHeight);
+    void MouseMove(platform::TPoint p, int clientWidth, int clientHeight);
     void MouseUp();
     void EndDrag();  // the control lost the focus
     // Virtual keys: 35 End, 36 Home, 37 Left, 38 Up, 39 Right, 40 Down.
@@ -81,7 +81,7 @@ private:
     bool loading_ = false;
     bool dragging_ = false;
     int grab_ = 0;
-    Rect thumbRect_;
+    platform::TRect thumbRect_;
     static constexpr int kMarkSpacing = 5;
 };
 

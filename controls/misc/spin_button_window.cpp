@@ -22,7 +22,7 @@ public:
     explicit SpinWindowHost(SpinButtonWindow& w) : w_(w) {}
     uint32_t TickCount() override { return TickSource() ? TickSource()() : platform::GetTickCount(); }
     bool MouseButtonDown() override { return IsPrimaryButtonDown(); }
-    Point CursorClientPos() override {
+    TPoint CursorClientPos() override {
         TPoint p = w_.ScreenToClient(GetCursorPos());
         return {p.x, p.y};
     }
@@ -36,8 +36,8 @@ public:
         if (region < 0) return;
         const SpinRegion& r = w_.core_.Regions().region[region];
         if (r.Empty()) return;
-        Rect b = r.Bounds();
-        TRect t{b.left, b.top, b.right + 1, b.bottom + 1};
+        TRect b = r.Bounds();
+        TRect t{b.Left, b.Top, b.Right + 1, b.Bottom + 1};
         w_.Invalidate(&t);
     }
     void PaintButtons(bool) override { w_.Update(); }

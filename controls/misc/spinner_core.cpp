@@ -29,7 +29,7 @@ SpinPoints SpinPoints::For(int w, int h) {
     return s;
 }
 
-bool SpinRegion::Contains(Point pixel) const {
+bool SpinRegion::Contains(TPoint pixel) const {
     // Even-odd test of the pixel centre; the half-open crossing rule keeps
     // pixels on a shared edge in exactly one of two neighbouring regions.
     const double px = pixel.x + 0.5;
@@ -37,8 +37,8 @@ bool SpinRegion::Contains(Point pixel) const {
     bool inside = false;
     const size_t n = polygon.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Point& a = polygon[i];
-        const Point& b = polygon[j];
+        const TPoint& a = polygon[i];
+        const TPoint& b = polygon[j];
         if ((a.y > py) != (b.y > py)) {
             const double x = a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
             if (px < x) inside = !inside;
@@ -47,14 +47,14 @@ bool SpinRegion::Contains(Point pixel) const {
     return inside;
 }
 
-Rect SpinRegion::Bounds() const {
+TRect SpinRegion::Bounds() const {
     if (polygon.empty()) return {};
-    Rect r{polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
-    for (const Point& p : polygon) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
+    TRect r{polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
+    for (const TPoint& p : polygon) {
+        r.Left = std::min(r.Left, p.x);
+        r.Top = std::min(r.Top, p.y);
+        r.Right = std::max(r.Right, p.x);
+        r.Bottom = std::max(r.Bottom, p.y);
     }
     return r;
 }
@@ -156,8 +156,8 @@ void SpinnerCore::SetSize(int width, int height) {
 
 void SpinnerCore::UpdateHitRegions() { regions_ = SpinRegions::For(style_, points_, width_, height_); }
 
-TUiSpinState SpinnerCore::HitTest(Point p, bool clicked) const {
-    if (!Rect{0, 0, width_, height_}.Contains(p)) return spOutside;
+TUiSpinState SpinnerCore::HitTest(TPoint p, bool clicked) const {
+    if (!TRect{0, 0, width_, height_}.Contains(p)) return spOutside;
     if (!clicked) return spNone;
     for (int i = 0; i < 5; ++i)
         if (!regions_.region[i].Empty() && regions_.region[i].Contains(p)) return RegionState(style_, i);
@@ -224,7 +224,7 @@ void SpinnerCore::DoOnClick(TUiSpinState state, SpinnerHost& host) {
     ++repeatCount_;
 }
 
-std::vector<Point> ArrowTriangle(const Rect& r, ArrowDirection dir) {
+std::vector<TPoint> ArrowTriangle(const TRect& r, ArrowDirection dir) {
     const int w = r.Width();
     const int h = r.Height();
     const int s = (std::min(w, h) / 2) | 1;
@@ -232,8 +232,8 @@ std::vector<Point> ArrowTriangle(const Rect& r, ArrowDirection dir) {
     const bool vertical = dir == adUp || dir == adDown;
     const int aw = vertical ? s : t;
     const int ah = vertical ? t : s;
-    const int x0 = r.left + (w - aw) / 2;
-    const int y0 = r.top + (h - ah) / 2;
+    const int x0 = r.Left + (w - aw) / 2;
+    const int y0 = r.Top + (h - ah) / 2;
     switch (dir) {
         case adUp: return {{x0, y0 + t - 1}, {x0 + s - 1, y0 + t - 1}, {x0 + s / 2, y0}};
         case adDown: return {{x0, y0}, {x0 + s - 1, y0}, {x0 + s / 2, y0 + t - 1}};
@@ -243,7 +243,7 @@ std::vector<Point> ArrowTriangle(const Rect& r, ArrowDirection dir) {
     return {};
 }
 
-void NormalFaces(TUiSpinnerStyle style, int w, int h, Rect& first, Rect& second) {
+void NormalFaces(TUiSpinnerStyle style, int w, int h, TRect& first, TRect& second) {
     if (style == stNormalHorizontal) {
         first = {(w - 1) / 2, 0, w - 1, h};
         second = {0, 0, (w - 1) / 2, h};
@@ -253,7 +253,7 @@ void NormalFaces(TUiSpinnerStyle style, int w, int h, Rect& first, Rect& second)
     }
 }
 
-int SwapSteepKind(int kind, Point p, Point q) {
+int SwapSteepKind(int kind, TPoint p, TPoint q) {
     const int dy = p.y - q.y;
     const int dx = p.x - q.x;
     bool steep;
@@ -303,10 +303,10 @@ EdgeKind EdgeKindInfo(int kind) {
 namespace {
 
 // Places one bevel line from the edge p..q (q the end given second).
-EdgeLine PlaceLine(Point p, Point q, int a, bool corner, int width, bool signedVertical, int slot) {
+EdgeLine PlaceLine(TPoint p, TPoint q, int a, bool corner, int width, bool signedVertical, int slot) {
     bool swapped = p.x > q.x;
-    Point l = swapped ? q : p;
-    Point r = swapped ? p : q;
+    TPoint l = swapped ? q : p;
+    TPoint r = swapped ? p : q;
     const bool secondIsLeft = swapped;  // the end given second
     const int dy = l.y - r.y;
     const int dx = l.x - r.x;
@@ -346,7 +346,7 @@ EdgeLine PlaceLine(Point p, Point q, int a, bool corner, int width, bool signedV
         l.x -= n;
         r.x += n;
     } else if ((plusOne || minusOne) && a != 0) {
-        Point dl, dr, cl, cr;
+        TPoint dl, dr, cl, cr;
         if (plusOne && a > 0) {
             dl = {2 * n, 3 * n}; dr = {-3 * n, -2 * n}; cl = {0, n}; cr = {-n, 0};
         } else if (plusOne) {
@@ -356,8 +356,8 @@ EdgeLine PlaceLine(Point p, Point q, int a, bool corner, int width, bool signedV
         } else {
             dl = {2 * n, -3 * n}; dr = {-3 * n, 2 * n}; cl = {0, -n}; cr = {-n, 0};
         }
-        const Point ml = (corner && secondIsLeft) ? cl : dl;
-        const Point mr = (corner && !secondIsLeft) ? cr : dr;
+        const TPoint ml = (corner && secondIsLeft) ? cl : dl;
+        const TPoint mr = (corner && !secondIsLeft) ? cr : dr;
         l = {l.x + ml.x, l.y + ml.y};
         r = {r.x + mr.x, r.y + mr.y};
     } else {
@@ -369,7 +369,7 @@ EdgeLine PlaceLine(Point p, Point q, int a, bool corner, int width, bool signedV
 
 }  // namespace
 
-std::vector<EdgeLine> EdgeLines(Point p, Point q, int kind, int width, bool signedVerticalShift) {
+std::vector<EdgeLine> EdgeLines(TPoint p, TPoint q, int kind, int width, bool signedVerticalShift) {
     kind = SwapSteepKind(kind, p, q);
     const EdgeKind k = EdgeKindInfo(kind);
     std::vector<EdgeLine> lines;
@@ -379,9 +379,9 @@ std::vector<EdgeLine> EdgeLines(Point p, Point q, int kind, int width, bool sign
             const bool sameX = p.x == q.x;
             if (kind == 11) {
                 p = {p.x + 1, p.y + 1};
-                q = sameX ? Point{q.x + 1, q.y - 1} : Point{q.x - 1, q.y + 1};
+                q = sameX ? TPoint{q.x + 1, q.y - 1} : TPoint{q.x - 1, q.y + 1};
             } else {
-                p = sameX ? Point{p.x - 1, p.y + 1} : Point{p.x + 1, p.y - 1};
+                p = sameX ? TPoint{p.x - 1, p.y + 1} : TPoint{p.x + 1, p.y - 1};
                 q = {q.x - 1, q.y - 1};
             }
         }

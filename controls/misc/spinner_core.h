@@ -34,7 +34,7 @@ namespace misc {
 // The layout points P0..P16 (TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM,
 // T1, B1, T3, B3).
 struct SpinPoints {
-    Point p[17];
+    platform::TPoint p[17];
     static SpinPoints For(int width, int height);
 };
 enum SpinPointName { TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM, T1, B1, T3, B3 };
@@ -43,9 +43,9 @@ enum SpinPointName { TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM, T1, B1, T3, 
 // belongs to it when its centre lies inside, so a rectangle (l, t, r, b)
 // holds the pixels l..r-1 and t..b-1.
 struct SpinRegion {
-    std::vector<Point> polygon;
-    bool Contains(Point pixel) const;
-    Rect Bounds() const;  // right and bottom exclusive
+    std::vector<platform::TPoint> polygon;
+    bool Contains(platform::TPoint pixel) const;
+    platform::TRect Bounds() const;  // right and bottom exclusive
     bool Empty() const { return polygon.empty(); }
 };
 
@@ -70,7 +70,7 @@ public:
     virtual ~SpinnerHost() = default;
     virtual uint32_t TickCount() = 0;
     virtual bool MouseButtonDown() = 0;  // the tracked button, read asynchronously
-    virtual Point CursorClientPos() = 0;
+    virtual platform::TPoint CursorClientPos() = 0;
     virtual bool Clicked() = 0;  // the left button went down on the control and is not yet released
     // Runs pending messages, then waits for the next one at most timeoutMs.
     virtual void WaitForMessages(uint32_t timeoutMs) = 0;
@@ -109,7 +109,7 @@ public:
     const SpinRegions& Regions() const { return regions_; }
     void UpdateHitRegions();
 
-    TUiSpinState HitTest(Point client, bool clicked) const;
+    TUiSpinState HitTest(platform::TPoint client, bool clicked) const;
     TUiSpinState Current() const { return current_; }
     TUiSpinState Previous() const { return previous_; }
     bool Active() const { return active_; }
@@ -153,14 +153,14 @@ private:
 // Painting geometry.
 enum ArrowDirection { adUp, adDown, adRight, adLeft };
 // The arrow triangle centred in a rectangle.
-std::vector<Point> ArrowTriangle(const Rect& r, ArrowDirection direction);
+std::vector<platform::TPoint> ArrowTriangle(const platform::TRect& r, ArrowDirection direction);
 // The two faces of the normal styles (first: up or right; second: down or left).
-void NormalFaces(TUiSpinnerStyle style, int width, int height, Rect& first, Rect& second);
+void NormalFaces(TUiSpinnerStyle style, int width, int height, platform::TRect& first, platform::TRect& second);
 
 // One bevel line of an edge: drawn from a to b including b.
 struct EdgeLine {
     int colourSlot;  // 0 first line, 1 second line
-    Point a, b;
+    platform::TPoint a, b;
 };
 // The lines of an edge from p to q of a kind 0..14 after the steep swap
 // and the shifts. `signedVerticalShift`: a vertical steep line moves its
@@ -172,9 +172,9 @@ struct EdgeKind {
     bool corner[2];
     bool endShift;  // kinds 11 and 12
 };
-int SwapSteepKind(int kind, Point p, Point q);
+int SwapSteepKind(int kind, platform::TPoint p, platform::TPoint q);
 EdgeKind EdgeKindInfo(int kind);
-std::vector<EdgeLine> EdgeLines(Point p, Point q, int kind, int width, bool signedVerticalShift);
+std::vector<EdgeLine> EdgeLines(platform::TPoint p, platform::TPoint q, int kind, int width, bool signedVerticalShift);
 
 // The buttons of a style for the polygon styles.
 struct SpinEdge {
@@ -183,7 +183,7 @@ struct SpinEdge {
 struct SpinButton {
     TUiSpinState state;
     bool hasArrow;
-    Rect arrowRect;
+    platform::TRect arrowRect;
     ArrowDirection direction;
     std::vector<SpinEdge> edges;
 };

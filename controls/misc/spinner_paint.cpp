@@ -7,8 +7,6 @@ namespace nv {
 
 using namespace platform;
 using misc::ArrowDirection;
-using misc::Point;
-using MRect = misc::Rect;
 
 namespace {
 
@@ -33,10 +31,10 @@ const KindColours& SpinnerKindColours(int kind) {
 const int kFlatKindIndex[15][2] = {{7, 7}, {4, 1}, {3, 2}, {4, 7}, {3, 7}, {4, 7}, {3, 7}, {4, 1},
                                    {3, 2}, {0, 0}, {3, 3}, {4, 1}, {3, 2}, {4, 7}, {2, 7}};
 
-void DrawArrow(TCanvas& c, const MRect& r, bool pressed, ArrowDirection dir, TColor face, TColor arrow) {
-    std::vector<Point> tri = misc::ArrowTriangle(r, dir);
-    std::vector<Point> moved = tri;
-    for (Point& p : moved) {
+void DrawArrow(TCanvas& c, const TRect& r, bool pressed, ArrowDirection dir, TColor face, TColor arrow) {
+    std::vector<TPoint> tri = misc::ArrowTriangle(r, dir);
+    std::vector<TPoint> moved = tri;
+    for (TPoint& p : moved) {
         ++p.x;
         ++p.y;
     }
@@ -88,7 +86,7 @@ void TUiSpinner::PaintButtons(TCanvas& c, bool full) {
     const int w = core.Width(), h = core.Height();
     const TUiSpinnerStyle style = core.Style();
     if (style == stNormalVertical || style == stNormalHorizontal) {
-        MRect first, second;
+        TRect first, second;
         misc::NormalFaces(style, w, h, first, second);
         const bool down = Clicked() && core.Active();
         const bool p1 = down && InFirst(core.Current());
@@ -117,14 +115,14 @@ void TUiFlatSpinner::PaintButtons(TCanvas& c, bool full) {
     TColor raised[8] = {highlight_, face_, shadow_, shadow_, highlight_, face_, face_, shadow_};
     TColor pressed[8] = {shadow_, shadow_, face_, highlight_, shadow_, face_, face_, shadow_};
     if (style == stNormalVertical || style == stNormalHorizontal) {
-        MRect first, second;
+        TRect first, second;
         misc::NormalFaces(style, w, h, first, second);
         const bool down = Clicked() && core.Active();
-        auto face = [&](const MRect& r, bool sunken) {
-            c.FillRect(misc::ToTRect(r), face_);
-            misc::DrawPolyline(c, {{r.left, r.bottom}, {r.left, r.top}, {r.right, r.top}},
+        auto face = [&](const TRect& r, bool sunken) {
+            c.FillRect(r, face_);
+            misc::DrawPolyline(c, {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}},
                                sunken ? shadow_ : highlight_);
-            misc::DrawPolyline(c, {{r.left, r.bottom - 1}, {r.right, r.bottom - 1}, {r.right, r.top}},
+            misc::DrawPolyline(c, {{r.Left, r.Bottom - 1}, {r.Right, r.Bottom - 1}, {r.Right, r.Top}},
                                sunken ? highlight_ : shadow_);
         };
         const bool p1 = down && InFirst(core.Current());

@@ -921,7 +921,7 @@ void TUiCustomEditor::TypeChar(char c) {
     } else if (insertMode_ || caret_.pos > list_->ParaLength(caret_.p)) {
         err = list_->InsertChars(this, caret_.p, caret_.pos, &c, 1);
     } else {
-        err = list_->ReplaceChars(this, caret_.p, caret_.pos, 1, &c, 1);
+        err = list_->ReplaceChars(this, caret_.p, caret_.pos, 1, &c, 1, true);
     }
     if (err) {
         DoOnError(err);

@@ -735,7 +735,7 @@ uint16_t TUiParaList::DeleteChars(TUiParaListView* view, int p, int pos, int cou
 }
 
 uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int oldCount, const char* text,
-                                   int newCount) {
+                                   int newCount, bool typing) {
     if (p < 1 || p > static_cast<int>(count_) || pos < 1) return kEdOk;
     TParaNode& node = Node(p);
     int len = node.length;
@@ -748,7 +748,7 @@ uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int ol
     if (!EnsureBuffer(node, len + std::max(growth, 0) + 1)) return kEdOutOfMemory;
     char* t = node.text;
     if (!undoing_) undo_->RecordReplace(p, pos, t + pos - 1, static_cast<uint32_t>(oldCount), text,
-                                        static_cast<uint32_t>(newCount), modified_);
+                                        static_cast<uint32_t>(newCount), modified_, typing);
     std::memmove(t + pos - 1 + newCount, t + pos - 1 + oldCount, static_cast<size_t>(len - pos - oldCount + 1) + 1);
     std::memcpy(t + pos - 1, text, static_cast<size_t>(newCount));
     node.length = static_cast<uint16_t>(len + growth);

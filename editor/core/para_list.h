@@ -83,7 +83,8 @@ public:
     void SetModified(bool v) { modified_ = v; }
 
     TUiUndoBuffer& UndoBuffer() { return *undo_; }
-    uint32_t UndoBufferSize() const { return undo_->Size(); }
+    // The size set (a grown area returns to it): a new list takes this one.
+    uint32_t UndoBufferSize() const { return undo_->BaseSize(); }
     void SetUndoBufferSize(uint32_t size);  // a new buffer: history lost
     bool Undoing() const { return undoing_; }
     // Undo or redo one group; p and pos receive the caret position.
@@ -97,7 +98,9 @@ public:
     uint16_t DeletePara(TUiParaListView* view, int p);
     uint16_t InsertChars(TUiParaListView* view, int p, int pos, const char* text, int n);
     uint16_t DeleteChars(TUiParaListView* view, int p, int pos, int count);
-    uint16_t ReplaceChars(TUiParaListView* view, int p, int pos, int oldCount, const char* text, int newCount);
+    // typing: overwrite typing, whose undo records merge.
+    uint16_t ReplaceChars(TUiParaListView* view, int p, int pos, int oldCount, const char* text, int newCount,
+                          bool typing = false);
     uint16_t SplitPara(TUiParaListView* view, int p, int pos, bool trim, int& indent, int tabSize);
     uint16_t JoinParas(TUiParaListView* view, int p, int pos);
     uint16_t DeleteRange(TUiParaListView* view, int p1, int pos1, int p2, int pos2);

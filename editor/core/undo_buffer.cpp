@@ -26,13 +26,28 @@ bool TUiUndoBuffer::BeginGroup() {
     if (!grouping_) {
         grouping_ = true;
         ++group_;
+        sizeBeforeGroup_ = size_;
     }
     return previous;
 }
 
 void TUiUndoBuffer::EndGroup(bool previous) {
     grouping_ = previous;
-    if (!grouping_) overflow_ = false;
+    if (grouping_) return;
+    overflow_ = false;
+    if (size_ <= sizeBeforeGroup_) return;
+    // The area grew while the group was recorded, keeping every earlier
+    // record. A group that fits the area as it was gives up the oldest
+    // history instead, as it would have without growing; one that outgrew it
+    // keeps the history too, so that undoing it leaves the earlier edits
+    // undoable.
+    uint32_t groupBytes = 0, off = head_;
+    for (uint32_t i = 0; i < undoCount_; ++i) {
+        uint32_t sz = RecordSize(off);
+        if (GroupOf(off) == group_) groupBytes += sz;
+        off += sz;
+    }
+    if (groupBytes <= sizeBeforeGroup_) ShrinkBack(0, group_, sizeBeforeGroup_);
 }
 
 void TUiUndoBuffer::ReleaseRecord(uint32_t off, bool isRedo) {
@@ -104,12 +119,12 @@ void TUiUndoBuffer::ReleaseGroup(uint8_t g, uint32_t& off, uint32_t& dropped) {
     }
 }
 
-void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
+void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup, uint32_t to) {
     // The area grew for one group; the first time it fills up again outside
     // a group it returns to its size, keeping the newest records that fit,
     // as a buffer of that size would have.
     uint32_t off = head_, dropped = 0;
-    while ((undoEnd_ - off) + a > baseSize_ && dropped < undoCount_) {
+    while ((undoEnd_ - off) + a > to && dropped < undoCount_) {
         uint8_t g = GroupOf(off);
         if (g == protectGroup) break;  // the current record stays
         ReleaseGroup(g, off, dropped);
@@ -123,33 +138,38 @@ void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup) {
         std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
     }
     free_ = size_ - (undoEnd_ - head_);
-    if ((undoEnd_ - head_) + a > baseSize_) return;
-    std::memmove(area_.data(), area_.data() + head_, undoEnd_ - head_);
-    if (current_ >= 0) current_ -= head_;
-    undoEnd_ -= head_;
-    head_ = 0;
-    size_ = baseSize_;
-    area_.resize(static_cast<size_t>(size_) * 2);
-    area_.shrink_to_fit();
-    free_ = size_ - undoEnd_;
+    if ((undoEnd_ - head_) + a > to) return;
+    size_ = to;
+    free_ = size_ - (undoEnd_ - head_);
+    // The records stay where they are (EnsureTail compacts them when the tail
+    // runs out); only an area far larger than its size is given back.
+    if (area_.size() > static_cast<size_t>(size_) * 4) {
+        std::memmove(area_.data(), area_.data() + head_, undoEnd_ - head_);
+        if (current_ >= 0) current_ -= head_;
+        undoEnd_ -= head_;
+        head_ = 0;
+        area_.resize(static_cast<size_t>(size_) * 2);
+        area_.shrink_to_fit();
+    }
 }
 
 bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     if (overflow_) return false;
     if (free_ >= a) return true;
     if (!grouping_ && size_ > baseSize_ && a <= baseSize_) {
-        ShrinkBack(a, protectGroup);
+        ShrinkBack(a, protectGroup, baseSize_);
         if (free_ >= a) return true;
     }
+    if (grouping_) {
+        // A command's whole change stays undoable: the area grows to hold the
+        // group, and EndGroup decides what history that costs once the
+        // group's size is known.
+        Grow(a);
+        return true;
+    }
     if (size_ < a) {
-        if (grouping_) {
-            // A command's whole change stays undoable: the area grows to hold
-            // the group instead of losing it together with the history.
-            Grow(a);
-            return true;
-        }
         Clear();
-        overflow_ = grouping_;
+        overflow_ = false;
         return false;
     }
     if (free_ >= a) return true;
@@ -157,7 +177,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
     uint32_t off = head_, dropped = 0;
     while (size_ - (undoEnd_ - off) < target && dropped < undoCount_) {
         uint8_t g = GroupOf(off);
-        if ((grouping_ && g == group_) || g == protectGroup) break;
+        if (g == protectGroup) break;
         ReleaseGroup(g, off, dropped);
     }
     if (dropped == undoCount_) {
@@ -175,16 +195,10 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
         undoCount_ -= dropped;
         std::memset(area_.data() + head_ + 12, 0, 4);  // the first record has no predecessor
     }
-    if (free_ >= a) return true;
-    if (protectGroup >= 0) return false;
-    if (grouping_) {
-        Grow(a);
-        return true;
-    }
-    return false;
+    return free_ >= a;
 }
 
-void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified) {
+void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing) {
     EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
     // The current record always ends where the next one begins.
@@ -196,7 +210,8 @@ void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, boo
     std::memcpy(d + 12, &prevSize, 4);
     d[16] = static_cast<char>((kind & 0x7F) | (modified ? 0x80 : 0));
     d[17] = static_cast<char>(group_);
-    d[18] = d[19] = 0;
+    d[18] = typing ? kTypingFlag : 0;
+    d[19] = 0;
     current_ = off;
     undoEnd_ = off + kHeaderSize + n;
     ++undoCount_;
@@ -239,9 +254,12 @@ bool TUiUndoBuffer::TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* d
 
 bool TUiUndoBuffer::TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
                                     const char* newText, uint32_t newLen) {
-    if (undoCount_ == 0) return false;
+    // Only overwrite typing merges: its old and new texts keep one length,
+    // so the merged record still restores exactly. A replacement of another
+    // length, or one next to typing, stays a step of its own.
+    if (undoCount_ == 0 || oldLen != newLen) return false;
     Header h = ReadHeader(static_cast<uint32_t>(current_));
-    if ((h.kind & 0x7F) != ukReplaceChars || h.p != p) return false;
+    if ((h.kind & 0x7F) != ukReplaceChars || h.p != p || !(h.pad & kTypingFlag)) return false;
     uint32_t curOld = static_cast<uint32_t>(std::strlen(Data(static_cast<uint32_t>(current_))));
     if (pos != h.pos + static_cast<int32_t>(curOld)) return false;
     uint32_t add = oldLen + newLen;
@@ -276,14 +294,15 @@ bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* dat
 }
 
 bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
-                                  const char* newText, uint32_t newLen, bool modified) {
+                                  const char* newText, uint32_t newLen, bool modified, bool typing) {
     if (size_ == 0) return false;
     DiscardRedo();
-    if (!grouping_ && TryMergeReplace(p, pos, oldText, oldLen, newText, newLen)) return true;
+    typing = typing && oldLen == newLen;
+    if (!grouping_ && typing && TryMergeReplace(p, pos, oldText, oldLen, newText, newLen)) return true;
     if (!grouping_) ++group_;
     uint32_t n = oldLen + newLen + 2;
     if (!MakeRoom(n + kHeaderSize)) return false;
-    Append(ukReplaceChars, p, pos, n, modified);
+    Append(ukReplaceChars, p, pos, n, modified, typing && !grouping_);
     char* d = Data(static_cast<uint32_t>(current_));
     std::memcpy(d, oldText, oldLen);
     d[oldLen] = '\0';

@@ -43,8 +43,10 @@ public:
 
     // Return true when the change was recorded (or merged into the current record).
     bool Record(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n, bool modified);
+    // typing: the change is overwrite typing, which merges with the overwrite
+    // typing just before it; any other replacement is a record of its own.
     bool RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
-                       uint32_t newLen, bool modified);
+                       uint32_t newLen, bool modified, bool typing = false);
 
     bool CanUndo() const { return undoCount_ > 0; }
     bool CanRedo() const { return redoCount_ > 0; }
@@ -56,6 +58,8 @@ public:
     void Clear();
 
     uint32_t Size() const { return size_; }
+    // The size asked for, which a grown area returns to.
+    uint32_t BaseSize() const { return baseSize_; }
     uint32_t Free() const { return free_; }
     uint32_t UndoCount() const { return undoCount_; }
     uint32_t RedoCount() const { return redoCount_; }
@@ -69,8 +73,9 @@ private:
         uint32_t prevSize;
         uint8_t kind;
         uint8_t group;
-        uint16_t pad;
+        uint16_t pad;  // kTypingFlag
     };
+    static constexpr uint8_t kTypingFlag = 1;
     static_assert(sizeof(Header) == kHeaderSize);
 
     Header ReadHeader(uint32_t off) const {
@@ -98,18 +103,21 @@ private:
     void ReleaseGroup(uint8_t g, uint32_t& off, uint32_t& dropped);
     bool MakeRoom(uint32_t a, int protectGroup = -1);
     void Grow(uint32_t needed);
-    void ShrinkBack(uint32_t a, int protectGroup);
+    // Drops the oldest groups (never protectGroup) until a more bytes fit
+    // in `to`, and then returns the area to that size.
+    void ShrinkBack(uint32_t a, int protectGroup, uint32_t to);
     // Makes room for a bytes after the last record, compacting the records to the area's start.
     void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
     bool TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
                          uint32_t newLen);
-    void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified);
+    void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing = false);
 
     TUiParaList* owner_;
     std::vector<char> area_;
     uint32_t size_ = 0;
     uint32_t baseSize_ = 0;  // the size asked for; the area grows beyond it only for one group
+    uint32_t sizeBeforeGroup_ = 0;  // the size when the open group began
     uint32_t free_ = 0;
     int64_t current_ = -1;  // offset of the record the next undo takes; -1 when none
     uint32_t head_ = 0;     // offset of the oldest record

@@ -1,9 +1,11 @@
 #include "platform/base/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 
 #include "platform/base/exception.h"
 #include "platform/base/locale.h"
@@ -108,13 +110,18 @@ DecimalExpansion ToDecimal(double value) {
         d.exponent = 0;
         return d;
     }
+    // The C locale's decimal mark must not reach the digits, so no printf.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", a);
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, 17);
+    *res.ptr = '\0';
     // buf: d.ddddddddddddddddde[+-]xx
     d.digits += buf[0];
     const char* p = buf + 2;
     while (*p && *p != 'e') d.digits += *p++;
-    int e = std::atoi(p + 1);
+    int e = 0;
+    const char* q = p + 1;
+    if (*q == '+') ++q;
+    std::from_chars(q, res.ptr, e);
     d.exponent = e + 1;
     return d;
 }
@@ -294,9 +301,25 @@ std::string IntToHex(uint64_t value, int digits) {
 
 namespace {
 
+// Reads the text ScanDecimal built ('.' and 'e', whatever LC_NUMERIC says).
+double ReadScanned(const std::string& buf) {
+    const char* b = buf.data();
+    const char* e = b + buf.size();
+    bool neg = false;
+    if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+    double v = 0;
+    auto res = std::from_chars(b, e, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is no finite number.
+        bool tiny = buf.find("e-") != std::string::npos;
+        v = tiny ? 0.0 : HUGE_VAL;
+    }
+    return neg ? -v : v;
+}
+
 // Scans a decimal number from s[i] on: a sign, digits, the separator with
 // more digits, an exponent with its digits. The text goes to buf with '.' and
-// 'e', as strtod reads it. Returns where the scan stopped: at a character that
+// 'e', as ReadScanned reads it. Returns where the scan stopped: at a character that
 // does not belong, at the end, or where digits were wanted and none came
 // (then `number` stays false; it is true once the scan has a whole number).
 size_t ScanDecimal(std::string_view s, size_t i, char sep, std::string& buf, bool& number) {
@@ -338,8 +361,7 @@ bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator) {
     std::string buf;
     bool number = false;
     if (ScanDecimal(s.substr(0, n), i, sep, buf, number) != n || !number) return false;
-    char* end = nullptr;
-    double v = std::strtod(buf.c_str(), &end);
+    double v = ReadScanned(buf);
     if (!std::isfinite(v)) return false;
     value = v;
     return true;
@@ -383,7 +405,8 @@ void Val(std::string_view s, int& value, int& code) {
         code = static_cast<int>(i) + 1;
         return;
     }
-    if (base == 16) value = static_cast<int>(static_cast<uint32_t>(v)) * (neg ? -1 : 1);
+    // Hexadecimal digits are the 32-bit pattern; the sign negates it modulo 2^32.
+    if (base == 16) value = static_cast<int>(static_cast<uint32_t>(neg ? -v : v));
     else value = static_cast<int>(neg ? -v : v);
     code = 0;
 }
@@ -431,7 +454,7 @@ void Val(std::string_view s, double& value, int& code) {
         code = static_cast<int>(i) + 1;
         return;
     }
-    double v = std::strtod(buf.c_str(), nullptr);
+    double v = ReadScanned(buf);
     if (!std::isfinite(v)) {
         code = static_cast<int>(n);
         return;

@@ -117,8 +117,10 @@ std::string RichTextDocument::ToRtf() const {
     return out;
 }
 
-bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error) {
+bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error, std::string* reduced) {
     paragraphs.clear();
+    if (reduced) reduced->clear();
+    bool pictures = false, tables = false, colours = false, objects = false;
     size_t start = 0;
     while (start < rtf.size() && static_cast<unsigned char>(rtf[start]) <= ' ') ++start;
     if (rtf.substr(start, 5) != "{\\rtf") {
@@ -165,6 +167,7 @@ bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error) {
     while (i < n) {
         char c = rtf[i];
         if (c == '{') {
+            if (stack.size() >= MaxGroupDepth) return fail("The rich text nests its groups too deeply");
             stack.push_back(cur);
             ++i;
             continue;
@@ -237,6 +240,11 @@ bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error) {
         if (neg) param = -param;
         if (i < n && rtf[i] == ' ') ++i;
 
+        if (word == "pict" || word == "shppict" || word == "nonshppict") pictures = true;
+        else if (word == "trowd" || word == "cell" || word == "row") tables = true;
+        else if (word == "object" || word == "field") objects = true;
+        else if ((word == "cf" || word == "cb" || word == "highlight" || word == "chcbpat") && hasParam && param != 0)
+            colours = true;
         if (ignorableNext) {
             ignorableNext = false;
             cur.skip = true;
@@ -279,6 +287,14 @@ bool RichTextDocument::FromRtf(std::string_view rtf, std::string* error) {
     }
     if (!closed) return fail("The rich text ends before its last group is closed");
     endPara();
+    if (reduced) {
+        std::vector<std::string> lost;
+        if (pictures) lost.push_back("pictures");
+        if (tables) lost.push_back("tables");
+        if (colours) lost.push_back("colours");
+        if (objects) lost.push_back("objects and fields");
+        for (size_t k = 0; k < lost.size(); ++k) *reduced += (k ? ", " : "") + lost[k];
+    }
     Normalize();
     return true;
 }

@@ -40,8 +40,12 @@ public:
     std::string ToRtf() const;
     // Reads RTF; text that does not start with "{\rtf" is taken as plain text.
     // Returns false (and leaves an empty document) when the groups do not balance
-    // within the file, so a damaged file is reported instead of half read.
-    bool FromRtf(std::string_view rtf, std::string* error = nullptr);
+    // within the file or nest deeper than MaxGroupDepth, so a damaged file is
+    // reported instead of half read. `reduced` receives what the file holds
+    // that this model cannot keep ("pictures, tables, colours"), empty when
+    // the document is the whole of the file.
+    bool FromRtf(std::string_view rtf, std::string* error = nullptr, std::string* reduced = nullptr);
+    static constexpr size_t MaxGroupDepth = 256;
 
     bool operator==(const RichTextDocument& o) const;
 };

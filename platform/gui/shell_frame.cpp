@@ -509,6 +509,8 @@ RichTextDocument TRichTextBox::Document() const {
 
 bool TRichTextBox::Modified() const { return impl_->edit->document()->isModified(); }
 void TRichTextBox::SetModified(bool on) { impl_->edit->document()->setModified(on); }
+bool TRichTextBox::ReadOnly() const { return impl_->edit->isReadOnly(); }
+void TRichTextBox::SetReadOnly(bool on) { impl_->edit->setReadOnly(on); }
 void TRichTextBox::SetPlainText(const std::string& text) { impl_->edit->setPlainText(Q(text)); }
 std::string TRichTextBox::PlainText() const { return S(impl_->edit->toPlainText()); }
 

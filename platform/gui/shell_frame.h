@@ -112,6 +112,8 @@ public:
     RichTextDocument Document() const;
     bool Modified() const;
     void SetModified(bool on);
+    bool ReadOnly() const;
+    void SetReadOnly(bool on);
     void SetPlainText(const std::string& text);
     std::string PlainText() const;
     // Formatting of the selection (or of what is typed next).

@@ -29,9 +29,10 @@ double NumberText(const IniDocument& d, const char* key, const char* def) {
     double v;
     if (TryStrToFloat(s, v, '.') || TryStrToFloat(s, v, ',')) return v;
     // An expression such as 1/2 is accepted through the maths library's evaluator.
-    if (Evaluator() ? Evaluator()(s, v) : TryEvaluateText(s, v, false)) return v;
-    TryStrToFloat(def, v, '.');
-    return v;
+    if (Evaluator() && Evaluator()(s, v)) return v;
+    // Neither: the maths library's warning and 0, as for any number the
+    // user typed, instead of a default that hides the damaged value.
+    return EvaluateText(s);
 }
 
 int Int(const IniDocument& d, const char* key, int def) {

@@ -13,7 +13,8 @@ constexpr int SettingsRealDecimals = 5;
 // Reads GENERAL into the shared variables (a missing file or key gives the
 // defaults). Number-text keys accept a plain number ('.' or ',') and else
 // go through the expression evaluator (TryEvaluateText, or the one set with
-// SetSettingsNumberEvaluator); text that evaluates to nothing gives the default.
+// SetSettingsNumberEvaluator); text that evaluates to nothing gives 0 with
+// the maths library's warning.
 void LoadGeneralSettings();
 // Writes the keys the program owns in one step (the file is replaced whole);
 // selectedMachine is the machine box's selection (CMACHINE). Raises the INI

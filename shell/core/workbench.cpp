@@ -94,10 +94,13 @@ std::string TEditorWindowModel::NoteCaption() const {
 
 bool TEditorWindowModel::SaveNote() {
     NotesFromView();
-    if (noteFileName_.empty()) return true;
-    bool empty = notes_.PlainText().empty();
-    if (!notesModified_ && empty && !platform::FileExists(noteFileName_)) return true;
+    if (noteFileName_.empty() || NotesReadOnly()) return true;
+    // Unedited notes are already in their file; rewriting them would only
+    // reduce what the file holds to what the page keeps.
+    bool moved = noteFileName_ != notesSource_ && !notes_.PlainText().empty();
+    if (!notesModified_ && !moved) return true;
     if (!platform::WriteFileAtomic(noteFileName_, notes_.ToRtf())) return false;
+    notesSource_ = noteFileName_;
     notesModified_ = false;
     NotesStateChanged();
     return true;
@@ -108,10 +111,21 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
     std::string folder;
     if (!assets.FindFolder(file, folder)) return false;
     noteFileName_ = TAssetmgr::CompanionFile(folder, file, ".RTF");
+    notesSource_ = noteFileName_;
+    notesReadOnlyReason_.clear();
     std::string rtf;
-    if (platform::FileExists(noteFileName_) && platform::ReadFileBytes(noteFileName_, rtf)) {
+    if (platform::FileExists(noteFileName_)) {
         platform::RichTextDocument doc;
-        if (doc.FromRtf(rtf)) SetNotes(doc, false);
+        std::string error, reduced;
+        const std::string name = platform::ExtractFileName(noteFileName_);
+        if (!platform::ReadFileBytes(noteFileName_, rtf))
+            notesReadOnlyReason_ = "The notes file " + name + " cannot be read; it is kept as it is.";
+        else if (!doc.FromRtf(rtf, &error, &reduced))
+            notesReadOnlyReason_ = "The notes file " + name + " is damaged (" + error + "); it is kept as it is.";
+        else if (!reduced.empty())
+            notesReadOnlyReason_ = "The notes file " + name + " holds " + reduced +
+                                   " that the notes page cannot keep; it is shown read-only so that they are not lost.";
+        SetNotes(doc, false);
     }
     NotesStateChanged();
     settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");

@@ -58,9 +58,16 @@ public:
     // The caption "%s - %s" (the notes file without folder, the application title).
     std::string NoteCaption() const;
     void SetNoteFileName(const std::string& name) { noteFileName_ = name; }
-    // Saves the notes to their file when there is one; false when it cannot
-    // be written (the notes stay modified).
+    // Saves the notes to their file when they were edited, or when the file
+    // changed (a Save As) and the notes hold text; false when it cannot be
+    // written (the notes stay modified). A notes file that could not be read
+    // whole is never written over.
     bool SaveNote();
+    // The notes file exists but was not read whole (damaged, unreadable, or
+    // richer than the notes page keeps): the page is shown read-only and the
+    // reason says why.
+    bool NotesReadOnly() const { return !notesReadOnlyReason_.empty(); }
+    const std::string& NotesReadOnlyReason() const { return notesReadOnlyReason_; }
     const std::string& SettingsFile() const { return settingsFile_; }
 
     // The companions of file F in its registered folder: ".RTF" notes, ".INI"
@@ -94,6 +101,8 @@ private:
     platform::RichTextDocument notes_;
     bool notesModified_ = false;
     std::string noteFileName_;
+    std::string notesSource_;  // the file the unedited notes are a copy of
+    std::string notesReadOnlyReason_;
     std::string settingsFile_;
 };
 

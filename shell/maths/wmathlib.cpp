@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <utility>
 
 #include "platform/base/datetime.h"
@@ -24,15 +24,15 @@ std::string FixedText(double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
     if (std::fabs(value) < 1e18) return platform::FloatToStrF(value, FloatFormat::ffFixed, 18, decimals, '.');
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    return std::string(buf, res.ptr);
 }
 
 // Whole-number digits of a non-negative integral value.
 std::string WholeDigits(double value) {
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
+    return std::string(buf, res.ptr);
 }
 
 void PadLeft(std::string& s, int width) {

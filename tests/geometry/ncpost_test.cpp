@@ -7,6 +7,7 @@
 
 #include "message_capture.h"
 #include "platform/base/clipboard.h"
+#include "platform/base/number_format.h"
 #include "support/test_support.h"
 
 namespace nv {
@@ -188,7 +189,8 @@ TEST(Tncpost, LinearisedArcs) {
         const auto xp = l.find('X'), yp = l.find('Y');
         ASSERT_NE(xp, std::string::npos);
         ASSERT_NE(yp, std::string::npos);
-        const double x = std::stod(l.substr(xp + 1, yp - xp - 1)), y = std::stod(l.substr(yp + 1, l.find('F') - yp - 1));
+        const double x = platform::StrToFloat(l.substr(xp + 1, yp - xp - 1), '.'),
+                     y = platform::StrToFloat(l.substr(yp + 1, l.find('F') - yp - 1), '.');
         EXPECT_NEAR(std::hypot(x, y), 1, 1e-4) << l;
     }
     // A clockwise quarter the other way round, with a helical Z.

@@ -121,23 +121,23 @@ struct MainFormTest : ::testing::Test {
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     ASSERT_TRUE(Start({}));
     env->LogInUserWithRights(1 << urEditFiles);
-    EXPECT_TRUE(form->Click("&Setup", "&Machine/Plotter/DNC Setup..."));
+    EXPECT_TRUE(form->Run("setup.machine"));
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
     EXPECT_NE(env->Log().find(",Failed Attempt to Change System Settings\r\n"), std::string::npos);
     EXPECT_EQ(env->Log().find("Modify System Settings"), std::string::npos);
 
     boxes.clear();
-    EXPECT_TRUE(form->Click("&Insert", "&File"));
+    EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
     // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("&NC Utilities", "&Arithmetic");
+    int arithmetic = form->Item("ncutil.arithmetic");
     ASSERT_NE(arithmetic, 0);
     EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
-    EXPECT_FALSE(form->Click("&DNC", "&Go"));
+    EXPECT_FALSE(form->Run("dnc.go"));
 
     // New through the menu: NONAME1, status panels follow the editor.
     boxes.clear();
-    EXPECT_TRUE(form->Click("&File", "&New"));
+    EXPECT_TRUE(form->Run("file.new"));
     App().ProcessMessages();
     EXPECT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
     Child(0).Editor().InsertText("G01 X1\r\nG02 X2");
@@ -188,9 +188,9 @@ TEST_F(MainFormTest, ShutDownAnsweredNoCancelThenYesNo) {
     ASSERT_TRUE(Start({}));
     std::string a = File("A.NC", "A\r\n");
     opens = {{a}};
-    form->Click("&File", "&Open...");
-    form->Click("&File", "&New");
-    form->Click("&File", "&New");
+    form->Run("file.open");
+    form->Run("file.new");
+    form->Run("file.new");
     App().ProcessMessages();
     ASSERT_EQ(Captions().size(), 3u);
     for (size_t i = 0; i < 3; ++i) Child(i).Editor().InsertText("N10 G01\r\n");
@@ -226,13 +226,13 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     ASSERT_TRUE(Start({}));
     std::string part = File("PART1.TAP", "G01 X1\r\n");
     opens = {{part}};
-    form->Click("&File", "&Open...");
+    form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
     c.SetMode(3);
     c.View().Notes().SetPlainText("Fixture B, jaws 2");
     c.View().Notes().SetModified(true);
-    form->Click("&File", "Close");
+    form->Run("file.close");
     App().ProcessMessages();
     EXPECT_TRUE(Captions().empty());
     std::string folder;
@@ -243,8 +243,9 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
                   .ReadString("CHILDWINDOWSETTINGS", "MODE", ""),
               "3");
 
-    int recent = form->Item("&File", RecentMenuCaption(1, part));
+    int recent = form->Item(RecentCommandId(1));
     ASSERT_NE(recent, 0);
+    EXPECT_EQ(form->Frame().ItemCaption(recent), RecentMenuCaption(1, part));
     EXPECT_TRUE(form->Frame().ItemVisible(recent));
     EXPECT_TRUE(form->Frame().TriggerItem(recent));
     App().ProcessMessages();
@@ -262,7 +263,7 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
     dump += "%\r\nO0001\r\nG01 X1\r\n%\r\nEND";
     special = File("MAZAK.DAT", dump);
     stripDump = true;
-    EXPECT_TRUE(form->Click("&File", "Special Open"));
+    EXPECT_TRUE(form->Run("file.special_open"));
     App().ProcessMessages();
     ASSERT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
     EXPECT_EQ(Child(0).Editor().GetPrintableLine(2), "O0001");
@@ -273,7 +274,7 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
         d.ClickButton(d.FindControl("&Print"));
         d.Close(platform::mrCancel);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     App().ProcessMessages();
     ASSERT_EQ(Captions(), (std::vector<std::string>{"NONAME1", "Norvane Results"}));
     EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
@@ -290,7 +291,7 @@ TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
         d.ClickButton(d.FindControl("&Insert"));  // a duplicate
         d.Close(platform::mrOk);
     });
-    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    EXPECT_TRUE(form->Run("setup.passwords"));
     std::vector<std::string> names = PwordForm().UserNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "setter"), names.end());
     EXPECT_EQ(boxes, std::vector<std::string>{"A record with that name already exists"});
@@ -310,7 +311,7 @@ TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
     }));
     boxes.clear();
     platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) { d.Close(platform::mrOk); });
-    EXPECT_TRUE(form->Click("&Setup", "Password Manager"));
+    EXPECT_TRUE(form->Run("setup.passwords"));
     EXPECT_NE(env->Log().find(",Failed Attempt to Change Passwords\r\n"), std::string::npos);
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
 }
@@ -321,7 +322,7 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     for (int i = 1; i <= 100000; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
     std::string path = File("LONG.NC", text);
     opens = {{path}};
-    form->Click("&File", "&Open...");
+    form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
     TUiCustomTextFileEditor& e = c.Editor();
@@ -332,15 +333,15 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     e.Undo();
     EXPECT_EQ(e.GetPrintableLine(50000), "N500000 G01 X50000.");
     e.Redo();
-    EXPECT_TRUE(form->Click("&File", "Save"));
+    EXPECT_TRUE(form->Run("file.save"));
     std::string saved = test::ReadFile(path);
     EXPECT_EQ(saved.size(), text.size() + 8);
     EXPECT_NE(saved.find("\r\n(CHECK) N500000 G01 X50000.\r\n"), std::string::npos);
-    EXPECT_TRUE(form->Click("&File", "Close"));  // saved: no question
+    EXPECT_TRUE(form->Run("file.close"));  // saved: no question
     App().ProcessMessages();
     EXPECT_TRUE(Captions().empty());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(form->Click("&File", RecentMenuCaption(1, path)));
+    EXPECT_TRUE(form->Run(RecentCommandId(1)));
     App().ProcessMessages();
     ASSERT_EQ(Captions(), std::vector<std::string>{path});
     // The window's own close button asks too; No closes it.
@@ -354,11 +355,11 @@ TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
     App().ProcessMessages();
     EXPECT_TRUE(Captions().empty());
     boxes.clear();
-    form->Click("&File", RecentMenuCaption(1, path));
+    form->Run(RecentCommandId(1));
     App().ProcessMessages();
     // A file that cannot be read leaves no window behind and the active one in place.
     opens = {{env->env.File("missing.nc")}};
-    form->Click("&File", "&Open...");
+    form->Run("file.open");
     App().ProcessMessages();
     EXPECT_EQ(Captions(), std::vector<std::string>{path});
     EXPECT_EQ(boxes.size(), 1u);
@@ -382,7 +383,7 @@ TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
         d.ClickButton(d.FindControl("&Delete"));  // the new machine, asked
         d.Close(platform::mrOk);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     EXPECT_EQ(prompts, (std::vector<std::string>{"Enter New Machine Name", "Enter New Machine Name",
                                                  "Enter a New Machine Name"}));
     ASSERT_GE(boxes.size(), 2u);
@@ -413,7 +414,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
         d.SetControlText(d.FindControl("Description"), "Round trip");
         d.Close(platform::mrOk);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     std::vector<std::string> after = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::string> changed;
@@ -427,7 +428,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
         d.SetControlText(d.FindControl("Comment Start"), "{");
         d.Close(platform::mrCancel);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
 
     // Choosing another machine with unsaved edits asks first.
@@ -438,7 +439,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
         d.SetControlText(d.FindControl("Machine Name"), "Okuma");
         d.Close(platform::mrCancel);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     EXPECT_EQ(boxes, std::vector<std::string>{"Save Current Machine Settings?"});
     EXPECT_EQ(CurrentMachine, "Haas");
 }
@@ -482,7 +483,7 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
     }
     text += "M30";
     opens = {{File("TOOLS.NC", text)}};
-    form->Click("&File", "&Open...");
+    form->Run("file.open");
     App().ProcessMessages();
     TUiCustomTextFileEditor& e = Child(0).Editor();
     ASSERT_GE(e.LineCount(), 100000);
@@ -502,7 +503,7 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
             d.ClickCancel();  // never left open
     });
     ClearHelpRequests();
-    EXPECT_TRUE(form->Click("&Search", "&Jump To Tool"));
+    EXPECT_TRUE(form->Run("search.jump_tool"));
     EXPECT_EQ(caption, "Jump to Tool");
     EXPECT_EQ(count, 100);
     EXPECT_EQ(third, "T3 M06");
@@ -519,7 +520,7 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
         else
             d.ClickCancel();
     });
-    EXPECT_TRUE(form->Click("&Search", "&Jump To Tool"));
+    EXPECT_TRUE(form->Run("search.jump_tool"));
     App().ProcessMessages();
     ASSERT_EQ(form->Workbench().Windows().size(), 2u);
     TUiCustomTextFileEditor& copy = Child(1).Editor();
@@ -538,7 +539,7 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
     form->Frame().Children().front()->Activate();
     App().ProcessMessages();
     e.SetCaretPosition(7, 1);
-    EXPECT_TRUE(form->Click("&Search", "Jump To Su&bprogram"));
+    EXPECT_TRUE(form->Run("search.jump_subprogram"));
     EXPECT_EQ(caption, "Jump to Sub-Program");
     EXPECT_EQ(count, 1);
     EXPECT_EQ(third, "O1000");
@@ -551,28 +552,28 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
 TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
     ASSERT_TRUE(Start({}));
     ClearHelpRequests();
-    EXPECT_TRUE(form->Click("&Help", "Reference Information"));
+    EXPECT_TRUE(form->Run("help.reference"));
     EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile + " ::/ReferenceInformation.html");
-    EXPECT_TRUE(form->Click("&Help", "&Contents"));
+    EXPECT_TRUE(form->Run("help.contents"));
     EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile);
     EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_TOC);
-    EXPECT_TRUE(form->Click("&Help", "&Topic Search"));
+    EXPECT_TRUE(form->Run("help.search"));
     EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_INDEX);
-    EXPECT_TRUE(form->Click("&Help", "&DNC Help"));
+    EXPECT_TRUE(form->Run("help.dnc"));
     EXPECT_EQ(LastHelpRequest().Address, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM");
 
     platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
         d.ClickButton(d.FindControl("&Help"));
         d.Close(platform::mrCancel);
     });
-    form->Click("&Setup", "Password Manager");
+    form->Run("setup.passwords");
     EXPECT_EQ(LastHelpRequest().Command, HH_HELP_CONTEXT);
     EXPECT_EQ(LastHelpRequest().Data, 10031u);
     platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
         d.ClickButton(d.FindControl("Help"));
         d.Close(platform::mrCancel);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     EXPECT_EQ(LastHelpRequest().Data, 113u);
     EXPECT_TRUE(boxes.empty());
 }
@@ -610,7 +611,7 @@ TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
         d.ClickButton(d.FindControl("Arithmetic"));
         d.Close(platform::mrOk);
     });
-    form->Click("&Setup", "&Machine/Plotter/DNC Setup...");
+    form->Run("setup.machine");
     EXPECT_EQ(shown, "Port #2 [OK]");
     EXPECT_EQ(boxes, (std::vector<std::string>{"Port Sucessfully Opened", "Port Does Not Appear to Exist"}));
     EXPECT_EQ(amountShown, "0.12500");

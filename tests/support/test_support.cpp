@@ -1,12 +1,17 @@
 #include "support/test_support.h"
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
+#include <new>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +30,61 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string CommaLocale::Folder() {
+    static std::string folder = [] {
+        static TempDir dir;
+        std::string out;
+        const std::string target = dir.File(Name);
+        if (RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", target}, out) != 0) return std::string();
+        return dir.Path();
+    }();
+    return folder;
+}
+
+CommaLocale::CommaLocale() {
+    const char* cur = std::setlocale(LC_ALL, nullptr);
+    saved_ = cur ? cur : "C";
+    const std::string folder = Folder();
+    if (folder.empty()) return;
+    // A LOCPATH the caller set (scripts/test runs the suite under one) is
+    // the same compiled locale, so only a missing one is filled in.
+    if (!std::getenv("LOCPATH")) setenv("LOCPATH", folder.c_str(), 1);
+    ok_ = std::setlocale(LC_ALL, Name) != nullptr;
+}
+
+CommaLocale::~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+int RunBounded(const std::function<void()>& fn, size_t memoryBytes, int seconds, size_t fileBytes) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (memoryBytes) {
+            rlimit r{memoryBytes, memoryBytes};
+            setrlimit(RLIMIT_AS, &r);
+        }
+        if (fileBytes) {
+            rlimit r{fileBytes, fileBytes};
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        alarm(static_cast<unsigned>(seconds));
+        int code = 0;
+        try {
+            fn();
+        } catch (const std::bad_alloc&) {
+            code = 2;
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int RunProgram(const std::vector<std::string>& argv, std::string& out, const std::string& input) {

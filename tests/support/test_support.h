@@ -2,6 +2,7 @@
 // Helpers shared by the test suites: a temporary folder per test and running
 // a peer program (python3, socat, ...) with an argument vector.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,33 @@ int RunProgram(const std::vector<std::string>& argv, std::string& out, const std
 std::string Python3();
 // Runs python3 on the script text with the arguments.
 int RunPython(const std::string& script, const std::vector<std::string>& args, std::string& out);
+
+// Runs fn in a child process with its address space capped at memoryBytes
+// (0: no cap), its file size at fileBytes (0: no cap) and its time at
+// seconds. Returns the child's exit code (0 when fn returned, 1 when it threw,
+// 2 when it ran out of memory) or 128 + the signal that ended it (SIGALRM
+// when it ran out of time, SIGXFSZ when a write passed the file limit).
+int RunBounded(const std::function<void()>& fn, size_t memoryBytes, int seconds, size_t fileBytes = 0);
+
+// Switches the C locale to a German one, whose decimal mark is a comma, for
+// the object's lifetime, as Qt does from the environment of a German desktop.
+// The locale is compiled once per run with localedef into a private folder
+// (LOCPATH); Ok() is false when that failed.
+class CommaLocale {
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool Ok() const { return ok_; }
+    static constexpr const char* Name = "de_DE.UTF-8";
+    // The folder to give as LOCPATH (compiled on first use; empty on failure).
+    static std::string Folder();
+
+private:
+    std::string saved_;
+    bool ok_ = false;
+};
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -30,7 +30,7 @@ TEST(MeterPercent, StoredRawShownClampedRepaintedAtOnce) {
 
 TEST(MeterPicture, HorizontalSplitOnA3DFrame) {
     // 200 x 24: inside (2, 2, 198, 22), L = 197.
-    struct Case { int percent, used, unused; Rect usedDest, unusedDest; };
+    struct Case { int percent, used, unused; TRect usedDest, unusedDest; };
     const Case cases[] = {
         {0, 0, 197, {}, {2, 2, 198, 22}},
         {1, 0, 197, {}, {2, 2, 198, 22}},
@@ -44,7 +44,7 @@ TEST(MeterPicture, HorizontalSplitOnA3DFrame) {
         MeterModel m;
         m.SetPercent(c.percent);
         MeterPicture p = m.Picture(200, 24, {}, {}, 0, 0);
-        EXPECT_EQ(p.inside, (Rect{2, 2, 198, 22}));
+        EXPECT_EQ(p.inside, (TRect{2, 2, 198, 22}));
         EXPECT_EQ(p.length, 197);
         EXPECT_EQ(p.used, c.used) << c.percent;
         EXPECT_EQ(p.unused, c.unused) << c.percent;
@@ -63,12 +63,12 @@ TEST(MeterPicture, FramesTextAndImages) {
     MeterModel m;
     MeterPicture p = m.Picture(200, 24, {}, {}, 20, 13);
     ASSERT_EQ(p.rings.size(), 2u);
-    EXPECT_EQ(p.rings[0].rect, (Rect{0, 0, 200, 24}));
+    EXPECT_EQ(p.rings[0].rect, (TRect{0, 0, 200, 24}));
     EXPECT_EQ(p.rings[0].topLeft, clBtnShadow);
-    EXPECT_EQ(p.rings[1].rect, (Rect{1, 1, 199, 23}));
+    EXPECT_EQ(p.rings[1].rect, (TRect{1, 1, 199, 23}));
     EXPECT_EQ(p.rings[1].topLeft, clBlack);
     EXPECT_EQ(p.rings[1].bottomRight, clBtnHighlight);
-    EXPECT_EQ(p.text, (Point{2 + (197 - 20) / 2, 2 + (21 - 13) / 2}));
+    EXPECT_EQ(p.text, (TPoint{2 + (197 - 20) / 2, 2 + (21 - 13) / 2}));
 
     m.SetCtl3D(false);
     p = m.Picture(200, 24, {}, {}, 0, 0);
@@ -84,9 +84,9 @@ TEST(MeterPicture, FramesTextAndImages) {
     im.SetPercent(50);
     p = im.Picture(200, 24, {100, 10}, {50, 10}, 0, 0);
     EXPECT_TRUE(p.usedPart.image);
-    EXPECT_EQ(p.usedPart.source, (Rect{0, 0, 49, 9}));  // nearest(100 x 98 / 197) - 1
-    EXPECT_EQ(p.usedPart.dest, (Rect{2, 2, 100, 22}));
-    EXPECT_EQ(p.unusedPart.source, (Rect{0, 0, 49, 9}));
+    EXPECT_EQ(p.usedPart.source, (TRect{0, 0, 49, 9}));  // nearest(100 x 98 / 197) - 1
+    EXPECT_EQ(p.usedPart.dest, (TRect{2, 2, 100, 22}));
+    EXPECT_EQ(p.unusedPart.source, (TRect{0, 0, 49, 9}));
 }
 
 TEST(MeterPicture, VerticalSplitMeasuredFromTheInsideEdge) {
@@ -98,11 +98,11 @@ TEST(MeterPicture, VerticalSplitMeasuredFromTheInsideEdge) {
     MeterPicture p = m.Picture(24, 100, {}, {}, 0, 0);
     EXPECT_EQ(p.used, 49);
     EXPECT_EQ(p.unused, 49);
-    EXPECT_EQ(p.unusedPart.dest, (Rect{1, 1, 23, 49}));
-    EXPECT_EQ(p.usedPart.dest, (Rect{1, 49, 23, 99}));
+    EXPECT_EQ(p.unusedPart.dest, (TRect{1, 1, 23, 49}));
+    EXPECT_EQ(p.usedPart.dest, (TRect{1, 49, 23, 99}));
     m.SetPercent(100);
     p = m.Picture(24, 100, {}, {}, 0, 0);
-    EXPECT_EQ(p.usedPart.dest, (Rect{1, 1, 23, 99}));  // not into the frame
+    EXPECT_EQ(p.usedPart.dest, (TRect{1, 1, 23, 99}));  // not into the frame
 
     MeterModel s;
     EXPECT_TRUE(s.SetOrientation(moVertical, false, false));

@@ -59,15 +59,15 @@ struct Book {
     }
 };
 
-int DarkPixels(const TBitmap& p, const misc::Rect& r, misc::Rect* extent = nullptr) {
+int DarkPixels(const TBitmap& p, const TRect& r, TRect* extent = nullptr) {
     int n = 0;
-    misc::Rect e{r.right, r.bottom, r.left, r.top};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
+    TRect e{r.Right, r.Bottom, r.Left, r.Top};
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
             const TColor c = p.Pixel(x, y);
             if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) {
                 ++n;
-                e = {std::min(e.left, x), std::min(e.top, y), std::max(e.right, x + 1), std::max(e.bottom, y + 1)};
+                e = {std::min(e.Left, x), std::min(e.Top, y), std::max(e.Right, x + 1), std::max(e.Bottom, y + 1)};
             }
         }
     if (extent) *extent = e;
@@ -85,14 +85,14 @@ TEST(NotebookControl, RightTabsInTwoRowsWithTurnedLabels) {
     const int T = b.nb->TabHeight();
     ASSERT_GT(T, 10);
     // Rows: pages 0, 1 and 4 in row 0 (next to the pages), 2 and 3 in row 1 (outside).
-    const misc::Rect r0 = b.nb->TabRect(0);
-    const misc::Rect r2 = b.nb->TabRect(2);
-    EXPECT_EQ(r2.right, W - 2);
-    EXPECT_EQ(r0.right, W - 2 - T);
-    EXPECT_EQ(r0.top, 2);
-    EXPECT_EQ(b.nb->TabRect(1).top, r0.bottom);
-    EXPECT_EQ(b.nb->TabRect(4).top, b.nb->TabRect(1).bottom);
-    EXPECT_EQ(b.nb->TabRect(3).top, r2.bottom);
+    const TRect r0 = b.nb->TabRect(0);
+    const TRect r2 = b.nb->TabRect(2);
+    EXPECT_EQ(r2.Right, W - 2);
+    EXPECT_EQ(r0.Right, W - 2 - T);
+    EXPECT_EQ(r0.Top, 2);
+    EXPECT_EQ(b.nb->TabRect(1).Top, r0.Bottom);
+    EXPECT_EQ(b.nb->TabRect(4).Top, b.nb->TabRect(1).Bottom);
+    EXPECT_EQ(b.nb->TabRect(3).Top, r2.Bottom);
     // The pages fill the rest.
     TUiTabPage* page = b.nb->PageByIndex(0);
     EXPECT_EQ(page->Left(), 1);
@@ -106,7 +106,7 @@ TEST(NotebookControl, RightTabsInTwoRowsWithTurnedLabels) {
     EXPECT_EQ(p.Pixel(10, H - 2), Rgb(clBtnShadow));
     // Each label is turned: its letters run down the tab, not across it.
     for (int i : {0, 2, 3}) {
-        misc::Rect extent;
+        TRect extent;
         EXPECT_GT(DarkPixels(p, b.nb->TabRect(i), &extent), 10) << i;
         EXPECT_GT(extent.Height(), extent.Width()) << i;
     }
@@ -119,18 +119,18 @@ TEST(NotebookControl, TopTabsRowsRotateTowardThePage) {
     Picture(*b.nb);
     const int T = b.nb->TabHeight();
     // Active page 0 in row 0: rows painted 1, 2, 0, so row 0 is nearest to the page.
-    EXPECT_EQ(b.nb->TabRect(2).top, 2);
-    EXPECT_EQ(b.nb->TabRect(4).top, 2 + T);
-    EXPECT_EQ(b.nb->TabRect(0).top, 2 + 2 * T);
+    EXPECT_EQ(b.nb->TabRect(2).Top, 2);
+    EXPECT_EQ(b.nb->TabRect(4).Top, 2 + T);
+    EXPECT_EQ(b.nb->TabRect(0).Top, 2 + 2 * T);
     b.nb->SetPageIndex(2);  // row 1: painted 2, 0, 1
     TBitmap p = Picture(*b.nb);
     Keep(p, "notebook_top_three_rows");
-    EXPECT_EQ(b.nb->TabRect(4).top, 2);
-    EXPECT_EQ(b.nb->TabRect(0).top, 2 + T);
-    EXPECT_EQ(b.nb->TabRect(2).top, 2 + 2 * T);
+    EXPECT_EQ(b.nb->TabRect(4).Top, 2);
+    EXPECT_EQ(b.nb->TabRect(0).Top, 2 + T);
+    EXPECT_EQ(b.nb->TabRect(2).Top, 2 + 2 * T);
     EXPECT_EQ(b.nb->PageByIndex(0)->Top(), 3 * T + 3);
     // A horizontal label.
-    misc::Rect extent;
+    TRect extent;
     EXPECT_GT(DarkPixels(p, b.nb->TabRect(0), &extent), 10);
     EXPECT_GT(extent.Width(), extent.Height());
 }
@@ -149,8 +149,8 @@ TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
     EXPECT_TRUE(b.nb->PageByIndex(0)->Visible());
     EXPECT_FALSE(b.nb->PageByIndex(1)->Visible());
 
-    const misc::Rect r1 = b.nb->TabRect(1);
-    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r1.left + 4, r1.top + 4));
+    const TRect r1 = b.nb->TabRect(1);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r1.Left + 4, r1.Top + 4));
     EXPECT_EQ(b.nb->PageIndex(), 1);
     EXPECT_TRUE(b.nb->PageByIndex(1)->Visible());
     EXPECT_FALSE(b.nb->PageByIndex(0)->Visible());
@@ -159,8 +159,8 @@ TEST(NotebookControl, PageChangesByClickKeyAndAccelerator) {
     // Refused: page, visibility and events stay.
     events.clear();
     Picture(*b.nb);
-    const misc::Rect r2 = b.nb->TabRect(2);
-    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r2.left + 4, r2.top + 4));
+    const TRect r2 = b.nb->TabRect(2);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r2.Left + 4, r2.Top + 4));
     EXPECT_EQ(b.nb->PageIndex(), 1);
     EXPECT_TRUE(b.nb->PageByIndex(1)->Visible());
     EXPECT_EQ(events, (std::vector<std::string>{"change 2"}));
@@ -220,10 +220,10 @@ TEST(NotebookControl, DisabledLabelsAreEmbossedAndOnDrawTabReplacesLabels) {
     b.nb->PageByIndex(1)->SetEnabled(false);
     TBitmap p = Picture(*b.nb);
     Keep(p, "notebook_disabled");
-    const misc::Rect t1 = b.nb->GetTabTextRect(1);
+    const TRect t1 = b.nb->GetTabTextRect(1);
     int light = 0;
-    for (int y = t1.top; y < t1.bottom; ++y)
-        for (int x = t1.left; x < t1.right; ++x) {
+    for (int y = t1.Top; y < t1.Bottom; ++y)
+        for (int x = t1.Left; x < t1.Right; ++x) {
             const TColor c = p.Pixel(x, y);
             light += GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 0xC0 + 60;  // lighter than the face
         }
@@ -231,7 +231,7 @@ TEST(NotebookControl, DisabledLabelsAreEmbossedAndOnDrawTabReplacesLabels) {
     EXPECT_EQ(DarkPixels(p, t1), 0);  // no text in the plain text colour
 
     std::vector<int> drawn;
-    b.nb->OnDrawTab = [&](TUiNotebook& nb, int i, const std::string&, misc::Rect& r, bool, bool) {
+    b.nb->OnDrawTab = [&](TUiNotebook& nb, int i, const std::string&, TRect& r, bool, bool) {
         drawn.push_back(i);
         EXPECT_EQ(r, nb.GetTabTextRect(i));
     };
@@ -272,8 +272,8 @@ TEST(NotebookControl, AClickFocusesTheFirstControlOfThePageAndTakesItsColour) {
     two->SetTabColor(clWhite);
     b.Loaded();
     b.ShowFocused();
-    const misc::Rect r = b.nb->TabRect(1);
-    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r.left + 4, r.top + 4));
+    const TRect r = b.nb->TabRect(1);
+    b.nb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r.Left + 4, r.Top + 4));
     misc::testing::App().ProcessMessages();
     ASSERT_EQ(b.nb->PageIndex(), 1);
     EXPECT_EQ(TWindow::FocusedHandle(), edit->Handle());
@@ -281,7 +281,7 @@ TEST(NotebookControl, AClickFocusesTheFirstControlOfThePageAndTakesItsColour) {
     TBitmap p = Picture(*b.nb);
     EXPECT_EQ(b.nb->Color(), clWhite);
     EXPECT_TRUE(b.nb->PageUsesTabColor());
-    EXPECT_EQ(p.Pixel(r.left + 3, r.top + 3), Rgb(clWhite));
+    EXPECT_EQ(p.Pixel(r.Left + 3, r.Top + 3), Rgb(clWhite));
     b.nb->SetNotebookColor(clSilver);  // a colour set from outside ends the coupling
     EXPECT_FALSE(b.nb->PageUsesTabColor());
     EXPECT_EQ(two->TabColor(), clSilver);
@@ -292,14 +292,14 @@ TEST(NotebookControl, TopTabOutlinePixels) {
     b.Loaded();
     TBitmap p = Picture(*b.nb);
     Keep(p, "notebook_top");
-    const misc::Rect r = b.nb->TabRect(2);  // an inactive tab of the only row, away from the active one
-    const misc::Rect a = b.nb->TabRect(0);
-    ASSERT_EQ(r.left, b.nb->TabRect(1).right);
+    const TRect r = b.nb->TabRect(2);  // an inactive tab of the only row, away from the active one
+    const TRect a = b.nb->TabRect(0);
+    ASSERT_EQ(r.Left, b.nb->TabRect(1).Right);
     // The enlarged active tab covers the left edge of its neighbour.
-    EXPECT_EQ(p.Pixel(a.right, a.top + 5), Rgb(clBtnShadow));
-    EXPECT_EQ(p.Pixel(a.right + 1, a.top + 5), Rgb(clBlack));
-    ASSERT_EQ(r.top, 2);
-    const int L = r.left, T0 = r.top, R = r.right, B = r.bottom;
+    EXPECT_EQ(p.Pixel(a.Right, a.Top + 5), Rgb(clBtnShadow));
+    EXPECT_EQ(p.Pixel(a.Right + 1, a.Top + 5), Rgb(clBlack));
+    ASSERT_EQ(r.Top, 2);
+    const int L = r.Left, T0 = r.Top, R = r.Right, B = r.Bottom;
     EXPECT_EQ(p.Pixel(L, T0 + 5), Rgb(clBtnHighlight));      // left edge
     EXPECT_EQ(p.Pixel(L + 5, T0), Rgb(clBtnHighlight));      // top edge
     EXPECT_EQ(p.Pixel(R - 1, T0 + 5), Rgb(clBlack));         // dark right edge
@@ -309,10 +309,10 @@ TEST(NotebookControl, TopTabOutlinePixels) {
     EXPECT_EQ(p.Pixel(R - 1, T0), Rgb(clTeal));
     EXPECT_EQ(p.Pixel(L + 3, B), Rgb(clBtnHighlight));       // the page frame runs under it
     // The active tab is drawn two pixels larger, joined to the page: no frame line under it.
-    EXPECT_EQ(p.Pixel(a.left + 5, 0), Rgb(clBtnHighlight));
-    EXPECT_EQ(p.Pixel(a.left + 5, a.bottom), Rgb(clBtnFace));
-    EXPECT_EQ(p.Pixel(0, a.bottom + 5), Rgb(clBtnHighlight));  // frame: left edge of the page area
-    EXPECT_EQ(p.Pixel(299, a.bottom + 5), Rgb(clBlack));       // right edge
+    EXPECT_EQ(p.Pixel(a.Left + 5, 0), Rgb(clBtnHighlight));
+    EXPECT_EQ(p.Pixel(a.Left + 5, a.Bottom), Rgb(clBtnFace));
+    EXPECT_EQ(p.Pixel(0, a.Bottom + 5), Rgb(clBtnHighlight));  // frame: left edge of the page area
+    EXPECT_EQ(p.Pixel(299, a.Bottom + 5), Rgb(clBlack));       // right edge
 }
 
 // Side labels: the accelerator is underlined by a line along the text at
@@ -332,19 +332,19 @@ TEST(NotebookControl, SideLabelAccelerators) {
             b.nb->SetPageIndex(1);  // page 0 is drawn as an ordinary tab
             TBitmap p = Picture(*b.nb);
             Keep(p, o == toRight ? "side_accel_right" : "side_accel_left");
-            const misc::Rect tab = b.nb->TabRect(0);
+            const TRect tab = b.nb->TabRect(0);
             const int T = b.nb->TabHeight();
             const int h = arial.Metrics().tmHeight;
             const int bOffset = (T - h) / 2 - 1;
             const std::string text = caption[0] == '&' ? "Save" : "Save & Exit";
-            const int along = (tab.bottom - 6) - (tab.top + 6);
+            const int along = (tab.Bottom - 6) - (tab.Top + 6);
             const int tw = arial.TextWidth(text);
             const int c = tw < along ? (along - tw) / 2 : 0;
             const int cw = arial.TextWidth("S");
             int dark = 0;
             for (int k = 0; k < cw; ++k) {
-                const int x = o == toRight ? tab.right - bOffset - (h - 1) : tab.left + bOffset + (h - 1);
-                const int y = o == toRight ? tab.top + 6 + c + k : tab.bottom - 6 - c - k;
+                const int x = o == toRight ? tab.Right - bOffset - (h - 1) : tab.Left + bOffset + (h - 1);
+                const int y = o == toRight ? tab.Top + 6 + c + k : tab.Bottom - 6 - c - k;
                 const TColor px = p.Pixel(x, y);
                 dark += GetRValue(px) + GetGValue(px) + GetBValue(px) < 200;
             }

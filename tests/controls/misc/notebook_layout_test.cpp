@@ -174,16 +174,16 @@ TEST(TabLayout, PageBoundsPerOrientation) {
 }
 
 TEST(TabLayout, TextAndInvalidateRectangles) {
-    const Rect r{10, 2, 70, 22};
-    EXPECT_EQ(GetTabTextRect(toTop, 20, r), (Rect{15, 5, 64, 22}));
-    EXPECT_EQ(GetTabTextRect(toBottom, 20, r), (Rect{15, 2, 64, 25}));
-    EXPECT_EQ(GetTabTextRect(toRight, 20, r), (Rect{10, 7, 67, 16}));
-    EXPECT_EQ(GetTabTextRect(toLeft, 20, r), (Rect{7, 7, 70, 16}));
-    EXPECT_EQ(GetTabTextRect(toTop, 0, r), Rect{});
-    EXPECT_EQ(TabInvalidateRect(toTop, r), (Rect{10, 2, 70, 27}));
-    EXPECT_EQ(TabInvalidateRect(toRight, r), (Rect{5, 2, 70, 22}));
-    EXPECT_EQ(TabInvalidateRect(toBottom, r), (Rect{10, -3, 70, 22}));
-    EXPECT_EQ(TabInvalidateRect(toLeft, r), (Rect{10, 2, 75, 22}));
+    const TRect r{10, 2, 70, 22};
+    EXPECT_EQ(GetTabTextRect(toTop, 20, r), (TRect{15, 5, 64, 22}));
+    EXPECT_EQ(GetTabTextRect(toBottom, 20, r), (TRect{15, 2, 64, 25}));
+    EXPECT_EQ(GetTabTextRect(toRight, 20, r), (TRect{10, 7, 67, 16}));
+    EXPECT_EQ(GetTabTextRect(toLeft, 20, r), (TRect{7, 7, 70, 16}));
+    EXPECT_EQ(GetTabTextRect(toTop, 0, r), TRect{});
+    EXPECT_EQ(TabInvalidateRect(toTop, r), (TRect{10, 2, 70, 27}));
+    EXPECT_EQ(TabInvalidateRect(toRight, r), (TRect{5, 2, 70, 22}));
+    EXPECT_EQ(TabInvalidateRect(toBottom, r), (TRect{10, -3, 70, 22}));
+    EXPECT_EQ(TabInvalidateRect(toLeft, r), (TRect{10, 2, 75, 22}));
 }
 
 TEST(TabPlacement, RowsPaintBackToFront) {
@@ -207,7 +207,7 @@ TEST(TabPlacement, RectanglesOnEachEdge) {
     TabLayoutState s;
     s.rowsInUse = 2;
     s.activeRow = 0;
-    struct Case { TUiTabOrientation o; Rect first, second, front; };
+    struct Case { TUiTabOrientation o; TRect first, second, front; };
     const Case cases[] = {
         {toTop, {2, 2, 32, 22}, {32, 2, 72, 22}, {2, 22, 32, 42}},
         {toBottom, {2, 127, 32, 147}, {32, 127, 72, 147}, {2, 107, 32, 127}},

@@ -34,7 +34,7 @@ public:
     std::map<int, bool> trueType;
     std::map<int, std::string> fontNames;
     int invalidations = 0;
-    std::vector<Rect> rects;
+    std::vector<TRect> rects;
 
     void ReleaseFocusInside() override { log.push_back("release"); }
     void ShowPage(int i) override { log.push_back("show " + std::to_string(i)); }
@@ -42,7 +42,7 @@ public:
     void DestroyPageWindow(int i) override { log.push_back("destroy " + std::to_string(i)); }
     void Invalidate() override { ++invalidations; }
     void Refresh() override { ++invalidations; }
-    void InvalidateRect(const Rect& r) override { rects.push_back(r); }
+    void InvalidateRect(const TRect& r) override { rects.push_back(r); }
     bool Focused() override { return focused; }
     bool CanFocus() override { return canFocus; }
     void TakeFocus() override {
@@ -147,8 +147,8 @@ TEST(NotebookPageIndex, RefusalLeavesPageAndFocus) {
 
     // A click on the refused tab skips the inherited handling and OnTabClick.
     f.Place();
-    Rect r = f.nb.Pages()[1].tabRect;
-    EXPECT_FALSE(f.nb.MouseDown({r.left + 3, r.top + 3}));
+    TRect r = f.nb.Pages()[1].tabRect;
+    EXPECT_FALSE(f.nb.MouseDown({r.Left + 3, r.Top + 3}));
     EXPECT_EQ(f.events.back(), "change 1");
 }
 
@@ -274,8 +274,8 @@ TEST(NotebookMouse, ClicksOnTabs) {
     f.nb.SetPageEnabled(2, false);
     f.Place();
     auto inside = [&](int i) {
-        Rect r = f.nb.Pages()[i].tabRect;
-        return Point{r.left + 2, r.top + 2};
+        TRect r = f.nb.Pages()[i].tabRect;
+        return TPoint{r.Left + 2, r.Top + 2};
     };
     // A disabled tab: only OnTabClick.
     EXPECT_TRUE(f.nb.MouseDown(inside(2)));

@@ -74,16 +74,16 @@ TEST(SliderGeometry, ThumbAndGripPlaces) {
     s.SetPosition(5);
     SliderGeometry g = s.Layout(150, 20, false);
     // T 13, offset Round(0.5 x 136) = 68.
-    EXPECT_EQ(g.thumb, (Rect{68, 10, 81, 20}));
-    EXPECT_EQ(g.inner, (Rect{69, 11, 79, 18}));
-    EXPECT_EQ(g.gripFrom, (Point{73, 11}));
-    EXPECT_EQ(g.gripTo, (Point{73, 14}));
+    EXPECT_EQ(g.thumb, (TRect{68, 10, 81, 20}));
+    EXPECT_EQ(g.inner, (TRect{69, 11, 79, 18}));
+    EXPECT_EQ(g.gripFrom, (TPoint{73, 11}));
+    EXPECT_EQ(g.gripTo, (TPoint{73, 14}));
 
     s.SetOrientation(soVertical);
     s.SetPosition(0);
     g = s.Layout(20, 150, true);
-    EXPECT_EQ(g.thumb, (Rect{10, 137, 20, 150}));
-    EXPECT_EQ(g.focus, (Rect{8, 135, 21, 151}));
+    EXPECT_EQ(g.thumb, (TRect{10, 137, 20, 150}));
+    EXPECT_EQ(g.focus, (TRect{8, 135, 21, 151}));
 }
 
 TEST(SliderGeometry, TickMarks) {
@@ -119,7 +119,7 @@ TEST(SliderGeometry, DegenerateRangesAndTracksNeitherFailNorLoop) {
     tiny.SetPosition(7);
     g = tiny.Layout(8, 20, false);
     EXPECT_EQ(g.thumbOffset, 0);
-    tiny.MouseDown({g.inner.left, g.inner.top}, 8, 20);
+    tiny.MouseDown({g.inner.Left, g.inner.Top}, 8, 20);
     tiny.MouseMove({5, 15}, 8, 20);
     EXPECT_DOUBLE_EQ(tiny.Position(), 0);
 
@@ -136,14 +136,14 @@ TEST(SliderInput, MouseKeysAndWheel) {
     s.MouseDown({10, 15}, 150, 20);  // left of the thumb
     EXPECT_DOUBLE_EQ(s.Position(), 4);
     g = s.Layout(150, 20, false);
-    s.MouseDown({g.inner.left + 2, 2}, 150, 20);  // above the thumb: nothing
+    s.MouseDown({g.inner.Left + 2, 2}, 150, 20);  // above the thumb: nothing
     EXPECT_DOUBLE_EQ(s.Position(), 4);
     s.MouseDown({140, 15}, 150, 20);
     EXPECT_DOUBLE_EQ(s.Position(), 5);
 
     // Drag: grab the thumb and move it to the far end.
     g = s.Layout(150, 20, false);
-    s.MouseDown({g.inner.left + 2, g.inner.top + 1}, 150, 20);
+    s.MouseDown({g.inner.Left + 2, g.inner.Top + 1}, 150, 20);
     EXPECT_TRUE(s.Dragging());
     s.MouseMove({500, 15}, 150, 20);
     EXPECT_DOUBLE_EQ(s.Position(), 10);

@@ -10,7 +10,7 @@ namespace nv::misc {
 namespace {
 
 TEST(SpinnerHitTest, RegionsOfTheStylesInUse) {
-    struct Case { TUiSpinnerStyle style; int w, h; Point p; TUiSpinState expected; };
+    struct Case { TUiSpinnerStyle style; int w, h; TPoint p; TUiSpinState expected; };
     const Case cases[] = {
         {stNormalVertical, 14, 19, {5, 3}, spUp},       {stNormalVertical, 14, 19, {5, 12}, spDown},
         {stNormalVertical, 14, 19, {0, 8}, spUp},       {stNormalVertical, 14, 19, {0, 9}, spDown},
@@ -58,13 +58,13 @@ class FakeSpinHost : public SpinnerHost {
 public:
     uint32_t now = 100000;
     uint32_t releaseAt = 0;
-    std::function<Point(uint32_t elapsed)> cursor = [](uint32_t) { return Point{5, 3}; };
+    std::function<TPoint(uint32_t elapsed)> cursor = [](uint32_t) { return TPoint{5, 3}; };
     uint32_t start = 100000;
     int waits = 0;
     int paints = 0;
     uint32_t TickCount() override { return now; }
     bool MouseButtonDown() override { return now - start < releaseAt; }
-    Point CursorClientPos() override { return cursor(now - start); }
+    TPoint CursorClientPos() override { return cursor(now - start); }
     bool Clicked() override { return MouseButtonDown(); }
     void WaitForMessages(uint32_t ms) override {
         ++waits;
@@ -80,7 +80,7 @@ struct Press {
     int waits = 0;
 };
 
-Press Hold(SpinnerCore& core, uint32_t ms, std::function<Point(uint32_t)> cursor = nullptr) {
+Press Hold(SpinnerCore& core, uint32_t ms, std::function<TPoint(uint32_t)> cursor = nullptr) {
     FakeSpinHost host;
     host.releaseAt = ms;
     if (cursor) host.cursor = cursor;
@@ -134,7 +134,7 @@ TEST(SpinnerRepeat, AccelerationSettingsAndSingleSteps) {
     SpinnerCore star;
     star.SetStyle(stStar);
     star.SetSize(49, 49);
-    p = Hold(star, 2000, [](uint32_t) { return Point{24, 24}; });
+    p = Hold(star, 2000, [](uint32_t) { return TPoint{24, 24}; });
     EXPECT_EQ(p.states, (std::vector<TUiSpinState>{spCenter}));
 }
 
@@ -143,10 +143,10 @@ TEST(SpinnerRepeat, PointerMovesBetweenButtonsAndAway) {
     core.SetSize(14, 19);
     // Up, then down from 700 ms, off the control from 1200 ms, back up at 2000.
     Press p = Hold(core, 2500, [](uint32_t t) {
-        if (t < 700) return Point{5, 3};
-        if (t < 1200) return Point{5, 12};
-        if (t < 2000) return Point{40, 3};
-        return Point{5, 3};
+        if (t < 700) return TPoint{5, 3};
+        if (t < 1200) return TPoint{5, 12};
+        if (t < 2000) return TPoint{40, 3};
+        return TPoint{5, 3};
     });
     EXPECT_EQ(p.states, (std::vector<TUiSpinState>{spUp, spUp, spDown, spUp, spUp}));
     EXPECT_EQ(p.times[2], 952u);
@@ -156,7 +156,7 @@ TEST(SpinnerRepeat, PointerMovesBetweenButtonsAndAway) {
     SpinnerCore star;
     star.SetStyle(stPlainStar);
     star.SetSize(49, 49);
-    p = Hold(star, 600, [](uint32_t) { return Point{1, 1}; });
+    p = Hold(star, 600, [](uint32_t) { return TPoint{1, 1}; });
     EXPECT_EQ(p.states, (std::vector<TUiSpinState>{spNone, spNone}));
 }
 
@@ -188,18 +188,18 @@ TEST(SpinnerStep, EditTextSteps) {
 }
 
 TEST(SpinnerPaintGeometry, FacesAndArrows) {
-    Rect a, b;
+    TRect a, b;
     NormalFaces(stNormalVertical, 14, 19, a, b);
-    EXPECT_EQ(a, (Rect{0, 0, 14, 10}));
-    EXPECT_EQ(b, (Rect{0, 10, 14, 19}));
-    EXPECT_EQ(ArrowTriangle(a, adUp), (std::vector<Point>{{4, 5}, {8, 5}, {6, 3}}));
-    EXPECT_EQ(ArrowTriangle(b, adDown), (std::vector<Point>{{4, 13}, {8, 13}, {6, 15}}));
+    EXPECT_EQ(a, (TRect{0, 0, 14, 10}));
+    EXPECT_EQ(b, (TRect{0, 10, 14, 19}));
+    EXPECT_EQ(ArrowTriangle(a, adUp), (std::vector<TPoint>{{4, 5}, {8, 5}, {6, 3}}));
+    EXPECT_EQ(ArrowTriangle(b, adDown), (std::vector<TPoint>{{4, 13}, {8, 13}, {6, 15}}));
     NormalFaces(stNormalHorizontal, 22, 13, a, b);
-    EXPECT_EQ(a, (Rect{10, 0, 21, 13}));
-    EXPECT_EQ(b, (Rect{0, 0, 10, 13}));
+    EXPECT_EQ(a, (TRect{10, 0, 21, 13}));
+    EXPECT_EQ(b, (TRect{0, 0, 10, 13}));
     // 11 x 13: s = 5, t = 3, so 3 wide and 5 high.
-    EXPECT_EQ(ArrowTriangle(a, adRight), (std::vector<Point>{{14, 4}, {14, 8}, {16, 6}}));
-    EXPECT_EQ(ArrowTriangle(b, adLeft), (std::vector<Point>{{5, 4}, {5, 8}, {3, 6}}));
+    EXPECT_EQ(ArrowTriangle(a, adRight), (std::vector<TPoint>{{14, 4}, {14, 8}, {16, 6}}));
+    EXPECT_EQ(ArrowTriangle(b, adLeft), (std::vector<TPoint>{{5, 4}, {5, 8}, {3, 6}}));
 }
 
 TEST(SpinnerPaintGeometry, EdgeLines) {
@@ -215,30 +215,30 @@ TEST(SpinnerPaintGeometry, EdgeLines) {
     // Horizontal, two lines: the second one below and one pixel longer each way.
     auto v = EdgeLines({0, 0}, {48, 0}, 1, 49, false);
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{0, 0}, Point{48, 0}}));
-    EXPECT_EQ(line(v, 1), (std::pair{Point{-1, 1}, Point{49, 1}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{0, 0}, TPoint{48, 0}}));
+    EXPECT_EQ(line(v, 1), (std::pair{TPoint{-1, 1}, TPoint{49, 1}}));
     // A 45-degree edge of the plain star's up arm, kind 14 with its corner end.
     v = EdgeLines({32, 16}, {24, 24}, 14, 49, false);
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{24, 23}, Point{29, 18}}));
-    EXPECT_EQ(line(v, 1), (std::pair{Point{24, 24}, Point{32, 16}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{24, 23}, TPoint{29, 18}}));
+    EXPECT_EQ(line(v, 1), (std::pair{TPoint{24, 24}, TPoint{32, 16}}));
     // Verticals: downward keeps its kind and shift; upward right of the
     // centre swaps the kind and the shift changes sign.
     v = EdgeLines({40, 0}, {40, 20}, 3, 49, false);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{41, 1}, Point{41, 19}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{41, 1}, TPoint{41, 19}}));
     v = EdgeLines({40, 20}, {40, 0}, 3, 49, false);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{41, 19}, Point{41, 1}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{41, 19}, TPoint{41, 1}}));
     // Upward left of the centre (kind 4, shift -1): the spinner shortens the
     // line by the size of the shift, the flat spinner moves the ends by the
     // signed shift, which lengthens it.
     v = EdgeLines({10, 20}, {10, 0}, 3, 49, false);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{9, 19}, Point{9, 1}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{9, 19}, TPoint{9, 1}}));
     v = EdgeLines({10, 20}, {10, 0}, 3, 49, true);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{9, 21}, Point{9, -1}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{9, 21}, TPoint{9, -1}}));
     // Kind 11 moves both ends inward before each line.
     v = EdgeLines({10, 10}, {30, 10}, 11, 49, false);
-    EXPECT_EQ(line(v, 0), (std::pair{Point{11, 11}, Point{29, 11}}));
-    EXPECT_EQ(line(v, 1), (std::pair{Point{12, 12}, Point{28, 12}}));
+    EXPECT_EQ(line(v, 0), (std::pair{TPoint{11, 11}, TPoint{29, 11}}));
+    EXPECT_EQ(line(v, 1), (std::pair{TPoint{12, 12}, TPoint{28, 12}}));
 }
 
 }  // namespace

@@ -235,3 +235,97 @@ TEST(UndoBuffer, StepsBackThroughRandomCommands) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+// Replace All, then undo step by step: every step restores exactly what it
+// replaced, and the last one leaves the original text unmodified.
+TEST(UndoBuffer, ReplacementsOfAnyLengthUndoExactly) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> text;
+        const char *find, *repl;
+        uint32_t steps;  // one per replacement
+    } cases[] = {
+        {"shorter", {"X0.0 Y0.0", "G01 X0.0Y0.0"}, "0.0", "0", 4},
+        {"adjacent shorter", {"X0.00.00.0"}, "0.0", "0", 3},
+        {"longer", {"X1Y1", "X1"}, "1", "1.0", 3},
+        {"same length, adjacent", {"X0.00.0"}, "0.0", "1.5", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUiCustomEditor e;
+        Load(e, c.text);
+        e.SetCaretPosition(1, 1);
+        ASSERT_GT(e.FindReplace(c.find, c.repl, frReplaceAll | frWholeText), 0);
+        uint32_t steps = 0;
+        while (e.CanUndo() && steps < 100) {
+            e.Undo();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+        std::vector<std::string> want = c.text;
+        want.push_back("");
+        EXPECT_EQ(Text(e), want);
+        EXPECT_FALSE(e.Modified());
+    }
+}
+
+// Overwrite typing right after a replacement is a step of its own, and
+// still merges with itself.
+TEST(UndoBuffer, OverwriteTypingAfterAReplacementUndoesOnItsOwn) {
+    TUiCustomEditor e;
+    Load(e, {"X0.0 Y0.0"});
+    e.SetCaretPosition(1, 1);
+    ASSERT_EQ(e.FindReplace("0.0", "0", frReplaceAll | frWholeText), 2);  // "X0 Y0"
+    e.SetInsertMode(false);
+    e.SetCaretPosition(1, 3);
+    Type(e, "12");
+    EXPECT_EQ(Text(e)[0], "X0120");
+    e.Undo();
+    EXPECT_EQ(Text(e)[0], "X0 Y0");
+    e.Undo();
+    EXPECT_EQ(Text(e)[0], "X0 Y0.0");
+    e.Undo();
+    EXPECT_EQ(Text(e)[0], "X0.0 Y0.0");
+    EXPECT_FALSE(e.CanUndo());
+}
+
+// A group larger than the area grows it without dropping the earlier
+// history, and a cleared text starts again at the size that was set.
+TEST(UndoBuffer, AGrownGroupKeepsTheHistoryBeforeIt) {
+    TUiCustomEditor e;
+    e.SetUndoBufferSize(8192);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) lines.push_back("N" + std::to_string(i) + " G01 X1.");
+    Load(e, lines);
+    // Earlier edits that fill most of the area: 100 typings on separate lines.
+    for (int i = 0; i < 100; ++i) {
+        e.SetCaretPosition(1 + i * 7, 1);
+        Type(e, "(OLD FIXTURE 1234567890123456)");
+    }
+    uint32_t before = e.ParaList().UndoBuffer().UndoCount();
+    ASSERT_EQ(before, 100u);
+    bool prev = e.BeginUndoGroup();
+    for (int p = 1; p <= 3000; ++p) e.ParaList().ReplaceChars(&e, p, 1, 1, "Q", 1);
+    e.EndUndoGroup(prev);
+    EXPECT_GT(e.ParaList().UndoBuffer().Size(), 8192u);
+    int undos = 0;
+    while (e.CanUndo() && undos < 1000) {
+        e.Undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 101);
+    std::vector<std::string> want = lines;
+    want.push_back("");
+    EXPECT_EQ(Text(e), want);
+
+    e.Redo();
+    e.ClearText();
+    EXPECT_EQ(e.ParaList().UndoBuffer().Size(), 8192u);
+    EXPECT_EQ(e.UndoBufferSize(), 8192u);
+}
+
+}  // namespace
+}  // namespace nv

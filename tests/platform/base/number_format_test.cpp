@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/exception.h"
+#include "support/test_support.h"
 
 using namespace nv::platform;
 
@@ -79,5 +80,36 @@ TEST(NumberFormat, TextToNumbers) {
         EXPECT_EQ(TryStrToFloat(c.s, v, c.sep), c.ok) << c.s;
         if (c.ok) EXPECT_DOUBLE_EQ(v, c.v) << c.s;
         else EXPECT_EQ(v, -1) << c.s;
+    }
+}
+
+// Qt sets LC_NUMERIC from the environment; on a German desktop the C
+// library's decimal mark is a comma, and program data must not notice.
+TEST(NumberFormat, CommaLocaleLeavesNumbersAlone) {
+    nv::test::CommaLocale comma;
+    ASSERT_TRUE(comma.Ok()) << "localedef could not build " << nv::test::CommaLocale::Name;
+    EXPECT_DOUBLE_EQ(StrToFloat("0.5", '.'), 0.5);
+    EXPECT_DOUBLE_EQ(StrToFloat("-1.25e-2", '.'), -0.0125);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("0.00001", 7, '.'), 0.00001);
+    double v = 0;
+    int code = -1;
+    Val("0.25", v, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_DOUBLE_EQ(v, 0.25);
+    EXPECT_EQ(FloatToStrF(0.5, FloatFormat::ffFixed, 15, 5, '.'), "0.50000");
+    EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::ffExponent, 4, 2, '.'), "1.235E+03");
+    EXPECT_EQ(FloatToStrF(1.0 / 3, FloatFormat::ffGeneral, 15, 0, '.'), "0.333333333333333");
+    EXPECT_EQ(FormatFloat("0.000", 2.0625, '.'), "2.063");
+}
+
+TEST(NumberFormat, HexValAtTheIntegerLimits) {
+    struct { const char* in; int out; } cases[] = {
+        {"-$80000000", -2147483647 - 1}, {"$80000000", -2147483647 - 1}, {"-$1", -1},
+        {"$FFFFFFFF", -1}, {"-$FFFFFFFF", 1}, {"$7FFFFFFF", 2147483647}};
+    for (auto c : cases) {
+        int v = 0, code = -1;
+        Val(c.in, v, code);
+        EXPECT_EQ(code, 0) << c.in;
+        EXPECT_EQ(v, c.out) << c.in;
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "support/test_support.h"
+
 using namespace nv::platform;
 
 namespace {
@@ -62,4 +66,41 @@ TEST(RichText, PlainTextAndDamagedFiles) {
     EXPECT_FALSE(doc.FromRtf("{\\rtf1 {\\b unclosed", &err));
     EXPECT_FALSE(err.empty());
     EXPECT_TRUE(doc.paragraphs.empty());
+}
+
+// A file of nothing but opening braces is refused within a bounded time and
+// memory instead of holding one saved state per brace.
+TEST(RichText, DeepNestingIsRefusedWithinBounds) {
+    int rc = nv::test::RunBounded([] {
+        std::string hostile = "{\\rtf1 " + std::string(50u << 20, '{');
+        RichTextDocument doc;
+        std::string err;
+        if (doc.FromRtf(hostile, &err)) throw std::runtime_error("accepted");
+    }, 512u << 20, 20);
+    EXPECT_EQ(rc, 0);
+    RichTextDocument doc;
+    std::string err;
+    std::string deep = "{\\rtf1 " + std::string(1000, '{') + "x" + std::string(1000, '}') + "}";
+    EXPECT_FALSE(doc.FromRtf(deep, &err));
+    EXPECT_NE(err.find("too deeply"), std::string::npos);
+    std::string fine = "{\\rtf1 " + std::string(100, '{') + "x" + std::string(100, '}') + "}";
+    EXPECT_TRUE(doc.FromRtf(fine));
+}
+
+// What the model cannot keep is named, so a caller can keep the file intact.
+TEST(RichText, NamesWhatTheModelCannotKeep) {
+    struct Case {
+        const char* rtf;
+        const char* reduced;
+    } cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\cf0 \\b plain\\b0\\par}", ""},
+        {"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}", "colours"},
+        {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}\\trowd\\cellx100 b\\cell\\row}", "pictures, tables"},
+    };
+    for (const Case& c : cases) {
+        RichTextDocument doc;
+        std::string reduced = "x";
+        ASSERT_TRUE(doc.FromRtf(c.rtf, nullptr, &reduced)) << c.rtf;
+        EXPECT_EQ(reduced, c.reduced) << c.rtf;
+    }
 }

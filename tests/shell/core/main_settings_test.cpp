@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
 #include "settings_test_env.h"
 
 namespace nv {
@@ -36,7 +37,14 @@ TEST(MainSettings, ReadingRules) {
                     "ASSETSDIR=/data/assets\r\nWPOSTSDIR=/data/m/\r\nPMARGINL=0,75\r\nPMARGINT=junk\r\nPICKZONE=1/8\r\n"
                     "USESECURE=7\r\nTABSIZE=x\r\nPRINLWIDTH=65539\r\nCMACHINE=Mill\r\n");
     EditorFont = FontSettings{"Mono", 9, 0, false, false};
+    std::vector<std::string> warnings;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        warnings.push_back(r.text);
+        return static_cast<int>(platform::mrOk);
+    });
     LoadGeneralSettings();
+    platform::SetMessageHandler(previous);
+    EXPECT_EQ(warnings, std::vector<std::string>{"Integer/Double String Conversion Error\r\nS = [junk]\r\nEr = 1"});
     EXPECT_EQ(EditorFont.Size, 9);  // FONTSIZE ignored without FONTNAME
     EXPECT_EQ(EditorFont.Name, "Mono");
     EXPECT_FALSE(EditorFont.Italic);
@@ -46,7 +54,7 @@ TEST(MainSettings, ReadingRules) {
     EXPECT_EQ(AssetsFolder, "/data/assets/");
     EXPECT_EQ(MachinesIniPath, "/data/m/WPOSTS.INI");
     EXPECT_DOUBLE_EQ(PrintMarginLeft, 0.75);
-    EXPECT_DOUBLE_EQ(PrintMarginTop, 0.5);  // neither a number nor an expression: the default
+    EXPECT_DOUBLE_EQ(PrintMarginTop, 0);  // neither a number nor an expression: 0 and a warning
     EXPECT_DOUBLE_EQ(PickZone, 0.125);       // an expression goes through the evaluator
     EXPECT_TRUE(UseSecurity);
     EXPECT_EQ(EdTabSize, 8);

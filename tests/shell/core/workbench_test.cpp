@@ -256,6 +256,48 @@ TEST_F(WorkbenchTest, SaveAsChecksRightsBeforeItLogs) {
     EXPECT_EQ(host.requests.back().proposedName, "");  // a new window proposes no name
 }
 
+// Notes are written only when they were edited: an unedited notes file keeps
+// its bytes, and one the page cannot read whole is never written over.
+TEST_F(WorkbenchTest, NotesFileIsRewrittenOnlyWhenEditedAndNeverWhenNotReadWhole) {
+    Create();
+    std::string part = File("PART7.TAP", "G01 X1\r\n");
+    bench.OpenOneFile(part);
+    ASSERT_TRUE(bench.CloseWindow(*bench.ActiveWindow()));  // registers the companion folder
+    std::string folder;
+    ASSERT_TRUE(bench.Assets().FindFolder(part, folder));
+    const std::string notes = TAssetmgr::CompanionFile(folder, part, ".RTF");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool readOnly;
+    } cases[] = {
+        {"whole", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Jaws 2\\par}", false},
+        {"last brace missing", "{\\rtf1\\ansi Clamp at the left\\par", true},
+        {"colours and a table", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Red\\cf0\\par"
+                                "\\trowd\\cellx1000 A\\cell\\row}", true},
+        {"picture", "{\\rtf1 Fixture{\\pict\\pngblip 89504e47}\\par}", true},
+        {"nested too deep", "{\\rtf1 " + std::string(100000, '{') + std::string(100000, '}') + "}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(notes, c.bytes);
+        bench.OpenOneFile(part);
+        TEditorWindowModel* w = bench.ActiveWindow();
+        EXPECT_EQ(w->NotesReadOnly(), c.readOnly) << w->NotesReadOnlyReason();
+        ASSERT_TRUE(bench.CloseWindow(*w));
+        EXPECT_EQ(ReadFile(notes), c.bytes);
+
+        // An edit is saved, except over a file that was not read whole.
+        bench.OpenOneFile(part);
+        w = bench.ActiveWindow();
+        w->SetNotes(platform::RichTextDocument::FromPlainText("Edited"), true);
+        ASSERT_TRUE(bench.CloseWindow(*w));
+        if (c.readOnly) EXPECT_EQ(ReadFile(notes), c.bytes);
+        else EXPECT_NE(ReadFile(notes).find("Edited"), std::string::npos);
+    }
+}
+
 TEST_F(WorkbenchTest, CompanionFilesAreWrittenAndReadBackButNeverForUnnamedWindows) {
     WriteFile(env.File("WPOSTS.INI"),
               "[Machine Names]\r\nNumber=3\r\nMachine1=Mill\r\nMachine2=Not Used\r\nMachine3=Lathe\r\n");

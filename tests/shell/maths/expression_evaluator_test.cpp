@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/number_format.h"
 #include "shell/maths/wmathlib.h"
 #include "support/test_support.h"
 
@@ -343,7 +344,7 @@ TEST(EvaluateExpression, AgreesWithPythonOnGeneratedExpressions) {
             EXPECT_EQ(code, 9) << p.ours;
             continue;
         }
-        double want = std::stod(expected);
+        double want = platform::StrToFloat(expected, '.');
         ASSERT_EQ(code, 0) << p.ours << " at " << position;
         EXPECT_LE(std::fabs(v - want), 1e-12 * std::max(std::fabs(v), std::fabs(want))) << p.ours << " = " << want;
     }

@@ -1,0 +1,111 @@
+#include "shell/core/command_registry.h"
+
+#include <algorithm>
+
+namespace nv {
+
+std::string TopMenuOf(const std::string& menu) { return menu.substr(0, menu.find('/')); }
+
+void TCommandRegistry::Use(std::vector<std::string>& list, const std::string& name) {
+    if (!name.empty() && std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
+void TCommandRegistry::DeclareMenu(const std::string& caption) { Use(menus_, caption); }
+void TCommandRegistry::DeclareToolPage(const std::string& caption) { Use(pages_, caption); }
+
+TCommand& TCommandRegistry::Register(TCommand command) {
+    Use(menus_, TopMenuOf(command.menu));
+    for (const TCommandButton& b : command.buttons)
+        if (b.bar == TCommandBar::ToolPage) Use(pages_, b.page);
+    if (TCommand* known = Find(command.id)) {
+        // A feature taking its placeholder's place keeps the place, unless
+        // it names another.
+        if (command.menu.empty()) command.menu = known->menu;
+        *known = std::move(command);
+        return *known;
+    }
+    commands_.push_back(std::move(command));
+    return commands_.back();
+}
+
+TCommand& TCommandRegistry::Placeholder(const std::string& id, const std::string& menu, const std::string& caption,
+                                        bool separatorBefore) {
+    TCommand c;
+    c.id = id;
+    c.menu = menu;
+    c.caption = caption;
+    c.separatorBefore = separatorBefore;
+    return Register(std::move(c));
+}
+
+void TCommandRegistry::RegisterBarControl(TCommandBarControl control) {
+    if (control.bar == TCommandBar::ToolPage) Use(pages_, control.page);
+    controls_.push_back(std::move(control));
+}
+
+const TCommand* TCommandRegistry::Find(const std::string& id) const {
+    for (const TCommand& c : commands_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+TCommand* TCommandRegistry::Find(const std::string& id) {
+    return const_cast<TCommand*>(static_cast<const TCommandRegistry*>(this)->Find(id));
+}
+
+std::vector<const TCommand*> TCommandRegistry::InMenu(const std::string& menu) const {
+    std::vector<const TCommand*> out;
+    for (const TCommand& c : commands_)
+        if (c.menu == menu) out.push_back(&c);
+    return out;
+}
+
+std::vector<std::string> TCommandRegistry::SubMenus(const std::string& menu) const {
+    std::vector<std::string> out;
+    std::string prefix = menu + "/";
+    for (const TCommand& c : commands_) {
+        if (c.menu.compare(0, prefix.size(), prefix) != 0) continue;
+        size_t end = c.menu.find('/', prefix.size());
+        std::string sub = c.menu.substr(0, end);
+        if (std::find(out.begin(), out.end(), sub) == out.end()) out.push_back(sub);
+    }
+    return out;
+}
+
+std::vector<TCommandRegistry::TBarSlot> TCommandRegistry::OnBar(TCommandBar bar, const std::string& page) const {
+    struct Keyed {
+        int order;
+        size_t seq;
+        TBarSlot slot;
+    };
+    std::vector<Keyed> keyed;
+    size_t seq = 0;
+    for (const TCommand& c : commands_)
+        for (const TCommandButton& b : c.buttons)
+            if (b.bar == bar && (bar != TCommandBar::ToolPage || b.page == page))
+                keyed.push_back({b.order, seq++, {&c, &b, nullptr}});
+    for (const TCommandBarControl& k : controls_)
+        if (k.bar == bar && (bar != TCommandBar::ToolPage || k.page == page))
+            keyed.push_back({k.order, seq++, {nullptr, nullptr, &k}});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    std::vector<TBarSlot> out;
+    for (const Keyed& k : keyed) out.push_back(k.slot);
+    return out;
+}
+
+bool TCommandRegistry::Enabled(const std::string& id) const {
+    const TCommand* c = Find(id);
+    return c && c->Runnable() && (!c->enabled || c->enabled());
+}
+
+bool TCommandRegistry::Execute(const std::string& id, TWorkbench& bench) const {
+    if (!Enabled(id)) return false;
+    const TCommand& c = *Find(id);
+    if (c.run) c.run();
+    else bench.RunCommand(c.road);
+    return true;
+}
+
+}  // namespace nv

@@ -1,0 +1,116 @@
+#include "shell/core/command_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/message_box.h"
+#include "shell/core/pword.h"
+#include "workbench_env.h"
+
+namespace nv {
+namespace {
+
+TCommand Plain(const std::string& id, const std::string& menu, std::function<void()> run) {
+    TCommand c;
+    c.id = id;
+    c.menu = menu;
+    c.caption = id;
+    c.run = std::move(run);
+    return c;
+}
+
+std::vector<std::string> Ids(const std::vector<const TCommand*>& list) {
+    std::vector<std::string> out;
+    for (const TCommand* c : list) out.push_back(c->id);
+    return out;
+}
+
+TEST(CommandRegistryTest, AFeatureTakesItsPlaceholdersPlaceAndRunsOnlyWhenItsRuleAllows) {
+    TCommandRegistry r;
+    r.DeclareMenu("&File");
+    r.DeclareMenu("&NC Utilities");
+    r.Placeholder("ncutil.arithmetic", "&NC Utilities", "&Arithmetic");
+    r.Placeholder("ncutil.resequence", "&NC Utilities", "&Re-Sequence", true);
+    r.Register(Plain("ncutil.cleanup", "&NC Utilities", [] {}));
+    r.Register(Plain("help.about", "&Help", [] {}));  // an undeclared menu joins at the end
+    EXPECT_EQ(r.Menus(), (std::vector<std::string>{"&File", "&NC Utilities", "&Help"}));
+    EXPECT_FALSE(r.Enabled("ncutil.resequence"));
+
+    int runs = 0;
+    bool allowed = false;
+    TCommand feature = Plain("ncutil.resequence", "", [&] { ++runs; });
+    feature.caption = "&Re-Sequence";
+    feature.enabled = [&] { return allowed; };
+    r.Register(feature);
+    EXPECT_EQ(Ids(r.InMenu("&NC Utilities")),
+              (std::vector<std::string>{"ncutil.arithmetic", "ncutil.resequence", "ncutil.cleanup"}));
+    EXPECT_EQ(r.Find("ncutil.resequence")->menu, "&NC Utilities");
+
+    test::WorkbenchEnv env;
+    EXPECT_FALSE(r.Execute("ncutil.resequence", env.bench));
+    allowed = true;
+    EXPECT_TRUE(r.Execute("ncutil.resequence", env.bench));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(r.Execute("ncutil.arithmetic", env.bench));  // still a placeholder
+    EXPECT_FALSE(r.Execute("no.such", env.bench));
+}
+
+TEST(CommandRegistryTest, SubMenusAndBarsKeepTheirOrder) {
+    TCommandRegistry r;
+    r.Register(Plain("a", "&File", [] {}));
+    r.Register(Plain("b", "&File/Export", [] {}));
+    r.Register(Plain("c", "&File/Import", [] {}));
+    r.Register(Plain("d", "&File/Export/DXF", [] {}));
+    EXPECT_EQ(r.SubMenus("&File"), (std::vector<std::string>{"&File/Export", "&File/Import"}));
+    EXPECT_EQ(r.SubMenus("&File/Export"), (std::vector<std::string>{"&File/Export/DXF"}));
+    EXPECT_EQ(TopMenuOf("&File/Export/DXF"), "&File");
+
+    // Exit comes last on its page although registered first; the window's
+    // own control sits between by its order.
+    TCommand exit = Plain("exit", "&File", [] {});
+    exit.buttons = {{TCommandBar::ToolPage, "Files", "Exit", "", 100},
+                    {TCommandBar::ToolPage, "Tools", "Exit", "", 100}};
+    r.Register(exit);
+    TCommand open = Plain("open", "&File", [] {});
+    open.buttons = {{TCommandBar::ToolPage, "Files", "Open", "", 0}, {TCommandBar::ButtonBar, "", "Open", "", 0}};
+    r.Register(open);
+    r.RegisterBarControl({TCommandBar::ToolPage, "Files", "machines", "Machine", 50});
+    auto files = r.OnBar(TCommandBar::ToolPage, "Files");
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].button->caption, "Open");
+    EXPECT_EQ(files[1].control->name, "machines");
+    EXPECT_EQ(files[2].command->id, "exit");
+    EXPECT_EQ(r.OnBar(TCommandBar::ToolPage, "Tools").size(), 1u);
+    EXPECT_EQ(r.OnBar(TCommandBar::ButtonBar).size(), 1u);
+    EXPECT_EQ(r.ToolPages(), (std::vector<std::string>{"Files", "Tools"}));
+}
+
+TEST(CommandRegistryTest, ARoadCommandChecksTheRightAndLogsTheRefusal) {
+    test::WorkbenchEnv env;
+    env.Create();
+    env.LogInUserWithRights(1 << urEditFiles);
+    std::vector<std::string> boxes;
+    auto previous = platform::SetMessageHandler([&](const platform::MessageRequest& m) {
+        boxes.push_back(m.text);
+        return static_cast<int>(platform::mrOk);
+    });
+    TCommandRegistry r;
+    int dialogs = 0;
+    TCommand c;
+    c.id = "setup.machine";
+    c.menu = "&Setup";
+    c.road.right = urChangeSystemSettings;
+    c.road.actionLog = "Modify System Settings";
+    c.road.dialog = [&] {
+        ++dialogs;
+        return static_cast<int>(platform::mrOk);
+    };
+    r.Register(c);
+    EXPECT_TRUE(r.Execute("setup.machine", env.bench));
+    platform::SetMessageHandler(previous);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+    EXPECT_EQ(env.Log().find("Modify System Settings"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nv
