@@ -9,11 +9,7 @@ extern const platform::RcDataEntry kSioStringTables[];
 extern const unsigned kSioStringTablesCount;
 
 const platform::ResourceModule& SioResourceModule() {
-    static const platform::ResourceModule module = [] {
-        platform::ResourceModule m("norvane_comm");
-        m.AddEntries(kSioStringTables, kSioStringTablesCount);
-        return m;
-    }();
+    static const platform::ResourceModule module("norvane_comm", kSioStringTables, kSioStringTablesCount);
     return module;
 }
 

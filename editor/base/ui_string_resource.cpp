@@ -6,11 +6,7 @@ extern const platform::RcDataEntry kUiStringTables[];
 extern const unsigned kUiStringTablesCount;
 
 const platform::ResourceModule& UiControlsModule() {
-    static const platform::ResourceModule module = [] {
-        platform::ResourceModule m("norvane_editor_base");
-        m.AddEntries(kUiStringTables, kUiStringTablesCount);
-        return m;
-    }();
+    static const platform::ResourceModule module("norvane_editor_base", kUiStringTables, kUiStringTablesCount);
     return module;
 }
 
