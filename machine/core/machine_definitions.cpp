@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine/core/setup_keys.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/number_format.h"
@@ -16,33 +17,14 @@ const char* const NotUsedSlot = "Not Used";
 
 namespace {
 
-const char* const kSetupKeys[] = {
-    "MTYPE", "ABSINC", "FORMAT", "DIGL", "DIGR", "LXFORMAT", "ARCTYPE", "DESCRIPTION", "RAPCODE", "LINCODE",
-    "CWCODE", "CCWCODE", "SEQOUT", "STARTSEQ", "FDIGITS", "REDUN", "CMTSTART", "CMTEND", "PROGID", "DEFEXT",
-    "DEFUPL", "DEFDNL", "DIRLS", "USEDEFTAPEDIR", "FUDIR", "FDDIR", "FLSDIR", "RSSEQST", "RSINCR", "RSMAXDIG",
-    "RSSEQCHR", "RSSKPCHR", "RSLZEROS", "CLBFROM", "CLBTO", "CLEFROM", "CLETO", "ARAMOUNT", "ARREGSTR", "AROPPR",
-    "MCREGORDER", "MCTABW", "RFBFREGS", "RFBCGHG", "RFBCHGCMT", "RFBUSESUB", "RFREGS", "Nmname", "FCOPT1",
-    "FCOPT2", "FCOPT3", "FCOPT4", "FCOPT5", "FCOPT6", "FCOPT7", "FCOPT8", "FCOPT9", "HUB", "PORT", "BAUD",
-    "DATABITS", "PARITY", "STOPBITS", "HDWHAND", "FLOW", "ECHO", "AUTOLF", "ANSI", "LLEN", "TCODE", "SINIT",
-    "SSEND", "ESEND", "SRECV", "ERECV", "STRIPBLANK", "STRIPLFS", "RUNFCLEAN", "CRIN", "LFIN", "CROUT", "LFOUT",
-    "XONWAIT", "XONWAIT1", "PROTOCOL", "DTYPE", "EOFTIME", "CDELAY", "LDELAY", "XOFFTIME", "MFILEDELAY",
-    "DROPRTSDELAY", "KEEPRTSDELAY", "DFTASK", "RMTSTARTSEND", "RMTSTARTRECV", "RMTSTARTDIR", "RMTSTARTPATH",
-    "RMTSTARTMSG", "RMTENDSEND", "RMTENDRECV", "RMTENDDIR", "RMTENDPATH", "RMTENDMSG", "RMTSDELAY", "RMTRDELAY",
-    "RMTDDELAY", "RMTOVERWRITE"};
-
 bool IsFolderKey(const std::string& key) {
-    return SameText(key, "DEFUPL") || SameText(key, "DEFDNL") || SameText(key, "DIRLS");
+    const TSetupKey* k = FindSetupKey(key);
+    return k && k->Flags.Contains(TSetupKeyFlag::kfFolder);
 }
 
-// Decimal digits without sign or leading zero, within 1..max.
-bool NumberIn(std::string_view s, int max) {
-    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    return v >= 1 && v <= max;
+bool IsSensitiveKey(const std::string& key) {
+    const TSetupKey* k = FindSetupKey(key);
+    return k && k->Flags.Contains(TSetupKeyFlag::kfSensitive);
 }
 
 bool HasControl(const std::string& s) {
@@ -79,19 +61,17 @@ void FreeSlot(IniDocument& doc, const std::string& name) {
 }  // namespace
 
 bool IsMachineSectionKey(const std::string& key) {
-    for (const char* k : kSetupKeys)
-        if (SameText(k, key)) return true;
+    if (FindSetupKey(key)) return true;
     std::string u = UpperCase(key);
-    if (u.rfind("RFSUBO", 0) == 0 || u.rfind("RFSUBN", 0) == 0) return NumberIn(std::string_view(u).substr(6), 21);
-    if (u.rfind("PVI", 0) == 0) return NumberIn(std::string_view(u).substr(3), 150);
-    if (u.rfind("PVR", 0) == 0 || u.rfind("PVS", 0) == 0) return NumberIn(std::string_view(u).substr(3), 75);
+    if (u.rfind("PVI", 0) == 0) return KeyNumberIn(std::string_view(u).substr(3), 150);
+    if (u.rfind("PVR", 0) == 0 || u.rfind("PVS", 0) == 0) return KeyNumberIn(std::string_view(u).substr(3), 75);
     if (u.size() >= 3 && u[0] == 'M') {
         size_t i = 1;
         while (i < u.size() && u[i] >= '0' && u[i] <= '9') ++i;
         std::string_view n = std::string_view(u).substr(1, i - 1);
-        if (!NumberIn(n, 100)) return false;
+        if (!KeyNumberIn(n, 100)) return false;
         if (i + 1 == u.size() && u[i] == 'N') return true;
-        if (i < u.size() && u[i] == 'L') return NumberIn(std::string_view(u).substr(i + 1), 9999);
+        if (i < u.size() && u[i] == 'L') return KeyNumberIn(std::string_view(u).substr(i + 1), 9999);
     }
     return false;
 }
@@ -102,7 +82,7 @@ int MachineSlotCount(const IniDocument& doc) {
     int highest = 0;
     for (const std::string& key : doc.Keys(MachineNamesSection)) {
         std::string u = UpperCase(key);
-        if (u.rfind("MACHINE", 0) == 0 && NumberIn(std::string_view(u).substr(7), 9999))
+        if (u.rfind("MACHINE", 0) == 0 && KeyNumberIn(std::string_view(u).substr(7), 9999))
             highest = std::max(highest, StrToIntDef(u.substr(7), 0));
     }
     return highest;
@@ -228,7 +208,7 @@ ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
         if (!why.empty()) plan.Rejected.push_back({lineNo, line, why});
         else {
             plan.Values.emplace_back(key, value);
-            if (IsFolderKey(key) || SameText(key, "RMTOVERWRITE") || SameText(key, "USEDEFTAPEDIR"))
+            if (IsSensitiveKey(key))
                 plan.Sensitive.push_back(key);
         }
     }

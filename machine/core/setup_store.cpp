@@ -1,5 +1,7 @@
 #include "machine/core/setup_store.h"
 
+#include "machine/core/setup_keys.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,44 +29,22 @@ namespace {
 
 constexpr int kPorts = 256;
 
-// The machine folders' default: a folder under the user's home.
-std::string DefaultMachineFolder() {
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/KOVAD";
-}
-
 int Clamp(int v, SpinRange r) { return std::min(std::max(v, r.Min), r.Max); }
 int IndexOr(int v, int count, int def) { return v >= 0 && v < count ? v : def; }
 
-class SectionReader {
+class SectionReader : public TSetupKeyReader {
 public:
     SectionReader(const IniDocument& d, const std::string& s) : d_(d), s_(s) {}
-    std::string Str(const char* key, const std::string& def) const { return d_.Get(s_, key, def); }
-    int Int(const char* key, int def) const {
+    std::string Str(const std::string& key, const std::string& def) const override { return d_.Get(s_, key, def); }
+    int Int(const std::string& key, int def) const override {
         std::string v = d_.Get(s_, key, "");
         return v.empty() ? def : StrToIntDef(v, def);
-    }
-    bool Bool(const char* key, bool def) const { return Int(key, def ? 1 : 0) != 0; }
-    template <size_t N>
-    int Item(const char* key, const char* def, const char* const (&items)[N]) const {
-        std::string v = Str(key, def);
-        for (size_t i = 0; i < N; ++i)
-            if (v == items[i]) return static_cast<int>(i);
-        return -1;
     }
 
 private:
     const IniDocument& d_;
     const std::string& s_;
 };
-
-template <size_t N>
-std::string ItemText(int index, const char* const (&items)[N]) {
-    return index >= 0 && index < static_cast<int>(N) ? items[index] : "";
-}
-
-std::string B(bool v) { return v ? "1" : "0"; }
-std::string I(int v) { return std::to_string(v); }
 
 }  // namespace
 
@@ -77,197 +57,16 @@ void TZVXSetupDlg::LoadMachineSettings(const std::string& name) {
     if (name.empty()) return;
     SettingsModified = false;
     IniDocument doc = IniFile(MachinesIniPath).Load();
-    SectionReader r(doc, name);
-    TSetupControls& c = c_;
-    int mtype = r.Int("MTYPE", 1);
-    c.MachType = mtype >= 1 && mtype <= 4 ? mtype - 1 : 0;
-    c.Babs = r.Int("ABSINC", 1) == 1;
-    c.Binc = !c.Babs;
-    int format = r.Int("FORMAT", 1);
-    if (format < 1 || format > 4) format = 1;
-    c.Bdecimal = format == 1;
-    c.BLzeros = format == 2;
-    c.BTzeros = format == 3;
-    c.BLTzeros = format == 4;
-    c.Digl = r.Str("DIGL", "3");
-    c.Digr = r.Str("DIGR", "4");
-    c.Lformat = IndexOr(r.Int("LXFORMAT", 3), 4, 3);
-    int arc = r.Int("ARCTYPE", 5);
-    if (arc < 1 || arc > 6) arc = 6;
-    c.Arctype.fill(false);
-    c.Arctype[static_cast<size_t>(arc)] = true;
-    c.Eddesc = r.Str("DESCRIPTION", "");
-    c.RapCode = r.Str("RAPCODE", "G00");
-    c.Lincode = r.Str("LINCODE", "G01");
-    c.CWcode = r.Str("CWCODE", "G02");
-    c.CCwcode = r.Str("CCWCODE", "G03");
-    c.Bseq = r.Int("SEQOUT", 1) == 1;
-    c.StartSeq = r.Str("STARTSEQ", "10");
-    c.FeedDigits = r.Str("FDIGITS", "2");
-    c.Bred = r.Bool("REDUN", false);
-    c.CmtStart = r.Str("CMTSTART", "(");
-    c.CmtEnd = r.Str("CMTEND", ")");
-    c.ProgID = r.Str("PROGID", "O");
-
-    c.Defext = r.Str("DEFEXT", "TAP");
-    c.DirUPL = r.Str("DEFUPL", DefaultMachineFolder());
-    c.DirDNL = r.Str("DEFDNL", DefaultMachineFolder());
-    c.DirLS = r.Str("DIRLS", DefaultMachineFolder());
-    c.CBUseDEFTAPEDIR = r.Bool("USEDEFTAPEDIR", false);
-    c.CBForceUpload = r.Bool("FUDIR", true);
-    c.CBforceDownload = r.Bool("FDDIR", true);
-    c.CBForceloadsave = r.Bool("FLSDIR", true);
-
-    TNcUtilityOptions& u = c.Utility;
-    u.snum = r.Str("RSSEQST", "10");
-    u.nincr = r.Str("RSINCR", "10");
-    u.maxdig = r.Str("RSMAXDIG", "4");
-    u.Seqchrs = r.Str("RSSEQCHR", "N/");
-    u.skpchrs = r.Str("RSSKPCHR", "<(%=$#OE\\^@:");
-    u.lzeros = r.Bool("RSLZEROS", false);
-    u.Bfrom = r.Str("CLBFROM", "");
-    u.Bto = r.Str("CLBTO", "");
-    u.Efrom = r.Str("CLEFROM", "");
-    u.Eto = r.Str("CLETO", "");
-    u.Amount = r.Str("ARAMOUNT", "1.0");
-    u.ArithRegs = r.Str("ARREGSTR", "XYZIJKR");
-    int op = r.Int("AROPPR", 1);
-    if (op >= 1 && op <= 4) u.AroPpr = op;
-    u.Regorder = r.Str("MCREGORDER", "NGXYZRFSTHM");
-    u.tabw = r.Str("MCTABW", "10");
-    u.Cbrefreg = r.Bool("RFBFREGS", true);
-    u.Cbgcode = r.Bool("RFBCGHG", true);
-    u.Cbcmt = r.Bool("RFBCHGCMT", true);
-    u.Cbusesub = r.Bool("RFBUSESUB", true);
-    u.ReformatRegs = r.Str("RFREGS", "XYZIJKRF");
-    LoadedMachineName = r.Str("Nmname", "");
-    u.ReformatTarget = LoadedMachineName;  // the preselection of the reformat target
-    for (int i = 1; i <= 21; ++i) {
-        u.SubstOld[static_cast<size_t>(i)] = r.Str(("RFSUBO" + I(i)).c_str(), "").substr(0, 80);
-        u.SubstNew[static_cast<size_t>(i)] = r.Str(("RFSUBN" + I(i)).c_str(), "").substr(0, 80);
-    }
-    for (int i = 1; i <= 9; ++i) u.FcOpt[static_cast<size_t>(i)] = r.Bool(("FCOPT" + I(i)).c_str(), false);
-
-    c.Hubnum = IndexOr(r.Int("HUB", 0), 5, 0);
-    int port = r.Int("PORT", 0);
-    c.Portnum = port >= 1 && port <= kPorts ? port - 1 : -1;
-    c.Baudnum = r.Item("BAUD", "4800", BaudItems);
-    c.Bitsnum = r.Item("DATABITS", "7", DataBitsItems);
-    std::string parity = r.Str("PARITY", "E");
-    for (int i = 0; i < 5; ++i)
-        if (!parity.empty() && parity[0] == ParityItems[i][0]) c.Paritynum = i;
-    c.Sbitsnum = r.Item("STOPBITS", "2", StopBitsItems);
-    c.Hdwhand = false;
-    switch (r.Int("FLOW", 0)) {
-        case 0: c.Xonxoff = 1; break;
-        case 1: c.Xonxoff = 0; break;
-        case 2: c.Xonxoff = 1; c.Hdwhand = true; break;
-        case 3: c.Xonxoff = 0; c.Hdwhand = true; break;
-        case 4: c.Xonxoff = 2; break;
-        case 5: c.Xonxoff = 3; break;
-        default: break;
-    }
-    c.Hdwhand = r.Bool("HDWHAND", c.Hdwhand);
-    c.duplex = r.Bool("ECHO", true);
-    c.autolf = r.Bool("AUTOLF", true);
-    c.Ansiemu = r.Bool("ANSI", true);
-    c.Tapecode = IndexOr(r.Int("TCODE", 2), 3, 2);
-    c.llen = r.Str("LLEN", "0");
-    c.Sendinit = r.Str("SINIT", "");
-    c.Startsend = r.Str("SSEND", "");
-    c.Endsend = r.Str("ESEND", "");
-    c.Startrecv = r.Str("SRECV", "");
-    c.Endrecv = r.Str("ERECV", "");
-    c.CBStripBlanks = r.Bool("STRIPBLANK", false);
-    c.CBStripLfs = r.Bool("STRIPLFS", false);
-    c.CBRunFclean = r.Bool("RUNFCLEAN", false);
-    c.crin = IndexOr(r.Int("CRIN", 2), 4, 2);
-    c.Lfin = IndexOr(r.Int("LFIN", 2), 4, 2);
-    c.Crout = IndexOr(r.Int("CROUT", 2), 4, 2);
-    c.LFout = IndexOr(r.Int("LFOUT", 2), 4, 2);
-    c.xonwait = r.Bool("XONWAIT", false);
-    c.xonwait1 = r.Bool("XONWAIT1", false);
-    c.Mproto = IndexOr(r.Int("PROTOCOL", 0), 5, 0);
-    c.Edtype = IndexOr(r.Int("DTYPE", 0), 5, 0);
-    c.EOFTime = Clamp(r.Int("EOFTIME", 10), EOFTimeRange);
-    c.Cdelay = Clamp(r.Int("CDELAY", 0), CdelayRange);
-    c.Ldelay = Clamp(r.Int("LDELAY", 0), LdelayRange);
-    c.XoffTime = Clamp(r.Int("XOFFTIME", 1), XoffTimeRange);
-    c.MfileDelay = Clamp(r.Int("MFILEDELAY", 1), MfileDelayRange);
-    c.dropRTSDelay = Clamp(r.Int("DROPRTSDELAY", 0), RtsDelayRange);
-    c.KeepRTSDelay = Clamp(r.Int("KEEPRTSDELAY", 0), RtsDelayRange);
-    c.CBDFTask = r.Bool("DFTASK", false);
-    c.EStartSend = r.Str("RMTSTARTSEND", "SND");
-    c.EStartRecv = r.Str("RMTSTARTRECV", "RCV");
-    c.EStartDir = r.Str("RMTSTARTDIR", "DIR");
-    c.EStartPath = r.Str("RMTSTARTPATH", "PTH");
-    c.EStartMSG = r.Str("RMTSTARTMSG", "MSG");
-    c.Eendsend = r.Str("RMTENDSEND", ")");
-    c.EEndRecv = r.Str("RMTENDRECV", ")");
-    c.EEndDir = r.Str("RMTENDDIR", ")");
-    c.Eendpath = r.Str("RMTENDPATH", ")");
-    c.Eendmsg = r.Str("RMTENDMSG", ")");
-    c.Sdelay = Clamp(r.Int("RMTSDELAY", 30), RemoteDelayRange);
-    c.Rdelay = Clamp(r.Int("RMTRDELAY", 30), RemoteDelayRange);
-    c.Ddelay = Clamp(r.Int("RMTDDELAY", 30), RemoteDelayRange);
-    c.CBOverwrite = r.Bool("RMTOVERWRITE", false);
+    LoadSetupKeys(c_, SectionReader(doc, name));
     FirstReceiveFolderUse = FirstSendFolderUse = FirstOpenFolderUse = true;
     loaded_ = name;
 }
 
 bool TZVXSetupDlg::SaveMachineSettings(const std::string& name) {
     if (name.empty()) return false;
-    const TSetupControls& c = c_;
-    const TNcUtilityOptions& u = c.Utility;
-    std::vector<std::pair<std::string, std::string>> v = {
-        {"MTYPE", I(c.MachType + 1)}, {"ABSINC", c.Babs ? "1" : "2"}, {"FORMAT", I(GetNumberFormat())},
-        {"DIGL", c.Digl}, {"DIGR", c.Digr}, {"LXFORMAT", I(c.Lformat)}, {"ARCTYPE", I(GetArcType())},
-        {"DESCRIPTION", c.Eddesc}, {"RAPCODE", c.RapCode}, {"LINCODE", c.Lincode}, {"CWCODE", c.CWcode},
-        {"CCWCODE", c.CCwcode}, {"SEQOUT", B(c.Bseq)}, {"STARTSEQ", c.StartSeq}, {"FDIGITS", c.FeedDigits},
-        {"REDUN", B(c.Bred)}, {"CMTSTART", c.CmtStart}, {"CMTEND", c.CmtEnd}, {"PROGID", c.ProgID},
-        {"DEFEXT", c.Defext}, {"DEFUPL", c.DirUPL}, {"DEFDNL", c.DirDNL}, {"DIRLS", c.DirLS},
-        {"USEDEFTAPEDIR", B(c.CBUseDEFTAPEDIR)}, {"RSSEQST", u.snum}, {"RSINCR", u.nincr},
-        {"RSMAXDIG", u.maxdig}, {"RSSEQCHR", u.Seqchrs}, {"RSSKPCHR", u.skpchrs}, {"RSLZEROS", B(u.lzeros)},
-        {"CLBFROM", u.Bfrom}, {"CLBTO", u.Bto}, {"CLEFROM", u.Efrom}, {"CLETO", u.Eto},
-        {"ARAMOUNT", u.Amount}, {"ARREGSTR", u.ArithRegs}, {"AROPPR", I(u.AroPpr)},
-        {"MCREGORDER", u.Regorder}, {"MCTABW", u.tabw}, {"RFBFREGS", B(u.Cbrefreg)}, {"RFBCGHG", B(u.Cbgcode)},
-        {"RFBCHGCMT", B(u.Cbcmt)}, {"RFBUSESUB", B(u.Cbusesub)}, {"RFREGS", u.ReformatRegs},
-        {"Nmname", u.ReformatTarget}};
-    for (int i = 1; i <= 21; ++i) {
-        v.emplace_back("RFSUBO" + I(i), u.SubstOld[static_cast<size_t>(i)]);
-        v.emplace_back("RFSUBN" + I(i), u.SubstNew[static_cast<size_t>(i)]);
-    }
-    for (int i = 1; i <= 9; ++i) v.emplace_back("FCOPT" + I(i), B(u.FcOpt[static_cast<size_t>(i)]));
-    std::string flow;
-    switch (c.Xonxoff) {
-        case 0: flow = c.Hdwhand ? "3" : "1"; break;
-        case 1: flow = c.Hdwhand ? "2" : "0"; break;
-        case 2: flow = "4"; break;
-        case 3: flow = "5"; break;
-        default: break;
-    }
-    std::vector<std::pair<std::string, std::string>> comm = {
-        {"HUB", I(c.Hubnum)}, {"PORT", I(c.Portnum >= 0 ? c.Portnum + 1 : 0)},
-        {"BAUD", ItemText(c.Baudnum, BaudItems)}, {"DATABITS", ItemText(c.Bitsnum, DataBitsItems)},
-        {"PARITY", ItemText(c.Paritynum, ParityItems).substr(0, 1)}, {"STOPBITS", ItemText(c.Sbitsnum, StopBitsItems)},
-        {"HDWHAND", B(c.Hdwhand)}, {"FLOW", flow}, {"ECHO", B(c.duplex)}, {"AUTOLF", B(c.autolf)},
-        {"ANSI", B(c.Ansiemu)}, {"FUDIR", B(c.CBForceUpload)}, {"FDDIR", B(c.CBforceDownload)},
-        {"FLSDIR", B(c.CBForceloadsave)}, {"LLEN", c.llen}, {"TCODE", I(c.Tapecode)}, {"SINIT", c.Sendinit},
-        {"SSEND", c.Startsend}, {"ESEND", c.Endsend}, {"SRECV", c.Startrecv}, {"ERECV", c.Endrecv},
-        {"STRIPBLANK", B(c.CBStripBlanks)}, {"STRIPLFS", B(c.CBStripLfs)}, {"RUNFCLEAN", B(c.CBRunFclean)},
-        {"CRIN", I(c.crin)}, {"LFIN", I(c.Lfin)}, {"CROUT", I(c.Crout)}, {"LFOUT", I(c.LFout)},
-        {"XONWAIT", B(c.xonwait)}, {"XONWAIT1", B(c.xonwait1)}, {"PROTOCOL", I(c.Mproto)}, {"DTYPE", I(c.Edtype)},
-        {"EOFTIME", I(c.EOFTime)}, {"CDELAY", I(c.Cdelay)}, {"LDELAY", I(c.Ldelay)}, {"XOFFTIME", I(c.XoffTime)},
-        {"MFILEDELAY", I(c.MfileDelay)}, {"DROPRTSDELAY", I(c.dropRTSDelay)}, {"KEEPRTSDELAY", I(c.KeepRTSDelay)},
-        {"DFTASK", B(c.CBDFTask)}, {"RMTSTARTSEND", c.EStartSend}, {"RMTSTARTRECV", c.EStartRecv},
-        {"RMTSTARTDIR", c.EStartDir}, {"RMTSTARTPATH", c.EStartPath}, {"RMTSTARTMSG", c.EStartMSG},
-        {"RMTENDSEND", c.Eendsend}, {"RMTENDRECV", c.EEndRecv}, {"RMTENDDIR", c.EEndDir},
-        {"RMTENDPATH", c.Eendpath}, {"RMTENDMSG", c.Eendmsg}, {"RMTSDELAY", I(c.Sdelay)},
-        {"RMTRDELAY", I(c.Rdelay)}, {"RMTDDELAY", I(c.Ddelay)}, {"RMTOVERWRITE", B(c.CBOverwrite)}};
-    v.insert(v.end(), comm.begin(), comm.end());
     IniFile file(MachinesIniPath);
     IniDocument doc = file.Load();
-    for (const auto& [k, val] : v) doc.Set(name, k, val);  // refused text raises before anything is written
+    for (const auto& [k, val] : SaveSetupKeys(c_)) doc.Set(name, k, val);  // refused text raises before anything is written
     file.Save(doc);
     SettingsModified = false;
     return true;
@@ -355,18 +154,9 @@ void TZVXSetupDlg::MachineSettingsToRecord(MachComRec& rec, bool toControls) {
     c.llen = std::to_string(rec.LeaderLength);
 }
 
-int TZVXSetupDlg::GetNumberFormat() const {
-    if (c_.BLzeros) return 2;
-    if (c_.BTzeros) return 3;
-    if (c_.BLTzeros) return 4;
-    return 1;
-}
+int TZVXSetupDlg::GetNumberFormat() const { return NumberFormatOf(c_); }
 
-int TZVXSetupDlg::GetArcType() const {
-    for (int i = 1; i <= 6; ++i)
-        if (c_.Arctype[static_cast<size_t>(i)]) return i;
-    return 0;
-}
+int TZVXSetupDlg::GetArcType() const { return ArcTypeOf(c_); }
 
 void TZVXSetupDlg::RevertEdits() {
     if (!loaded_.empty()) LoadMachineSettings(loaded_);
