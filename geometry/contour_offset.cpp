@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "geometry/contour_offset_trim.h"
 #include "geometry/plane_math.h"
 #include "geometry/tg_boundary.h"
 
@@ -25,7 +26,6 @@ struct Rec {
     double a = 0, b = 0;
     double r = 0;
     double ex = 0, ey = 0;  // the vertex shared with the next element before the offset
-    double tag = 0;         // place in the original order
     double dir = 0;         // a line's direction before any join
 };
 
@@ -72,38 +72,12 @@ bool InArcRange(const Rec& r, double x, double y) {
 
 // Inside the line's extents. The tiny margin keeps points on horizontal and
 // vertical lines from being lost to rounding.
-bool InLineExtents(const Rec& r, double x, double y) {
-    const double m = 1e-9 * (1.0 + std::fabs(r.x) + std::fabs(r.y) + std::fabs(r.a) + std::fabs(r.b));
-    return std::min(r.x, r.a) - m <= x && x <= std::max(r.x, r.a) + m && std::min(r.y, r.b) - m <= y &&
-           y <= std::max(r.y, r.b) + m;
-}
-
 SolverResult LineCircle(const Rec& line, double cx, double cy, double radius) {
     return LineCircleIntersection(line.x, line.y, line.a, line.b, cx, cy, radius);
 }
 
 SolverResult CircleCircle(double cx1, double cy1, double r1, double cx2, double cy2, double r2) {
     return CircleCircleIntersection(cx1, cy1, r1, cx2, cy2, r2);
-}
-
-bool RecordsIntersect(const Rec& i, const Rec& j) {
-    if (Empty(i) || Empty(j)) return false;
-    if (IsLineRec(i) && IsLineRec(j)) {
-        const auto s = LineLineIntersection(i.x, i.y, i.a, i.b, j.x, j.y, j.a, j.b);
-        return s.Found() && InLineExtents(i, s.x1, s.y1) && InLineExtents(j, s.x1, s.y1);
-    }
-    if (IsArcRec(i) && IsArcRec(j)) {
-        const auto s = CircleCircle(i.x, i.y, std::fabs(i.r), j.x, j.y, std::fabs(j.r));
-        if (!s.Found()) return false;
-        if (InArcRange(i, s.x1, s.y1) && InArcRange(j, s.x1, s.y1)) return true;
-        return !s.single && InArcRange(i, s.x2, s.y2) && InArcRange(j, s.x2, s.y2);
-    }
-    const Rec& line = IsLineRec(i) ? i : j;
-    const Rec& arc = IsLineRec(i) ? j : i;
-    const auto s = LineCircle(line, arc.x, arc.y, std::fabs(arc.r));
-    if (!s.Found()) return false;
-    if (InLineExtents(line, s.x1, s.y1) && InArcRange(arc, s.x1, s.y1)) return true;
-    return !s.single && InLineExtents(line, s.x2, s.y2) && InArcRange(arc, s.x2, s.y2);
 }
 
 // Joins record i (which ends) with record j (which starts). Returns true when
@@ -271,31 +245,6 @@ bool SamePoint(double x1, double y1, double x2, double y2) {
     return NearZeroLoose(x1 - x2) && NearZeroLoose(y1 - y2);
 }
 
-// A line that the joins turned round was swallowed by its neighbours'
-// offsets: it goes, and its neighbours are joined directly.
-void RemoveConsumedLines(std::vector<Rec>& recs, double d, bool closed) {
-    auto reversed = [](const Rec& r) {
-        return IsLineRec(r) && (r.a - r.x) * std::cos(r.dir) + (r.b - r.y) * std::sin(r.dir) < 0;
-    };
-    size_t guard = 0;
-    for (size_t k = 1; k < recs.size(); ++k) {
-        if (!reversed(recs[k])) continue;
-        if (++guard > 4 * recs.size()) break;
-        recs[k].kind = 0;
-        const size_t count = recs.size() - 1;
-        size_t p = k, n = k;
-        do { p = p > 1 ? p - 1 : (closed ? count : 0); } while (p != 0 && p != k && Empty(recs[p]));
-        do { n = n < count ? n + 1 : (closed ? 1 : 0); } while (n != 0 && n != k && Empty(recs[n]));
-        if (p == 0 || n == 0 || p == k || n == k || p == n) continue;
-        Rec ins;
-        if (JoinRecords(recs[p], recs[n], d, ins, false) && !Empty(ins)) {
-            ins.tag = recs[p].tag + 0.25;
-            recs.insert(recs.begin() + static_cast<long>(p) + 1, ins);
-        }
-        k = std::min(p, n) > 1 ? std::min(p, n) - 1 : 0;  // look again from before the join
-    }
-}
-
 // Records are 1-based: recs[0] is unused; count is recs.size() - 1.
 bool IsClosedContour(std::vector<Rec>& recs) {
     size_t count = recs.size() - 1;
@@ -331,169 +280,131 @@ bool IsClosedContour(std::vector<Rec>& recs) {
     return SamePoint(fx, fy, lx, ly);
 }
 
-void Box(const Rec& r, double& x1, double& y1, double& x2, double& y2) {
-    if (IsLineRec(r)) {
-        x1 = std::min(r.x, r.a); x2 = std::max(r.x, r.a);
-        y1 = std::min(r.y, r.b); y2 = std::max(r.y, r.b);
-    } else {
-        double b = r.b;
-        if (b <= r.a) b += kTwoPi;
-        ArcExtents(r.x, r.y, std::fabs(r.r), r.a, b, x1, y1, x2, y2);
-        if (x1 > x2) std::swap(x1, x2);
-        if (y1 > y2) std::swap(y1, y2);
-    }
+double Wrap(double a) {
+    a = std::fmod(a, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return a;
 }
 
-// A uniform grid over the records' boxes, so that the search for a record
-// that crosses a given one looks at its neighbourhood only.
-class RecordGrid {
-public:
-    explicit RecordGrid(const std::vector<Rec>& recs) : recs_(recs) { Build(); }
-
-    void Build() {
-        cells_.clear();
-        big_.clear();
-        double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
-        size_t n = 0;
-        for (size_t k = 1; k < recs_.size(); ++k) {
-            if (Empty(recs_[k])) continue;
-            double a, b, c, d;
-            Box(recs_[k], a, b, c, d);
-            x1 = std::min(x1, a); y1 = std::min(y1, b); x2 = std::max(x2, c); y2 = std::max(y2, d);
-            ++n;
-        }
-        if (n == 0) {
-            nx_ = ny_ = 0;
-            return;
-        }
-        const double w = std::max(x2 - x1, 1e-9), h = std::max(y2 - y1, 1e-9);
-        // About one record per cell, whatever the shape's proportions.
-        const double nn = static_cast<double>(n);
-        cell_ = std::max(std::sqrt(w * h / nn), std::max(w, h) / (4 * nn));
-        ox_ = x1 - cell_; oy_ = y1 - cell_;
-        nx_ = static_cast<size_t>(w / cell_) + 3;
-        ny_ = static_cast<size_t>(h / cell_) + 3;
-        cells_.assign(nx_ * ny_, {});
-        for (size_t k = 1; k < recs_.size(); ++k) Insert(k);
-    }
-
-    void Insert(size_t k) {
-        if (Empty(recs_[k]) || nx_ == 0) return;
-        size_t cx1, cy1, cx2, cy2;
-        if (!Range(recs_[k], cx1, cy1, cx2, cy2) || (cx2 - cx1 + 1) * (cy2 - cy1 + 1) > 64) {
-            big_.push_back(k);
-            return;
-        }
-        for (size_t cy = cy1; cy <= cy2; ++cy)
-            for (size_t cx = cx1; cx <= cx2; ++cx) cells_[cy * nx_ + cx].push_back(k);
-    }
-
-    // Every record whose box may meet record k's box (with repeats).
-    void Candidates(size_t k, std::vector<size_t>& out) const {
-        out.clear();
-        out.insert(out.end(), big_.begin(), big_.end());
-        size_t cx1, cy1, cx2, cy2;
-        if (!Range(recs_[k], cx1, cy1, cx2, cy2)) {
-            for (size_t j = 1; j < recs_.size(); ++j) out.push_back(j);
-            return;
-        }
-        for (size_t cy = cy1; cy <= cy2; ++cy)
-            for (size_t cx = cx1; cx <= cx2; ++cx) {
-                const auto& c = cells_[cy * nx_ + cx];
-                out.insert(out.end(), c.begin(), c.end());
-            }
-    }
-
-private:
-    bool Range(const Rec& r, size_t& cx1, size_t& cy1, size_t& cx2, size_t& cy2) const {
-        double a, b, c, d;
-        Box(r, a, b, c, d);
-        const double m = 1e-9 * (1.0 + std::fabs(a) + std::fabs(b) + std::fabs(c) + std::fabs(d));
-        auto cell = [&](double v, double o, size_t n, size_t& out) {
-            const double f = std::floor((v - o) / cell_);
-            if (!(f >= 0) || f >= static_cast<double>(n)) return false;
-            out = static_cast<size_t>(f);
-            return true;
-        };
-        return cell(a - m, ox_, nx_, cx1) && cell(b - m, oy_, ny_, cy1) && cell(c + m, ox_, nx_, cx2) &&
-               cell(d + m, oy_, ny_, cy2);
-    }
-
-    const std::vector<Rec>& recs_;
-    std::vector<std::vector<size_t>> cells_;
-    std::vector<size_t> big_;
-    double cell_ = 1, ox_ = 0, oy_ = 0;
-    size_t nx_ = 0, ny_ = 0;
+// One element of the contour before and after its sideways move.
+struct Elem {
+    Rec before, after;
+    bool vanished = false;  // an arc that shrank to nothing
 };
 
-size_t NextNonEmpty(const std::vector<Rec>& recs, size_t i) {
-    size_t k = i + 1;
-    while (k < recs.size() && Empty(recs[k])) ++k;
-    return k;
+// The direction of travel of an element at the point (x, y) on it.
+void TangentAt(const Rec& r, double x, double y, double& tx, double& ty) {
+    if (IsLineRec(r)) {
+        const double len = std::hypot(r.a - r.x, r.b - r.y);
+        tx = len > 0 ? (r.a - r.x) / len : 1;
+        ty = len > 0 ? (r.b - r.y) / len : 0;
+        return;
+    }
+    const double ux = x - r.x, uy = y - r.y, len = std::hypot(ux, uy);
+    const double s = r.r > 0 ? 1.0 : -1.0;
+    tx = len > 0 ? -s * uy / len : 1;
+    ty = len > 0 ? s * ux / len : 0;
 }
 
-void RemoveLoops(std::vector<Rec>& recs, double d, bool closed, bool excludeFirstPair) {
-    size_t count = recs.size() - 1;
-    if (count > 1) {
-        size_t a = 1;
-        while (a < count && Empty(recs[a])) ++a;
-        size_t b = count - 1;
-        while (b > 1 && Empty(recs[b])) --b;
-        RecordGrid grid(recs);
-        std::vector<size_t> cand;
-        size_t i = a;
-        size_t upper = b;
-        while (i + 2 <= count) {
-            if (Empty(recs[i])) {
-                i = NextNonEmpty(recs, i);
-                continue;
-            }
-            // Neighbours always touch at their shared point; a loop needs a
-            // record beyond the next one.
-            const size_t lo = NextNonEmpty(recs, i) + 1;
-            size_t found = 0;
-            if (lo <= upper) {
-                grid.Candidates(i, cand);
-                std::sort(cand.begin(), cand.end(), std::greater<size_t>());
-                cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
-                for (size_t j : cand) {
-                    if (j > upper || Empty(recs[j])) continue;
-                    if (j < lo) break;
-                    if (excludeFirstPair && i == a && j == b) continue;
-                    // On a closed path the shorter way round between two
-                    // crossing records is the loop.
-                    if (closed && j - i > count / 2) continue;
-                    if (RecordsIntersect(recs[i], recs[j])) {
-                        found = j;
-                        break;
-                    }
-                }
-            }
-            if (found == 0) {
-                i = NextNonEmpty(recs, i);
-                upper = recs.size() - 1;
-                continue;
-            }
-            size_t j = found;
-            Rec n;
-            const bool inserted = JoinRecords(recs[i], recs[j], d, n, false);
-            for (size_t k = i + 1; k < j; ++k) recs[k].kind = 0;
-            if (inserted) {
-                n.tag = recs[j].tag - 0.25;
-                recs.insert(recs.begin() + static_cast<long>(j), n);
-                ++j;
-                if (recs.size() > Tgboundary::kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
-                if (b >= j - 1) ++b;
-                grid.Build();
-            } else {
-                grid.Insert(i);
-                grid.Insert(j);
-            }
-            count = recs.size() - 1;
-            i = j;
-            upper = count;
-        }
+// The offset side of an element near (x, y): its distance from the old line
+// or circle, and the unit normal there toward the offset.
+offset::Side SideAt(const Elem& e, double d, double x, double y, double& nx, double& ny) {
+    offset::Side side;
+    const Rec& r = e.before;
+    if (IsLineRec(r)) {
+        double tx, ty;
+        TangentAt(r, x, y, tx, ty);
+        // d < 0 moves to the left of travel.
+        nx = d < 0 ? -ty : ty;
+        ny = d < 0 ? tx : -tx;
+        side.px = r.x; side.py = r.y; side.nx = nx; side.ny = ny;
+        return side;
     }
+    const double ux = x - r.x, uy = y - r.y, len = std::hypot(ux, uy);
+    side.arc = true;
+    side.cx = r.x; side.cy = r.y; side.r = std::fabs(r.r);
+    // A counter-clockwise arc has its centre on its left.
+    side.outward = (r.r > 0) == (d > 0);
+    const double s = side.outward ? 1.0 : -1.0;
+    nx = len > 0 ? s * ux / len : 1;
+    ny = len > 0 ? s * uy / len : 0;
+    return side;
+}
+
+// How two elements of the path meet at their shared vertex after the move.
+struct Joint {
+    enum Kind { kNone, kRound, kSharp } kind = kNone;
+    double vx = 0, vy = 0;        // the vertex
+    double px = 0, py = 0;        // where a sharp corner's offsets meet
+    double n1x = 0, n1y = 0, n2x = 0, n2y = 0;
+    offset::Side s1, s2;
+};
+
+Joint MakeJoint(const Elem& ei, const Elem& ej, double d) {
+    Joint jt;
+    jt.vx = ei.before.ex; jt.vy = ei.before.ey;
+    double t1x, t1y, t2x, t2y;
+    TangentAt(ei.before, jt.vx, jt.vy, t1x, t1y);
+    TangentAt(ej.before, jt.vx, jt.vy, t2x, t2y);
+    jt.s1 = SideAt(ei, d, jt.vx, jt.vy, jt.n1x, jt.n1y);
+    jt.s2 = SideAt(ej, d, jt.vx, jt.vy, jt.n2x, jt.n2y);
+    const double cross = t1x * t2y - t1y * t2x, dot = t1x * t2x + t1y * t2y;
+    if (std::fabs(cross) <= 1e-12) {
+        // Straight on, or a path that doubles back: round its turning point.
+        if (dot < 0) jt.kind = Joint::kRound;
+        return jt;
+    }
+    // The offsets of an inside corner cross each other; the crossing is found
+    // with all the others.
+    if (SignOf(cross) != SignOf(d)) return jt;
+    jt.kind = Joint::kRound;
+    if (ei.vanished || ej.vanished) return jt;
+    if (IsLineRec(ei.before) && IsLineRec(ej.before)) {
+        // Corners of 90 degrees and sharper get an arc; wider ones stay sharp.
+        if (dot < 5e-5) return jt;
+        const double k = std::fabs(d) / (1 + jt.n1x * jt.n2x + jt.n1y * jt.n2y);
+        jt.px = jt.vx + k * (jt.n1x + jt.n2x);
+        jt.py = jt.vy + k * (jt.n1y + jt.n2y);
+        jt.kind = Joint::kSharp;
+        return jt;
+    }
+    // With an arc, the offsets stay sharp where they meet near the vertex.
+    Rec ri = ei.after, rj = ej.after, n;
+    if (JoinRecords(ri, rj, d, n, true) || Empty(ri) || Empty(rj)) return jt;
+    double x1, y1, x2, y2;
+    EndOf(ri, x1, y1);
+    StartOf(rj, x2, y2);
+    if (std::hypot(x1 - x2, y1 - y2) > 1e-9 * (1 + std::fabs(x1) + std::fabs(y1)) ||
+        std::hypot(x1 - jt.vx, y1 - jt.vy) > 2 * std::fabs(d))
+        return jt;
+    jt.px = x1; jt.py = y1;
+    jt.kind = Joint::kSharp;
+    return jt;
+}
+
+double SignedTurn(double from, double to, double sign) {
+    double a = std::remainder(to - from, kTwoPi);
+    if (sign > 0 && a < 0) a += kTwoPi;
+    if (sign < 0 && a > 0) a -= kTwoPi;
+    return a;
+}
+
+// Two lines in a row along one line are one line.
+void MergeCollinear(std::vector<tgEntity>& path) {
+    std::vector<tgEntity> out;
+    for (const auto& e : path) {
+        if (!out.empty() && e.IsLine() && out.back().IsLine()) {
+            tgEntity& p = out.back();
+            const double ax = p.XE() - p.X(), ay = p.YE() - p.Y(), bx = e.XE() - e.X(), by = e.YE() - e.Y();
+            const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+            if (la > 0 && lb > 0 && std::fabs(ax * by - ay * bx) <= 1e-9 * la * lb && ax * bx + ay * by > 0) {
+                p.SetLine(p.X(), p.Y(), 0, e.XE(), e.YE(), 0);
+                continue;
+            }
+        }
+        out.push_back(e);
+    }
+    path.swap(out);
 }
 
 }  // namespace
@@ -504,10 +415,11 @@ void Tgboundary::OffsetContour(int side, double distance) {
     if (items_.size() > kMaxOffsetRecords / 2)
         throw EGeometryError("Contour has too many elements to offset");
     const double d = -(side == 1 ? 1.0 : -1.0) * distance;
+    const double ad = std::fabs(d);
 
     // Fill the work records.
     std::vector<Rec> recs(1);
-    recs.reserve(items_.size() * 2 + 2);
+    recs.reserve(items_.size() + 1);
     for (const auto& e : items_) {
         Rec r;
         if (e.IsLine()) {
@@ -521,146 +433,105 @@ void Tgboundary::OffsetContour(int side, double distance) {
             else { r.r = -std::fabs(e.R()); r.a = e.FA(); r.b = e.SA(); }
             EndOf(r, r.ex, r.ey);
         }
-        r.tag = static_cast<double>(recs.size());
         recs.push_back(r);
     }
     const bool closed = IsClosedContour(recs);
 
-    // Move every element sideways.
+    double scale = std::max(1.0, ad);
+    for (const auto& e : items_)
+        scale = std::max({scale, std::fabs(e.X()), std::fabs(e.Y()), std::fabs(e.XE()), std::fabs(e.YE())});
+
+    // Move every element sideways, each over its whole length; how the
+    // offsets of neighbours meet is settled below.
+    std::vector<Elem> elems;
     for (size_t k = 1; k < recs.size(); ++k) {
-        Rec& r = recs[k];
+        Elem e;
+        e.before = e.after = recs[k];
+        Rec& r = e.after;
         if (IsLineRec(r)) {
             const double a = Dir(r);
-            if (a == kNoValue) continue;
+            if (a == kNoValue || std::hypot(r.a - r.x, r.b - r.y) <= 1e-12 * scale) continue;
             const double ox = d * std::cos(a - kHalfPi), oy = d * std::sin(a - kHalfPi);
             r.x += ox; r.y += oy; r.a += ox; r.b += oy;
-            r.dir = a;
+            r.dir = e.before.dir = a;
         } else if (IsArcRec(r)) {
             if (r.r >= 0) {
                 r.r += d;
-                if (!(r.r > 0)) r.kind = 0;
+                e.vanished = !(r.r > 0);
             } else {
                 const double nr = std::fabs(r.r) - d;
-                if (nr > 0) r.r = -nr;
-                else r.kind = 0;
-            }
-        }
-    }
-
-    // Join neighbours in path order, placing inserted records between them.
-    {
-        std::vector<Rec> joined(1);
-        joined.reserve(recs.size() * 2);
-        size_t i = 1;
-        while (i < recs.size() - 1 && Empty(recs[i])) {
-            joined.push_back(recs[i]);
-            ++i;
-        }
-        if (i < recs.size()) {
-            Rec cur = recs[i];
-            for (size_t j = i + 1; j < recs.size(); ++j) {
-                if (Empty(recs[j])) {
-                    // Empty records keep their places; the join goes on past them.
-                    continue;
-                }
-                Rec n;
-                Rec next = recs[j];
-                const bool inserted = JoinRecords(cur, next, d, n, true);
-                joined.push_back(cur);
-                if (inserted) {
-                    n.tag = cur.tag + 0.5;
-                    joined.push_back(n);
-                }
-                cur = next;
-            }
-            joined.push_back(cur);
-        }
-        recs.swap(joined);
-    }
-
-    size_t count = recs.size() - 1;
-    if (closed && count >= 1) {
-        size_t i = count;
-        while (i > 1 && Empty(recs[i])) --i;
-        size_t j = 1;
-        while (j < count && Empty(recs[j])) ++j;
-        Rec n;
-        if (JoinRecords(recs[i], recs[j], d, n, false)) {
-            n.tag = recs[i].tag + 0.5;
-            recs.insert(recs.begin() + static_cast<long>(i) + 1, n);
-        }
-        count = recs.size() - 1;
-    }
-
-    RemoveConsumedLines(recs, d, closed);
-
-    // A closed path whose seam no longer closes: cut the loop at the first
-    // element from the middle on that crosses the first element.
-    if (count > 1 && closed) {
-        size_t a = 1;
-        while (a < count && Empty(recs[a])) ++a;
-        size_t b = count / 2;
-        while (b > 1 && Empty(recs[b])) --b;
-        if (!IsClosedContour(recs)) {
-            count = recs.size() - 1;
-            while (b < count && !RecordsIntersect(recs[a], recs[b])) {
-                ++b;
-                while (b < count && Empty(recs[b])) ++b;
-            }
-            Rec n;
-            const bool inserted = JoinRecords(recs[b], recs[a], d, n, false);
-            n.tag = recs[b].tag + 0.5;
-            size_t keep = b;
-            if (inserted) {
-                recs.insert(recs.begin() + static_cast<long>(b) + 1, n);
-                keep = b + 1;  // the bridging record stays, so the path has no gap
-            }
-            for (size_t k = keep + 1; k < recs.size(); ++k) recs[k].kind = 0;
-        }
-    }
-
-    // Loop removal: from each record, the farthest later record that crosses
-    // it ends a loop; everything between them goes. A closed path is also
-    // searched with its seam in the middle, so that a loop across the seam
-    // goes too, and then turned back to start where it started.
-    RemoveLoops(recs, d, closed, true);
-    if (closed) {
-        const size_t count = recs.size() - 1;
-        if (count > 3) {
-            std::vector<Rec> turned(1);
-            const size_t h = count / 2 + 1;
-            turned.insert(turned.end(), recs.begin() + static_cast<long>(h), recs.end());
-            turned.insert(turned.end(), recs.begin() + 1, recs.begin() + static_cast<long>(h));
-            RemoveLoops(turned, d, closed, false);
-            size_t first = 0;
-            for (size_t k = 1; k < turned.size(); ++k)
-                if (!Empty(turned[k]) && (first == 0 || turned[k].tag < turned[first].tag)) first = k;
-            recs.assign(1, Rec{});
-            if (first != 0) {
-                recs.insert(recs.end(), turned.begin() + static_cast<long>(first), turned.end());
-                recs.insert(recs.end(), turned.begin() + 1, turned.begin() + static_cast<long>(first));
-            }
-        }
-    }
-
-    items_.clear();
-    for (size_t k = 1; k < recs.size(); ++k) {
-        const Rec& r = recs[k];
-        tgEntity e;
-        if (IsLineRec(r)) {
-            e.SetLine(r.x, r.y, 0, r.a, r.b, 0);
-        } else if (IsArcRec(r)) {
-            if (r.r > 0) {
-                e.SetArc(r.x, r.y, 0, std::fabs(r.r), r.a, r.b);
-            } else {
-                e.SetArc(r.x, r.y, 0, std::fabs(r.r), r.b, r.a);
-                e.SetCCW(false);
+                e.vanished = !(nr > 0);
+                r.r = -nr;
             }
         } else {
             continue;
         }
-        items_.push_back(e);
+        elems.push_back(e);
     }
+
+    // The raw path: each element's offset, with a corner arc about the old
+    // vertex where neighbours part on the outside of a corner, or both
+    // offsets extended to meet where such a corner stays sharp. Where the
+    // tool does not fit, this path crosses itself and comes too near the
+    // outline; the trimming below cuts that away.
+    const size_t n = elems.size();
+    std::vector<Joint> joints(n);  // joints[k]: between element k and the next
+    for (size_t k = 0; k < n; ++k)
+        if (k + 1 < n || closed) joints[k] = MakeJoint(elems[k], elems[(k + 1) % n], d);
+
+    std::vector<offset::Curve> path;
+    std::vector<offset::Wedge> wedges;
+    for (size_t k = 0; k < n; ++k) {
+        const Elem& e = elems[k];
+        const Joint* before = (k > 0 || closed) ? &joints[(k + n - 1) % n] : nullptr;
+        const Joint& after = joints[k];
+        const bool sharpStart = before && before->kind == Joint::kSharp;
+        const bool sharpEnd = after.kind == Joint::kSharp;
+        if (!e.vanished) {
+            const Rec& r = e.after;
+            if (IsLineRec(r)) {
+                path.push_back(offset::Curve::Line(sharpStart ? before->px : r.x, sharpStart ? before->py : r.y,
+                                                   sharpEnd ? after.px : r.a, sharpEnd ? after.py : r.b));
+            } else {
+                const double rad = std::fabs(r.r);
+                double sweep = Wrap(r.b - r.a);
+                if (sweep == 0) sweep = kTwoPi;  // equal angles: a whole circle
+                const double sgn = r.r > 0 ? 1.0 : -1.0;
+                double start = r.r > 0 ? r.a : r.b;
+                double span = sgn * sweep;
+                if (sharpStart) {
+                    const double a = AngleFromCentre(r.x, r.y, before->px, before->py);
+                    span -= std::remainder(a - start, kTwoPi);
+                    start = a;
+                }
+                if (sharpEnd) {
+                    const double a = AngleFromCentre(r.x, r.y, after.px, after.py);
+                    span += std::remainder(a - (start + span), kTwoPi);
+                }
+                path.push_back(offset::Curve::Arc(r.x, r.y, rad, start, span));
+            }
+        }
+        if (after.kind == Joint::kRound) {
+            const double a1 = std::atan2(after.n1y, after.n1x), a2 = std::atan2(after.n2y, after.n2x);
+            const double sweep = SignedTurn(a1, a2, d > 0 ? 1.0 : -1.0);
+            if (std::fabs(sweep) > 1e-12) path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
+        } else if (after.kind == Joint::kSharp) {
+            offset::Wedge w;
+            w.vx = after.vx; w.vy = after.vy;
+            w.n1x = after.n1x; w.n1y = after.n1y; w.n2x = after.n2x; w.n2y = after.n2y;
+            w.s1 = after.s1; w.s2 = after.s2;
+            w.reach = std::hypot(after.px - after.vx, after.py - after.vy);
+            wedges.push_back(w);
+        }
+        if (path.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
+    }
+
+    const std::vector<tgEntity> outline = items_;
+    pieces_ = offset::TrimOffsetPath(path, closed, outline, ad, d < 0, wedges);
+    for (auto& p : pieces_) MergeCollinear(p);
+    items_.clear();
+    if (!pieces_.empty()) items_ = pieces_.front();
+    offsetMessage_ = pieces_.empty() && !outline.empty() ? kOffsetLeavesNothing : "";
 }
 
 }  // namespace nv

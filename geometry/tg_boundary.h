@@ -25,13 +25,29 @@ public:
     const std::vector<tgEntity>& Items() const { return items_; }
     void Chain(double x, double y);
     bool CloseChain();
-    // Raises EGeometryError for a distance that is not a positive finite
-    // number (or above 1e9) and for a result over the size limit.
+    // Replaces the contour by the path of a cutter's centre `distance` to
+    // its left (side 1) or right. Raises EGeometryError for a distance that
+    // is not a positive finite number (or above 1e9) and for a result over
+    // the size limit.
+    //
+    // Wherever the tool does not fit (a neck narrower than the tool, an
+    // inside offset beyond what the shape holds), the path would cut the
+    // part; those parts are cut away. When the offset falls apart into
+    // several pieces, the element list holds the first (the one that
+    // continues the contour's start) and OffsetPieces() every piece; when
+    // nothing fits, the element list is empty and OffsetMessage() says so.
     void OffsetContour(int side, double distance);
+    // Every piece of the last offset, each a path of its own, in order.
+    const std::vector<std::vector<tgEntity>>& OffsetPieces() const { return pieces_; }
+    // Why the last offset left no path; empty when it left one.
+    const std::string& OffsetMessage() const { return offsetMessage_; }
+    static constexpr const char* kOffsetLeavesNothing = "The tool does not fit: the offset leaves no path";
 
 private:
     std::vector<tgEntity> items_;
     int chainCount_ = 0;
+    std::vector<std::vector<tgEntity>> pieces_;
+    std::string offsetMessage_;
 };
 
 }  // namespace nv

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clipper.hpp>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/tg_boundary.h"
@@ -257,6 +259,223 @@ TEST(ContourOffset, AgreesWithClipper) {
     // The measure sees an offset that is one percent off.
     double perimeter = 0;
     EXPECT_GT(OracleGap(Slot(), -1, 1, ClipperLib::jtRound, &perimeter, 1.01), 1e-4 * perimeter);
+}
+
+// The same outline travelled the other way.
+std::vector<tgEntity> Reversed(const std::vector<tgEntity>& shape) {
+    std::vector<tgEntity> r(shape.rbegin(), shape.rend());
+    for (auto& e : r) e.SwapEnds();
+    return r;
+}
+
+// Two 10 x 10 squares joined by a neck 2 long and `w` wide.
+std::vector<tgEntity> Dumbbell(double w) {
+    const double lo = 5 - w / 2, hi = 5 + w / 2;
+    return Polygon({{0, 0}, {10, 0}, {10, lo}, {12, lo}, {12, 0}, {22, 0}, {22, 10}, {12, 10}, {12, hi}, {10, hi},
+                    {10, 10}, {0, 10}});
+}
+
+// A plus sign of arms 2 wide reaching 4 from its middle: the largest circle
+// inside it has radius sqrt(2).
+std::vector<tgEntity> Plus() {
+    return Polygon({{1, -4}, {1, -1}, {4, -1}, {4, 1}, {1, 1}, {1, 4}, {-1, 4}, {-1, 1}, {-4, 1}, {-4, -1},
+                    {-1, -1}, {-1, -4}});
+}
+
+std::vector<tgEntity> Circle() { return {Arc(0, 0, 5, 1, 1)}; }
+
+// Two circles of radius 5 joined by hollow arcs of radius 6 tangent to
+// both: a waist 2 * (sqrt(57) - 6) = 3.1 wide, every joint smooth.
+std::vector<tgEntity> Peanut() {
+    const double h = std::sqrt(57.0);
+    const double a = std::atan2(h, 8);  // where the hollow arcs touch the left circle
+    const tgEntity bottom = Arc(8, -h, 6, kPi - a, a, false);
+    const tgEntity right = Arc(16, 0, 5, kPi + a, kPi - a);
+    const tgEntity top = Arc(8, h, 6, 2 * kPi - a, kPi + a, false);
+    const tgEntity left = Arc(0, 0, 5, a, -a);
+    return {bottom, right, top, left};
+}
+
+// A square ring round a 4 x 4 hole that opens to the outside through a
+// mouth 1.5 wide: an outside offset of 1 closes the mouth and leaves the
+// hole as a piece of its own.
+std::vector<tgEntity> Ring() {
+    return Polygon({{0, 0}, {10, 0}, {10, 10}, {5.75, 10}, {5.75, 7}, {7, 7}, {7, 3}, {3, 3}, {3, 7}, {4.25, 7},
+                    {4.25, 10}, {0, 10}});
+}
+
+double DistanceToElement(const tgEntity& e, double x, double y) {
+    if (e.IsLine()) {
+        const double dx = e.XE() - e.X(), dy = e.YE() - e.Y();
+        const double t = std::clamp(((x - e.X()) * dx + (y - e.Y()) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - e.X() - t * dx, y - e.Y() - t * dy);
+    }
+    // Counter-clockwise range of the arc, whichever way it runs.
+    const double lo = e.CCW() ? e.SA() : e.FA(), hi = e.CCW() ? e.FA() : e.SA();
+    double span = std::fmod(hi - lo + 4 * kPi, 2 * kPi);
+    if (span == 0) span = 2 * kPi;
+    const double rel = std::fmod(std::atan2(y - e.Y(), x - e.X()) - lo + 4 * kPi, 2 * kPi);
+    if (rel <= span) return std::fabs(std::hypot(x - e.X(), y - e.Y()) - e.R());
+    return std::min(std::hypot(x - e.X() - e.R() * std::cos(lo), y - e.Y() - e.R() * std::sin(lo)),
+                    std::hypot(x - e.X() - e.R() * std::cos(lo + span), y - e.Y() - e.R() * std::sin(lo + span)));
+}
+
+// The nearest the path comes to the outline, checked at fine steps along it.
+double Clearance(const std::vector<tgEntity>& path, const std::vector<tgEntity>& outline) {
+    double best = HUGE_VAL;
+    for (const auto& e : path) {
+        const int n = 200;
+        for (int k = 0; k <= n; ++k) {
+            double x, y;
+            if (e.IsLine()) {
+                x = e.X() + (e.XE() - e.X()) * k / n;
+                y = e.Y() + (e.YE() - e.Y()) * k / n;
+            } else {
+                const double a = e.SA() + (e.CCW() ? 1 : -1) * e.ArcAngle() * k / n;
+                x = e.X() + e.R() * std::cos(a);
+                y = e.Y() + e.R() * std::sin(a);
+            }
+            for (const auto& o : outline) best = std::min(best, DistanceToElement(o, x, y));
+        }
+    }
+    return best;
+}
+
+bool ClosedPath(const std::vector<tgEntity>& path) {
+    for (size_t k = 0; k < path.size(); ++k) {
+        double x1, y1, z1, x2, y2, z2;
+        path[k].EndpointXYZ(x1, y1, z1);
+        path[(k + 1) % path.size()].StartpointXYZ(x2, y2, z2);
+        if (std::hypot(x1 - x2, y1 - y2) > 1e-6) return false;
+    }
+    return true;
+}
+
+// Shapes whose inside or outside offset splits, vanishes or pinches, each
+// travelled both ways. The pieces must be the ones Clipper finds (same
+// number, same area within the measure of AgreesWithClipper), each closed,
+// and none may come nearer the outline than the tool radius.
+TEST(ContourOffset, SplitsVanishesAndPinchesLikeClipper) {
+    struct Case {
+        const char* name;
+        std::vector<tgEntity> shape;
+        bool inside;
+        double d;
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"dumbbell with a neck 1.5 wide splits", Dumbbell(1.5), true, 1, 2},
+        {"neck just narrower than the tool splits", Dumbbell(1.98), true, 1, 2},
+        {"neck just wider than the tool pinches", Dumbbell(2.02), true, 1, 1},
+        {"neck 2.5 wide", Dumbbell(2.5), true, 1, 1},
+        {"dumbbell outside, filling the notches by the neck", Dumbbell(1.5), false, 1.2, 1},
+        {"plus sign beyond its inradius", Plus(), true, 1.5, 0},
+        {"plus sign just inside its inradius", Plus(), true, 1.4, 1},
+        {"square just inside its inradius", Square(), true, 4.9, 1},
+        {"square beyond its inradius", Square(), true, 5.1, 0},
+        {"circle just inside its radius", Circle(), true, 4.9, 1},
+        {"circle beyond its radius", Circle(), true, 5.1, 0},
+        {"slot just inside its half width", Slot(), true, 2.9, 1},
+        {"slot beyond its half width", Slot(), true, 3.1, 0},
+        {"peanut pinched at its waist", Peanut(), true, 1.5, 1},
+        {"peanut split at its waist", Peanut(), true, 1.6, 2},
+        {"peanut outside", Peanut(), false, 2, 1},
+        {"ring inside", Ring(), true, 1, 1},
+        {"ring whose mouth closes leaves its hole", Ring(), false, 1, 2},
+    };
+    for (const auto& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", clockwise" : ""));
+            const auto shape = reversed ? Reversed(c.shape) : c.shape;
+            // Inside is on the left of a counter-clockwise outline.
+            const int side = c.inside != reversed ? 1 : -1;
+            Tgboundary b;
+            for (const auto& e : shape) b.Add(e);
+            b.OffsetContour(side, c.d);
+            const auto& pieces = b.OffsetPieces();
+
+            ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+            co.AddPath(ToPath(Linearise(shape)), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths theirs;
+            co.Execute(theirs, (c.inside ? -c.d : c.d) * kScale);
+            ASSERT_EQ(theirs.size(), c.pieces);
+            ASSERT_EQ(pieces.size(), c.pieces);
+
+            if (pieces.empty()) {
+                EXPECT_EQ(b.Count(), 0);
+                EXPECT_EQ(b.OffsetMessage(), Tgboundary::kOffsetLeavesNothing);
+                continue;
+            }
+            EXPECT_EQ(b.OffsetMessage(), "");
+            EXPECT_EQ(b.Items().size(), pieces[0].size());  // the element list holds the first piece
+            ClipperLib::Clipper clip;
+            double perimeter = 0;
+            for (const auto& p : pieces) {
+                EXPECT_TRUE(ClosedPath(p));
+                EXPECT_GE(Clearance(p, shape), c.d - 1e-6);
+                const auto pts = Linearise(p);
+                perimeter += Perimeter(pts);
+                clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
+            }
+            clip.AddPaths(theirs, ClipperLib::ptClip, true);
+            ClipperLib::Paths diff;
+            clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            EXPECT_LT(Area(diff), 1e-4 * perimeter);
+        }
+    }
+}
+
+// The neck case by hand: two pockets of 8 x 8 whose walls keep the tool
+// radius, each one a closed path of its own.
+TEST(ContourOffset, NeckNarrowerThanTheToolGivesBothPockets) {
+    Tgboundary b;
+    for (const auto& e : Dumbbell(1.5)) b.Add(e);
+    b.OffsetContour(1, 1);
+    ASSERT_EQ(b.OffsetPieces().size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+        for (const auto& e : b.OffsetPieces()[k]) {
+            double a, c, d, f;
+            e.Extents(a, c, d, f);
+            x1 = std::min(x1, a); y1 = std::min(y1, c); x2 = std::max(x2, d); y2 = std::max(y2, f);
+        }
+        // The first piece continues the outline's start (the left pocket).
+        // Each pocket bulges toward the neck where the arcs round the neck's
+        // corners cross.
+        const double bulge = 1 - std::sqrt(1 - 0.75 * 0.75);
+        const double left = k == 0 ? 1 : 13 - bulge;
+        EXPECT_NEAR(x1, left, 1e-9);
+        EXPECT_NEAR(y1, 1, 1e-9);
+        EXPECT_NEAR(y2, 9, 1e-9);
+        EXPECT_NEAR(x2 - x1, 8 + bulge, 1e-9);
+    }
+    // The path starts where an unsplit offset would: at the first corner.
+    double x, y, z;
+    b.Items()[0].StartpointXYZ(x, y, z);
+    EXPECT_NEAR(x, 1, 1e-9);
+    EXPECT_NEAR(y, 1, 1e-9);
+}
+// An open contour keeps its ends: the path round the inside of a U runs down
+// one wall, along the bottom and up the other; a U narrower than the tool
+// leaves nothing.
+TEST(ContourOffset, OpenContourInsideAU) {
+    auto u = [](double w) { return std::vector<tgEntity>{Line(0, 10, 0, 0), Line(0, 0, w, 0), Line(w, 0, w, 10)}; };
+    Tgboundary wide;
+    for (const auto& e : u(5)) wide.Add(e);
+    wide.OffsetContour(1, 1);  // going down the left wall, the inside is on the left
+    ASSERT_EQ(wide.OffsetPieces().size(), 1u);
+    ASSERT_EQ(wide.Count(), 3);
+    EXPECT_NEAR(wide.Items()[0].X(), 1, 1e-9);
+    EXPECT_NEAR(wide.Items()[0].Y(), 10, 1e-9);
+    EXPECT_NEAR(wide.Items()[2].XE(), 4, 1e-9);
+    EXPECT_NEAR(wide.Items()[2].YE(), 10, 1e-9);
+    EXPECT_GE(Clearance(wide.Items(), u(5)), 1 - 1e-6);
+
+    Tgboundary narrow;
+    for (const auto& e : u(1.5)) narrow.Add(e);
+    narrow.OffsetContour(1, 1);
+    EXPECT_EQ(narrow.Count(), 0);
+    EXPECT_EQ(narrow.OffsetMessage(), Tgboundary::kOffsetLeavesNothing);
 }
 
 }  // namespace

@@ -1,0 +1,552 @@
+#include "geometry/contour_offset_trim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "geometry/geometry_error.h"
+
+namespace nv::offset {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2 * kPi;
+
+double Wrap(double a) {
+    a = std::fmod(a, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return a;
+}
+
+double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+}  // namespace
+
+Curve Curve::Line(double x0, double y0, double x1, double y1) {
+    Curve c;
+    c.x0 = x0; c.y0 = y0; c.x1 = x1; c.y1 = y1;
+    return c;
+}
+
+Curve Curve::Arc(double cx, double cy, double r, double start, double sweep) {
+    Curve c;
+    c.arc = true;
+    c.cx = cx; c.cy = cy; c.r = r; c.start = start; c.sweep = sweep;
+    c.PointAt(0, c.x0, c.y0);
+    c.PointAt(1, c.x1, c.y1);
+    return c;
+}
+
+void Curve::PointAt(double t, double& x, double& y) const {
+    if (!arc) {
+        x = x0 + t * (x1 - x0);
+        y = y0 + t * (y1 - y0);
+        return;
+    }
+    const double a = start + sweep * t;
+    x = cx + r * std::cos(a);
+    y = cy + r * std::sin(a);
+}
+
+void Curve::TangentAt(double t, double& dx, double& dy) const {
+    if (!arc) {
+        dx = x1 - x0;
+        dy = y1 - y0;
+    } else {
+        const double a = start + sweep * t;
+        const double s = sweep > 0 ? 1.0 : -1.0;
+        dx = -s * std::sin(a);
+        dy = s * std::cos(a);
+    }
+    const double n = std::hypot(dx, dy);
+    if (n > 0) { dx /= n; dy /= n; }
+}
+
+double Curve::Length() const { return arc ? r * std::fabs(sweep) : std::hypot(x1 - x0, y1 - y0); }
+
+double Side::SignedDistance(double x, double y) const {
+    if (!arc) return (x - px) * nx + (y - py) * ny;
+    const double rho = std::hypot(x - cx, y - cy);
+    return outward ? rho - r : r - rho;
+}
+
+namespace {
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+Box BoxOf(const Curve& c) {
+    if (!c.arc) return {std::min(c.x0, c.x1), std::min(c.y0, c.y1), std::max(c.x0, c.x1), std::max(c.y0, c.y1)};
+    Box b{std::min(c.x0, c.x1), std::min(c.y0, c.y1), std::max(c.x0, c.x1), std::max(c.y0, c.y1)};
+    // The quadrant points the sweep passes.
+    const double lo = c.sweep > 0 ? c.start : c.start + c.sweep;
+    const double span = std::fabs(c.sweep);
+    for (int q = 0; q < 4; ++q) {
+        const double a = q * kPi / 2;
+        if (Wrap(a - lo) <= span) {
+            const double x = c.cx + c.r * std::cos(a), y = c.cy + c.r * std::sin(a);
+            b.x1 = std::min(b.x1, x); b.x2 = std::max(b.x2, x);
+            b.y1 = std::min(b.y1, y); b.y2 = std::max(b.y2, y);
+        }
+    }
+    return b;
+}
+
+Box Grow(Box b, double m) { return {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
+
+// A uniform grid over boxes, so that a search for what meets a box looks at
+// its neighbourhood only. Boxes spanning many cells go to a list every query
+// sees.
+class BoxGrid {
+public:
+    explicit BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes), mark_(boxes.size(), 0) {
+        if (boxes.empty()) return;
+        double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
+        for (const auto& b : boxes) {
+            x1 = std::min(x1, b.x1); y1 = std::min(y1, b.y1);
+            x2 = std::max(x2, b.x2); y2 = std::max(y2, b.y2);
+        }
+        const double w = std::max(x2 - x1, 1e-9), h = std::max(y2 - y1, 1e-9);
+        const double n = static_cast<double>(boxes.size());
+        cell_ = std::max(std::sqrt(w * h / n), std::max(w, h) / (4 * n));
+        ox_ = x1; oy_ = y1;
+        nx_ = static_cast<size_t>(w / cell_) + 1;
+        ny_ = static_cast<size_t>(h / cell_) + 1;
+        cells_.assign(nx_ * ny_, {});
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            size_t a, b, c, d;
+            Range(boxes[k], a, b, c, d);
+            if ((c - a + 1) * (d - b + 1) > 64) {
+                big_.push_back(k);
+                continue;
+            }
+            for (size_t cy = b; cy <= d; ++cy)
+                for (size_t cx = a; cx <= c; ++cx) cells_[cy * nx_ + cx].push_back(k);
+        }
+    }
+
+    // Every box that meets `q`, each once.
+    void Query(const Box& q, std::vector<size_t>& out) {
+        out.clear();
+        if (cells_.empty()) return;
+        ++stamp_;
+        auto take = [&](size_t k) {
+            if (mark_[k] == stamp_) return;
+            mark_[k] = stamp_;
+            const Box& b = boxes_[k];
+            if (b.x1 <= q.x2 && q.x1 <= b.x2 && b.y1 <= q.y2 && q.y1 <= b.y2) out.push_back(k);
+        };
+        for (size_t k : big_) take(k);
+        size_t a, b, c, d;
+        Range(q, a, b, c, d);
+        for (size_t cy = b; cy <= d; ++cy)
+            for (size_t cx = a; cx <= c; ++cx)
+                for (size_t k : cells_[cy * nx_ + cx]) take(k);
+    }
+
+private:
+    size_t Cell(double v, double o, size_t n) const {
+        const double f = std::floor((v - o) / cell_);
+        if (!(f > 0)) return 0;
+        if (f >= static_cast<double>(n - 1)) return n - 1;
+        return static_cast<size_t>(f);
+    }
+    void Range(const Box& b, size_t& a, size_t& c, size_t& e, size_t& f) const {
+        a = Cell(b.x1, ox_, nx_); c = Cell(b.y1, oy_, ny_);
+        e = Cell(b.x2, ox_, nx_); f = Cell(b.y2, oy_, ny_);
+    }
+
+    const std::vector<Box>& boxes_;
+    std::vector<uint32_t> mark_;
+    uint32_t stamp_ = 0;
+    std::vector<std::vector<size_t>> cells_;
+    std::vector<size_t> big_;
+    double cell_ = 1, ox_ = 0, oy_ = 0;
+    size_t nx_ = 0, ny_ = 0;
+};
+
+// Where on the curve (0 at its start, 1 at its end) the point lies, allowing
+// `slack` in length beyond either end; false when it is not on the curve's
+// extent. The point is known to lie on the curve's line or circle.
+bool ParamOf(const Curve& c, double x, double y, double slack, double& t) {
+    if (!c.arc) {
+        const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const double len2 = dx * dx + dy * dy;
+        if (len2 == 0) return false;
+        t = ((x - c.x0) * dx + (y - c.y0) * dy) / len2;
+        const double m = slack / std::sqrt(len2);
+        return t >= -m && t <= 1 + m;
+    }
+    const double span = std::fabs(c.sweep);
+    if (span == 0 || c.r == 0) return false;
+    const double phi = std::atan2(y - c.cy, x - c.cx);
+    double rel = Wrap(c.sweep > 0 ? phi - c.start : c.start - phi);
+    const double m = slack / c.r;
+    if (rel > span + m && rel > kTwoPi - m) rel -= kTwoPi;  // just before the start
+    t = rel / span;
+    return rel >= -m && rel <= span + m;
+}
+
+struct Hit {
+    double x, y;
+};
+
+// Crossing points of the lines or circles of two curves (at most two).
+int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
+    if (!a.arc && !b.arc) {
+        const double rx = a.x1 - a.x0, ry = a.y1 - a.y0, sx = b.x1 - b.x0, sy = b.y1 - b.y0;
+        const double den = Cross(rx, ry, sx, sy);
+        if (std::fabs(den) <= 1e-14 * std::hypot(rx, ry) * std::hypot(sx, sy) || den == 0) return 0;
+        const double t = Cross(b.x0 - a.x0, b.y0 - a.y0, sx, sy) / den;
+        out[0] = {a.x0 + t * rx, a.y0 + t * ry};
+        return 1;
+    }
+    if (a.arc != b.arc) {
+        const Curve& l = a.arc ? b : a;
+        const Curve& c = a.arc ? a : b;
+        const double dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+        const double len = std::hypot(dx, dy);
+        if (len == 0) return 0;
+        const double ux = dx / len, uy = dy / len;
+        // Foot of the centre on the line, then along the line both ways.
+        const double s = (c.cx - l.x0) * ux + (c.cy - l.y0) * uy;
+        const double fx = l.x0 + s * ux, fy = l.y0 + s * uy;
+        const double h = Cross(ux, uy, c.cx - l.x0, c.cy - l.y0);
+        const double q = c.r * c.r - h * h;
+        if (q < 0) return 0;
+        const double w = std::sqrt(q);
+        out[0] = {fx - w * ux, fy - w * uy};
+        if (w == 0) return 1;
+        out[1] = {fx + w * ux, fy + w * uy};
+        return 2;
+    }
+    const double dx = b.cx - a.cx, dy = b.cy - a.cy;
+    const double dd = std::hypot(dx, dy);
+    if (dd == 0 || dd > a.r + b.r || dd < std::fabs(a.r - b.r)) return 0;
+    const double along = (dd * dd + a.r * a.r - b.r * b.r) / (2 * dd);
+    const double h = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+    const double mx = a.cx + along * dx / dd, my = a.cy + along * dy / dd;
+    out[0] = {mx - h * dy / dd, my + h * dx / dd};
+    if (h == 0) return 1;
+    out[1] = {mx + h * dy / dd, my - h * dx / dd};
+    return 2;
+}
+
+double DistanceTo(const Curve& c, double x, double y) {
+    if (!c.arc) {
+        const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((x - c.x0) * dx + (y - c.y0) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(x - (c.x0 + t * dx), y - (c.y0 + t * dy));
+    }
+    double t;
+    if (std::hypot(x - c.cx, y - c.cy) > 0 && ParamOf(c, x, y, 0, t))
+        return std::fabs(std::hypot(x - c.cx, y - c.cy) - c.r);
+    return std::min(std::hypot(x - c.x0, y - c.y0), std::hypot(x - c.x1, y - c.y1));
+}
+
+// A stretch of one raw curve between two cuts.
+struct Piece {
+    size_t curve;
+    double t0, t1;
+    double x0, y0, x1, y1;  // the end points as cut (shared exactly with the crossing curve)
+    bool keep = false;
+    size_t next = SIZE_MAX, prev = SIZE_MAX;
+};
+
+struct Cut {
+    double t, x, y;
+};
+
+class UnionFind {
+public:
+    explicit UnionFind(size_t n) : p_(n) { std::iota(p_.begin(), p_.end(), size_t{0}); }
+    size_t Find(size_t k) {
+        while (p_[k] != k) k = p_[k] = p_[p_[k]];
+        return k;
+    }
+    void Join(size_t a, size_t b) { p_[Find(a)] = Find(b); }
+
+private:
+    std::vector<size_t> p_;
+};
+
+tgEntity ToEntity(const Curve& c, const Piece& p) {
+    tgEntity e;
+    if (!c.arc) {
+        e.SetLine(p.x0, p.y0, 0, p.x1, p.y1, 0);
+        return e;
+    }
+    const double sa = Wrap(c.start + c.sweep * p.t0);
+    // A whole turn keeps equal angles, which the kernel reads as a full circle.
+    const double fa = std::fabs(c.sweep * (p.t1 - p.t0)) >= kTwoPi - 1e-12 ? sa : Wrap(c.start + c.sweep * p.t1);
+    e.SetArc(c.cx, c.cy, 0, c.r, sa, fa);
+    e.SetCCW(c.sweep > 0);
+    return e;
+}
+
+}  // namespace
+
+std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
+                                                  const std::vector<tgEntity>& outline, double distance,
+                                                  bool regionLeft, const std::vector<Wedge>& wedges) {
+    std::vector<std::vector<tgEntity>> result;
+    if (path.empty()) return result;
+
+    // Tolerances scale with the drawing.
+    double scale = std::max(1.0, distance);
+    for (const auto& c : path)
+        scale = std::max({scale, std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
+    const double slack = 1e-10 * scale;  // a crossing this close to an end is that end
+    const double snap = 1e-7 * scale;    // end points this close are one node
+    const double keepMargin = 1e-7 * scale;
+
+    // The outline as curves, for the distance test; the ends of an open
+    // contour round its offset off, and those circles cut the path too.
+    std::vector<Curve> edges;
+    for (const auto& e : outline) {
+        if (e.IsLine()) {
+            edges.push_back(Curve::Line(e.X(), e.Y(), e.XE(), e.YE()));
+        } else if (e.IsArc()) {
+            double sweep = e.CCW() ? Wrap(e.FA() - e.SA()) : -Wrap(e.SA() - e.FA());
+            if (sweep == 0) sweep = e.CCW() ? kTwoPi : -kTwoPi;
+            edges.push_back(Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep));
+        }
+    }
+    std::vector<Curve> cutters(path);
+    if (!closed && !edges.empty()) {
+        cutters.push_back(Curve::Arc(edges.front().x0, edges.front().y0, distance, 0, kTwoPi));
+        cutters.push_back(Curve::Arc(edges.back().x1, edges.back().y1, distance, 0, kTwoPi));
+    }
+
+    // Every crossing of two curves cuts both, at one shared point.
+    std::vector<std::vector<Cut>> cuts(path.size());
+    {
+        std::vector<Box> boxes;
+        boxes.reserve(cutters.size());
+        for (const auto& c : cutters) boxes.push_back(Grow(BoxOf(c), slack));
+        BoxGrid grid(boxes);
+        std::vector<size_t> near;
+        for (size_t i = 0; i < path.size(); ++i) {
+            grid.Query(boxes[i], near);
+            for (size_t j : near) {
+                if (j <= i && j < path.size()) continue;
+                Hit hits[2];
+                const int n = Crossings(cutters[i], cutters[j], hits);
+                for (int k = 0; k < n; ++k) {
+                    double ti, tj;
+                    if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
+                        !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
+                        continue;
+                    const double li = cutters[i].Length(), lj = cutters[j].Length();
+                    if (ti * li > slack && (1 - ti) * li > slack) cuts[i].push_back({ti, hits[k].x, hits[k].y});
+                    if (j < path.size() && tj * lj > slack && (1 - tj) * lj > slack)
+                        cuts[j].push_back({tj, hits[k].x, hits[k].y});
+                }
+            }
+        }
+    }
+
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < path.size(); ++i) {
+        auto& cs = cuts[i];
+        std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return a.t < b.t; });
+        const double len = path[i].Length();
+        Piece p{i, 0, 0, path[i].x0, path[i].y0, 0, 0};
+        for (const auto& c : cs) {
+            if ((c.t - p.t0) * len <= slack) continue;
+            p.t1 = c.t; p.x1 = c.x; p.y1 = c.y;
+            pieces.push_back(p);
+            p = Piece{i, c.t, 0, c.x, c.y, 0, 0};
+        }
+        p.t1 = 1; p.x1 = path[i].x1; p.y1 = path[i].y1;
+        pieces.push_back(p);
+        if (pieces.size() > 50'000'000) throw EGeometryError("Contour has too many elements to offset");
+    }
+
+    // A piece stays when its middle is at least the distance from the
+    // outline and outside every sharp corner's wedge. Between two cuts the
+    // answer cannot change, so the middle speaks for the piece.
+    {
+        std::vector<Box> eboxes;
+        for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
+        BoxGrid egrid(eboxes);
+        std::vector<Box> wboxes;
+        for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
+        BoxGrid wgrid(wboxes);
+        std::vector<size_t> near;
+        const double limit = distance - keepMargin;
+        for (auto& p : pieces) {
+            double x, y;
+            path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
+            const Box q{x, y, x, y};
+            bool keep = true;
+            egrid.Query(q, near);
+            for (size_t k : near)
+                if (DistanceTo(edges[k], x, y) < limit) {
+                    keep = false;
+                    break;
+                }
+            if (keep) {
+                wgrid.Query(q, near);
+                for (size_t k : near) {
+                    const Wedge& w = wedges[k];
+                    const double wx = x - w.vx, wy = y - w.vy;
+                    const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+                    if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
+                        wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
+                        w.s2.SignedDistance(x, y) < limit) {
+                        keep = false;
+                        break;
+                    }
+                }
+            }
+            p.keep = keep;
+        }
+    }
+
+    // Kept pieces meet at nodes: their end points, gathered within `snap`.
+    std::vector<size_t> kept;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const Piece& p = pieces[k];
+        if (!p.keep) continue;
+        if (std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
+        kept.push_back(k);
+    }
+    if (kept.empty()) return result;
+    // End point 2m is the start of kept[m], 2m + 1 its end.
+    const size_t ends = 2 * kept.size();
+    UnionFind nodes(ends);
+    {
+        auto px = [&](size_t e) { const Piece& p = pieces[kept[e / 2]]; return e % 2 ? p.x1 : p.x0; };
+        auto py = [&](size_t e) { const Piece& p = pieces[kept[e / 2]]; return e % 2 ? p.y1 : p.y0; };
+        std::unordered_map<uint64_t, std::vector<size_t>> cells;
+        auto key = [](int64_t cx, int64_t cy) {
+            return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy);
+        };
+        auto cell = [&](double v) { return static_cast<int64_t>(std::floor(v / snap)); };
+        for (size_t e = 0; e < ends; ++e) cells[key(cell(px(e)), cell(py(e)))].push_back(e);
+        for (size_t e = 0; e < ends; ++e) {
+            const int64_t cx = cell(px(e)), cy = cell(py(e));
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    const auto it = cells.find(key(cx + dx, cy + dy));
+                    if (it == cells.end()) continue;
+                    for (size_t f : it->second)
+                        if (f > e && std::hypot(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
+                }
+        }
+    }
+    std::unordered_map<size_t, std::vector<size_t>> atNode;
+    for (size_t e = 0; e < ends; ++e) atNode[nodes.Find(e)].push_back(e);
+
+    // At each node every arriving piece is linked to a leaving one. Where
+    // more than two meet, the links are chosen so that no two pieces cross:
+    // going round the node against the side the cutter's space lies on, each
+    // leaving piece takes the nearest arriving one before it.
+    struct Spoke {
+        double angle;
+        size_t end;
+    };
+    std::vector<Spoke> spokes;
+    for (auto& [node, list] : atNode) {
+        size_t ins = 0;
+        for (size_t e : list) ins += e % 2;
+        if (list.size() == 2 && ins == 1) {
+            const size_t a = list[0] % 2 ? list[0] : list[1], b = list[0] % 2 ? list[1] : list[0];
+            if (a / 2 != b / 2) {
+                pieces[kept[a / 2]].next = kept[b / 2];
+                pieces[kept[b / 2]].prev = kept[a / 2];
+            }
+            continue;
+        }
+        spokes.clear();
+        for (size_t e : list) {
+            const Piece& p = pieces[kept[e / 2]];
+            double dx, dy;
+            path[p.curve].TangentAt(e % 2 ? p.t1 : p.t0, dx, dy);
+            if (e % 2) { dx = -dx; dy = -dy; }  // an arriving piece points back along itself
+            double a = std::atan2(dy, dx);
+            if (regionLeft) a = -a;  // so that ascending angle goes round against the cutter's side
+            spokes.push_back({a, e});
+        }
+        std::sort(spokes.begin(), spokes.end(), [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
+        // Start after the point where arriving pieces are fewest, so that
+        // every leaving piece finds one before it.
+        long run = 0, low = 0;
+        size_t from = 0;
+        for (size_t k = 0; k < spokes.size(); ++k) {
+            run += spokes[k].end % 2 ? 1 : -1;
+            if (run < low) { low = run; from = k + 1; }
+        }
+        std::vector<size_t> open;
+        for (size_t n = 0; n < spokes.size(); ++n) {
+            const size_t e = spokes[(from + n) % spokes.size()].end;
+            if (e % 2) {
+                open.push_back(e);
+            } else if (!open.empty()) {
+                const size_t a = open.back();
+                open.pop_back();
+                pieces[kept[a / 2]].next = kept[e / 2];
+                pieces[kept[e / 2]].prev = kept[a / 2];
+            }
+        }
+    }
+
+    // Follow the links: open chains from their first piece, then the loops.
+    std::vector<char> used(pieces.size(), 0);
+    struct Chain {
+        std::vector<size_t> parts;
+        double key;
+    };
+    std::vector<Chain> chains;
+    auto keyOf = [&](size_t k) { return static_cast<double>(pieces[k].curve) + pieces[k].t0 * 0.999; };
+    auto follow = [&](size_t first) {
+        Chain c;
+        c.key = std::numeric_limits<double>::max();
+        size_t best = 0;
+        for (size_t k = first; k != SIZE_MAX && !used[k]; k = pieces[k].next) {
+            used[k] = 1;
+            if (keyOf(k) < c.key) { c.key = keyOf(k); best = c.parts.size(); }
+            c.parts.push_back(k);
+        }
+        const bool loop = !c.parts.empty() && pieces[c.parts.back()].next == c.parts.front();
+        if (loop) std::rotate(c.parts.begin(), c.parts.begin() + static_cast<long>(best), c.parts.end());
+        else c.key = keyOf(c.parts.front());
+        chains.push_back(std::move(c));
+    };
+    for (size_t k : kept)
+        if (pieces[k].prev == SIZE_MAX && !used[k]) follow(k);
+    for (size_t k : kept)
+        if (!used[k]) follow(k);
+    std::sort(chains.begin(), chains.end(), [](const Chain& a, const Chain& b) { return a.key < b.key; });
+
+    for (const auto& c : chains) {
+        std::vector<tgEntity> out;
+        Piece cur = pieces[c.parts.front()];
+        for (size_t n = 1; n <= c.parts.size(); ++n) {
+            if (n < c.parts.size()) {
+                const Piece& p = pieces[c.parts[n]];
+                // Two stretches of one curve in a row were cut by a crossing
+                // that left nothing of the other curve: one element again.
+                if (p.curve == cur.curve && std::fabs(p.t0 - cur.t1) * path[p.curve].Length() <= snap) {
+                    cur.t1 = p.t1; cur.x1 = p.x1; cur.y1 = p.y1;
+                    continue;
+                }
+            }
+            out.push_back(ToEntity(path[cur.curve], cur));
+            if (n < c.parts.size()) cur = pieces[c.parts[n]];
+        }
+        result.push_back(std::move(out));
+    }
+    return result;
+}
+
+}  // namespace nv::offset
