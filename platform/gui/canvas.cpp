@@ -68,6 +68,7 @@ inline void Mix(QRgb& d, QRgb src, TPenMode mode) {
     case TPenMode::pmNot: d = 0xFF000000u | (~d & 0xFFFFFFu); break;
     case TPenMode::pmBlack: d = 0xFF000000u; break;
     case TPenMode::pmWhite: d = 0xFFFFFFFFu; break;
+    case TPenMode::pmNotXor: d = 0xFF000000u | (~(d ^ src) & 0xFFFFFFu); break;
     }
 }
 

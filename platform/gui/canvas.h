@@ -17,7 +17,7 @@
 namespace nv::platform {
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum class TPenMode { pmCopy, pmXor, pmNot, pmBlack, pmWhite };
+enum class TPenMode { pmCopy, pmXor, pmNot, pmBlack, pmWhite, pmNotXor };
 enum class TBrushStyle { bsSolid, bsClear };
 
 struct TPen {

@@ -1048,6 +1048,8 @@ bool SpecialOpenDialog(const std::string& startFolder, const TSpecialOpenActions
 struct TBoundDialog::Impl {
     QDialog* dialog = nullptr;
     QTabWidget* tabs = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     QHBoxLayout* topRow = nullptr;
     QHBoxLayout* bottomRow = nullptr;
     std::vector<QWidget*> pages;        // page widgets (tabs and groups)
@@ -1101,6 +1103,14 @@ TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<
     impl_->bottomRow->addWidget(cancel);
     QObject::connect(ok, &QPushButton::clicked, impl_->dialog, [this] { Close(mrOk); });
     QObject::connect(cancel, &QPushButton::clicked, impl_->dialog, [this] { impl_->dialog->reject(); });
+    impl_->okButton = ok;
+    impl_->cancelButton = cancel;
+}
+
+void TBoundDialog::HideStandardButtons() {
+    impl_->okButton->hide();
+    impl_->cancelButton->hide();
+    impl_->okButton->setDefault(false);
 }
 
 TBoundDialog::~TBoundDialog() { delete impl_->dialog; }

@@ -274,6 +274,8 @@ public:
     int TopComboIndex(int id) const;
     int AddTopButton(const std::string& caption, std::function<void()> onClick);
     int AddBottomButton(const std::string& caption, std::function<void()> onClick);
+    // For dialogs whose bottom buttons are all their own (Abort, Retry, Ignore).
+    void HideStandardButtons();
 
     void SetControlEnabled(int id, bool on);
     void SetControlVisible(int id, bool on);

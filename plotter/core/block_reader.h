@@ -1,0 +1,23 @@
+#pragma once
+// Reading the number of an address word ("X", "F", "G"...) from a block under
+// the machine's number formats: 0 as written, 1 leading zeros kept (the point
+// implied after `left` digits), 2 and 3 trailing zeros kept (the point implied
+// before the last `right` digits).
+#include <string>
+#include <string_view>
+
+namespace nv {
+
+struct TAddressValue {
+    bool Found = false;
+    double Value = 0;
+    bool BadFormat = false;  // a decimal point in a word of format 1, 2 or 3
+};
+
+// The first occurrence of the letter (case-sensitive) and the spaces, signs,
+// points and digits after it. mixedFormat is PVI105 = 0: a word without a
+// point of format 0 then reads as format 2, except for D G H M N S T.
+TAddressValue GetAddressValue(std::string_view block, std::string_view letter, int format, int left, int right,
+                              bool mixedFormat = false);
+
+}  // namespace nv

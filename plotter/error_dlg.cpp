@@ -1,0 +1,79 @@
+#include "plotter/error_dlg.h"
+
+#include <cmath>
+
+#include "platform/base/message_box.h"
+#include "platform/gui/shell_frame.h"
+#include "shell/core/html_help.h"
+#include "shell/maths/wmathlib.h"
+
+namespace nv {
+
+namespace {
+
+std::function<void(TErrorDlg&)> gShownHook;
+const char* const kLabels[9] = {"X=", "Y=", "Z=", "OX=", "OY=", "OZ=", "F=", "S=", "Mode="};
+
+}  // namespace
+
+TErrorDlg::TErrorDlg() : d_(std::make_unique<platform::TBoundDialog>("NC-Code Error")) {
+    int page = d_->AddPage("Error");
+    group_ = d_->AddGroup(page, "");
+    lineId_ = d_->AddText(group_, "Line", &line_, 1024);
+    int positions = d_->AddGroup(page, "Position");
+    for (int i = 0; i < 9; ++i) {
+        fieldIds_[i] = d_->AddText(positions, kLabels[i], &fields_[i]);
+        d_->SetControlEnabled(fieldIds_[i], false);
+    }
+    d_->HideStandardButtons();
+    auto choose = [this](TErrorChoice c) {
+        choice_ = c;
+        d_->Close(platform::mrOk);
+    };
+    d_->AddBottomButton("&Abort", [choose] { choose(TErrorChoice::Abort); });
+    d_->AddBottomButton("&Retry", [choose] { choose(TErrorChoice::Retry); });
+    d_->AddBottomButton("&Ignore", [choose] { choose(TErrorChoice::Ignore); });
+    d_->AddBottomButton("&Help", [] { ShowHelpTopic(ErrorDlgHelpTopic); });
+}
+
+TErrorDlg::~TErrorDlg() = default;
+
+void TErrorDlg::SetShownHookForTesting(std::function<void(TErrorDlg&)> hook) { gShownHook = std::move(hook); }
+
+TErrorChoice TErrorDlg::ShowError(TErrorDialogData& data) {
+    message_ = data.Message;
+    line_ = data.Line;
+    const double values[6] = {data.NewX, data.NewY, data.NewZ, data.OldX, data.OldY, data.OldZ};
+    for (int i = 0; i < 6; ++i) FormatReal(false, fields_[i], values[i]);
+    FormatReal(false, fields_[6], data.Feed);
+    fields_[7] = std::to_string(std::llround(data.Speed));
+    fields_[8] = ModeName(data.Mode);
+    d_->SetControlCaption(group_, message_);
+    d_->Load();
+    choice_ = TErrorChoice::Closed;
+    if (gShownHook) {
+        auto hook = gShownHook;
+        platform::TBoundDialog::SetShownHookForTesting([this, hook](platform::TBoundDialog&) { hook(*this); });
+    }
+    d_->Exec();
+    if (gShownHook) platform::TBoundDialog::SetShownHookForTesting(nullptr);
+    if (choice_ == TErrorChoice::Retry) data.Line = line_;
+    return choice_;
+}
+
+std::string TErrorDlg::PositionText(const std::string& label) const {
+    for (int i = 0; i < 9; ++i)
+        if (label == kLabels[i]) return fields_[i];
+    return "";
+}
+
+void TErrorDlg::ClickButton(const std::string& caption) {
+    int id = d_->FindControl(caption);
+    if (id) d_->ClickButton(id);
+}
+
+void TErrorDlg::SetLineText(const std::string& text) { d_->SetControlText(lineId_, text); }
+
+void TErrorDlg::CloseWithoutButton() { d_->Close(platform::mrCancel); }
+
+}  // namespace nv

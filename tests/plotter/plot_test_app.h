@@ -1,0 +1,15 @@
+#pragma once
+// One application object for the whole test program.
+#include "platform/gui/application.h"
+
+namespace nv::test {
+
+inline platform::TApplication& PlotApp() {
+    static int argc = 1;
+    static char name[] = "test_plotter";
+    static char* argv[] = {name, nullptr};
+    static platform::TApplication* app = new platform::TApplication(argc, argv);
+    return *app;
+}
+
+}  // namespace nv::test
