@@ -174,7 +174,9 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
 
 void TUiCustomTextFileEditor::SaveToFile(const std::string& Name) {
     if (Name.empty()) return;
-    if (!loadLoss_.empty() && NormaliseName(Name) == lossFile_)
+    // The loaded file however its name is spelt ("dir/./X.NC", "dir//X.NC",
+    // a link): its identity, not its spelling, decides.
+    if (!loadLoss_.empty() && (NormaliseName(Name) == lossFile_ || platform::SameFile(NormaliseName(Name), lossFile_)))
         throw platform::EInOutError("\"" + Name + "\" was loaded incomplete (" + loadLoss_ +
                                         "); saving over it would lose that text",
                                     5);

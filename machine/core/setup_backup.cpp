@@ -21,22 +21,10 @@ namespace {
 
 bool IsCredentialFile(const std::string& name) { return platform::SameText(name, UserListFileName); }
 
+// A streamed copy that appears whole or not at all, with the source's mode
+// (so a private file never shows up readable by everyone, not even briefly).
 bool CopyOne(const fs::path& src, const fs::path& dest) {
-    std::error_code ec;
-    fs::path tmp = dest;
-    tmp += ".nvcopy";
-    fs::remove(tmp, ec);
-    if (!fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec)) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::permissions(tmp, fs::status(src, ec).permissions(), ec);
-    fs::rename(tmp, dest, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return platform::CopyFileBytes(src.string(), dest.string(), false);
 }
 
 }  // namespace

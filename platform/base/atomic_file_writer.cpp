@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,51 @@ namespace nv::platform {
 
 namespace {
 constexpr size_t kBufferSize = 256 * 1024;
+
+unsigned CurrentUmask() {
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
+    mode_t old = ::umask(077);
+    ::umask(old);
+    return old;
 }
+
+// The file a path names once its symbolic links are followed (a dangling
+// link names the file it would create). Gives up after 40 links, as the
+// system does, and then names the path itself.
+std::string FollowLinks(const std::string& path) {
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<size_t>(n) >= buf.size()) return p;
+        std::string to(buf.data(), static_cast<size_t>(n));
+        if (to.empty()) return p;
+        if (to[0] != '/') {
+            std::string dir = ExtractFileDir(p);
+            to = (dir.empty() ? std::string(".") : dir) + "/" + to;
+        }
+        p = to;
+    }
+    return path;
+}
+
+}  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
-bool AtomicFileWriter::Open(const std::string& path, int* ioCode, unsigned newFileMode) {
+bool AtomicFileWriter::Open(const std::string& pathIn, int* ioCode, unsigned newFileMode) {
     Abandon();
+    IgnoreFileSizeSignal();
+    const std::string path = FollowLinks(pathIn);
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
+        if (ioCode) *ioCode = ErrnoToIoCode(S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+        return false;
+    }
     std::string dir = ExtractFileDir(path);
     if (dir.empty()) dir = ".";
     std::string tmpl = IncludeTrailingPathDelimiter(dir) + "." + ExtractFileName(path) + ".XXXXXX";
@@ -32,8 +72,9 @@ bool AtomicFileWriter::Open(const std::string& path, int* ioCode, unsigned newFi
     path_ = path;
     tmp_ = name.data();
     error_ = 0;
-    struct stat st;
-    mode_ = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode;
+    mode_ = exists ? (st.st_mode & 07777) : (newFileMode & ~CurrentUmask() & 07777);
+    uid_ = exists ? static_cast<int>(st.st_uid) : -1;
+    gid_ = exists ? static_cast<int>(st.st_gid) : -1;
     buf_.resize(kBufferSize);
     used_ = 0;
     if (ioCode) *ioCode = 0;
@@ -74,6 +115,14 @@ bool AtomicFileWriter::Commit(int* ioCode) {
         return false;
     }
     Flush();
+    if (error_ == 0 && uid_ >= 0) {
+        // The replaced file's owner and group; a user who may not give the
+        // file away keeps at least its group where that is allowed.
+        struct stat tmp;
+        if (::fstat(fd_, &tmp) == 0 && (tmp.st_uid != static_cast<uid_t>(uid_) || tmp.st_gid != static_cast<gid_t>(gid_)) &&
+            ::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_)) != 0)
+            (void)::fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(gid_));
+    }
     if (error_ == 0 && (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0)) error_ = errno;
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;

@@ -16,7 +16,7 @@ int ErrnoToIoCode(int err) {
     case ENOMEM: return 8;
     case EISDIR: return 5;
     case EEXIST: return 80;
-    case ENOSPC: case EDQUOT: return 101;
+    case ENOSPC: case EDQUOT: case EFBIG: return 101;
     case EROFS: return 150;
     case EIO: return 154;
     default: return 162;

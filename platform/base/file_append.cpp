@@ -6,10 +6,12 @@
 #include <cerrno>
 
 #include "platform/base/exception.h"
+#include "platform/base/files.h"
 
 namespace nv::platform {
 
 bool AppendFileBytes(const std::string& path, std::string_view bytes, int* ioCode, unsigned newFileMode) {
+    IgnoreFileSizeSignal();
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, newFileMode);
     if (fd < 0) {
         if (ioCode) *ioCode = ErrnoToIoCode(errno);

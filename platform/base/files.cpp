@@ -1,6 +1,7 @@
 #include "platform/base/files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/atomic_file_writer.h"
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
 
@@ -21,19 +23,12 @@ void SetCode(int* code, int err) {
     if (code) *code = ErrnoToIoCode(err);
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 }  // namespace
+
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -149,37 +144,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode) {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* ioCode, unsigned newFileMode) {
-    std::string dir = ExtractFileDir(path);
-    if (dir.empty()) dir = ".";
-    std::string tmpl = IncludeTrailingPathDelimiter(dir) + "." + ExtractFileName(path) + ".XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        SetCode(ioCode, errno);
-        return false;
-    }
-    std::string tmp(buf.data());
-    struct stat st;
-    mode_t mode = static_cast<mode_t>(newFileMode);
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        SetCode(ioCode, err);
-        return false;
-    }
-    if (ioCode) *ioCode = 0;
-    return true;
+    AtomicFileWriter file;
+    if (!file.Open(path, ioCode, newFileMode)) return false;
+    file.Write(bytes);
+    return file.Commit(ioCode);
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfExists, int* ioCode) {
@@ -187,9 +155,41 @@ bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfEx
         if (ioCode) *ioCode = 80;
         return false;
     }
-    std::string data;
-    if (!ReadFileBytes(from, data, ioCode)) return false;
-    return WriteFileAtomic(to, data, ioCode);
+    int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        SetCode(ioCode, errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    // Streamed through the atomic writer: the copy appears whole or not at
+    // all, with the source's permissions (a private file's copy stays private).
+    AtomicFileWriter file;
+    if (!file.Open(to, ioCode)) {
+        ::close(fd);
+        return false;
+    }
+    file.SetMode(st.st_mode & 07777);
+    std::vector<char> buf(256 * 1024);
+    for (;;) {
+        ssize_t r = ::read(fd, buf.data(), buf.size());
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            SetCode(ioCode, errno);
+            ::close(fd);
+            return false;  // the writer removes its temporary file
+        }
+        if (r == 0) break;
+        file.Write(std::string_view(buf.data(), static_cast<size_t>(r)));
+    }
+    ::close(fd);
+    return file.Commit(ioCode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

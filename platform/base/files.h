@@ -32,13 +32,24 @@ std::string FindFileNoCase(const std::string& dir, const std::string& name);
 // "" for names that stay unsafe ("", ".", "..", control bytes, leading '-').
 std::string SafeFileNameComponent(std::string_view name);
 
+// A write past RLIMIT_FSIZE raises SIGXFSZ, whose default action ends the
+// program with its temporary files left behind; ignored, the write fails
+// with EFBIG and is reported like any other write error. Every writer of the
+// layer calls it before its first write.
+void IgnoreFileSizeSignal();
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode = nullptr);
 // Writes a temporary file in the same folder, flushes it and renames it over
-// `path`, so the file is never left half-written. Keeps the old file's mode.
-// ioCode receives the run-time error number on failure.
+// `path`, so the file is never left half-written (AtomicFileWriter's rules:
+// links followed, mode, owner and group kept, a write-protected file
+// refused, the umask honoured for a new file). ioCode receives the run-time
+// error number on failure.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* ioCode = nullptr,
                      unsigned newFileMode = 0644);
+// A streamed copy through the atomic writer; the copy gets the source's mode.
 bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfExists, int* ioCode = nullptr);
+// The two paths name one file (device and inode), however they are spelt.
+bool SameFile(const std::string& a, const std::string& b);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 int64_t FileSize(const std::string& path);  // -1 when missing

@@ -1,9 +1,12 @@
 #include "platform/base/ini_file.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/files.h"
 #include "platform/base/number_format.h"
@@ -253,7 +256,22 @@ std::shared_ptr<const IniDocument> LoadLocked(const std::string& path) {
     return doc;
 }
 
+// A file that exists but cannot be read gave an empty document; writing that
+// back would replace whatever it holds.
+bool ExistsUnreadable(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno != ENOENT;
+    struct stat st;
+    bool dir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return dir;
+}
+
 void SaveLocked(const std::string& path, const IniDocument& doc) {
+    if (ExistsUnreadable(path)) {
+        g_cache.erase(path);
+        throw EIniFileException("Unable to read " + path + "; it is not written over");
+    }
     if (!WriteFileAtomic(path, doc.Serialize())) {
         g_cache.erase(path);
         throw EIniFileException("Unable to write to " + path);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <new>
 #include <stdexcept>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,27 @@ int RunBounded(const std::function<void()>& fn, size_t memoryBytes, int seconds,
             code = 2;
         } catch (...) {
             code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunUnprivileged(const std::function<int()>& fn, int seconds) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        alarm(static_cast<unsigned>(seconds));
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(124);
+        int code = 125;
+        try {
+            code = fn();
+        } catch (...) {
         }
         _exit(code);
     }

@@ -60,6 +60,12 @@ private:
     bool ok_ = false;
 };
 
+// Runs fn in a child process as a user who may read only what everyone may
+// (root drops to nobody, 65534), so that a file of mode 0600 owned by
+// someone else is truly unreadable. Returns fn's result as the child's exit
+// code, 125 when fn threw, or 128 + the signal that ended it.
+int RunUnprivileged(const std::function<int()>& fn, int seconds);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

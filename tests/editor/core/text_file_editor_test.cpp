@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/base/exception.h"
@@ -292,6 +295,103 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     EXPECT_FALSE(e.CanUndo());
     e.SaveToFile(path);
     EXPECT_EQ(ReadFile(path), program);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path) {
+    return static_cast<unsigned>(fs::status(path).permissions()) & 0777u;
+}
+
+// A save goes to the file a link names and keeps the link; it keeps the
+// file's mode and its owner, refuses a write-protected file, gives a new file
+// the umask's mode and a backup its program's mode.
+TEST(TextFileEditor, SavesRespectLinksModesAndOwners) {
+    TempDir dir;
+    const std::string real = dir.File("REAL.NC"), link = dir.File("LINK.NC");
+    WriteFile(real, "OLD\r\n");
+    fs::create_symlink("REAL.NC", link);
+    TUiTextFileEditor e;
+    e.SetMakeBackup(true);
+    e.AppendText("NEW");
+    e.SaveToFile(link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "NEW\r\n");
+    EXPECT_EQ(ReadFile(dir.File("LINK.BAK")), "OLD\r\n");
+
+    // A private program: it and its backup stay private; its owner stays.
+    const std::string priv = dir.File("PRIVATE.NC");
+    WriteFile(priv, "SECRET\r\n");
+    fs::permissions(priv, fs::perms(0600));
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(priv.c_str(), 65534, 65534), 0);
+    e.SaveToFile(priv);
+    EXPECT_EQ(ModeOf(priv), 0600u);
+    EXPECT_EQ(ModeOf(dir.File("PRIVATE.BAK")), 0600u);
+    struct stat st;
+    ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+    if (root) EXPECT_EQ(st.st_uid, 65534u);
+
+    // Write-protected: refused, even for root, and the file keeps its text.
+    const std::string prot = dir.File("LOCKED.NC");
+    WriteFile(prot, "KEEP\r\n");
+    fs::permissions(prot, fs::perms(0444));
+    e.SetMakeBackup(false);
+    e.SetModified(true);
+    EXPECT_THROW(e.SaveToFile(prot), platform::EInOutError);
+    EXPECT_EQ(ReadFile(prot), "KEEP\r\n");
+    EXPECT_TRUE(e.Modified());
+
+    // A new file follows the umask.
+    mode_t old = ::umask(027);
+    e.SaveToFile(dir.File("NEWFILE.NC"));
+    ::umask(old);
+    EXPECT_EQ(ModeOf(dir.File("NEWFILE.NC")), 0640u);
+}
+
+// A save past the file-size limit is a write error: the program lives on,
+// the file keeps its text and no temporary file is left.
+TEST(TextFileEditor, SavePastTheFileSizeLimitIsAWriteError) {
+    TempDir dir;
+    const std::string part = dir.File("BIG.NC");
+    WriteFile(part, "OLD\r\n");
+    int rc = test::RunBounded([&] {
+        TUiTextFileEditor e;
+        e.AppendText(std::string(20000, 'X'));
+        try {
+            e.SaveToFile(part);
+        } catch (const platform::EInOutError&) {
+            _exit(42);
+        }
+    }, 0, 20, 4096);
+    EXPECT_EQ(rc, 42);
+    EXPECT_EQ(ReadFile(part), "OLD\r\n");
+    EXPECT_EQ(platform::ListDirectory(dir.Path()), std::vector<std::string>{"BIG.NC"});
+}
+
+// The protection of a file loaded with loss holds however its name is spelt.
+TEST(TextFileEditor, LossyFileIsProtectedUnderEverySpelling) {
+    Boxes boxes;
+    TempDir dir;
+    fs::create_directory(dir.File("sub"));
+    const std::string path = dir.File("sub/X.NC");
+    const std::string bytes = "A\x1a" "CUT\r\n";
+    WriteFile(path, bytes);
+    fs::create_symlink("sub/X.NC", dir.File("ALIAS.NC"));
+    TUiTextFileEditor e;
+    e.LoadFromFile(path);
+    ASSERT_TRUE(e.ReadOnly());
+    for (const std::string& name : {dir.Path() + "/sub/./X.NC", dir.Path() + "//sub//X.NC",
+                                    dir.Path() + "/sub/../sub/X.NC", dir.File("ALIAS.NC")}) {
+        EXPECT_THROW(e.SaveToFile(name), platform::EInOutError) << name;
+        EXPECT_EQ(ReadFile(path), bytes) << name;
+    }
 }
 
 }  // namespace

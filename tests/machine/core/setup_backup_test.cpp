@@ -81,3 +81,30 @@ TEST_F(SetupBackupTest, RestoreReplacesTheUserListOnlyWithTheRightAndAYes) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+// The copies go through the platform's atomic writer: a file of the user's
+// that happens to carry the old fixed temporary name is left alone, a file
+// the destination already holds is replaced whole, and a private file's
+// copy is private from the start.
+TEST_F(SetupBackupTest, CopiesUseNoFixedTemporaryName) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=0\r\n");
+    test::WriteFile(CommonFolder + "PRIVATE.INI", "[P]\r\n");
+    chmod((CommonFolder + "PRIVATE.INI").c_str(), 0600);
+    test::WriteFile(elsewhere.File("WPOSTS.INI.nvcopy"), "a file of the user's");
+    test::WriteFile(elsewhere.File("WPOSTS.INI"), "older");
+    TFolderCopyResult r = BackupCommonFolder(elsewhere.Path());
+    EXPECT_TRUE(r.failed.empty());
+    EXPECT_EQ(test::ReadFile(elsewhere.File("WPOSTS.INI.nvcopy")), "a file of the user's");
+    EXPECT_EQ(test::ReadFile(elsewhere.File("WPOSTS.INI")), "[MACHINE NAMES]\r\nNUMBER=0\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(elsewhere.File("PRIVATE.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Nothing but the copies and the user's file.
+    EXPECT_EQ(platform::ListDirectory(elsewhere.Path()).size(), r.copied.size() + 1);
+}
+
+}  // namespace
+}  // namespace nv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/base/files.h"
@@ -42,6 +43,34 @@ TEST(AtomicFileWriter, ReportsAFolderThatIsNotThere) {
     EXPECT_FALSE(w.Open(dir.File("missing/PART.NC"), &code));
     EXPECT_NE(code, 0);
     EXPECT_FALSE(w.Commit(&code));
+}
+
+}  // namespace
+}  // namespace nv::platform
+
+namespace nv::platform {
+namespace {
+
+// A copy streams through the writer and keeps its source's mode, also over
+// a destination of another mode.
+TEST(AtomicFileWriter, CopiesStreamWithTheSourceMode) {
+    test::TempDir dir;
+    const std::string from = dir.File("A.NC"), to = dir.File("B.NC");
+    std::string big(700 * 1024, 'q');
+    test::WriteFile(from, big);
+    std::filesystem::permissions(from, std::filesystem::perms(0600));
+    test::WriteFile(to, "old");
+    std::filesystem::permissions(to, std::filesystem::perms(0666));
+    int code = -1;
+    ASSERT_TRUE(CopyFileBytes(from, to, false, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(test::ReadFile(to), big);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(to).permissions()) & 0777u, 0600u);
+    EXPECT_FALSE(CopyFileBytes(from, to, true, &code));
+    EXPECT_EQ(code, 80);
+    EXPECT_FALSE(CopyFileBytes(dir.File("NONE.NC"), to, false, &code));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(ListDirectory(dir.Path()).size(), 2u);
 }
 
 }  // namespace

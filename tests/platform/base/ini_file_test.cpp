@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/base/files.h"
 #include "platform/base/registry.h"
@@ -173,3 +177,43 @@ TEST(Registry, LivesInTheConfigFolder) {
     EXPECT_EQ(ReadFile(RegIniFile::RegistryFile()), "[VKW common folder\\VKW]\r\ncommondir=/home/shop/common/\r\n");
     unsetenv("XDG_CONFIG_HOME");
 }
+
+namespace nv::platform {
+namespace {
+
+// A settings file that exists but cannot be read reads as empty; writing that
+// emptiness back (a key, or a whole document) is refused and says why.
+TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    std::string dir = (std::filesystem::temp_directory_path() / "nvini-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    std::filesystem::permissions(dir, std::filesystem::perms::all);  // the unprivileged child may write here
+    const std::string path = dir + "/ZVX2020.INI";
+    const std::string bytes = "[GENERAL]\r\nUSESECURE=1\r\nCOMMONDIR=/shop/common/\r\n";
+    test::WriteFile(path, bytes);
+    std::filesystem::permissions(path, std::filesystem::perms(::geteuid() == 0 ? 0600 : 0));
+    int rc = test::RunUnprivileged([&] {
+        IniFile f(path);
+        if (!f.ReadString("GENERAL", "USESECURE", "").empty()) return 2;  // it is unreadable here
+        try {
+            f.WriteString("GENERAL", "CMACHINE", "Mill");
+            return 3;
+        } catch (const EIniFileException& e) {
+            if (e.Message() != "Unable to read " + path + "; it is not written over") return 4;
+        }
+        IniDocument d = f.Load();
+        d.Set("GENERAL", "CMACHINE", "Mill");
+        try {
+            f.Save(d);
+            return 5;
+        } catch (const EIniFileException&) {
+        }
+        return 0;
+    }, 20);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(test::ReadFile(path), bytes);
+    EXPECT_EQ(ListDirectory(dir).size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace nv::platform
