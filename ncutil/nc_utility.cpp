@@ -208,6 +208,7 @@ TNcRunResult TNcUtilityRun::Finish() {
     if (progress_) progress_->Finish();
     editor_.SetCaretPosition(1, 1);
     editor_.EnableRedraw();
+    if (changes_ > 0 && editor_.OnChange) editor_.OnChange(editor_);
     return result;
 }
 

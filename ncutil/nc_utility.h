@@ -47,6 +47,11 @@ size_t WordEnd(std::string_view s, size_t start);
 // A letter written directly after another letter belongs to a keyword
 // (GOTO, IF, SIN...), not to an address word of its own.
 inline bool InsideKeyword(std::string_view s, size_t i) { return i > 0 && IsAsciiLetter(s[i - 1]); }
+// The same, and a letter followed by a letter (the J of "JUNK"): neither
+// is an address word, even one without a number.
+inline bool PartOfKeyword(std::string_view s, size_t i) {
+    return InsideKeyword(s, i) || (i + 1 < s.size() && IsAsciiLetter(s[i + 1]));
+}
 
 // Copies s into a new line, comments as they stand; at every other
 // character code(s, i, out) appends what the code from s[i] becomes and

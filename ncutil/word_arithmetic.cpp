@@ -14,7 +14,7 @@ namespace {
 template <typename Take, typename F>
 std::string RewriteWords(std::string_view s, const TNcConventions& conv, Take take, F f) {
     return RewriteOutsideComments(s, conv, [&](std::string_view t, size_t& i, std::string& out) {
-        if (take(t[i]) && !InsideKeyword(t, i)) {
+        if (take(t[i]) && !PartOfKeyword(t, i)) {
             size_t e = WordEnd(t, i);
             out += f(std::string(t.substr(i, e - i)));
             i = e;

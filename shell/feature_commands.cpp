@@ -1,5 +1,7 @@
 #include "shell/feature_commands.h"
 
+#include "ncutil/forms/ncutil_commands.h"
+
 namespace nv {
 
 namespace {
@@ -17,7 +19,6 @@ void Placeholders(TCommandRegistry& r, const char* menu, std::initializer_list<P
 }  // namespace
 
 void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
-    (void)bench;
     Placeholders(r, "&Calculators",
                  {{"calc.basic_motion", "Basic Motion"},
                   {"calc.calculator", "&Calculator"},
@@ -72,6 +73,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
                   {"plot.view_3d", "3D View Setup"},
                   {"plot.path_color", "Path Color"}});
     // The features' own registrations follow here, one call each.
+    RegisterNcUtilityCommands(r, bench);
 }
 
 }  // namespace nv

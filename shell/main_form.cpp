@@ -263,6 +263,10 @@ void TMainForm::Destroy() {
 
 void TMainForm::LoadMachineNames() {
     bench_.LoadMachineNames();
+    CurrentMachineChanged();
+}
+
+void TMainForm::CurrentMachineChanged() {
     const auto& names = bench_.MachineNames();
     auto it = std::find(names.begin(), names.end(), CurrentMachine);
     frame_.SetMachineItems(names, it == names.end() ? -1 : static_cast<int>(it - names.begin()));

@@ -72,6 +72,7 @@ public:
     void ProcessMessages() override;
     void ToggleCapsLock() override;
     void RecentFilesChanged() override { UpdateRecentMenu(); }
+    void CurrentMachineChanged() override;
 
     std::function<void()> OnClosed;
 

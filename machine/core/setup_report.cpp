@@ -1,28 +1,18 @@
 #include "machine/core/setup_report.h"
 
 #include <initializer_list>
-
 #include <vector>
 
 #include "machine/core/setup_keys.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/number_format.h"
+#include "shell/core/main_settings.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {
 
 namespace {
-
-const char* const kDeviceTypes[] = {"Machine Control/Hub", "Terminal on DNC-8 Hub", "Shop Terminal",
-                                    "Remote CNC Control", "Direct File Transfer (DFT)"};
-
-template <size_t N>
-std::string Item(const char* const (&items)[N], int index) {
-    return index >= 0 && index < static_cast<int>(N) ? items[index] : std::string();
-}
-
-std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 std::string Pad(const std::string& label, size_t width) {
     std::string s = label;
@@ -37,8 +27,6 @@ public:
         text_ += "\r\n";
     }
     void Set(const std::string& label, const std::string& value) { Line(Pad(label, 31) + ": " + value); }
-    void Set(const std::string& label, bool value) { Set(label, Bool(value)); }
-    void Set(const std::string& label, int value) { Set(label, std::to_string(value)); }
     // A key of the machine section, with its label and value text from the key table.
     void Key(const char* key, const TSetupControls& c) {
         const TSetupKey* k = FindSetupKey(key);
@@ -68,15 +56,11 @@ void WriteSummary(Report& r, const std::string& iniPath) {
     r.Line();
     r.Line(std::string(22, ' ') + "General DNC Settings:");
     r.Line();
-    auto set30 = [&](const std::string& label, const std::string& value) { r.Line(Pad(label, 30) + ": " + value); };
-    set30("Strip Comment Start", LineCommentChar);
-    set30("Alert After File Send/Receive", Bool(DncAlert));
-    set30("Force RTS Low for Disk Writes", Bool(RtsLowForWrite));
-    set30("Comport Logging", Bool(ComPortLog));
-    set30("Receive Buffer Size", std::to_string(ComInSize));
-    set30("Send Buffer Size", std::to_string(ComOutSize));
-    set30("DTR Delay (DNC-8 HUB)", std::to_string(DtrDelay));
-    set30("Com Port Open Delay", std::to_string(ComOpenDelay));
+    for (const char* key : {"LCOMMENTCHAR", "DNCALERT", "RTSLOWFORWRITE", "COMPORTLOG", "COMINSIZE", "COMOUTSIZE",
+                            "DTRDELAY", "COMOPENDELAY"}) {
+        const TGeneralKey* k = FindGeneralKey(key);
+        r.Line(Pad(k->ReportLabel, 30) + ": " + GeneralKeyReportText(*k));
+    }
     r.Line();
     r.Line();
     r.Line(std::string(27, ' ') + "Defined Machines:");
@@ -91,7 +75,8 @@ void WriteSummary(Report& r, const std::string& iniPath) {
                " bits: " + d.Get(name, "DATABITS", "8") + " stop: " + d.Get(name, "STOPBITS", "1") +
                " parity: " + d.Get(name, "PARITY", "N"));
         int dtype = platform::StrToIntDef(d.Get(name, "DTYPE", "0"), -1);
-        r.Line("Device Type: " + Item(kDeviceTypes, dtype));
+        const TSetupKey* types = FindSetupKey("DTYPE");
+        r.Line("Device Type: " + (dtype >= 0 && dtype < types->ItemCount ? types->ReportItems[dtype] : std::string()));
         r.Line("Description: " + d.Get(name, "DESCRIPTION", ""));
     }
 }

@@ -24,7 +24,7 @@ std::function<bool(const std::string&, double&)>& Evaluator() {
     return e;
 }
 
-double NumberText(const IniDocument& d, const char* key, const char* def) {
+double NumberText(const IniDocument& d, const std::string& key, const char* def) {
     std::string s = Trim(d.Get(kGeneral, key, def));
     double v;
     if (TryStrToFloat(s, v, '.') || TryStrToFloat(s, v, ',')) return v;
@@ -35,14 +35,14 @@ double NumberText(const IniDocument& d, const char* key, const char* def) {
     return EvaluateText(s);
 }
 
-int Int(const IniDocument& d, const char* key, int def) {
+int Int(const IniDocument& d, const std::string& key, int def) {
     std::string s = d.Get(kGeneral, key, "");
     return s.empty() ? def : StrToIntDef(s, def);
 }
 
-bool Bool(const IniDocument& d, const char* key, bool def) { return Int(d, key, def ? 1 : 0) != 0; }
+bool Bool(const IniDocument& d, const std::string& key, bool def) { return Int(d, key, def ? 1 : 0) != 0; }
 
-std::string Str(const IniDocument& d, const char* key, const std::string& def) { return d.Get(kGeneral, key, def); }
+std::string Str(const IniDocument& d, const std::string& key, const std::string& def) { return d.Get(kGeneral, key, def); }
 
 std::string Real(double v) { return FloatToStrF(v, FloatFormat::ffFixed, 15, SettingsRealDecimals, '.'); }
 
@@ -63,74 +63,27 @@ int DelayToSettings(int ticks) {
     return secs;
 }
 
-void LoadGeneralSettings() {
-    IniDocument d = IniFile(MainIniPath).Load();
-    UseSecurity = Bool(d, "USESECURE", false);
-    DncAlert = Bool(d, "DNCALERT", false);
-    EdAutoIndent = Bool(d, "AUTOIND", false);
-    EdBackup = Bool(d, "BACKUP", true);
-    EdWordWrap = Bool(d, "WORDWRAP", false);
-    EdWrapToWindow = Bool(d, "WRAP2WINDOW", false);
-    EdWrapColumn = Int(d, "WRAPCOLUMN", 80);
-    EdWordStarKeys = Bool(d, "WORDSTAR", false);
-    ForceCaps = Bool(d, "FORCECAPS", true);
-    StartNewWindow = Bool(d, "STARTNEWWINDOW", true);
-    EdTabType = Int(d, "TABTYPE", 1);
-    PPrint = Bool(d, "PPRINT", true);
-    CPrint = Bool(d, "CPRINT", false);
-    HPrint = Bool(d, "HPRINT", true);
-    NcWarn = Bool(d, "NCWARN", true);
-    ShowSyntax = Bool(d, "SHOWSYNTAX", true);
-    AutoRemote = Bool(d, "AUTOREMOTE", false);
-    EdTabSize = Int(d, "TABSIZE", 8);
-    PrintMarginLeft = NumberText(d, "PMARGINL", "1.0");
-    PrintMarginTop = NumberText(d, "PMARGINT", "0.5");
-    PrintMarginBottom = NumberText(d, "PMARGINB", "0.5");
-    PickZone = NumberText(d, "PICKZONE", "0.05");
-    DrawTol = NumberText(d, "DRAWTOL", "0.005");
-    RemoteName = Str(d, "REMOTENAME", "REMOTE");
-    CurrentMachine = Str(d, "CMACHINE", CurrentMachine);
-    DtrDelay = DelayFromSettings(Int(d, "DTRDELAY", 2));
-    ComOpenDelay = DelayFromSettings(Int(d, "COMOPENDELAY", 0));
-    LineCommentChar = Str(d, "LCOMMENTCHAR", "<");
-    RtsLowForWrite = Bool(d, "RTSLOWFORWRITE", false);
-    ComPortLog = Bool(d, "COMPORTLOG", false);
-    ComInSize = Int(d, "COMINSIZE", 4096);
-    ComOutSize = Int(d, "COMOUTSIZE", 4096);
-    AColor = Int(d, "ACOLOR", 0);
-    NaColor = Int(d, "NACOLOR", 0xFF0000);
-    CColor = Int(d, "CCOLOR", 255);
-    EdColor = Int(d, "EDCOLOR", 0xFFFFFF);
-    HColor = Int(d, "HCOLOR", 0xFF0000);
-    GColor = Int(d, "GCOLOR", 0x8000);
-    TpColor = Int(d, "TPCOLOR", 0xFF0000);
-    GBlackBack = Bool(d, "GBLACKBACK", false);
-    AssetsFolder = SettingsFolder(Str(d, "ASSETSDIR", AssetsFolder));
-    BaseFolder = SettingsFolder(Str(d, "BaseFolder", BaseFolder));
-    CommonFolder = SettingsFolder(Str(d, "COMMONDIR", CommonFolder));
-    MachinesFolder = SettingsFolder(Str(d, "WPOSTSDIR", MachinesFolder));
-    MachinesIniPath = MachinesFolder + "WPOSTS.INI";
-    DefaultTapeFolder = SettingsFolder(Str(d, "DEFTAPEDIR", DefaultTapeFolder));
-    BoldMenu = Bool(d, "BOLDMENU", BoldMenu);
-    BoldToolbar = Bool(d, "BOLDTOOLBAR", BoldToolbar);
-    NewToolbar = Bool(d, "BNEWTOOLBAR", NewToolbar);
-    HighlightTools = Bool(d, "BHIGHTOOL", HighlightTools);
-    PrinterSys = Str(d, "PRINTERSYS", PrinterSys);
-    PrinterPdf = Str(d, "PRINTERPDF", PrinterPdf);
-    PrintSysOrient = static_cast<uint16_t>(Int(d, "PRINTSYSORIENT", PrintSysOrient));
-    PrintPdfOrient = static_cast<uint16_t>(Int(d, "PRINTPDFORIENT", PrintPdfOrient));
-    PrintLineWidth = static_cast<uint16_t>(Int(d, "PRINLWIDTH", 1));
-    std::string fontName = Str(d, "FONTNAME", "");
-    if (!fontName.empty()) {
-        EditorFont.Size = Int(d, "FONTSIZE", 9);
-        EditorFont.Color = Int(d, "FONTCOLOR", 0);
-        if (Bool(d, "FONTBOLD", false)) {
-            EditorFont.Bold = true;
-            EditorFont.Italic = false;
-        }
-        if (Bool(d, "FONTITALIC", false)) EditorFont.Italic = true;
-        EditorFont.Name = fontName;
+namespace {
+
+using K = TGeneralKeyKind;
+using GF = TGeneralKeyFlag;
+
+// The editor font's keys count only when FONTNAME is set; a bold font is
+// never italic unless FONTITALIC says so too. The print font always loads.
+void LoadEditorFont(const IniDocument& d) {
+    std::string name = Str(d, "FONTNAME", "");
+    if (name.empty()) return;
+    EditorFont.Size = Int(d, "FONTSIZE", 9);
+    EditorFont.Color = Int(d, "FONTCOLOR", 0);
+    if (Bool(d, "FONTBOLD", false)) {
+        EditorFont.Bold = true;
+        EditorFont.Italic = false;
     }
+    if (Bool(d, "FONTITALIC", false)) EditorFont.Italic = true;
+    EditorFont.Name = name;
+}
+
+void LoadPrintFont(const IniDocument& d) {
     PrintFont.Size = Int(d, "PFONTSIZE", 11);
     if (Bool(d, "PFONTBOLD", false)) {
         PrintFont.Bold = true;
@@ -140,73 +93,160 @@ void LoadGeneralSettings() {
     PrintFont.Name = Str(d, "PFONTNAME", "Courier New");
 }
 
+void LoadNothing(const IniDocument&) {}
+
+// Every key of GENERAL, in the order they are saved; Default nullptr: the
+// variable keeps its value when the key is missing.
+const TGeneralKey kGeneralKeys[] = {
+    {"USESECURE", K::gkBool, &UseSecurity, "0"},
+    {"DNCALERT", K::gkBool, &DncAlert, "0", {GF::gfNotSaved}, "Alert After File Send/Receive"},
+    {"AUTOIND", K::gkBool, &EdAutoIndent, "0"},
+    {"BACKUP", K::gkBool, &EdBackup, "1"},
+    {"WORDWRAP", K::gkBool, &EdWordWrap, "0"},
+    {"WRAP2WINDOW", K::gkBool, &EdWrapToWindow, "0"},
+    {"WRAPCOLUMN", K::gkInt, &EdWrapColumn, "80"},
+    {"WORDSTAR", K::gkBool, &EdWordStarKeys, "0"},
+    {"FORCECAPS", K::gkBool, &ForceCaps, "1"},
+    {"STARTNEWWINDOW", K::gkBool, &StartNewWindow, "1"},
+    {"TABTYPE", K::gkInt, &EdTabType, "1"},
+    {"PPRINT", K::gkBool, &PPrint, "1"},
+    {"CPRINT", K::gkBool, &CPrint, "0"},
+    {"HPRINT", K::gkBool, &HPrint, "1"},
+    {"NCWARN", K::gkBool, &NcWarn, "1"},
+    {"SHOWSYNTAX", K::gkBool, &ShowSyntax, "1"},
+    {"ACOLOR", K::gkInt, &AColor, "0"},
+    {"NACOLOR", K::gkInt, &NaColor, "16711680"},
+    {"CCOLOR", K::gkInt, &CColor, "255"},
+    {"EDCOLOR", K::gkInt, &EdColor, "16777215"},
+    {"HCOLOR", K::gkInt, &HColor, "16711680"},
+    {"GCOLOR", K::gkInt, &GColor, "32768"},
+    {"TPCOLOR", K::gkInt, &TpColor, "16711680"},
+    {"GBLACKBACK", K::gkBool, &GBlackBack, "0"},
+    {"AUTOREMOTE", K::gkBool, &AutoRemote, "0"},
+    {"TABSIZE", K::gkInt, &EdTabSize, "8"},
+    {"PMARGINL", K::gkReal, &PrintMarginLeft, "1.0"},
+    {"PMARGINT", K::gkReal, &PrintMarginTop, "0.5"},
+    {"PMARGINB", K::gkReal, &PrintMarginBottom, "0.5"},
+    {"PICKZONE", K::gkReal, &PickZone, "0.05"},
+    {"DRAWTOL", K::gkReal, &DrawTol, "0.005"},
+    {"FONTSIZE", K::gkInt, &EditorFont.Size, nullptr, {}, nullptr, LoadEditorFont},
+    {"FONTCOLOR", K::gkInt, &EditorFont.Color, nullptr, {}, nullptr, LoadNothing},
+    {"FONTBOLD", K::gkBool, &EditorFont.Bold, nullptr, {}, nullptr, LoadNothing},
+    {"FONTITALIC", K::gkBool, &EditorFont.Italic, nullptr, {}, nullptr, LoadNothing},
+    {"FONTNAME", K::gkText, &EditorFont.Name, nullptr, {}, nullptr, LoadNothing},
+    {"PFONTSIZE", K::gkInt, &PrintFont.Size, nullptr, {}, nullptr, LoadPrintFont},
+    {"PFONTBOLD", K::gkBool, &PrintFont.Bold, nullptr, {}, nullptr, LoadNothing},
+    {"PFONTITALIC", K::gkBool, &PrintFont.Italic, nullptr, {}, nullptr, LoadNothing},
+    {"PFONTNAME", K::gkText, &PrintFont.Name, nullptr, {}, nullptr, LoadNothing},
+    // Saved from the machine box's selection, which SaveGeneralSettings is given.
+    {"CMACHINE", K::gkText, &CurrentMachine, nullptr, {GF::gfSelectedMachine}},
+    {"REMOTENAME", K::gkText, &RemoteName, "REMOTE", {GF::gfNotSaved}},
+    {"LCOMMENTCHAR", K::gkText, &LineCommentChar, "<", {}, "Strip Comment Start"},
+    {"RTSLOWFORWRITE", K::gkBool, &RtsLowForWrite, "0", {}, "Force RTS Low for Disk Writes"},
+    {"COMPORTLOG", K::gkBool, &ComPortLog, "0", {}, "Comport Logging"},
+    {"COMINSIZE", K::gkInt, &ComInSize, "4096", {}, "Receive Buffer Size"},
+    {"COMOUTSIZE", K::gkInt, &ComOutSize, "4096", {}, "Send Buffer Size"},
+    {"DTRDELAY", K::gkDelay, &DtrDelay, "2", {}, "DTR Delay (DNC-8 HUB)"},
+    {"COMOPENDELAY", K::gkDelay, &ComOpenDelay, "0", {}, "Com Port Open Delay"},
+    {"ASSETSDIR", K::gkFolder, &AssetsFolder},
+    {"BaseFolder", K::gkFolder, &BaseFolder, nullptr, {GF::gfNotSaved}},
+    {"COMMONDIR", K::gkFolder, &CommonFolder},
+    {"WPOSTSDIR", K::gkFolder, &MachinesFolder},
+    {"DEFTAPEDIR", K::gkFolder, &DefaultTapeFolder},
+    {"BOLDMENU", K::gkBool, &BoldMenu},
+    {"BOLDTOOLBAR", K::gkBool, &BoldToolbar},
+    {"BNEWTOOLBAR", K::gkBool, &NewToolbar},
+    {"BHIGHTOOL", K::gkBool, &HighlightTools},
+    {"PRINTERSYS", K::gkText, &PrinterSys},
+    {"PRINTERPDF", K::gkText, &PrinterPdf},
+    {"PRINTSYSORIENT", K::gkWord, &PrintSysOrient},
+    {"PRINTPDFORIENT", K::gkWord, &PrintPdfOrient},
+    {"PRINLWIDTH", K::gkWord, &PrintLineWidth, "1"},
+};
+
+template <typename T>
+T& Var(const TGeneralKey& k) {
+    return *std::get<T*>(k.Variable);
+}
+
+void LoadKey(const TGeneralKey& k, const IniDocument& d) {
+    if (k.Load) {
+        k.Load(d);
+        return;
+    }
+    switch (k.Kind) {
+        case K::gkBool: {
+            bool& v = Var<bool>(k);
+            v = Bool(d, k.Key, k.Default ? std::string_view(k.Default) == "1" : v);
+            break;
+        }
+        case K::gkInt: {
+            int& v = Var<int>(k);
+            v = Int(d, k.Key, k.Default ? StrToIntDef(k.Default, 0) : v);
+            break;
+        }
+        case K::gkWord: {
+            uint16_t& v = Var<uint16_t>(k);
+            v = static_cast<uint16_t>(Int(d, k.Key, k.Default ? StrToIntDef(k.Default, 0) : v));
+            break;
+        }
+        case K::gkDelay: Var<int>(k) = DelayFromSettings(Int(d, k.Key, StrToIntDef(k.Default, 0))); break;
+        case K::gkReal: Var<double>(k) = NumberText(d, k.Key, k.Default); break;
+        case K::gkText: {
+            std::string& v = Var<std::string>(k);
+            v = Str(d, k.Key, k.Default ? std::string(k.Default) : v);
+            break;
+        }
+        case K::gkFolder: {
+            std::string& v = Var<std::string>(k);
+            v = SettingsFolder(Str(d, k.Key, v));
+            break;
+        }
+    }
+}
+
+std::string StoredText(const TGeneralKey& k) {
+    switch (k.Kind) {
+        case K::gkBool: return Var<bool>(k) ? "1" : "0";
+        case K::gkInt: return std::to_string(Var<int>(k));
+        case K::gkWord: return std::to_string(Var<uint16_t>(k));
+        case K::gkDelay: return std::to_string(DelayToSettings(Var<int>(k)));
+        case K::gkReal: return Real(Var<double>(k));
+        case K::gkText:
+        case K::gkFolder: return Var<std::string>(k);
+    }
+    return std::string();
+}
+
+}  // namespace
+
+const TGeneralKey* FindGeneralKey(const std::string& key) {
+    for (const TGeneralKey& k : kGeneralKeys)
+        if (SameText(k.Key, key)) return &k;
+    return nullptr;
+}
+
+std::string GeneralKeyReportText(const TGeneralKey& k) {
+    switch (k.Kind) {
+        case K::gkBool: return Var<bool>(k) ? "TRUE" : "FALSE";
+        case K::gkDelay: return std::to_string(Var<int>(k));
+        default: return StoredText(k);
+    }
+}
+
+void LoadGeneralSettings() {
+    IniDocument d = IniFile(MainIniPath).Load();
+    for (const TGeneralKey& k : kGeneralKeys) LoadKey(k, d);
+    MachinesIniPath = MachinesFolder + "WPOSTS.INI";
+}
+
 void SaveGeneralSettings(const std::string& selectedMachine) {
     IniFile file(MainIniPath);
     IniDocument d = file.Load();
-    auto b = [&](const char* k, bool v) { d.Set(kGeneral, k, v ? "1" : "0"); };
-    auto i = [&](const char* k, long long v) { d.Set(kGeneral, k, std::to_string(v)); };
-    auto s = [&](const char* k, const std::string& v) { d.Set(kGeneral, k, v); };
-    auto r = [&](const char* k, double v) { d.Set(kGeneral, k, Real(v)); };
-    b("USESECURE", UseSecurity);
-    b("AUTOIND", EdAutoIndent);
-    b("BACKUP", EdBackup);
-    b("WORDWRAP", EdWordWrap);
-    b("WRAP2WINDOW", EdWrapToWindow);
-    i("WRAPCOLUMN", EdWrapColumn);
-    b("WORDSTAR", EdWordStarKeys);
-    b("FORCECAPS", ForceCaps);
-    b("STARTNEWWINDOW", StartNewWindow);
-    i("TABTYPE", EdTabType);
-    b("PPRINT", PPrint);
-    b("CPRINT", CPrint);
-    b("HPRINT", HPrint);
-    b("NCWARN", NcWarn);
-    b("SHOWSYNTAX", ShowSyntax);
-    i("ACOLOR", AColor);
-    i("NACOLOR", NaColor);
-    i("CCOLOR", CColor);
-    i("EDCOLOR", EdColor);
-    i("HCOLOR", HColor);
-    i("GCOLOR", GColor);
-    i("TPCOLOR", TpColor);
-    b("GBLACKBACK", GBlackBack);
-    b("AUTOREMOTE", AutoRemote);
-    i("TABSIZE", EdTabSize);
-    r("PMARGINL", PrintMarginLeft);
-    r("PMARGINT", PrintMarginTop);
-    r("PMARGINB", PrintMarginBottom);
-    r("PICKZONE", PickZone);
-    r("DRAWTOL", DrawTol);
-    i("FONTSIZE", EditorFont.Size);
-    i("FONTCOLOR", EditorFont.Color);
-    b("FONTBOLD", EditorFont.Bold);
-    b("FONTITALIC", EditorFont.Italic);
-    s("FONTNAME", EditorFont.Name);
-    i("PFONTSIZE", PrintFont.Size);
-    b("PFONTBOLD", PrintFont.Bold);
-    b("PFONTITALIC", PrintFont.Italic);
-    s("PFONTNAME", PrintFont.Name);
-    s("CMACHINE", selectedMachine);
-    s("LCOMMENTCHAR", LineCommentChar);
-    b("RTSLOWFORWRITE", RtsLowForWrite);
-    b("COMPORTLOG", ComPortLog);
-    i("COMINSIZE", ComInSize);
-    i("COMOUTSIZE", ComOutSize);
-    i("DTRDELAY", DelayToSettings(DtrDelay));
-    i("COMOPENDELAY", DelayToSettings(ComOpenDelay));
-    s("ASSETSDIR", AssetsFolder);
-    s("COMMONDIR", CommonFolder);
-    s("WPOSTSDIR", MachinesFolder);
-    s("DEFTAPEDIR", DefaultTapeFolder);
-    b("BOLDMENU", BoldMenu);
-    b("BOLDTOOLBAR", BoldToolbar);
-    b("BNEWTOOLBAR", NewToolbar);
-    b("BHIGHTOOL", HighlightTools);
-    s("PRINTERSYS", PrinterSys);
-    s("PRINTERPDF", PrinterPdf);
-    i("PRINTSYSORIENT", PrintSysOrient);
-    i("PRINTPDFORIENT", PrintPdfOrient);
-    i("PRINLWIDTH", PrintLineWidth);
+    for (const TGeneralKey& k : kGeneralKeys) {
+        if (k.Flags.Contains(GF::gfNotSaved)) continue;
+        d.Set(kGeneral, k.Key, k.Flags.Contains(GF::gfSelectedMachine) ? selectedMachine : StoredText(k));
+    }
     ForceDirectories(ExtractFileDir(MainIniPath));
     file.Save(d);
 }

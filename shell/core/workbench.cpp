@@ -322,6 +322,12 @@ TEditorWindowModel* TWorkbench::FindWindowByCaption(const std::string& caption) 
     return nullptr;
 }
 
+void TWorkbench::SelectCurrentMachine(const std::string& name) {
+    CurrentMachine = name;
+    if (LoadMachineSettings) LoadMachineSettings(name);
+    host_.CurrentMachineChanged();
+}
+
 void TWorkbench::SetActiveWindow(TEditorWindowModel* window) {
     if (active_ == window) return;
     active_ = window;

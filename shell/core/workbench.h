@@ -132,6 +132,8 @@ public:
     virtual bool AskNewAdministrator(std::string& userName, std::string& password) { return false; }
     virtual void ProcessMessages() {}
     virtual void RecentFilesChanged() {}
+    // CurrentMachine was changed by a command (the machine box shows it).
+    virtual void CurrentMachineChanged() {}
     // The DNC terminal of the remote start; false while no terminal exists.
     virtual bool RunRemoteTerminal() { return false; }
     // Presses Caps Lock once (FORCECAPS: at start and again at close).
@@ -239,6 +241,9 @@ public:
     std::string LoginCaption() const;
     // "Change &Login": log off, then log in; false ends the program.
     bool ChangeLogin();
+    // Makes the machine current: CurrentMachine, its settings loaded, the
+    // main window's machine box told.
+    void SelectCurrentMachine(const std::string& name);
     // Loads a machine into the settings store (set by the program once the
     // store exists).
     std::function<void(const std::string&)> LoadMachineSettings;

@@ -20,6 +20,7 @@ TEST(WordArithmetic, Lines) {
         {"(X1.) X1.", TArithOp::Add, 1.0, "XYZIJKR", "(X1.) X2."},
         {"X1.50", TArithOp::Multiply, 1.0, "XYZIJKR", "X1.5"},
         {"G01 R", TArithOp::Add, 1.0, "XYZIJKR", "G01 R1."},
+        {"(ROUGH) JUNK R", TArithOp::Add, 1.0, "XYZIJKR", "(ROUGH) JUNK R1."},
         {"X3. Y-4.", TArithOp::Divide, 2.0, "XY", "X1.5 Y-2."},
         {"X3. Y-4.", TArithOp::Subtract, 0.5, "X", "X2.5 Y-4."},
         {"GOTO10 X1.", TArithOp::Add, 1.0, "OX", "GOTO10 X2."},

@@ -1,0 +1,12 @@
+#pragma once
+// The NC utilities' commands of the main window: the "&NC Utilities" menu
+// items and the "NC Utilities" tool page, each the road of an editor check,
+// the option dialog and the utility on the active program.
+#include "shell/core/command_registry.h"
+#include "shell/core/workbench.h"
+
+namespace nv {
+
+void RegisterNcUtilityCommands(TCommandRegistry& registry, TWorkbench& bench);
+
+}  // namespace nv

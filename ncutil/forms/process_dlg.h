@@ -1,0 +1,39 @@
+#pragma once
+// The utilities' progress box: the run's caption, a percent meter and
+// Cancel. The window's messages run each time the meter moves, so that a
+// click on Cancel reaches the run between two lines.
+#include <memory>
+#include <string>
+
+#include "ncutil/nc_utility.h"
+#include "platform/gui/shell_frame.h"
+
+namespace nv {
+
+class TUiMeter;
+
+class TProcessDlg : public TNcProgress {
+public:
+    TProcessDlg();
+    ~TProcessDlg() override;
+
+    void Start(const std::string& caption) override;
+    bool Step(int percent) override;
+    void Finish() override;
+
+    std::string Caption() const { return frame_.Caption(); }
+    bool Visible() const { return frame_.Visible(); }
+    int Percent() const;
+    void ClickCancel() { frame_.ClickCancel(); }
+
+private:
+    std::unique_ptr<TUiMeter> meter_;
+    platform::TProgressFrame frame_;
+    bool cancelled_ = false;
+    int shown_ = -1;
+};
+
+// The one box every utility shows.
+TProcessDlg& ProcessDlg();
+
+}  // namespace nv

@@ -1,0 +1,187 @@
+// The NC utilities from the main window offscreen: each command shows its
+// dialog, runs on the active program on OK, leaves it alone on Cancel, and
+// is undone in one step; reformat makes the target the current machine.
+#include "ncutil/forms/ncutil_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "core/workbench_env.h"
+#include "machine/core/setup_store.h"
+#include "ncutil/forms/process_dlg.h"
+#include "ncutil/forms/utility_dialogs.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/shell_frame.h"
+#include "shell/main_form.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct NcUtilityCommandsTest : ::testing::Test {
+    NcUtilityCommandsTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        test::WriteFile(MachinesIniPath,
+                        "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Fanuc\r\n"
+                        "[Haas]\r\nFORMAT=1\r\nDIGR=4\r\n"
+                        "[Fanuc]\r\nFORMAT=3\r\nDIGR=4\r\nCMTSTART=[\r\nCMTEND=]\r\n");
+        CurrentMachine = "Haas";
+        form = std::make_unique<TMainForm>();
+    }
+    ~NcUtilityCommandsTest() override {
+        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    TUiCustomTextFileEditor& Open(const std::string& text) {
+        EXPECT_TRUE(form->Start({}));
+        App().ProcessMessages();
+        std::string path = env->env.File("PART.NC");
+        test::WriteFile(path, text);
+        form->Workbench().OpenFileByName(path);
+        App().ProcessMessages();
+        return form->Workbench().ActiveWindow()->Editor();
+    }
+    // The dialog's answer: its controls set, then OK (or Cancel); an OK
+    // the dialog refuses is followed by Cancel.
+    void Answer(std::function<void(platform::TBoundDialog&)> set, int result = platform::mrOk, bool refused = false) {
+        platform::TBoundDialog::SetShownHookForTesting([set, result, refused](platform::TBoundDialog& d) {
+            if (set) set(d);
+            d.Close(result);
+            if (refused) d.Close(platform::mrCancel);
+        });
+    }
+    std::string Text(TUiCustomEditor& e) {
+        std::string s;
+        for (int p = 1; p <= e.ParaCount(); ++p) s += std::string(e.ParaList().ParaText(p)) + "|";
+        return s;
+    }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(NcUtilityCommandsTest, EveryUtilityIsEnabledAndOnTheToolPage) {
+    ASSERT_TRUE(form->Start({}));
+    for (const char* id : {"ncutil.arithmetic", "ncutil.spaces", "ncutil.line_ends", "ncutil.feed_speed",
+                           "ncutil.cleanup", "ncutil.splitter", "ncutil.columns", "ncutil.reformat",
+                           "ncutil.resequence", "ncutil.swap_text"}) {
+        SCOPED_TRACE(id);
+        int item = form->Item(id);
+        ASSERT_NE(item, 0);
+        EXPECT_TRUE(form->Frame().ItemEnabled(item));
+    }
+    // Without a program the road stops at the editor check.
+    EXPECT_TRUE(form->Run("ncutil.resequence"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+}
+
+TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
+    TUiCustomTextFileEditor& e = Open("%\r\nG00 X1.\r\nGOTO2\r\nN2 G01 X2.\r\n");
+    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "100"); },
+           platform::mrCancel);
+    form->Run("ncutil.resequence");
+    EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
+
+    Answer([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Start Number"), "100");
+        d.ClickButton(d.FindControl("Recalculate G70..75, GOTO, M97"));
+    });
+    form->Run("ncutil.resequence");
+    EXPECT_EQ(Text(e), "%|N100G00 X1.|N110GOTO120|N120 G01 X2.||");
+    EXPECT_EQ(ZVXSetupDlg().Controls().Utility.snum, "100");  // kept with the machine
+    EXPECT_FALSE(ZVXSetupDlg().SettingsModified);
+    e.Undo();
+    EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
+
+    // A start that is no number: the dialog says so and stays.
+    boxes.clear();
+    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "1O"); }, platform::mrOk,
+           true);
+    form->Run("ncutil.resequence");
+    EXPECT_EQ(boxes, std::vector<std::string>{"'1O' is not a valid integer value"});
+    EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
+}
+
+TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
+    TUiCustomTextFileEditor& e = Open("G01 X1.5 (CUT) Y-2.\r\n");
+    // The same machine is refused.
+    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Haas"); }, platform::mrOk,
+           true);
+    form->Run("ncutil.reformat");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Current Machine && New Machine Are the Same"});
+    EXPECT_EQ(Text(e), "G01 X1.5 (CUT) Y-2.||");
+
+    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Fanuc"); });
+    form->Run("ncutil.reformat");
+    EXPECT_EQ(Text(e), "G01 X15000 [CUT] Y-20000||");
+    EXPECT_EQ(CurrentMachine, "Fanuc");
+    EXPECT_EQ(ZVXSetupDlg().GetNumberFormat(), 3);
+    EXPECT_EQ(form->Workbench().ActiveWindow()->MachineName(), "Fanuc");
+}
+
+TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
+    TUiCustomTextFileEditor& e = Open("G01 X1. Y2. (x)\r\n\r\nM30\r\nJUNK\r\n");
+    Answer([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Amount "), "1/2");
+        d.ExitControl(d.FindControl("Amount "));
+    });
+    form->Run("ncutil.arithmetic");
+    EXPECT_EQ(Text(e), "G01 X1.5 Y2.5 (x)||M30|JUNK||");
+
+    // Division by zero is refused by the dialog.
+    boxes.clear();
+    Answer([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Amount "), "0");
+        d.ClickButton(d.FindControl("Divide"));
+    }, platform::mrOk, true);
+    form->Run("ncutil.arithmetic");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot Divide by Zero"});
+
+    Answer([](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Swap:"), "X");
+        d.SetControlText(d.FindControl("WIth:"), "Y");
+    });
+    e.SetCaretPosition(1, 1);
+    form->Run("ncutil.swap_text");
+    EXPECT_EQ(Text(e), "G01 Y1.5 X2.5 (x)||M30|JUNK||");
+
+    Answer([](platform::TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Remove Blank Lines"));
+        d.ClickButton(d.FindControl("Strip all after Last M02,M30,M99"));
+        d.ClickButton(d.FindControl("Remove Comments"));
+    });
+    form->Run("ncutil.cleanup");
+    EXPECT_EQ(Text(e), "G01 Y1.5 X2.5 |M30|");
+    EXPECT_FALSE(ProcessDlg().Visible());
+    e.Undo();
+    EXPECT_EQ(Text(e), "G01 Y1.5 X2.5 (x)||M30|JUNK||");
+}
+
+TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {
+    Open("%\r\nO100\r\nG00\r\nO200\r\nG01\r\n%\r\n");
+    std::string folder = env->env.Path();
+    Answer([folder](platform::TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Output Folder"), folder);
+        d.SetControlText(d.FindControl("Output File Extension "), "NC");
+    });
+    form->Run("ncutil.splitter");
+    EXPECT_EQ(test::ReadFile(env->env.File("O100.NC")), "%\r\nO100\r\nG00\r\n%\r\n");
+    EXPECT_EQ(test::ReadFile(env->env.File("O200.NC")), "%\r\nO200\r\nG01\r\n%\r\n");
+}
+
+}  // namespace
+}  // namespace nv
