@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/base/ini_file.h"
+#include "shell/core/machine_list.h"
 
 namespace nv {
 
-extern const char* const MachineNamesSection;  // "MACHINE NAMES"
-extern const char* const NotUsedSlot;          // "Not Used"
 
 // Raised for names and files that are refused; Message() is shown as is.
 class EMachineDefinitions : public platform::Exception {
@@ -21,12 +20,6 @@ public:
     using Exception::Exception;
 };
 
-// The number of machine slots. A missing NUMBER counts the slots that hold a
-// MACHINEn key, so that listing and adding agree (adding never overwrites a
-// listed machine).
-int MachineSlotCount(const platform::IniDocument& doc);
-// Slot values 1..count ("Not Used" for free slots).
-std::vector<std::string> MachineSlots(const platform::IniDocument& doc);
 // The listed machines: every slot that is not "Not Used", in slot order or sorted.
 std::vector<std::string> ListMachines(const std::string& iniPath, bool sorted);
 

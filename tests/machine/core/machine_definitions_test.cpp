@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "machine/core/setup_report.h"
 #include "machine_test_env.h"
 #include "platform/base/ini_file.h"
 
@@ -52,6 +55,29 @@ TEST(MachineDefinitions, ListWithoutNumberKeyIsNotOverwritten) {
     RegisterMachineName(MachinesIniPath, "Fadal");
     EXPECT_EQ(IniFile(MachinesIniPath).ReadString("MACHINE NAMES", "MACHINE4", ""), "Fadal");
     EXPECT_EQ(IniFile(MachinesIniPath).ReadString("MACHINE NAMES", "NUMBER", ""), "4");
+}
+
+// One slot rule for every reader: a list without NUMBER of 30 machines is
+// listed whole by the setup dialog and by the DNC summary.
+TEST(MachineDefinitions, EveryReaderCountsTheSlotsAlike) {
+    test::MachineEnv env;
+    std::string list = "[Machine Names]\r\n";
+    for (int i = 1; i <= 30; ++i) list += "Machine" + std::to_string(i) + "=M" + std::to_string(i) + "\r\n";
+    test::WriteFile(MachinesIniPath, list);
+    EXPECT_EQ(ListMachines(MachinesIniPath, false).size(), 30u);
+    EXPECT_NE(DncSummaryText(MachinesIniPath).find("Name: M30\r\n"), std::string::npos);
+}
+
+// A garbled NUMBER is bounded by the slot keys' range and costs what the file
+// holds, not what the number says.
+TEST(MachineDefinitions, AHugeNumberIsBounded) {
+    test::MachineEnv env;
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=50000000\r\nMACHINE1=Haas\r\nMACHINE70000=Far\r\n");
+    int rc = test::RunBounded([] {
+        if (ListMachines(MachinesIniPath, false) != std::vector<std::string>{"Haas"}) throw std::runtime_error("list");
+        if (MachineSlotCount(IniFile(MachinesIniPath).Load()) != MaxMachineSlots) throw std::runtime_error("count");
+    }, 256u << 20, 10);
+    EXPECT_EQ(rc, 0);
 }
 
 TEST(MachineDefinitions, NewNamesAreChecked) {
