@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gui/edit.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -13,7 +13,7 @@ namespace {
 
 double Evaluate(const std::string& text, const std::function<void(const std::string&)>& write,
                 const std::function<void()>& focus) {
-    EditFieldEvaluation e = EvaluateEditFieldText(text);
+    TEditFieldEvaluation e = EvaluateEditFieldText(text);
     if (e.Code == 0) {
         write(e.Text);
         return e.Value;
@@ -30,7 +30,7 @@ double EvaluateEditField(platform::TEdit& Edit) {
         Edit.Text(), [&](const std::string& t) { Edit.SetText(t); }, [&] { Edit.SetFocus(); });
 }
 
-double EvaluateEditField(platform::TBoundDialog& Dialog, int Control) {
+double EvaluateEditField(TBoundDialog& Dialog, int Control) {
     return Evaluate(
         Dialog.ControlText(Control), [&](const std::string& t) { Dialog.SetControlText(Control, t); },
         [&] { Dialog.FocusControl(Control); });

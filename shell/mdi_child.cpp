@@ -8,7 +8,7 @@
 
 namespace nv {
 
-TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
+TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
                      const std::vector<std::string>& machineNames)
     : frame_(frame), editor_(std::make_unique<TUiTextFileEditorControl>(nullptr)), view_(frame) {
     view_.Tag = this;
@@ -51,7 +51,6 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
     };
     view_.OnCloseRequest = [this] {
         if (OnCloseRequest) OnCloseRequest(*this);
-        return false;
     };
     view_.Notes().OnChange = [this] {
         NotesStateChanged();
@@ -67,7 +66,8 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
         if (OnStatus) OnStatus(*this);
     };
     view_.Resize(1200, 500);
-    view_.Show();
+    // A new window opens active, its editor taking the keys.
+    view_.Activate();
 }
 
 TMDIChild::~TMDIChild() = default;
@@ -99,6 +99,8 @@ void TMDIChild::SetMachineName(const std::string& name) {
     view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
 }
 
+void TMDIChild::NcSyntaxChanged() { editor_->Invalidate(); }
+
 void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     machines_ = machineNames;
     std::sort(machines_.begin(), machines_.end());
@@ -108,7 +110,7 @@ void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
 
 void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line,
                          int pos, int count, int hbLine, int heLine, bool& wasDrawn) {
-    if (!ShowSyntax || (hbLine > 0 && line >= hbLine && line <= heLine)) {
+    if (!ShowSyntax || !NcSyntax() || (hbLine > 0 && line >= hbLine && line <= heLine)) {
         wasDrawn = false;
         return;
     }
@@ -126,17 +128,17 @@ void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect,
     std::string text(visible);
     canvas.ExtTextOut(rect.Left, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &rect, text);
     for (const TNcSyntaxRun& r : NcSyntaxRuns(visible, whole, c.CmtStart, c.CmtEnd, LineCommentChar, HighlightTools)) {
-        std::string part = text.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
-        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.start)));
+        std::string part = text.substr(static_cast<size_t>(r.Start), static_cast<size_t>(r.Length));
+        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.Start)));
         platform::TRect cell{x, rect.Top, std::min<int>(rect.Right, x + canvas.TextWidth(part)), rect.Bottom};
-        switch (r.kind) {
+        switch (r.Kind) {
             case TNcSyntaxKind::Address: canvas.Font().SetColor(static_cast<platform::TColor>(AColor)); break;
             case TNcSyntaxKind::Number: canvas.Font().SetColor(static_cast<platform::TColor>(NaColor)); break;
             case TNcSyntaxKind::Comment: canvas.Font().SetColor(static_cast<platform::TColor>(CColor)); break;
             case TNcSyntaxKind::Tool: canvas.Font().SetColor(platform::clBlack); break;
         }
         canvas.Brush().Color =
-            static_cast<platform::TColor>(r.kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
+            static_cast<platform::TColor>(r.Kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
         canvas.ExtTextOut(x, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &cell, part);
     }
     canvas.Brush().Color = static_cast<platform::TColor>(EdColor);
