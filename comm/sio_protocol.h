@@ -160,7 +160,7 @@ struct TProtocolRecord {
     std::recursive_mutex Lock;
     bool StatusDue = false;
     bool ClockPending = false;
-    int ActiveCount = 0;
+    std::atomic<int> ActiveCount{0};
     int BlockErrorCount = 0;
     int ErrorCount = 0;
     int CharsPerSecond = 0;

@@ -5,6 +5,7 @@
 
 #include "comm/sio_ascii.h"
 #include "comm/sio_xmodem.h"
+#include "comm/sio_ymodem.h"
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_log.h"
 
@@ -36,6 +37,7 @@ void RegisterBuiltInProtocols() {
     std::call_once(once, [] {
         RegisterAsciiProtocol();
         RegisterXmodemProtocols();
+        RegisterYmodemProtocols();
     });
 }
 
@@ -111,6 +113,8 @@ void TSioCustomProtocol::Store(const std::function<void()>& set) {
 void TSioCustomProtocol::SetProtocolType(TProtocolType t) {
     if (t == type_ && !IsLoading()) return;
     if (InProgress()) return;
+    // A state step that has just signalled the finish may still be running.
+    std::lock_guard<std::recursive_mutex> lock(rec_->Lock);
     const TProtocolRoutines* next = ProtocolRoutines(t);
     if (t != ptNoProtocol && (!next || !next->Init)) CheckException(this, ecBadProtocolFunction);
     if (const TProtocolRoutines* cur = ProtocolRoutines(type_); cur && cur->Done) cur->Done(*rec_);
@@ -195,11 +199,13 @@ void TSioCustomProtocol::Start(bool transmit) {
     }
     const TProtocolRoutines* r = ProtocolRoutines(type_);
     if (!r) CheckException(this, ecBadProtocolFunction);
+    std::unique_lock<std::recursive_mutex> lock(rec_->Lock);
     // The type's tail is made fresh for every transfer, with its options.
     if (!rec_->Tail) {
         CheckException(this, r->Init(*rec_, type_));
         CheckException(this, ApplyOptions(type_));
     }
+    lock.unlock();
     started_ = ProtocolStateRoutine;
     StartProtocol(*rec_, type_, ProtocolStateRoutine, transmit ? r->PrepareTransmit : r->PrepareReceive);
 }

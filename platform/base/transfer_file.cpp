@@ -247,3 +247,24 @@ std::string UserDataFolder() {
 }
 
 }  // namespace nv::platform
+
+namespace nv::platform {
+
+int TruncateFileTo(const std::string& path, int64_t size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Code(errno);
+    int r = ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : Code(errno);
+    ::close(fd);
+    return r;
+}
+
+int SetFileModifiedUnix(const std::string& path, int64_t seconds) {
+    timespec ts[2];
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    ts[1].tv_sec = static_cast<time_t>(seconds);
+    ts[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, path.c_str(), ts, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : Code(errno);
+}
+
+}  // namespace nv::platform

@@ -66,3 +66,12 @@ int64_t DosLocalToUnix(uint32_t packed);
 std::string UserDataFolder();
 
 }  // namespace nv::platform
+
+namespace nv::platform {
+
+// Cuts a file to `size` bytes; 0 or the error number.
+int TruncateFileTo(const std::string& path, int64_t size);
+// Sets a file's modification time (seconds since 1970, UTC); 0 or the error number.
+int SetFileModifiedUnix(const std::string& path, int64_t seconds);
+
+}  // namespace nv::platform

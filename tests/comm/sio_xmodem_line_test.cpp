@@ -5,6 +5,7 @@
 #include <random>
 
 #include "comm/sio_xmodem.h"
+#include "platform/base/transfer_file.h"
 #include "platform/base/files.h"
 #include "transfer_line_fixture.h"
 
@@ -21,15 +22,15 @@ std::string RandomBytes(size_t n, uint32_t seed) {
     return s;
 }
 
-class XmodemLine : public TransferLine {
+class XmodemLineBase : public TransferLine {
 protected:
     // Runs our side and the peer to their ends (each bounded); the peer's
     // exit status.
     // Our side starts first, so that the peer's first request is not lost.
-    int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000) {
+    int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000, const std::string& cwd = "") {
         if (transmit) proto.StartTransmit();
         else proto.StartReceive();
-        SpawnedPeer peer = Peer(args);
+        SpawnedPeer peer = Peer(args, cwd);
         EXPECT_TRUE(peer.Started());
         int st = -1;
         ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
@@ -39,12 +40,13 @@ protected:
     }
     // The peer program talks through socat on pipes: a program that resets
     // its terminal as it exits could otherwise take its last reply with it.
-    SpawnedPeer Peer(const std::vector<std::string>& args) {
+    SpawnedPeer Peer(const std::vector<std::string>& args, const std::string& cwd = "") {
         std::string cmd;
         for (auto& a : args) cmd += (cmd.empty() ? "" : " ") + a;
-        return SpawnedPeer({"socat", pair->B() + ",raw,echo=0", "EXEC:" + cmd}, dir.Path());
+        return SpawnedPeer({"socat", pair->B() + ",raw,echo=0", "EXEC:" + cmd}, cwd.empty() ? dir.Path() : cwd);
     }
 };
+class XmodemLine : public XmodemLineBase {};
 
 TEST_F(XmodemLine, SendingToRxInEachVariant) {
     std::string data = RandomBytes(20000, 1);
@@ -120,10 +122,12 @@ TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     proto.SetProtocolType(ptXmodem1K);
     proto.SetXYmodemBlockWait(18);
     proto.SetFileName(dir.File("BIG.BIN"));
+    int64_t seen = 0;
+    proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) { seen = cp.BytesTransferred(); };
     proto.StartReceive();
     SpawnedPeer peer = Peer({"sx", "-q", "-k", "big.bin"});
     ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return proto.Record().BytesDone > 100000; }, 30000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return seen > 100000; }, 30000));
     // The peer program itself is interrupted (socat only carries it).
     std::string kids = test::ReadFile("/proc/" + std::to_string(peer.Pid()) + "/task/" +
                                       std::to_string(peer.Pid()) + "/children");
@@ -132,6 +136,51 @@ TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     ASSERT_TRUE(WaitFinish(60000));
     EXPECT_NE(result, 0);
     EXPECT_LT(platform::FileSize(dir.File("BIG.BIN")), static_cast<int64_t>(data.size()));
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+using test::SpawnedPeer;
+
+class YmodemLine : public XmodemLineBase {};
+
+TEST_F(YmodemLine, ABatchToRbAndFromSbWithNamesSizesAndDates) {
+    platform::ForceDirectories(dir.File("out"));
+    platform::ForceDirectories(dir.File("peer"));
+    platform::ForceDirectories(dir.File("in"));
+    std::string big = RandomBytes(300000, 7), small = RandomBytes(1000, 8);
+    test::WriteFile(dir.File("out/PART1.TAP"), big);
+    test::WriteFile(dir.File("out/PART2.TAP"), small);
+    test::WriteFile(dir.File("out/EMPTY.TAP"), "");
+    platform::SetFileModifiedUnix(dir.File("out/PART1.TAP"), 1600000000);
+    port.SetOpen(true);
+    proto.SetProtocolType(ptYmodem);
+    proto.SetFileMask(dir.File("out/*.TAP"));
+    RunWith({"rb", "-q"}, true, 120000, dir.File("peer"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::ReadFile(dir.File("peer/part1.tap")), big);
+    EXPECT_EQ(test::ReadFile(dir.File("peer/part2.tap")), small);
+    EXPECT_TRUE(platform::FileExists(dir.File("peer/empty.tap")));
+    EXPECT_EQ(platform::FileSize(dir.File("peer/empty.tap")), 0);
+    platform::TransferFile f;
+    ASSERT_EQ(f.OpenRead(dir.File("peer/part1.tap")), 0);
+    EXPECT_EQ(f.ModifiedUnix(), 1600000000);  // UTC seconds, whatever the zone
+    f.Close();
+
+    // And back: upper-case names, cut to their sizes, dated.
+    finished = false;
+    proto.SetDestinationDirectory(dir.File("in"));
+    RunWith({"sb", "-q", "part1.tap", "part2.tap", "empty.tap"}, false, 120000, dir.File("peer"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::ReadFile(dir.File("in/PART1.TAP")), big);
+    EXPECT_EQ(test::ReadFile(dir.File("in/PART2.TAP")), small);
+    EXPECT_EQ(platform::FileSize(dir.File("in/EMPTY.TAP")), 0);
+    ASSERT_EQ(f.OpenRead(dir.File("in/PART1.TAP")), 0);
+    EXPECT_EQ(f.ModifiedUnix(), 1600000000);
 }
 
 }  // namespace
