@@ -15,6 +15,7 @@
 #include "platform/base/message_box.h"
 #include "controls/misc/bound_dialog.h"
 #include "shell/main_form.h"
+#include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 
@@ -45,29 +46,11 @@ struct NcUtilityCommandsTest : ::testing::Test {
         platform::SetMessageHandler({});
         env.reset();
     }
-    TUiCustomTextFileEditor& Open(const std::string& text) {
-        EXPECT_TRUE(form->Start({}));
-        App().ProcessMessages();
-        std::string path = env->env.File("PART.NC");
-        test::WriteFile(path, text);
-        form->Workbench().OpenFileByName(path);
-        App().ProcessMessages();
-        return form->Workbench().ActiveWindow()->Editor();
-    }
-    // The dialog's answer: its controls set, then OK (or Cancel); an OK
-    // the dialog refuses is followed by Cancel.
+    TUiCustomTextFileEditor& Open(const std::string& text) { return test::OpenProgram(*form, *env, text); }
     void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk, bool refused = false) {
-        TBoundDialog::SetShownHookForTesting([set, result, refused](TBoundDialog& d) {
-            if (set) set(d);
-            d.Close(result);
-            if (refused) d.Close(platform::mrCancel);
-        });
+        test::AnswerDialog(std::move(set), result, refused);
     }
-    std::string Text(TUiCustomEditor& e) {
-        std::string s;
-        for (int p = 1; p <= e.ParaCount(); ++p) s += std::string(e.ParaList().ParaText(p)) + "|";
-        return s;
-    }
+    std::string Text(TUiCustomEditor& e) { return test::ParaTexts(e); }
 
     std::unique_ptr<test::WorkbenchEnv> env;
     std::unique_ptr<TMainForm> form;
