@@ -84,9 +84,13 @@ void TSioDataPacket::SetComPort(TSioCustomComPort* port) {
 }
 
 void TSioDataPacket::SetEnabled(bool v) {
-    if (v == enabled_) return;
+    // The flag is compared under the lock: the dispatch thread enables the
+    // packet again at the end of a delivery, and a disable that raced with
+    // it would otherwise be lost.
     std::unique_ptr<ManagerGuard> g;
     if (manager_) g = std::make_unique<ManagerGuard>(manager_->mutex_);
+    if (manager_ && manager_->current_ == this) disabledDuringDelivery_ = !v;
+    if (v == enabled_) return;
     enabled_ = v;
     if (v) {
         try {
@@ -477,6 +481,7 @@ void TSioDataPacketManager::Deliver(TSioDataPacket& pk, int kind, size_t length)
     Log(kLogStringPacket, pk.logText_);
     Log(kind == kDeliverString ? kLogStringPacket : kLogSizePacket, data);
     TSioDataPacket* self = &pk;
+    pk.disabledDuringDelivery_ = false;
     current_ = self;
     RunEvent([&] {
         if (pk.OnPacket) pk.OnPacket(pk, data.data(), static_cast<int>(data.size()));
@@ -487,7 +492,7 @@ void TSioDataPacketManager::Deliver(TSioDataPacket& pk, int kind, size_t length)
     current_ = nullptr;
     buffer_.erase(0, std::min(end, buffer_.size()));
     if (buffer_.empty()) std::string().swap(buffer_);
-    if (alive && pk.autoEnable_) pk.enabled_ = true;
+    if (alive && pk.autoEnable_ && !pk.disabledDuringDelivery_) pk.enabled_ = true;
     dataPending_ = true;
     pendingPos_ = 0;
     Unlock();

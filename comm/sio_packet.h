@@ -84,7 +84,14 @@ private:
     uint8_t Fold(uint8_t b) const;
     bool EndMatchesAt(size_t p) const;
 
-    bool enabled_ = false, autoEnable_ = true;
+    // Set by the dispatch thread at the end of a delivery and read by the
+    // user-interface thread's getters: atomic, and changed under the
+    // manager's lock.
+    std::atomic<bool> enabled_{false};
+    bool autoEnable_ = true;
+    // A disable asked for while this packet is being delivered (its events
+    // running): the delivery must not enable it again afterwards.
+    bool disabledDuringDelivery_ = false;
     TPacketStartCond startCond_ = TPacketStartCond::scString;
     TPacketEndSet endCond_;
     std::string startString_, endString_;

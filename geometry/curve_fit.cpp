@@ -44,7 +44,7 @@ double RaiseToPower(double base, double exponent) {
 
 }  // namespace
 
-bool BezierCurve(const std::vector<CurvePoint>& control, int m, std::vector<CurvePoint>& out) {
+bool BezierCurve(const std::vector<TGeoPoint>& control, int m, std::vector<TGeoPoint>& out) {
     const int count = static_cast<int>(control.size());
     if (count < 3 || count > 125 || m < 1) return false;
     if (static_cast<size_t>(m) > kMaxCurveSamples) throw EGeometryError("Too many curve points requested");

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "geometry/geometry_error.h"
+#include "shell/maths/geo_point.h"
 
 namespace nv {
 
 constexpr double CurveEpsilon = 5e-5;
-
-struct CurvePoint {
-    double X = 0, Y = 0, Z = 0;
-};
 
 double Factorial(int n);
 std::vector<double> BinomialRow(int n);
@@ -29,7 +26,7 @@ constexpr size_t kMaxCurveSamples = 1'000'000;
 // parameters into out (resized to m when smaller; Z of out is left alone).
 // Does nothing and answers false for fewer than 3 or more than 125 control
 // points; m above kMaxCurveSamples raises EGeometryError.
-bool BezierCurve(const std::vector<CurvePoint>& control, int m, std::vector<CurvePoint>& out);
+bool BezierCurve(const std::vector<TGeoPoint>& control, int m, std::vector<TGeoPoint>& out);
 
 // Samples the not-a-knot cubic spline through (t[k], y[k]) at equal steps of
 // about `tolerance` from 0 to t.back(), at most 250 samples. Parameters must

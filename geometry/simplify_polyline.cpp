@@ -6,16 +6,7 @@
 
 namespace nv {
 
-namespace {
-
-Point3 VecSub(const Point3& a, const Point3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-double VecDot(const Point3& a, const Point3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-double VecLengthSq(const Point3& a) { return VecDot(a, a); }
-double PointDistSq(const Point3& a, const Point3& b) { return VecLengthSq(VecSub(a, b)); }
-
-}  // namespace
-
-int SimplifyPolyline(const std::vector<Point3>& points, std::vector<Point3>& out, double tolerance) {
+int SimplifyPolyline(const std::vector<TGeoPoint>& points, std::vector<TGeoPoint>& out, double tolerance) {
     if (!std::isfinite(tolerance) || !(tolerance > 0))
         throw EGeometryError("Simplification tolerance must be a positive number");
     const size_t n = points.size();
@@ -31,23 +22,23 @@ int SimplifyPolyline(const std::vector<Point3>& points, std::vector<Point3>& out
         const auto [i, j] = todo.back();
         todo.pop_back();
         if (i + 1 >= j) continue;
-        const Point3& a = points[i];
-        const Point3& b = points[j];
-        const Point3 v = VecSub(b, a);
-        const double l2 = VecLengthSq(v);
+        const TGeoPoint& a = points[i];
+        const TGeoPoint& b = points[j];
+        const TGeoPoint v = b - a;
+        const double l2 = LengthSquared(v);
         double best = 0;
         size_t m = i;
         for (size_t k = i + 1; k < j; ++k) {
-            const Point3 w = VecSub(points[k], a);
-            const double t = VecDot(w, v);
-            Point3 q;
+            const TGeoPoint w = points[k] - a;
+            const double t = Dot(w, v);
+            TGeoPoint q;
             if (t <= 0) q = a;
             else if (t > l2) q = b;
             else {
                 const double f = t / l2;
-                q = {a.X + f * v.X, a.Y + f * v.Y, a.Z + f * v.Z};
+                q = a + f * v;
             }
-            const double d = PointDistSq(points[k], q);
+            const double d = DistanceSquared(points[k], q);
             if (d > best) {
                 best = d;
                 m = k;

@@ -91,10 +91,10 @@ int main() {
 
     std::mt19937 rng(1);
     std::normal_distribution<double> step(0, 1);
-    std::vector<nv::Point3> walk(1'000'000);
+    std::vector<nv::TGeoPoint> walk(1'000'000);
     for (size_t k = 1; k < walk.size(); ++k)
         walk[k] = {walk[k - 1].X + step(rng), walk[k - 1].Y + step(rng), walk[k - 1].Z + step(rng)};
-    std::vector<nv::Point3> kept;
+    std::vector<nv::TGeoPoint> kept;
     const auto t4 = Clock::now();
     const int n = nv::SimplifyPolyline(walk, kept, 2.0);
     const auto t5 = Clock::now();

@@ -73,8 +73,7 @@ private:
 
 TUiController::TUiController(TComponent* owner)
     : TUiComponent(owner),
-      entryOptions_(EFOption(TUiBaseEFOption::efoAutoSelect) | EFOption(TUiBaseEFOption::efoBeepOnError) |
-                    EFOption(TUiBaseEFOption::efoInsertPushes)),
+      entryOptions_{TUiBaseEFOption::efoAutoSelect, TUiBaseEFOption::efoBeepOnError, TUiBaseEFOption::efoInsertPushes},
       entryCommands_(std::make_unique<TUiCommandProcessor>()),
       timerPool_(std::make_unique<TUiTimerPool>()) {
     int y = 0, m = 0, d = 0;

@@ -13,6 +13,7 @@
 
 #include "editor/base/ui_command_processor.h"
 #include "editor/base/ui_timer_pool.h"
+#include "platform/base/set.h"
 #include "platform/gui/component.h"
 
 namespace nv {
@@ -63,8 +64,7 @@ enum class TUiBaseEFOption {
     efoAutoAdvanceChar, efoAutoAdvanceLeftRight, efoAutoAdvanceUpDown, efoAutoSelect, efoBeepOnError,
     efoInsertPushes,
 };
-using TUiBaseEFOptions = uint32_t;  // bit (1 << option)
-constexpr TUiBaseEFOptions EFOption(TUiBaseEFOption o) { return 1u << unsigned(o); }
+using TUiBaseEFOptions = platform::Set<TUiBaseEFOption>;
 
 class TUiController;
 using TDelayNotifyEvent = std::function<void(TComponent* sender, uint16_t notifyCode)>;

@@ -12,8 +12,6 @@ namespace nv {
 
 using namespace platform;
 
-const char* const MachineNamesSection = "MACHINE NAMES";
-const char* const NotUsedSlot = "Not Used";
 
 namespace {
 
@@ -76,29 +74,8 @@ bool IsMachineSectionKey(const std::string& key) {
     return false;
 }
 
-int MachineSlotCount(const IniDocument& doc) {
-    std::string number = doc.Get(MachineNamesSection, "NUMBER", "");
-    if (!number.empty()) return std::max(0, StrToIntDef(number, 0));
-    int highest = 0;
-    for (const std::string& key : doc.Keys(MachineNamesSection)) {
-        std::string u = UpperCase(key);
-        if (u.rfind("MACHINE", 0) == 0 && KeyNumberIn(std::string_view(u).substr(7), 9999))
-            highest = std::max(highest, StrToIntDef(u.substr(7), 0));
-    }
-    return highest;
-}
-
-std::vector<std::string> MachineSlots(const IniDocument& doc) {
-    std::vector<std::string> out;
-    int n = MachineSlotCount(doc);
-    for (int i = 1; i <= n; ++i) out.push_back(doc.Get(MachineNamesSection, "MACHINE" + std::to_string(i), NotUsedSlot));
-    return out;
-}
-
 std::vector<std::string> ListMachines(const std::string& iniPath, bool sorted) {
-    std::vector<std::string> out;
-    for (const std::string& s : MachineSlots(LoadDoc(iniPath)))
-        if (s != NotUsedSlot) out.push_back(s);
+    std::vector<std::string> out = ListedMachines(LoadDoc(iniPath));
     if (sorted)
         std::stable_sort(out.begin(), out.end(),
                          [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
@@ -184,11 +161,11 @@ void ExportMachineSettings(const std::string& iniPath, const std::string& machin
     if (!WriteFileAtomic(zvsPath, out, &code)) throw EInOutError(IoCodeText(code), code);
 }
 
-ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
+TZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
     std::string bytes;
     int code = 0;
     if (!ReadFileBytes(zvsPath, bytes, &code)) throw EInOutError(IoCodeText(code), code);
-    ZvsImportPlan plan;
+    TZvsImportPlan plan;
     size_t i = 0;
     int lineNo = 0;
     while (i < bytes.size()) {
@@ -215,7 +192,7 @@ ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
     return plan;
 }
 
-void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const ZvsImportPlan& plan) {
+void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const TZvsImportPlan& plan) {
     IniDocument doc = LoadDoc(iniPath);
     RegisterMachineName(doc, newName);
     doc.EraseSection(newName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "machine/core/setup_test_port.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
 #include "shell/core/shared_vars.h"
@@ -203,7 +204,8 @@ const TSetupKey kKeys[] = {
      },
      .Save = [](const C& c) { return I(c.Portnum >= 0 ? c.Portnum + 1 : 0); },
      .ReportValue = [](const C& c) {
-         return c.Portnum >= 0 ? "Port #" + std::to_string(c.Portnum + 1) : std::string();
+         // The Port list's text, as the dialog shows it ("Port #2 [N/A]").
+         return c.Portnum >= 0 ? SetupPortListItem(c.Portnum + 1) : std::string();
      }},
     {.Key = "BAUD", .Kind = K::skItem, .Field = NV_FIELD(Baudnum), .Default = "4800", .ItemCount = 11,
      .Items = BaudItems, .ReportLabel = "Baud Rate"},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/core/setup_keys.h"
+#include "shell/core/machine_list.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/number_format.h"
@@ -65,10 +66,7 @@ void WriteSummary(Report& r, const std::string& iniPath) {
     r.Line();
     r.Line(std::string(27, ' ') + "Defined Machines:");
     platform::IniDocument d = platform::IniFile(iniPath).Load();
-    int n = platform::StrToIntDef(d.Get(MachineNamesSection, "Number", "25"), 25);
-    for (int i = 1; i <= n; ++i) {
-        std::string name = d.Get(MachineNamesSection, "Machine" + std::to_string(i), NotUsedSlot);
-        if (name == NotUsedSlot) continue;
+    for (const std::string& name : ListedMachines(d)) {
         r.Line(u);
         r.Line("Name: " + name);
         r.Line("Settings: com: " + d.Get(name, "PORT", "N/A") + " baud: " + d.Get(name, "BAUD", "0") +

@@ -26,12 +26,15 @@ bool TestSetupPort(int n) {
     return ok;
 }
 
-std::vector<std::string> SetupPortListItems() {
+std::string SetupPortListItem(int n) {
     SetSerialCommonFolder(CommonFolder);
+    return "Port #" + std::to_string(n) + (SerialPortDeviceExists(n) ? " [OK]" : " [N/A]");
+}
+
+std::vector<std::string> SetupPortListItems() {
     std::vector<std::string> items;
     items.reserve(256);
-    for (int n = 1; n <= 256; ++n)
-        items.push_back("Port #" + std::to_string(n) + (SerialPortDeviceExists(n) ? " [OK]" : " [N/A]"));
+    for (int n = 1; n <= 256; ++n) items.push_back(SetupPortListItem(n));
     return items;
 }
 

@@ -12,6 +12,8 @@ bool TestSetupPort(int n);
 // is [OK] when its device exists; the list does not open the ports, so that
 // filling it never raises the modem lines of connected machines.
 std::vector<std::string> SetupPortListItems();
+// Entry n (1..256) of that list.
+std::string SetupPortListItem(int n);
 // The Test Port command for the list's item index (-1: nothing selected, which
 // tests port 0 and so lets the port component ask for a port): shows "Port
 // Sucessfully Opened" or "Port Does Not Appear to Exist".

@@ -9,6 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
+#include "shell/core/machine_list.h"
 #include "shell/core/main_settings.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
@@ -132,7 +133,13 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
     platform::IniFile ini(settingsFile_);
     std::string machine = ini.ReadString(kChildSection, "MNAME", CurrentMachine);
     auto found = std::find(machineNames.begin(), machineNames.end(), machine);
-    if (found == machineNames.end()) machine = machineNames.empty() ? std::string() : machineNames.front();
+    // A machine that is gone: the first of the window's sorted machine box.
+    if (found == machineNames.end())
+        machine = machineNames.empty() ? std::string()
+                                       : *std::min_element(machineNames.begin(), machineNames.end(),
+                                                           [](const std::string& a, const std::string& b) {
+                                                               return platform::CompareText(a, b) < 0;
+                                                           });
     SetMachineName(machine);
     SetMode(ini.ReadInteger(kChildSection, "MODE", 0));
     SetPlotSplit(ini.ReadInteger(kChildSection, "PLOTSPLIT", plotSplit_));
@@ -175,13 +182,9 @@ void TWorkbench::FormCreate() {
 }
 
 void TWorkbench::LoadMachineNames() {
-    platform::IniDocument d = platform::IniFile(MachinesIniPath).Load();
-    int n = platform::StrToIntDef(d.Get("Machine Names", "Number", "25"), 25);
-    machineNames_.clear();
-    for (int i = 1; i <= n; ++i) {
-        std::string name = d.Get("Machine Names", "Machine" + std::to_string(i), "Not Used");
-        if (name != "Not Used") machineNames_.push_back(name);
-    }
+    // The list's own slot rule, as in the setup dialog (a list without
+    // NUMBER counts its MACHINEn keys).
+    machineNames_ = ListedMachines(platform::IniFile(MachinesIniPath).Load());
     if (CurrentMachine.empty() && !machineNames_.empty()) CurrentMachine = machineNames_.front();
 }
 

@@ -47,6 +47,22 @@ TEST_F(PacketTest, StartAndEndStringsDeliverTheBodyAndDropTheRest) {
     EXPECT_EQ(got[1], " B");
 }
 
+// A disable issued while the packet is being delivered holds: the delivery
+// does not enable it again when its events return.
+TEST_F(PacketTest, ADisableDuringTheDeliveryIsKept) {
+    packet.OnStringPacket = [this](TSioDataPacket& k, const std::string& s) {
+        got.push_back(s);
+        k.SetEnabled(false);
+    };
+    Request("SND", ")");
+    Receive("SND A)SND B)");
+    EXPECT_EQ(got, std::vector<std::string>{" A"});
+    EXPECT_FALSE(packet.Enabled());
+    packet.SetEnabled(true);  // and it can be enabled again
+    Receive("SND C)");
+    EXPECT_EQ(got.back(), " C");
+}
+
 TEST_F(PacketTest, MatchingCases) {
     struct Case {
         const char *start, *end, *input;

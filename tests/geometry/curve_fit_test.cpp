@@ -15,7 +15,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // De Casteljau's construction, independent of the Bernstein form.
-CurvePoint DeCasteljau(std::vector<CurvePoint> p, double t) {
+TGeoPoint DeCasteljau(std::vector<TGeoPoint> p, double t) {
     for (size_t n = p.size(); n > 1; --n)
         for (size_t i = 0; i + 1 < n; ++i) {
             p[i].X = (1 - t) * p[i].X + t * p[i + 1].X;
@@ -25,22 +25,22 @@ CurvePoint DeCasteljau(std::vector<CurvePoint> p, double t) {
 }
 
 TEST(BezierCurve, Cases) {
-    std::vector<CurvePoint> out;
+    std::vector<TGeoPoint> out;
     ASSERT_TRUE(BezierCurve({{0, 0}, {1, 2}, {2, 0}}, 3, out));
     const double expect[3][2] = {{0, 0}, {1, 1}, {2, 0}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(out[static_cast<size_t>(i)].X, expect[i][0], 1e-12);
         EXPECT_NEAR(out[static_cast<size_t>(i)].Y, expect[i][1], 1e-12);
     }
-    std::vector<CurvePoint> one;
+    std::vector<TGeoPoint> one;
     ASSERT_TRUE(BezierCurve({{3, 4}, {1, 2}, {2, 0}}, 1, one));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].X, 3);
     EXPECT_EQ(one[0].Y, 4);
     // Out of range: nothing happens.
-    std::vector<CurvePoint> untouched(2, CurvePoint{7, 7, 7});
+    std::vector<TGeoPoint> untouched(2, TGeoPoint{7, 7, 7});
     EXPECT_FALSE(BezierCurve({{0, 0}, {1, 1}}, 5, untouched));
-    EXPECT_FALSE(BezierCurve(std::vector<CurvePoint>(126), 5, untouched));
+    EXPECT_FALSE(BezierCurve(std::vector<TGeoPoint>(126), 5, untouched));
     EXPECT_EQ(untouched[0].X, 7);
     EXPECT_THROW(BezierCurve({{0, 0}, {1, 2}, {2, 0}}, 2'000'000, out), EGeometryError);
 
@@ -48,12 +48,12 @@ TEST(BezierCurve, Cases) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(-100, 100);
     for (int n : {4, 7, 20, 60}) {
-        std::vector<CurvePoint> ctrl(static_cast<size_t>(n));
+        std::vector<TGeoPoint> ctrl(static_cast<size_t>(n));
         for (auto& p : ctrl) p = {u(rng), u(rng), 0};
-        std::vector<CurvePoint> res(41, CurvePoint{0, 0, 9});
+        std::vector<TGeoPoint> res(41, TGeoPoint{0, 0, 9});
         ASSERT_TRUE(BezierCurve(ctrl, 41, res));
         for (int i = 0; i <= 40; ++i) {
-            const CurvePoint ref = DeCasteljau(ctrl, i / 40.0);
+            const TGeoPoint ref = DeCasteljau(ctrl, i / 40.0);
             EXPECT_NEAR(res[static_cast<size_t>(i)].X, ref.X, 1e-9 * 100) << n << " " << i;
             EXPECT_NEAR(res[static_cast<size_t>(i)].Y, ref.Y, 1e-9 * 100) << n << " " << i;
             EXPECT_EQ(res[static_cast<size_t>(i)].Z, 9);

@@ -10,7 +10,7 @@ namespace {
 
 // The textbook recursive form, written apart from the routine under test:
 // squared distance to the segment, first maximum wins, strict comparison.
-void Reference(const std::vector<Point3>& p, size_t first, size_t last, double tol2, std::vector<bool>& keep) {
+void Reference(const std::vector<TGeoPoint>& p, size_t first, size_t last, double tol2, std::vector<bool>& keep) {
     if (first + 1 >= last) return;
     double maxD = 0;
     size_t index = first;
@@ -35,11 +35,11 @@ void Reference(const std::vector<Point3>& p, size_t first, size_t last, double t
     }
 }
 
-std::vector<Point3> ReferenceSimplify(const std::vector<Point3>& p, double tol) {
+std::vector<TGeoPoint> ReferenceSimplify(const std::vector<TGeoPoint>& p, double tol) {
     std::vector<bool> keep(p.size(), false);
     keep.front() = keep.back() = true;
     Reference(p, 0, p.size() - 1, tol * tol, keep);
-    std::vector<Point3> out;
+    std::vector<TGeoPoint> out;
     for (size_t k = 0; k < p.size(); ++k)
         if (keep[k]) out.push_back(p[k]);
     return out;
@@ -50,10 +50,10 @@ TEST(SimplifyPolyline, MatchesTheReferenceOnRandomWalks) {
     std::normal_distribution<double> step(0, 1);
     for (int walk = 0; walk < 300; ++walk) {
         const size_t n = walk == 0 ? 10000 : 2 + rng() % 200;
-        std::vector<Point3> pts(n);
+        std::vector<TGeoPoint> pts(n);
         for (size_t k = 1; k < n; ++k) pts[k] = {pts[k - 1].X + step(rng), pts[k - 1].Y + step(rng), 0};
         const double tol = 0.1 + (rng() % 40) / 10.0;
-        std::vector<Point3> ours;
+        std::vector<TGeoPoint> ours;
         const int count = SimplifyPolyline(pts, ours, tol);
         const auto ref = ReferenceSimplify(pts, tol);
         ASSERT_EQ(static_cast<size_t>(count), ref.size()) << walk;
@@ -65,13 +65,13 @@ TEST(SimplifyPolyline, MatchesTheReferenceOnRandomWalks) {
 }
 
 TEST(SimplifyPolyline, EdgeCases) {
-    std::vector<Point3> out(1, Point3{9, 9, 9});
+    std::vector<TGeoPoint> out(1, TGeoPoint{9, 9, 9});
     EXPECT_EQ(SimplifyPolyline({{1, 1, 1}}, out, 0.1), 0);
     EXPECT_EQ(out[0].X, 9);  // untouched
     EXPECT_EQ(SimplifyPolyline({{0, 0, 0}, {1, 1, 1}}, out, 0.1), 2);
     struct Case {
         const char* name;
-        std::vector<Point3> pts;
+        std::vector<TGeoPoint> pts;
         int kept;
     };
     const Case cases[] = {

@@ -39,8 +39,8 @@ TEST_F(UiBaseTest, ControllerDefaultsAndEpochRange) {
     TForm form;
     auto* c = new TUiController(&form);
     EXPECT_EQ(c->Epoch(), 2000);
-    EXPECT_EQ(c->EntryOptions(), EFOption(TUiBaseEFOption::efoAutoSelect) | EFOption(TUiBaseEFOption::efoBeepOnError) |
-                                     EFOption(TUiBaseEFOption::efoInsertPushes));
+    EXPECT_EQ(c->EntryOptions(), (TUiBaseEFOptions{TUiBaseEFOption::efoAutoSelect, TUiBaseEFOption::efoBeepOnError,
+                                                   TUiBaseEFOption::efoInsertPushes}));
     EXPECT_TRUE(c->InsertMode());
     EXPECT_FALSE(c->ErrorPending());
     ASSERT_NE(c->EntryCommands().GetCommandTable("Default"), nullptr);

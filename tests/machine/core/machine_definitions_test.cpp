@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "machine/core/setup_report.h"
 #include "machine_test_env.h"
 #include "platform/base/ini_file.h"
 
@@ -52,6 +55,29 @@ TEST(MachineDefinitions, ListWithoutNumberKeyIsNotOverwritten) {
     RegisterMachineName(MachinesIniPath, "Fadal");
     EXPECT_EQ(IniFile(MachinesIniPath).ReadString("MACHINE NAMES", "MACHINE4", ""), "Fadal");
     EXPECT_EQ(IniFile(MachinesIniPath).ReadString("MACHINE NAMES", "NUMBER", ""), "4");
+}
+
+// One slot rule for every reader: a list without NUMBER of 30 machines is
+// listed whole by the setup dialog and by the DNC summary.
+TEST(MachineDefinitions, EveryReaderCountsTheSlotsAlike) {
+    test::MachineEnv env;
+    std::string list = "[Machine Names]\r\n";
+    for (int i = 1; i <= 30; ++i) list += "Machine" + std::to_string(i) + "=M" + std::to_string(i) + "\r\n";
+    test::WriteFile(MachinesIniPath, list);
+    EXPECT_EQ(ListMachines(MachinesIniPath, false).size(), 30u);
+    EXPECT_NE(DncSummaryText(MachinesIniPath).find("Name: M30\r\n"), std::string::npos);
+}
+
+// A garbled NUMBER is bounded by the slot keys' range and costs what the file
+// holds, not what the number says.
+TEST(MachineDefinitions, AHugeNumberIsBounded) {
+    test::MachineEnv env;
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=50000000\r\nMACHINE1=Haas\r\nMACHINE70000=Far\r\n");
+    int rc = test::RunBounded([] {
+        if (ListMachines(MachinesIniPath, false) != std::vector<std::string>{"Haas"}) throw std::runtime_error("list");
+        if (MachineSlotCount(IniFile(MachinesIniPath).Load()) != MaxMachineSlots) throw std::runtime_error("count");
+    }, 256u << 20, 10);
+    EXPECT_EQ(rc, 0);
 }
 
 TEST(MachineDefinitions, NewNamesAreChecked) {
@@ -124,13 +150,13 @@ TEST(MachineSettingsFile, ExportThenImportWithTheAllowList) {
                     "MTYPE=2\r\nSSEND=%=A=B\r\nno equals sign\r\n\r\n[GENERAL]=1\r\nCOMMONDIR=/etc\r\n"
                     "DEFUPL=/home/x/../../etc\r\nM1L1=G0\x01X1\r\nPVI151=3\r\nM101N=x\r\nM7N=Probe\r\n"
                     "M7L12=G31 Z-1\r\npvs3=Q\r\nDIRLS=/data/nc\r\n=empty key\r\nRFSUBO21=a\r\nRFSUBO22=b\r\n");
-    ZvsImportPlan plan = ReadSettingsFile(env.File("in.zvs"));
+    TZvsImportPlan plan = ReadSettingsFile(env.File("in.zvs"));
     std::vector<std::pair<std::string, std::string>> want = {{"MTYPE", "2"}, {"SSEND", "%=A=B"}, {"M7N", "Probe"},
                                                              {"M7L12", "G31 Z-1"}, {"pvs3", "Q"},
                                                              {"DIRLS", "/data/nc"}, {"RFSUBO21", "a"}};
     EXPECT_EQ(plan.Values, want);
     std::vector<int> lines;
-    for (const ZvsRejectedLine& r : plan.Rejected) lines.push_back(r.Line);
+    for (const TZvsRejectedLine& r : plan.Rejected) lines.push_back(r.Line);
     EXPECT_EQ(lines, (std::vector<int>{5, 6, 7, 8, 9, 10, 15, 17}));
     EXPECT_EQ(plan.Sensitive, (std::vector<std::string>{"DIRLS"}));
     ImportMachineSettings(MachinesIniPath, "Imported", plan);
@@ -150,7 +176,7 @@ TEST(MachineSettingsFile, FourHundredKeysTravel) {
     for (int i = 1; i <= 50; ++i) text += "M" + std::to_string(i) + "N=Macro " + std::to_string(i) + "\r\n";
     for (int i = 1; i <= 50; ++i) text += "M" + std::to_string(i) + "L1=G0 X" + std::to_string(i) + "\r\n";
     test::WriteFile(env.File("big.zvs"), text);
-    ZvsImportPlan plan = ReadSettingsFile(env.File("big.zvs"));
+    TZvsImportPlan plan = ReadSettingsFile(env.File("big.zvs"));
     EXPECT_EQ(plan.Values.size(), 400u);
     EXPECT_TRUE(plan.Rejected.empty());
     ImportMachineSettings(MachinesIniPath, "Big", plan);

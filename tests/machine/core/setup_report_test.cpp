@@ -37,6 +37,7 @@ struct SetupReportTest : ::testing::Test {
                         "[Haas]\r\nPORT=2\r\nBAUD=9600\r\nDATABITS=7\r\nSTOPBITS=2\r\nPARITY=E\r\nDTYPE=3\r\n"
                         "DESCRIPTION=saved text\r\n"
                         "[Plasma]\r\nDTYPE=7\r\n");
+        test::WriteFile(CommonFolder + "PORTS.INI", "[PORTS]\r\nCOM2=" + CommonFolder + "no-such-tty\r\n");
     }
     test::MachineEnv env;
 };
@@ -63,7 +64,8 @@ TEST_F(SetupReportTest, MillSettingsLinesAndHeaders) {
     EXPECT_NE(IndexOf(l, "Comment End   Character        : )"), std::string::npos);
     EXPECT_EQ(IndexOf(l, "Lathe -X- Format               : Out 2' Dia as X2.0"), std::string::npos);  // mills only
     EXPECT_NE(IndexOf(l, "Baud Rate                      : 9600"), std::string::npos);
-    EXPECT_NE(IndexOf(l, "Port Number                    : Port #2"), std::string::npos);
+    // The Port list's own text; port 2's device does not exist.
+    EXPECT_NE(IndexOf(l, "Port Number                    : Port #2 [N/A]"), std::string::npos);
     EXPECT_NE(IndexOf(l, "Parity                         : "), std::string::npos);  // nothing selected
     EXPECT_NE(IndexOf(l, "Terminal: Local Echo           : TRUE"), std::string::npos);
     EXPECT_NE(IndexOf(l, "Allow Overwrites               : FALSE"), std::string::npos);

@@ -298,6 +298,25 @@ TEST_F(WorkbenchTest, NotesFileIsRewrittenOnlyWhenEditedAndNeverWhenNotReadWhole
     }
 }
 
+// The main window's machine box counts a list without NUMBER as the setup
+// dialog does, and a window whose stored machine is gone takes the first
+// machine of its sorted box.
+TEST_F(WorkbenchTest, MachineListWithoutNumberAndAMachineThatIsGone) {
+    std::string list = "[Machine Names]\r\nMachine1=Zeta\r\nMachine2=Alpha\r\n";
+    for (int i = 3; i <= 30; ++i) list += "Machine" + std::to_string(i) + "=M" + std::to_string(i) + "\r\n";
+    WriteFile(env.File("WPOSTS.INI"), list);
+    Create();
+    ASSERT_EQ(bench.MachineNames().size(), 30u);
+    EXPECT_EQ(bench.MachineNames().back(), "M30");
+
+    std::string part = File("GONE.TAP", "G01 X1\r\n");
+    bench.OpenOneFile(part);
+    bench.ActiveWindow()->SetMachineName("Retired");
+    ASSERT_TRUE(bench.CloseWindow(*bench.ActiveWindow()));
+    bench.OpenOneFile(part);
+    EXPECT_EQ(bench.ActiveWindow()->MachineName(), "Alpha");
+}
+
 TEST_F(WorkbenchTest, CompanionFilesAreWrittenAndReadBackButNeverForUnnamedWindows) {
     WriteFile(env.File("WPOSTS.INI"),
               "[Machine Names]\r\nNumber=3\r\nMachine1=Mill\r\nMachine2=Not Used\r\nMachine3=Lathe\r\n");
