@@ -908,10 +908,10 @@ void TUiCustomTable::ProcessCommand(uint16_t command) {
             row = AdjustRow(r, 0);
             break;
         }
-        case gcPgDn: PageDown(); return;
-        case gcPgUp: PageUp(); return;
-        case gcCtrlRight: PageRight(); return;
-        case gcCtrlLeft: PageLeft(); return;
+        case gcPgDn: Page(true, true); return;
+        case gcPgUp: Page(true, false); return;
+        case gcCtrlRight: Page(false, true); return;
+        case gcCtrlLeft: Page(false, false); return;
         default: return;
     }
     if (OnActiveCellMoving) OnActiveCellMoving(this, command, row, col);
@@ -946,63 +946,37 @@ void TUiCustomTable::ProcessCommand(uint16_t command) {
     SelectAndMove(row, col);
 }
 
-void TUiCustomTable::PageDown() {
+// PgDn, PgUp, Ctrl+Right and Ctrl+Left: a page on, keeping the active
+// cell's place on the screen.
+void TUiCustomTable::Page(bool rows, bool forward) {
+    const int active = rows ? activeRow_ : activeCol_;
+    auto first = [&] { return rows ? TopRow() : LeftCol(); };
+    auto adjust = [&](int n, int d) { return rows ? AdjustRow(n, d) : AdjustColumn(n, d); };
+    auto list = [&]() -> const TUiTableLayout::List& { return rows ? layout_->VisibleRows() : layout_->VisibleCols(); };
+    auto lastOf = [&](const TUiTableLayout::List& l) { return l.size() >= 2 ? l[l.size() - 2].number : first(); };
+    auto setFirst = [&](int n) {
+        if (rows) SetTopRow(n);
+        else SetLeftCol(n);
+    };
+    if (!forward && active == first() && adjust(first(), -1) == first()) return;
     Lock l(*this);
-    const int i = layout_->RowPosition(activeRow_);
-    const auto& rl = layout_->VisibleRows();
-    const int last = rl.size() >= 2 ? rl[rl.size() - 2].number : TopRow();
-    SetTopRow(activeRow_ == last ? AdjustRow(last, +1) : last);
-    const auto& now = layout_->VisibleRows();
-    int row, col = activeCol_;
-    if (i < 0) row = AdjustRow(TopRow(), 0);
-    else if (static_cast<size_t>(i) + 1 < now.size()) row = AdjustRow(now[static_cast<size_t>(i)].number, 0);
-    else row = now.size() >= 2 ? now[now.size() - 2].number : TopRow();
-    if (OnActiveCellMoving) OnActiveCellMoving(this, gcPgDn, row, col);
-    SelectAndMove(row, col);
-}
-
-void TUiCustomTable::PageUp() {
-    if (activeRow_ == TopRow() && AdjustRow(TopRow(), -1) == TopRow()) return;
-    Lock l(*this);
-    const int i = layout_->RowPosition(activeRow_);
-    const int oldTop = TopRow();
-    SetTopRow(layout_->PageUpRow());
-    const auto& now = layout_->VisibleRows();
-    int row, col = activeCol_;
-    if (i < 0 || TopRow() == oldTop) row = AdjustRow(TopRow(), 0);
-    else if (static_cast<size_t>(i) + 1 < now.size()) row = now[static_cast<size_t>(i)].number;
-    else row = now.size() >= 2 ? now[now.size() - 2].number : TopRow();
-    if (OnActiveCellMoving) OnActiveCellMoving(this, gcPgUp, row, col);
-    SelectAndMove(row, col);
-}
-
-void TUiCustomTable::PageRight() {
-    Lock l(*this);
-    const int i = layout_->ColumnPosition(activeCol_);
-    const auto& cl = layout_->VisibleCols();
-    const int last = cl.size() >= 2 ? cl[cl.size() - 2].number : LeftCol();
-    SetLeftCol(activeCol_ == last ? AdjustColumn(last, +1) : last);
-    const auto& now = layout_->VisibleCols();
-    int row = activeRow_, col;
-    if (i < 0) col = AdjustColumn(LeftCol(), 0);
-    else if (static_cast<size_t>(i) + 1 < now.size()) col = AdjustColumn(now[static_cast<size_t>(i)].number, 0);
-    else col = now.size() >= 2 ? now[now.size() - 2].number : LeftCol();
-    if (OnActiveCellMoving) OnActiveCellMoving(this, gcCtrlRight, row, col);
-    SelectAndMove(row, col);
-}
-
-void TUiCustomTable::PageLeft() {
-    if (activeCol_ == LeftCol() && AdjustColumn(LeftCol(), -1) == LeftCol()) return;
-    Lock l(*this);
-    const int i = layout_->ColumnPosition(activeCol_);
-    const int oldLeft = LeftCol();
-    SetLeftCol(layout_->PageLeftCol());
-    const auto& now = layout_->VisibleCols();
-    int row = activeRow_, col;
-    if (i < 0 || LeftCol() == oldLeft) col = AdjustColumn(LeftCol(), 0);
-    else if (static_cast<size_t>(i) + 1 < now.size()) col = now[static_cast<size_t>(i)].number;
-    else col = now.size() >= 2 ? now[now.size() - 2].number : LeftCol();
-    if (OnActiveCellMoving) OnActiveCellMoving(this, gcCtrlLeft, row, col);
+    const int i = rows ? layout_->RowPosition(active) : layout_->ColumnPosition(active);
+    const int old = first();
+    if (forward) {
+        const int last = lastOf(list());
+        setFirst(active == last ? adjust(last, +1) : last);
+    } else {
+        setFirst(rows ? layout_->PageUpRow() : layout_->PageLeftCol());
+    }
+    const auto& now = list();
+    int target;
+    if (i < 0 || (!forward && first() == old)) target = adjust(first(), 0);
+    else if (static_cast<size_t>(i) + 1 < now.size()) target = forward ? adjust(now[static_cast<size_t>(i)].number, 0)
+                                                                         : now[static_cast<size_t>(i)].number;
+    else target = lastOf(now);
+    int row = rows ? target : activeRow_, col = rows ? activeCol_ : target;
+    const uint16_t command = rows ? (forward ? gcPgDn : gcPgUp) : (forward ? gcCtrlRight : gcCtrlLeft);
+    if (OnActiveCellMoving) OnActiveCellMoving(this, command, row, col);
     SelectAndMove(row, col);
 }
 
@@ -1044,8 +1018,7 @@ void TUiCustomTable::KeyDown(uint16_t key, int32_t keyData) {
 void TUiCustomTable::DoOnMouseWheel(TShiftState shift, int16_t delta, int16_t x, int16_t y) {
     TUiTableAncestor::DoOnMouseWheel(shift, delta, x, y);
     if (shift & ssCtrl) {
-        if (delta <= 0) PageDown();
-        else PageUp();
+        Page(true, delta <= 0);
     } else {
         ProcessCommand(delta < 0 ? gcDown : gcUp);
     }

@@ -158,10 +158,7 @@ private:
     void UpdateHorizontal();
     void ScrollTo(int row, int col);
     bool LockedCell(int row, int col) const { return row < LockedRows() || col < LockedCols(); }
-    void PageDown();
-    void PageUp();
-    void PageRight();
-    void PageLeft();
+    void Page(bool rows, bool forward);
     void KeyDown(uint16_t key, int32_t keyData);
 
     std::unique_ptr<TUiTableRows> rows_;

@@ -93,43 +93,41 @@ int TUiTableLayout::Position(const List& list, int number) {
     return it != end && it->number == number ? static_cast<int>(it - list.begin()) : -1;
 }
 
+namespace {
+
+// From the last usable row (column) back while the earlier ones still fit.
+template <class Adjust, class BuildFrom>
+int FurthestFirst(int last, int client, bool partlyShownIsEnough, Adjust adjust, BuildFrom build) {
+    TUiTableLayout::List scratch;
+    int n = adjust(last, 0);
+    build(n, scratch);
+    const int end = scratch.back().start;
+    if (partlyShownIsEnough ? end >= client : client < end) return n;
+    int prev;
+    do {
+        prev = n;
+        n = adjust(n, -1);
+        if (n == prev) break;
+        build(n, scratch);
+    } while (scratch.back().start < client);
+    return prev;
+}
+
+}  // namespace
+
 void TUiTableLayout::UpdateMaxLeftCol() {
     if (lockedCols_ >= columns_.Count()) return;
-    List scratch;
-    int c = AdjustColumn(columns_.Count() - 1, 0);
-    BuildColumns(c, scratch);
-    if (width_ < scratch.back().start) {
-        maxLeftCol_ = c;
-    } else {
-        int prev;
-        do {
-            prev = c;
-            c = AdjustColumn(c, -1);
-            if (c == prev) break;
-            BuildColumns(c, scratch);
-        } while (scratch.back().start < width_);
-        maxLeftCol_ = prev;
-    }
+    maxLeftCol_ = FurthestFirst(
+        columns_.Count() - 1, width_, false, [&](int c, int d) { return AdjustColumn(c, d); },
+        [&](int c, List& l) { BuildColumns(c, l); });
     if (leftCol_ > maxLeftCol_) SetTopLeft(topRow_, maxLeftCol_);
 }
 
 void TUiTableLayout::UpdateMaxTopRow() {
     if (lockedRows_ >= rows_.Limit()) return;
-    List scratch;
-    int r = AdjustRow(rows_.Limit() - 1, 0);
-    BuildRows(r, scratch);
-    if (scratch.back().start >= height_) {
-        maxTopRow_ = r;
-    } else {
-        int prev;
-        do {
-            prev = r;
-            r = AdjustRow(r, -1);
-            if (r == prev) break;
-            BuildRows(r, scratch);
-        } while (scratch.back().start < height_);
-        maxTopRow_ = prev;
-    }
+    maxTopRow_ = FurthestFirst(
+        rows_.Limit() - 1, height_, true, [&](int r, int d) { return AdjustRow(r, d); },
+        [&](int r, List& l) { BuildRows(r, l); });
     if (topRow_ > maxTopRow_) SetTopLeft(maxTopRow_, leftCol_);
 }
 
