@@ -1017,7 +1017,7 @@ void TUiCustomTable::KeyDown(uint16_t key, int32_t keyData) {
 
 void TUiCustomTable::DoOnMouseWheel(TShiftState shift, int16_t delta, int16_t x, int16_t y) {
     TUiTableAncestor::DoOnMouseWheel(shift, delta, x, y);
-    if (shift & ssCtrl) {
+    if (shift.Contains(TShiftStateValue::ssCtrl)) {
         Page(true, delta <= 0);
     } else {
         ProcessCommand(delta < 0 ? gcDown : gcUp);
