@@ -4,9 +4,11 @@
 
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
-#include "platform/gui/shell_frame.h"
+#include "platform/gui/common_dialogs.h"
 #include "plotter/core/plot_helpers.h"
 #include "plotter/error_dlg.h"
+#include "plotter/plot_dialogs.h"
+#include "platform/base/exception.h"
 
 namespace nv {
 
@@ -27,9 +29,13 @@ public:
 
 }  // namespace
 
-TPlotWindow::TPlotWindow(TWindow* parent, TProgramSource& program, TErrorDlg* errorDialog)
-    : TWindow(parent, WS_HSCROLL | WS_VSCROLL), bitmap_(std::max(1, 1), 1), errorDialog_(errorDialog) {
+TPlotWindow::TPlotWindow(TWinControl* parent, TProgramSource& program, TErrorDlg* errorDialog)
+    : TWinControl(nullptr, WS_HSCROLL | WS_VSCROLL), bitmap_(1, 1), errorDialog_(errorDialog) {
     SetColor(clWhite);
+    if (parent) {
+        SetParentControl(parent);
+        SetAlign(TAlign::alClient);
+    }
     surface_ = std::make_unique<TCanvasPlotSurface>(bitmap_.Canvas(), 96);
     prompt_ = std::make_unique<BoxPrompt>();
     view_ = std::make_unique<TPlotView>(static_cast<TPlotViewHost&>(*this), program, *surface_);
@@ -37,6 +43,7 @@ TPlotWindow::TPlotWindow(TWindow* parent, TProgramSource& program, TErrorDlg* er
         SetScrollRange(bar, -200, 200, false);
         SetScrollPos(bar, 0, false);
     }
+    view_->OnCommand = [this](unsigned command) { HandleCommand(command); };
     if (errorDialog_) errorDialog_->OnReplaceLine = [this](int line, const std::string& text) {
         if (OnReplaceLine) OnReplaceLine(line, text);
     };
@@ -48,6 +55,43 @@ void TPlotWindow::SetRunSpeed(int speed) {
     view_->SetRunSpeed(speed);
     KillTimer(kRunTimer);
     if (speed > 0 && speed < 100) SetTimer(kRunTimer, view_->State().TimerInterval());
+}
+
+void TPlotWindow::HandleCommand(unsigned command) {
+    TPlotState& s = view_->State();
+    switch (command) {
+        case 6:
+            ShowPlotOptions(s);
+            // Whatever the answer: repainted, and the run speed applied again.
+            SetRunSpeed(s.GetRunSpeed());
+            view_->Redraw();
+            break;
+        case 7:
+            MessageDlg(TimeGraphText(fileName_, view_->TimeBars(), s.FinishedTime), MsgDlgType::mtInformation, mbOK);
+            break;
+        case 13: {
+            std::string file;
+            if (!SaveFileDialog("Output DXF File", "", "DXF FIle|*.DXF|Motion File|*.LOG", "DXF", "", file)) break;
+            try {
+                view_->OpenPathDxf(file);
+            } catch (const platform::Exception& e) {
+                ErrorBox(e.Message());
+            }
+            break;
+        }
+        case 16: {
+            TEyeSetup eye;
+            view_->GetEye(eye.X, eye.Y, eye.Z);
+            if (Show3DViewSetup(eye)) view_->SetEye(eye.X, eye.Y, eye.Z);
+            break;
+        }
+        case 17: {
+            int index = view_->Drawing().GetColorIndex();
+            if (ChooseStandardColor(index)) view_->SetPathColor(index);
+            break;
+        }
+        default: break;
+    }
 }
 
 void TPlotWindow::SurfaceChanged() {

@@ -9,7 +9,7 @@
 
 #include "editor/core/para_list.h"
 #include "platform/gui/canvas.h"
-#include "platform/gui/window.h"
+#include "platform/gui/component.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_view.h"
@@ -32,9 +32,10 @@ private:
 
 inline constexpr uint32_t WM_PLOT_PAN = 2000;
 
-class TPlotWindow : public platform::TWindow, private TPlotViewHost {
+class TPlotWindow : public platform::TWinControl, private TPlotViewHost {
 public:
-    TPlotWindow(platform::TWindow* parent, TProgramSource& program, TErrorDlg* errorDialog = nullptr);
+    // With a parent, the window fills it.
+    TPlotWindow(platform::TWinControl* parent, TProgramSource& program, TErrorDlg* errorDialog = nullptr);
     ~TPlotWindow() override;
 
     TPlotView& View() { return *view_; }
@@ -42,10 +43,15 @@ public:
     void WndProc(platform::Msg& msg) override;
 
     void SetRunSpeed(int speed);
+    // The program's file name (the cycle-time title).
+    void SetFileName(const std::string& name) { fileName_ = name; }
+    // The window's own part of the plot commands (dialogs and files).
+    void HandleCommand(unsigned command);
     // Asks to close: true when the window may be freed now; otherwise the run
     // is stopped and OnCloseFinished runs once its loop has unwound.
     bool RequestClose() { return view_->RequestClose(); }
     std::function<void()> OnCloseFinished;
+    std::function<void()> OnRunEnded;
     // Editor line tracking and correction (the editor window sets them).
     std::function<void(int line)> OnHighlightLine;
     std::function<void(int line, const std::string& text)> OnReplaceLine;
@@ -63,6 +69,9 @@ private:
     void CloseFinished() override {
         if (OnCloseFinished) OnCloseFinished();
     }
+    void RunEnded() override {
+        if (OnRunEnded) OnRunEnded();
+    }
     void Paint();
     void Sized();
 
@@ -72,6 +81,7 @@ private:
     std::unique_ptr<TInputHost> prompt_;
     TErrorDlg* errorDialog_;
     bool panPosted_ = false;
+    std::string fileName_;
 };
 
 }  // namespace nv

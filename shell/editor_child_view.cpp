@@ -52,6 +52,9 @@ TEditorChildView::TEditorChildView(TMainFrame& frame) : frame_(frame), window_(f
     notes_ = new TRichEdit(pane_, pane_);
     notes_->SetAlign(TAlign::alClient);
     pane_->SetVisible(false);
+    plotPane_ = new TPanel(&client, &client);
+    plotPane_->SetAlign(TAlign::alRight);
+    plotPane_->SetVisible(false);
     editorHost_ = new TPanel(&client, &client);
     editorHost_->SetAlign(TAlign::alClient);
 
@@ -132,6 +135,18 @@ void TEditorChildView::SetPane(bool notesShown, int editorWidth) {
     int width = std::max(window_.ClientWidth() - std::max(editorWidth, 40), 0);
     pane_->SetBounds(pane_->Left(), pane_->Top(), width, pane_->Height());
     pane_->SetVisible(true);
+    window_.Client().Realign();
+}
+
+void TEditorChildView::SetPlotPane(bool shown, int editorWidth) {
+    if (!shown) {
+        plotPane_->SetVisible(false);
+        window_.Client().Realign();
+        return;
+    }
+    int width = std::max(window_.ClientWidth() - std::max(editorWidth, 40), 0);
+    plotPane_->SetBounds(plotPane_->Left(), plotPane_->Top(), width, plotPane_->Height());
+    plotPane_->SetVisible(true);
     window_.Client().Realign();
 }
 

@@ -1,6 +1,8 @@
 #include "shell/feature_commands.h"
 
 #include "ncutil/forms/ncutil_commands.h"
+#include "plotter/plot_commands.h"
+#include "shell/mdi_child.h"
 
 namespace nv {
 
@@ -74,6 +76,10 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
                   {"plot.path_color", "Path Color"}});
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
+    RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
+        auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+        return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;
+    });
 }
 
 }  // namespace nv

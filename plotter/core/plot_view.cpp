@@ -203,7 +203,13 @@ void TPlotView::ZoomExtents() {
     Rewind();
     ApplyWindow();
     ClearDisplay();
-    Redraw();
+    // The whole program is plotted again in the new window, without stopping at tool changes.
+    const bool skip = s_.Settings.Skip;
+    s_.Settings.Skip = true;
+    clearOnNextRun_ = false;
+    s_.RunState = RsRun;
+    StartRun();
+    s_.Settings.Skip = skip;
 }
 
 void TPlotView::MouseDown(int x, int y, bool left) {
@@ -315,6 +321,7 @@ void TPlotView::StartRun() {
 
 void TPlotView::AfterRun() {
     host_.SurfaceChanged();
+    host_.RunEnded();
     // A close asked for during the run frees the window only now, after its loop.
     if (closing_ && !nc_->Running()) host_.CloseFinished();
 }
@@ -346,6 +353,11 @@ void TPlotView::SingleBlock() {
 }
 
 void TPlotView::Pause() { s_.RunState = RsPause; }
+
+void TPlotView::StopRun() {
+    s_.RunState = RsStop;
+    s_.RunTick();
+}
 
 void TPlotView::Rewind() {
     nc_->Rewind();

@@ -35,6 +35,8 @@ public:
     virtual void ReadoutChanged() {}
     // The window may be freed now (a close asked for during a run).
     virtual void CloseFinished() {}
+    // A run has returned (ended, paused or stopped).
+    virtual void RunEnded() {}
 };
 
 // The views of the view list.
@@ -98,6 +100,8 @@ public:
     void RunToEnd();
     void SingleBlock();
     void Pause();
+    // Ends the run in progress after the block in hand.
+    void StopRun();
     void Rewind();
     bool Running() const { return nc_->Running(); }
     bool StopRequest() const { return stopRequest_; }
