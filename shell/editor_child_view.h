@@ -83,6 +83,7 @@ public:
     void* Tag = nullptr;
 
 private:
+    void ShowSidePane(platform::TPanel& pane, bool shown, int editorWidth);
     TMainFrame& frame_;
     platform::TMDIChildWindow window_;
     platform::TPanel* editorHost_ = nullptr;
