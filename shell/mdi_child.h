@@ -43,6 +43,7 @@ protected:
     void NotesFromView() override;
     void NotesToView() override;
     void NotesStateChanged() override;
+    void NcSyntaxChanged() override;
 
 private:
     // The NC syntax colouring of one line.

@@ -1,11 +1,7 @@
 #include "shell/core/html_help.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <vector>
-
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/process_start.h"
 #include "shell/core/shared_vars.h"
 
@@ -38,11 +34,17 @@ int Record(const std::string& address, unsigned command, unsigned data, const st
     if (!page.empty() && platform::FileExists(page)) {
         gLast.OpenedPage = page;
         OpenPage(page);
+        return 0;
     }
+    // Help asked for and nothing to show: the user learns which page is missing.
+    platform::MessageDlg(HelpPageMissingText(page.empty() ? address : page), platform::MsgDlgType::mtInformation,
+                         platform::mbOK);
     return 0;
 }
 
 }  // namespace
+
+std::string HelpPageMissingText(const std::string& page) { return "No help page was found: " + page; }
 
 const THelpRequest& LastHelpRequest() { return gLast; }
 void ClearHelpRequests() { gLast = THelpRequest{}; }
@@ -72,13 +74,6 @@ int ShowHelpTopic(const std::string& Topic) { return ShowHelpTopic(nullptr, Html
 
 void InitHelpFile(const std::string& programFolder) {
     HtmlHelpFile = platform::IncludeTrailingPathDelimiter(programFolder) + "zvx2020.chm";
-}
-
-std::string ProgramFolder() {
-    std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = readlink("/proc/self/exe", buf.data(), PATH_MAX);
-    if (n <= 0) return std::string();
-    return platform::ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
 void SetHelpOpenerForTesting(std::function<void(const std::string& page)> opener) { gOpener = std::move(opener); }
