@@ -292,6 +292,20 @@ void TUiCustomEditor::TextRewrapped() {
 
 // ---- text ----------------------------------------------------------------------
 
+std::string_view TUiCustomEditor::LineText(int Line) const {
+    if (Line < 1 || Line > LineCount()) RaiseInvalidLineOrPara();
+    return list_->LineText(Line);
+}
+
+std::string_view TUiCustomEditor::PrintableLineView(int Line, std::string& buffer, int MaxLen) const {
+    std::string_view text = LineText(Line);
+    if (text.size() <= static_cast<size_t>(std::max(MaxLen, 0)) && text.find('\t') == std::string_view::npos)
+        return text;
+    buffer.resize(static_cast<size_t>(std::max(MaxLen, 0)) + 1);
+    int n = GetPrintableLine(Line, buffer.data(), MaxLen);
+    return std::string_view(buffer.data(), static_cast<size_t>(n));
+}
+
 int TUiCustomEditor::GetPrintableLine(int Line, char* Buffer, int MaxLen) const {
     if (Line < 1 || Line > LineCount()) RaiseInvalidLineOrPara();
     const char* s;
