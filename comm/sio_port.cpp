@@ -256,7 +256,7 @@ void TSioCustomComPort::UpdatePortHandler() {
     if (state_ == PortState::Open && dispatcher_) dispatcher_->UpdateHandlerFlags(AnyEvent() ? 1 : 2);
 }
 
-void TSioCustomComPort::SetOnTrigger(TTriggerEvent e) { onTrigger_ = std::move(e); UpdatePortHandler(); }
+void TSioCustomComPort::SetOnTrigger(TSioTriggerEvent e) { onTrigger_ = std::move(e); UpdatePortHandler(); }
 void TSioCustomComPort::SetOnTriggerAvail(TTriggerAvailEvent e) { onTriggerAvail_ = std::move(e); UpdatePortHandler(); }
 void TSioCustomComPort::SetOnTriggerData(TTriggerHandleEvent e) { onTriggerData_ = std::move(e); UpdatePortHandler(); }
 void TSioCustomComPort::SetOnTriggerStatus(TTriggerHandleEvent e) { onTriggerStatus_ = std::move(e); UpdatePortHandler(); }

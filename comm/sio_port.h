@@ -27,7 +27,7 @@ enum class TTapiMode { tmNone, tmAuto, tmOn, tmOff };
 
 class TSioCustomComPort;
 
-using TTriggerEvent = std::function<void(TSioCustomComPort& CP, uint16_t Msg, uint16_t TriggerHandle, uint16_t Data)>;
+using TSioTriggerEvent = std::function<void(TSioCustomComPort& CP, uint16_t Msg, uint16_t TriggerHandle, uint16_t Data)>;
 using TTriggerAvailEvent = std::function<void(TSioCustomComPort& CP, uint16_t Count)>;
 using TTriggerHandleEvent = std::function<void(TSioCustomComPort& CP, uint16_t TriggerHandle)>;
 using TTriggerLineErrorEvent = std::function<void(TSioCustomComPort& CP, uint16_t Error, bool LineBreak)>;
@@ -122,7 +122,7 @@ public:
 
     // Events (set through the setters so that the dispatcher learns whether
     // the port handles triggers).
-    void SetOnTrigger(TTriggerEvent e);
+    void SetOnTrigger(TSioTriggerEvent e);
     void SetOnTriggerAvail(TTriggerAvailEvent e);
     void SetOnTriggerData(TTriggerHandleEvent e);
     void SetOnTriggerStatus(TTriggerHandleEvent e);
@@ -227,7 +227,7 @@ private:
     int lengthTrigger_ = 1;
     int dispatchPriority_ = 0;
 
-    TTriggerEvent onTrigger_;
+    TSioTriggerEvent onTrigger_;
     TTriggerAvailEvent onTriggerAvail_;
     TTriggerHandleEvent onTriggerData_, onTriggerStatus_, onTriggerTimer_;
     TTriggerLineErrorEvent onTriggerLineError_;
