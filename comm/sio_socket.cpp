@@ -8,76 +8,7 @@ namespace nv {
 
 using namespace platform;
 
-namespace {
-
-struct SocketText {
-    int id;
-    const char* text;
-};
-
-// The socket texts of the error string table.
-const SocketText kSocketTexts[] = {
-    {9002, "Error loading Winsock DLL"},
-    {9003, "Incorrect version of Winsock"},
-    {9004, "Winsock not initialized - %s"},
-    {10004, "Interrupted function call"},
-    {10009, "Bad file number"},
-    {10013, "Permission denied"},
-    {10014, "Unknown error"},
-    {10022, "Invalid argument"},
-    {10024, "Too many open files"},
-    {10035, "Warning : the socket would block on this call"},
-    {10036, "A blocking call is in progress"},
-    {10037, "WSAEALREADY: watch out, Al is ready"},
-    {10038, "Socket descriptor is (1) not a socket, or (2) is of wrong type"},
-    {10039, "The destination address is required for this operation"},
-    {10040, "The datagram was too large to fit into the buffer and was truncated"},
-    {10041, "WSAEPROTOTYPE"},
-    {10042, "The option is unknown or not supported"},
-    {10043, "Either (1) not enough buffer space to create socket (2) protocol not supported"},
-    {10044, "Specified socket type not supported in this address family"},
-    {10045, "Operation is not supported by this socket"},
-    {10046, "Specified protocol family is not supported"},
-    {10047, "Specified address family is not supported by this protocol"},
-    {10048, "The address is already in use for this operation"},
-    {10049, "The address is not available from this machine"},
-    {10050, "The network subsystem has failed"},
-    {10051, "The network is unreachable from this machine at this time"},
-    {10052, "The network has been reset"},
-    {10053, "The virtual circuit has been aborted due to timeout, etc"},
-    {10054, "The virtual circuit has been reset by the partner"},
-    {10055, "The descriptor is not a socket, or no buffer space is available"},
-    {10056, "The socket is already connected"},
-    {10057, "The socket is not connected"},
-    {10058, "The socket has been shutdown"},
-    {10059, "WSAETOOMANYREFS"},
-    {10060, "The operation timed out"},
-    {10061, "The attempt to connect was forcibly refused"},
-    {10062, "WSAELOOP: see WSAELOOP"},
-    {10063, "The name is too long"},
-    {10064, "The host machine is down"},
-    {10065, "The host machine is unreachable"},
-    {10066, "WSAENOTEMPTY"},
-    {10067, "WSAEPROCLIM"},
-    {10068, "WSAEUSERS"},
-    {10069, "WSAEDQUOT"},
-    {10070, "WSAESTALE"},
-    {10071, "WSAEREMOTE"},
-    {10091, "Network subsystem unusable"},
-    {10092, "Version requested by WSAStartUp not supported by loaded Winsock DLL"},
-    {10093, "WSAStartUp not yet called"},
-    {10101, "WSAEDISCON"},
-    {11001, "Host not found"},
-    {11002, "Host not found, or SERVERFAIL, can try again"},
-    {11003, "Non recoverable errors, FORMERR, REFUSED, NOTIMP"},
-    {11004, "Valid name, but no data record of requested type"},
-};
-
-}  // namespace
-
 std::string SocketErrorText(int number) {
-    for (const SocketText& t : kSocketTexts)
-        if (t.id == number) return t.text;
     return number > 0 && number <= 32767 ? ErrorMsg(static_cast<int16_t>(number)) : std::string();
 }
 

@@ -6,24 +6,27 @@
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
+#include "platform/base/trash.h"
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
 #include "platform/gui/caps_lock.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
-#include "shell/feature_commands.h"
-#include "shell/password_manager_form.h"
 #include "shell/core/shared_vars.h"
+#include "shell/feature_commands.h"
+#include "shell/login_form.h"
+#include "shell/password_manager_form.h"
+#include "shell/special_open_form.h"
 
 namespace nv {
 
-using platform::TShellFrame;
 
 TMainForm::TMainForm() {
-    if (HtmlHelpFile.empty()) InitHelpFile(ProgramFolder());
+    if (HtmlHelpFile.empty()) InitHelpFile(platform::ProgramFolder());
     controllerHost_ = std::make_unique<platform::TForm>();
     mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
@@ -39,7 +42,7 @@ TMainForm::TMainForm() {
         if (OnClosed) OnClosed();
     };
     frame_.OnDropFiles = [this](const std::vector<std::string>& files) { bench_.DropFiles(files); };
-    frame_.OnActiveChildChanged = [this](platform::TShellChild* c) {
+    frame_.OnActiveChildChanged = [this](TEditorChildView* c) {
         bench_.SetActiveWindow(c ? static_cast<TMDIChild*>(c->Tag) : nullptr);
     };
     frame_.OnMachineChange = [this](int index) {
@@ -185,11 +188,12 @@ bool TMainForm::JumpCommand(TJumpKind kind) {
         e.SetCaretPosition(start, 1);
         return true;
     }
-    e.SetSelection(start, 1, end, 80, false);
-    e.CopyToClipboard();
+    // Every line of the part whole, and the user's clipboard left alone.
+    e.SetSelection(start, 1, end, static_cast<int>(e.ParaList().LineText(end).size()) + 1, false);
+    std::string part = e.SelectedText();
     TEditorWindowModel* w = bench_.New1Click();
     if (!w) return false;
-    w->Editor().PasteFromClipboard();
+    w->Editor().InsertText(part);
     return true;
 }
 
@@ -200,7 +204,7 @@ void TMainForm::SpecialOpen() {
     }
     const TSetupControls& c = ZVXSetupDlg().Controls();
     std::string start = c.CBUseDEFTAPEDIR || !platform::DirectoryExists(c.DirLS) ? DefaultTapeFolder : c.DirLS;
-    platform::TSpecialOpenActions actions;
+    TSpecialOpenActions actions;
     actions.pictureFor = [this](const std::string& f) {
         std::string folder;
         if (!bench_.Assets().FindFolder(f, folder)) return std::string();
@@ -209,7 +213,7 @@ void TMainForm::SpecialOpen() {
     // Deleting and renaming change files: the edit right guards them too.
     actions.deleteFile = [](const std::string& f, std::string& error) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;
-        return MoveToTrash(f, error);
+        return platform::MoveToTrash(f, error);
     };
     actions.renameFile = [this](const std::string& f, const std::string& typed, std::string& message) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;
@@ -219,7 +223,7 @@ void TMainForm::SpecialOpen() {
     actions.help = [] { ShowHelpTopic("SpecialOpen"); };
     std::string chosen;
     bool strip = false;
-    if (!platform::SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
+    if (!SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
     bench_.SpecialOpenFile(chosen, strip);
 }
 
@@ -370,11 +374,11 @@ bool TMainForm::ChooseSaveFile(const TFileDialogRequest& r, std::string& file) {
 }
 
 bool TMainForm::AskLogin(std::string& userName, std::string& password) {
-    return platform::LoginDialog(userName, password);
+    return LoginDialog(userName, password);
 }
 
 bool TMainForm::AskNewAdministrator(std::string& userName, std::string& password) {
-    return platform::LoginDialog(userName, password, "No User Defined: Create the Administrator");
+    return LoginDialog(userName, password, "No User Defined: Create the Administrator");
 }
 
 void TMainForm::ToggleCapsLock() { platform::ToggleCapsLock(); }

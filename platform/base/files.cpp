@@ -1,6 +1,8 @@
 #include "platform/base/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/base/atomic_file_writer.h"
+#include "platform/base/datetime.h"
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
 
@@ -201,6 +204,19 @@ int64_t FileSize(const std::string& path) {
     return st.st_size;
 }
 
+bool FileAge(const std::string& path, double& localDateTime) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    std::tm tm{};
+    time_t t = st.st_mtime;
+    TDateTime date = 0, time = 0;
+    if (!localtime_r(&t, &tm) || !TryEncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, date) ||
+        !TryEncodeTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59), 0, time))
+        return false;
+    localDateTime = date + time;
+    return true;
+}
+
 std::vector<std::string> ListDirectory(const std::string& dir) {
     std::vector<std::string> out;
     DIR* d = ::opendir(dir.c_str());
@@ -224,6 +240,18 @@ std::string ConfigFolder() {
     std::string dir = IncludeTrailingPathDelimiter(base) + "norvane";
     ForceDirectories(dir);
     return IncludeTrailingPathDelimiter(dir);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+std::string ProgramFolder() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+    if (n <= 0) return std::string();
+    return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
 std::string PrivateTempFolder() {
