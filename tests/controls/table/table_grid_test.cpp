@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "controls/table/table_grid.h"
+#include "controls/table/table_errors.h"
+#include "controls/table/table_stored_data.h"
 #include "controls/table/text_cells.h"
 #include "platform/gui/qt_internal.h"
 #include "tests/controls/misc/gui_fixture.h"
@@ -282,6 +284,95 @@ TEST_F(GridTest, StringCellEditorKeepsWithinLengthAndCapacity) {
         EXPECT_EQ(buffer[c.capacity], 'X');  // nothing written past the buffer
     }
     text->SetUseASCIIZStrings(false);
+}
+
+// Keys typed where the keyboard is: the open editor, else the table.
+void TypeHere(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+void KeyHere(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+std::string EditorText(TUiBaseTableCell* cell) {
+    auto* e = cell ? dynamic_cast<TEdit*>(cell->GetEditorControl()) : nullptr;
+    return e ? e->Text() : "<no editor>";
+}
+
+TEST_F(GridTest, TypingOnAnIdleCellOpensTheEditorWithTheKey) {
+    int sized = 0;
+    grid->OnSizeCellEditor = [&](TComponent*, int, int, TRect&, TUiTblEditorStyle&) { ++sized; };
+    Key(Qt::Key_7);
+    ASSERT_EQ(grid->EditingCell(), text);
+    EXPECT_EQ(EditorText(text), "7");
+    EXPECT_EQ(sized, 2);  // before the editor is made and when it is shown
+    // Esc closes without saving.
+    KeyHere(Qt::Key_Escape);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "r1c1");
+    // F2 opens on the value; Down saves it and moves on.
+    Key(Qt::Key_F2);
+    ASSERT_EQ(EditorText(text), "r1c1");
+    TypeHere("ab");
+    KeyHere(Qt::Key_Down);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "ab");
+}
+
+TEST_F(GridTest, EditingRefusedAtEitherEnd) {
+    bool allowBegin = false;
+    grid->OnBeginEdit = [&](TComponent*, int, int, bool& allow) { allow = allowBegin; };
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    allowBegin = true;
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), text);
+    grid->OnEndEdit = [](TComponent*, TUiTableCellAncestor*, int, int, bool& allow) { allow = false; };
+    KeyHere(Qt::Key_Down);
+    EXPECT_EQ(grid->ActiveRow(), 1);  // the move is refused with the editor
+    EXPECT_EQ(grid->EditingCell(), text);
+    grid->OnEndEdit = nullptr;
+    EXPECT_TRUE(grid->StopEditing(false));
+    // The locked heading cells are read-only: no editor there.
+    grid->SetActiveCell(1, 0);
+    EXPECT_EQ(grid->ActiveCol(), 1);  // a locked column is not a place for the active cell
+}
+
+TEST(TableStoredData, RowAndColumnDataRoundTrip) {
+    misc::testing::App();
+    TForm form(nullptr);
+    form.SetName("EZgeomDlg");
+    new TUiController(&form);
+    auto* t = new TUiTable(&form);
+    t->SetParentControl(&form);
+    for (const char* n : {"UiTCGlyph1", "UiTCComboBox1", "UiTCString2"}) (new TUiTCString(&form))->SetName(n);
+    t->HandleNeeded();
+
+    ReadRowData(*t, "(30)");
+    EXPECT_EQ(WriteRowData(*t), "(30)");
+    EXPECT_EQ(t->Rows().GetRow(7).Height, 30);
+    ReadRowData(*t, "(25 3 True 25 5 False 40)");
+    EXPECT_TRUE(t->Rows().IsHidden(3));
+    EXPECT_EQ(t->Rows().GetRow(5).Height, 40);
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+
+    const std::string cols =
+        "(50 False True 'EZgeomDlg.UiTCGlyph1' 189 False True 'EZgeomDlg.UiTCComboBox1' 190 False True "
+        "'EZgeomDlg.UiTCString2' 52 False False)";
+    ReadColData(*t, cols);
+    EXPECT_EQ(t->ColCount(), 4);
+    EXPECT_EQ(WriteColData(*t), cols);
+    EXPECT_EQ(t->Columns().DefaultCell(1)->Name(), "UiTCComboBox1");
+
+    // Damaged lists change nothing and say what is wrong.
+    for (const char* bad : {"", "(", "(30", "(30 2 True)", "(x)", "(30 99 False 20)", "30"})
+        EXPECT_THROW(ReadRowData(*t, bad), EUiTable) << bad;
+    for (const char* bad : {"()", "(50 False True)", "(50 False True 'open", "(50 True)"})
+        EXPECT_THROW(ReadColData(*t, bad), EUiTable) << bad;
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+    EXPECT_EQ(WriteColData(*t), cols);
 }
 
 }  // namespace
