@@ -87,7 +87,9 @@ TEST(MachineSettingsFile, ALargeSectionExportsWithinBounds) {
     for (int i = 1; i <= 40000; ++i) ini += "M" + std::to_string(1 + i % 100) + "L" + std::to_string(i) + "=G01 X" + std::to_string(i) + "\r\n";
     test::WriteFile(MachinesIniPath, ini);
     const std::string zvs = env.File("HAAS.ZVS");
-    int rc = test::RunBounded([&] { ExportMachineSettings(MachinesIniPath, "Haas", zvs); }, 1u << 30, 20);
+    // A pass per key took seconds; one pass takes a small part of the bound.
+    // A pass per key took seconds; one pass takes a small part of the bound.
+    int rc = test::RunBounded([&] { ExportMachineSettings(MachinesIniPath, "Haas", zvs); }, 1u << 30, 3);
     EXPECT_EQ(rc, 0);
     const std::string out = test::ReadFile(zvs);
     EXPECT_NE(out.find("M1L40000=G01 X40000\r\n"), std::string::npos);
