@@ -132,6 +132,9 @@ public:
     void SetOnTriggerOutbuffFree(TPortNotifyEvent e);
     void SetOnTriggerOutbuffUsed(TPortNotifyEvent e);
     void SetOnTriggerOutSent(TPortNotifyEvent e);
+    const TTriggerAvailEvent& OnTriggerAvail() const { return onTriggerAvail_; }
+    const TTriggerHandleEvent& OnTriggerStatus() const { return onTriggerStatus_; }
+    const TTriggerHandleEvent& OnTriggerTimer() const { return onTriggerTimer_; }
 
     // The dispatcher (opening the port first when AutoOpen allows).
     TSioBaseDispatcher* Dispatcher();

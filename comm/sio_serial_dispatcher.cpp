@@ -261,8 +261,9 @@ bool TSioWin32Dispatcher::DeviceModemStatus(uint8_t& states) {
     uint32_t lines = 0;
     states = 0;
     if (!dev_.GetModemLines(lines)) {
-        // No modem lines (a pseudo-terminal): CTS, DSR and DCD read low,
-        // except that an open line that has not hung up carries carrier.
+        // No modem lines (a pseudo-terminal): CTS and DSR read low, and an
+        // open line that has not hung up carries carrier.
+        if (dev_.IsOpen() && !hangUp_) states |= msDCD;
         return dev_.IsOpen();
     }
     if (lines & platform::kLineCTS) states |= msCTS;
@@ -300,6 +301,14 @@ void TSioWin32Dispatcher::CheckReceiveFlow() {
     if (pendingFlowChar_ >= 0) pendingFlowChar_ = -1;  // the opposite one never went out: both cancel
     else pendingFlowChar_ = hold ? xoffChar_ : xonChar_;
     wakeCom_.Signal();
+}
+
+void TSioWin32Dispatcher::KickDispatch() {
+    {
+        std::lock_guard<std::mutex> lock(evMutex_);
+        kick_ = true;
+    }
+    evCv_.notify_one();
 }
 
 void TSioWin32Dispatcher::InputRoomFreed() {
@@ -592,11 +601,16 @@ void TSioWin32Dispatcher::Drain() {
         if (kill_) return;
         ssize_t n = dev_.Write(txRing_.data() + start, static_cast<size_t>(count));
         if (n > 0) {
+            bool empty;
             {
                 std::lock_guard<std::recursive_mutex> lo(outputLock_);
                 AdvanceTxTail(static_cast<int>(n));
+                empty = TxQueued() == 0;
             }
             outputSent_ = true;
+            // Room was made: the output-level triggers are looked at now
+            // rather than at the next turn of the dispatch thread.
+            if (empty || n >= outSize_ / 4) KickDispatch();
             continue;
         }
         if (n < 0 && errno == EAGAIN) {

@@ -72,6 +72,7 @@ private:
     void JoinIfOther(std::thread& t);
     std::thread TakeThread(std::thread& t);
     void InputRoomFreed() override;
+    void KickDispatch();
     bool TakeWriteFailure() override;
     void AddCpuTime();
 

@@ -72,11 +72,11 @@ bool InArcRange(const Rec& r, double x, double y) {
 
 // Inside the line's extents. The tiny margin keeps points on horizontal and
 // vertical lines from being lost to rounding.
-SolverResult LineCircle(const Rec& line, double cx, double cy, double radius) {
+TSolverResult LineCircle(const Rec& line, double cx, double cy, double radius) {
     return LineCircleIntersection(line.x, line.y, line.a, line.b, cx, cy, radius);
 }
 
-SolverResult CircleCircle(double cx1, double cy1, double r1, double cx2, double cy2, double r2) {
+TSolverResult CircleCircle(double cx1, double cy1, double r1, double cx2, double cy2, double r2) {
     return CircleCircleIntersection(cx1, cy1, r1, cx2, cy2, r2);
 }
 

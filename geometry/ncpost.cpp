@@ -61,7 +61,7 @@ void tncpost::BeginProgram() {
         Append("ENTITIES");
         return;
     }
-    const NcPostSettings& s = settings_.Current();
+    const TNcPostSettings& s = settings_.Current();
     const int leading = DigitCount(s.LeadingDigits);
     const int trailing = DigitCount(s.TrailingDigits);
     modeNow_ = -1;
@@ -146,7 +146,7 @@ void tncpost::CoordWord(std::string& block, char letter, double value, double po
 }
 
 std::string tncpost::MotionCode(int mode) const {
-    const NcPostSettings& s = settings_.Current();
+    const TNcPostSettings& s = settings_.Current();
     switch (mode) {
         case 0: return s.RapidCode;
         case 1: return s.LinearCode;
@@ -331,7 +331,7 @@ void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, do
     CoordWord(words, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
     if (!lathe_) CoordWord(words, 'Y', y, posY_, knownY_, 1.0);
     CoordWord(words, 'Z', z, posZ_, knownZ_, 1.0);
-    const NcPostSettings& s = settings_.Current();
+    const TNcPostSettings& s = settings_.Current();
     int type = s.ArcType;
     const double f = latheFactor_;
     if (type == 5) {

@@ -13,7 +13,7 @@ namespace nv {
 
 // The machine settings the writer reads. The caller fills them from the
 // setup store of the current machine.
-struct NcPostSettings {
+struct TNcPostSettings {
     int NumberFormat = 1;                // 1 decimal point, 2 leading, 3 trailing, 4 leading and trailing zeros
     int ArcType = 0;                     // 0 none, 1..5 centre words, 6 linear moves for arcs
     int MachineType = 0;                 // 0 Mill, 1 Lathe, 2 DXF File, 3 Not Used
@@ -29,23 +29,23 @@ struct NcPostSettings {
 
 // Where the writer gets the current machine's settings: LoadMachine makes the
 // named machine the current one; Current is read at every call that needs it.
-class NcPostSettingsSource {
+class TNcPostSettingsSource {
 public:
-    virtual ~NcPostSettingsSource() = default;
+    virtual ~TNcPostSettingsSource() = default;
     virtual void LoadMachine(const std::string& name) = 0;
-    virtual const NcPostSettings& Current() const = 0;
+    virtual const TNcPostSettings& Current() const = 0;
 };
 
 // A source holding one set of settings, for generators that already know them
 // and for tests.
-class FixedNcPostSettings : public NcPostSettingsSource {
+class TFixedNcPostSettings : public TNcPostSettingsSource {
 public:
-    FixedNcPostSettings() = default;
-    explicit FixedNcPostSettings(NcPostSettings s) : Settings(std::move(s)) {}
+    TFixedNcPostSettings() = default;
+    explicit TFixedNcPostSettings(TNcPostSettings s) : Settings(std::move(s)) {}
     void LoadMachine(const std::string& name) override { LoadedMachine = name; }
-    const NcPostSettings& Current() const override { return Settings; }
+    const TNcPostSettings& Current() const override { return Settings; }
 
-    NcPostSettings Settings;
+    TNcPostSettings Settings;
     std::string LoadedMachine;
 };
 
@@ -65,7 +65,7 @@ public:
     // The most lines a program may have; more is refused with ENcPostError.
     static constexpr size_t kMaxProgramLines = 1'000'000;
 
-    explicit tncpost(NcPostSettingsSource& settings) : settings_(settings) {}
+    explicit tncpost(TNcPostSettingsSource& settings) : settings_(settings) {}
 
     void SetMachine(const std::string& name);
     void BeginProgram();
@@ -110,7 +110,7 @@ private:
     void LinearisedArc(bool ccw, double x, double y, double z, double cx, double cy, double feed, double r,
                        double startAngle, double sweep);
 
-    NcPostSettingsSource& settings_;
+    TNcPostSettingsSource& settings_;
     std::vector<std::string> lines_;
     std::string pendingText_;
     int modeNow_ = 0;

@@ -51,8 +51,8 @@ void ArcExtents(double cx, double cy, double r, double start, double end, double
 namespace {
 
 // Copies the shared result slots only when the solver found its points.
-SolverResult Taken(int code) {
-    SolverResult r;
+TSolverResult Taken(int code) {
+    TSolverResult r;
     r.code = code;
     if (code != 0) return r;
     r.x1 = nv::IntersectX1;
@@ -67,23 +67,23 @@ SolverResult Taken(int code) {
 
 }  // namespace
 
-SolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+TSolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
                                   double x4, double y4) {
     int code = -1;
     nv::LineLineIntersection(code, x1, y1, x2, y2, x3, y3, x4, y4);
-    SolverResult r = Taken(code);
+    TSolverResult r = Taken(code);
     r.single = true;
     return r;
 }
 
-SolverResult LineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
+TSolverResult LineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
                                     double r) {
     int code = -1;
     nv::LineCircleIntersection(code, x1, y1, x2, y2, cx, cy, r);
     return Taken(code);
 }
 
-SolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2) {
+TSolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2) {
     int code = -1;
     nv::CircleCircleIntersection(code, cx1, cy1, r1, cx2, cy2, r2);
     return Taken(code);

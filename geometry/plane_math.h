@@ -43,7 +43,7 @@ void ArcExtents(double cx, double cy, double r, double start, double end, double
 // Whether `angle` lies on the counter-clockwise sweep from lo to hi (inclusive).
 bool AngleInSweep(double angle, double lo, double hi);
 
-struct SolverResult {
+struct TSolverResult {
     int code = -1;        // 0 found; otherwise the reason nothing was found
     double x1 = 0, y1 = 0;
     double x2 = 0, y2 = 0;
@@ -51,10 +51,10 @@ struct SolverResult {
     bool Found() const { return code == 0; }
 };
 
-SolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+TSolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
                                   double x4, double y4);
-SolverResult LineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
+TSolverResult LineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,
                                     double r);
-SolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2);
+TSolverResult CircleCircleIntersection(double cx1, double cy1, double r1, double cx2, double cy2, double r2);
 
 }  // namespace nv::plane

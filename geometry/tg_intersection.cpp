@@ -19,7 +19,7 @@ bool tgIntersection::Core(const tgEntity& a, const tgEntity& b) {
                              platform::mbOK);
         return false;
     }
-    SolverResult r;
+    TSolverResult r;
     if (la && lb) {
         r = LineLineIntersection(a.X(), a.Y(), a.XE(), a.YE(), b.X(), b.Y(), b.XE(), b.YE());
     } else if (la && cb) {

@@ -13,7 +13,7 @@ namespace {
 
 double Evaluate(const std::string& text, const std::function<void(const std::string&)>& write,
                 const std::function<void()>& focus) {
-    EditFieldEvaluation e = EvaluateEditFieldText(text);
+    TEditFieldEvaluation e = EvaluateEditFieldText(text);
     if (e.Code == 0) {
         write(e.Text);
         return e.Value;

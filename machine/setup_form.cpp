@@ -155,10 +155,10 @@ void TSetupForm::RenameMachine() {
 void TSetupForm::ImportMachine() {
     std::vector<std::string> files;
     if (!platform::OpenFilesDialog("Import", MachinesFolder, "Norvane Settings|*.ZVS", "ZVS", false, files)) return;
-    ZvsImportPlan plan = ReadSettingsFile(files.front());
+    TZvsImportPlan plan = ReadSettingsFile(files.front());
     if (!plan.Rejected.empty() || !plan.Sensitive.empty()) {
         std::string text;
-        for (const ZvsRejectedLine& r : plan.Rejected)
+        for (const TZvsRejectedLine& r : plan.Rejected)
             text += "Line " + std::to_string(r.Line) + " not imported (" + r.Reason + "): " + r.Text + "\r\n";
         for (const std::string& k : plan.Sensitive) text += "Imported and changes where files go: " + k + "\r\n";
         if (!platform::ConfirmTextDialog("Import " + files.front(), text)) return;

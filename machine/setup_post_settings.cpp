@@ -4,9 +4,9 @@
 
 namespace nv {
 
-NcPostSettings PostSettingsFromStore(const TZVXSetupDlg& store) {
+TNcPostSettings PostSettingsFromStore(const TZVXSetupDlg& store) {
     const TSetupControls& c = store.Controls();
-    NcPostSettings s;
+    TNcPostSettings s;
     s.NumberFormat = store.GetNumberFormat();
     s.ArcType = store.GetArcType();
     s.MachineType = c.MachType;
@@ -21,11 +21,11 @@ NcPostSettings PostSettingsFromStore(const TZVXSetupDlg& store) {
     return s;
 }
 
-SetupStorePostSettings::SetupStorePostSettings(TZVXSetupDlg& store) : store_(store) {}
+TSetupStorePostSettings::TSetupStorePostSettings(TZVXSetupDlg& store) : store_(store) {}
 
-void SetupStorePostSettings::LoadMachine(const std::string& name) { store_.LoadMachineSettings(name); }
+void TSetupStorePostSettings::LoadMachine(const std::string& name) { store_.LoadMachineSettings(name); }
 
-const NcPostSettings& SetupStorePostSettings::Current() const {
+const TNcPostSettings& TSetupStorePostSettings::Current() const {
     current_ = PostSettingsFromStore(store_);
     return current_;
 }

@@ -8,18 +8,18 @@ namespace nv {
 
 class TZVXSetupDlg;
 
-class SetupStorePostSettings : public NcPostSettingsSource {
+class TSetupStorePostSettings : public TNcPostSettingsSource {
 public:
-    explicit SetupStorePostSettings(TZVXSetupDlg& store);
+    explicit TSetupStorePostSettings(TZVXSetupDlg& store);
     void LoadMachine(const std::string& name) override;
-    const NcPostSettings& Current() const override;
+    const TNcPostSettings& Current() const override;
 
 private:
     TZVXSetupDlg& store_;
-    mutable NcPostSettings current_;
+    mutable TNcPostSettings current_;
 };
 
 // The writer's settings as the store holds them now.
-NcPostSettings PostSettingsFromStore(const TZVXSetupDlg& store);
+TNcPostSettings PostSettingsFromStore(const TZVXSetupDlg& store);
 
 }  // namespace nv

@@ -126,17 +126,17 @@ void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect,
     std::string text(visible);
     canvas.ExtTextOut(rect.Left, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &rect, text);
     for (const TNcSyntaxRun& r : NcSyntaxRuns(visible, whole, c.CmtStart, c.CmtEnd, LineCommentChar, HighlightTools)) {
-        std::string part = text.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
-        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.start)));
+        std::string part = text.substr(static_cast<size_t>(r.Start), static_cast<size_t>(r.Length));
+        int x = rect.Left + canvas.TextWidth(text.substr(0, static_cast<size_t>(r.Start)));
         platform::TRect cell{x, rect.Top, std::min<int>(rect.Right, x + canvas.TextWidth(part)), rect.Bottom};
-        switch (r.kind) {
+        switch (r.Kind) {
             case TNcSyntaxKind::Address: canvas.Font().SetColor(static_cast<platform::TColor>(AColor)); break;
             case TNcSyntaxKind::Number: canvas.Font().SetColor(static_cast<platform::TColor>(NaColor)); break;
             case TNcSyntaxKind::Comment: canvas.Font().SetColor(static_cast<platform::TColor>(CColor)); break;
             case TNcSyntaxKind::Tool: canvas.Font().SetColor(platform::clBlack); break;
         }
         canvas.Brush().Color =
-            static_cast<platform::TColor>(r.kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
+            static_cast<platform::TColor>(r.Kind == TNcSyntaxKind::Tool ? 0x00FFFF : EdColor);
         canvas.ExtTextOut(x, rect.Top + 1, platform::ETO_OPAQUE | platform::ETO_CLIPPED, &cell, part);
     }
     canvas.Brush().Color = static_cast<platform::TColor>(EdColor);

@@ -161,11 +161,11 @@ void ExportMachineSettings(const std::string& iniPath, const std::string& machin
     if (!WriteFileAtomic(zvsPath, out, &code)) throw EInOutError(IoCodeText(code), code);
 }
 
-ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
+TZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
     std::string bytes;
     int code = 0;
     if (!ReadFileBytes(zvsPath, bytes, &code)) throw EInOutError(IoCodeText(code), code);
-    ZvsImportPlan plan;
+    TZvsImportPlan plan;
     size_t i = 0;
     int lineNo = 0;
     while (i < bytes.size()) {
@@ -192,7 +192,7 @@ ZvsImportPlan ReadSettingsFile(const std::string& zvsPath) {
     return plan;
 }
 
-void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const ZvsImportPlan& plan) {
+void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const TZvsImportPlan& plan) {
     IniDocument doc = LoadDoc(iniPath);
     RegisterMachineName(doc, newName);
     doc.EraseSection(newName);

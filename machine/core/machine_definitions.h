@@ -47,16 +47,16 @@ void RenameMachineDefinition(const std::string& iniPath, const std::string& oldN
 void ExportMachineSettings(const std::string& iniPath, const std::string& machine, const std::string& zvsPath);
 
 // One line of a settings file that import refuses, with the reason.
-struct ZvsRejectedLine {
+struct TZvsRejectedLine {
     int Line = 0;
     std::string Text;
     std::string Reason;
 };
 // A settings file read for import: the key/value pairs that will be written,
 // and the lines that will not (shown to the user before anything is written).
-struct ZvsImportPlan {
+struct TZvsImportPlan {
     std::vector<std::pair<std::string, std::string>> Values;
-    std::vector<ZvsRejectedLine> Rejected;
+    std::vector<TZvsRejectedLine> Rejected;
     // Accepted keys that decide where received files go or whether they may
     // overwrite (the folders and RMTOVERWRITE): the preview points them out.
     std::vector<std::string> Sensitive;
@@ -66,10 +66,10 @@ struct ZvsImportPlan {
 // defines are taken (the setup keys, PVI/PVR/PVS, the macro keys M<n>N and
 // M<n>L<k>); values with control characters and folder values with ".."
 // are refused. Raises EInOutError when the file cannot be read.
-ZvsImportPlan ReadSettingsFile(const std::string& zvsPath);
+TZvsImportPlan ReadSettingsFile(const std::string& zvsPath);
 // Registers the new machine and writes the plan's values into its section,
 // in one step (EMachineDefinitions for a refused name).
-void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const ZvsImportPlan& plan);
+void ImportMachineSettings(const std::string& iniPath, const std::string& newName, const TZvsImportPlan& plan);
 // True when the key is one a machine section defines.
 bool IsMachineSectionKey(const std::string& key);
 

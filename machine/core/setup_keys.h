@@ -50,7 +50,7 @@ struct TSetupKey {
     TSetupField Field{};
     const char* Default = "";
     int Count = 0;                       // numbered run of Count keys; 0 a single key
-    const SpinRange* Range = nullptr;    // skInt: the range a loaded value is held to
+    const TSpinRange* Range = nullptr;    // skInt: the range a loaded value is held to
     int ItemCount = 0;                   // skIndex: the list's length; skItem: the length of Items
     const char* const* Items = nullptr;  // skItem: the stored texts
     size_t MaxLength = 0;                // skText: a loaded text is cut to this length (0 no limit)

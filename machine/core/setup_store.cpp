@@ -22,14 +22,14 @@ const char* const ParityItems[5] = {"None", "Odd", "Even", "Mark", "Space"};
 const char* const StopBitsItems[3] = {"1", "1.5", "2"};
 const char* const XonXoffItems[4] = {"Send/Recv", "None", "Send", "Receive"};
 
-const SpinRange EOFTimeRange{0, 9999}, CdelayRange{0, 999}, LdelayRange{0, 999}, XoffTimeRange{1, 9999},
+const TSpinRange EOFTimeRange{0, 9999}, CdelayRange{0, 999}, LdelayRange{0, 999}, XoffTimeRange{1, 9999},
     MfileDelayRange{1, 9999}, RtsDelayRange{0, 9999}, RemoteDelayRange{0, 9999};
 
 namespace {
 
 constexpr int kPorts = 256;
 
-int Clamp(int v, SpinRange r) { return std::min(std::max(v, r.Min), r.Max); }
+int Clamp(int v, TSpinRange r) { return std::min(std::max(v, r.Min), r.Max); }
 int IndexOr(int v, int count, int def) { return v >= 0 && v < count ? v : def; }
 
 class SectionReader : public TSetupKeyReader {
@@ -85,7 +85,7 @@ struct ListField {
 struct SpinField {
     int32_t MachComRec::*rec;
     int TSetupControls::*ctl;
-    const SpinRange* range;
+    const TSpinRange* range;
 };
 struct FlagField {
     int32_t MachComRec::*rec;
@@ -293,7 +293,7 @@ bool TZVXSetupDlg::DeleteMachine(const std::string& name, bool ask) {
     return true;
 }
 
-bool TZVXSetupDlg::ImportMachine(const ZvsImportPlan& plan, const std::string& newName) {
+bool TZVXSetupDlg::ImportMachine(const TZvsImportPlan& plan, const std::string& newName) {
     if (!QuerySaveOrReselect()) return false;
     if (!Reported([&] { ImportMachineSettings(MachinesIniPath, newName, plan); })) return false;
     CurrentMachine = newName;

@@ -87,10 +87,10 @@ extern const char* const StopBitsItems[3];
 extern const char* const XonXoffItems[4];
 
 // Ranges of the spin edits.
-struct SpinRange {
+struct TSpinRange {
     int Min, Max;
 };
-extern const SpinRange EOFTimeRange, CdelayRange, LdelayRange, XoffTimeRange, MfileDelayRange, RtsDelayRange,
+extern const TSpinRange EOFTimeRange, CdelayRange, LdelayRange, XoffTimeRange, MfileDelayRange, RtsDelayRange,
     RemoteDelayRange;
 
 // Captions and enabled groups of the machine-type state.
@@ -163,7 +163,7 @@ public:
     bool DeleteMachine(const std::string& name, bool ask);
     // The plan comes from ReadSettingsFile (shown to the user first); the
     // imported machine becomes current and is loaded.
-    bool ImportMachine(const ZvsImportPlan& plan, const std::string& newName);
+    bool ImportMachine(const TZvsImportPlan& plan, const std::string& newName);
     bool ExportMachine(const std::string& zvsPath);
 
 private:

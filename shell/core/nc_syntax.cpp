@@ -13,9 +13,9 @@ std::vector<TNcSyntaxRun> NcSyntaxRuns(std::string_view v, std::string_view line
     bool endInLine = line.find(c2) != std::string_view::npos;
     std::vector<TNcSyntaxRun> runs;
     auto add = [&](int start, int length, TNcSyntaxKind kind) {
-        if (!runs.empty() && runs.back().kind == kind && kind != TNcSyntaxKind::Tool &&
-            runs.back().start + runs.back().length == start) {
-            runs.back().length += length;
+        if (!runs.empty() && runs.back().Kind == kind && kind != TNcSyntaxKind::Tool &&
+            runs.back().Start + runs.back().Length == start) {
+            runs.back().Length += length;
             return;
         }
         runs.push_back({start, length, kind});

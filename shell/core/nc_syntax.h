@@ -12,9 +12,9 @@ namespace nv {
 enum class TNcSyntaxKind { Address, Number, Comment, Tool };
 
 struct TNcSyntaxRun {
-    int start = 0;
-    int length = 0;
-    TNcSyntaxKind kind = TNcSyntaxKind::Address;
+    int Start = 0;
+    int Length = 0;
+    TNcSyntaxKind Kind = TNcSyntaxKind::Address;
     bool operator==(const TNcSyntaxRun&) const = default;
 };
 

@@ -38,8 +38,8 @@ double DrawTol = 0.005;
 const float ProgramVersion = 6.2f;
 const double GeometryTolerance = 0.01;
 
-FontSettings EditorFont;
-FontSettings PrintFont{"Courier New", 11, 0, false, false};
+TFontSettings EditorFont;
+TFontSettings PrintFont{"Courier New", 11, 0, false, false};
 
 const char* const CommonFolderRegKey = "VKW common folder";
 const char* const CommonFolderRegSection = "VKW";

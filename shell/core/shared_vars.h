@@ -64,15 +64,15 @@ extern const float ProgramVersion;        // 6.2
 extern const double GeometryTolerance;    // 0.01
 
 // The font settings the main window keeps in its two font objects.
-struct FontSettings {
+struct TFontSettings {
     std::string Name;
     int Size = 9;
     int Color = 0;
     bool Bold = false;
     bool Italic = false;
 };
-extern FontSettings EditorFont;
-extern FontSettings PrintFont;
+extern TFontSettings EditorFont;
+extern TFontSettings PrintFont;
 
 // Registry key, section and value of the common folder.
 extern const char* const CommonFolderRegKey;      // "VKW common folder"

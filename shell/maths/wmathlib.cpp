@@ -162,8 +162,8 @@ std::string ExpressionErrorMessage(int Code) {
     }
 }
 
-EditFieldEvaluation EvaluateEditFieldText(const std::string& Text) {
-    EditFieldEvaluation r;
+TEditFieldEvaluation EvaluateEditFieldText(const std::string& Text) {
+    TEditFieldEvaluation r;
     std::string s = Text.empty() ? "0.0" : Text;
     UpperCaseInPlace(s);
     double value = EvaluateExpression(s, r.Code, r.Position);
@@ -180,7 +180,7 @@ EditFieldEvaluation EvaluateEditFieldText(const std::string& Text) {
     return r;
 }
 
-void ShowEditFieldError(const EditFieldEvaluation& Evaluation) {
+void ShowEditFieldError(const TEditFieldEvaluation& Evaluation) {
     if (Evaluation.Code == 0) return;
     platform::MessageDlg(Evaluation.Message, platform::MsgDlgType::mtWarning, platform::mbOK | platform::mbHelp,
                          EditFieldHelpContext);

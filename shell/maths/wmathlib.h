@@ -44,7 +44,7 @@ bool TryEvaluateText(const std::string& Text, double& Value, bool Warn = true);
 // What leaving a numeric edit field does to its text, without the control:
 // the GUI's EvaluateEditField writes Text back on success, or shows the box
 // (ShowEditFieldError) and gives the focus back to the field on failure.
-struct EditFieldEvaluation {
+struct TEditFieldEvaluation {
     double Value = 0;     // the value, not rounded; 0 on failure
     int Code = 0;         // 0 success, else the evaluator's error code
     int Position = 0;     // the error's 1-based position
@@ -52,9 +52,9 @@ struct EditFieldEvaluation {
     std::string Message;  // failure: the warning box's text; success: empty
 };
 inline constexpr int EditFieldHelpContext = 100;
-EditFieldEvaluation EvaluateEditFieldText(const std::string& Text);
+TEditFieldEvaluation EvaluateEditFieldText(const std::string& Text);
 // The warning box of a failed field: OK and Help, help context 100.
-void ShowEditFieldError(const EditFieldEvaluation& Evaluation);
+void ShowEditFieldError(const TEditFieldEvaluation& Evaluation);
 // The message of an evaluator error code.
 std::string ExpressionErrorMessage(int Code);
 

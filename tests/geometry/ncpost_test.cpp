@@ -16,7 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Writer {
-    explicit Writer(NcPostSettings s = {}) : source(std::move(s)), post(source) {
+    explicit Writer(TNcPostSettings s = {}) : source(std::move(s)), post(source) {
         post.SetMachine("TESTMILL");
         post.BeginProgram();
     }
@@ -25,12 +25,12 @@ struct Writer {
         for (const auto& l : post.Lines()) t += l + "\n";
         return t;
     }
-    FixedNcPostSettings source;
+    TFixedNcPostSettings source;
     tncpost post;
 };
 
-NcPostSettings Lathe(int latheFormat) {
-    NcPostSettings s;
+TNcPostSettings Lathe(int latheFormat) {
+    TNcPostSettings s;
     s.MachineType = 1;
     s.LatheFormat = latheFormat;
     return s;
@@ -110,7 +110,7 @@ TEST(Tncpost, FirstMoveWritesEveryCoordinateEvenTheOldSentinel) {
 }
 
 TEST(Tncpost, IncrementalMode) {
-    NcPostSettings s;
+    TNcPostSettings s;
     s.Absolute = false;
     Writer w(s);
     w.post.LinearMove(false, 1, 2, 0, 5);
@@ -124,7 +124,7 @@ TEST(Tncpost, IncrementalMode) {
 TEST(Tncpost, NumberFormatsInBlocks) {
     for (const auto& [kind, line] : std::vector<std::pair<int, std::string>>{
              {1, "G01X1.5Y.25F10."}, {2, "G01X0015Y00025F010"}, {3, "G01X15000Y2500F100000"}, {4, "G01X0015000Y0002500F0100000"}}) {
-        NcPostSettings s;
+        TNcPostSettings s;
         s.NumberFormat = kind;
         Writer w(s);
         w.post.ZMove(true, 0, 0);
@@ -132,9 +132,9 @@ TEST(Tncpost, NumberFormatsInBlocks) {
         ASSERT_EQ(w.post.Lines().size(), 2u);
         EXPECT_EQ(w.post.Lines()[1], line) << kind;
     }
-    NcPostSettings bad;
+    TNcPostSettings bad;
     bad.TrailingDigits = "four";
-    FixedNcPostSettings src(bad);
+    TFixedNcPostSettings src(bad);
     tncpost p(src);
     EXPECT_THROW(p.BeginProgram(), platform::EConvertError);
 }
@@ -159,7 +159,7 @@ TEST(Tncpost, ArcWords) {
         {0, true, 1, 1, "G03X1.Y1.F10."},
     };
     for (const auto& c : cases) {
-        NcPostSettings s;
+        TNcPostSettings s;
         s.ArcType = c.arcType;
         Writer w(s);
         w.post.LinearMove(true, 2, 0, 0, 0);
@@ -174,7 +174,7 @@ TEST(Tncpost, ArcWords) {
 }
 
 TEST(Tncpost, LinearisedArcs) {
-    NcPostSettings s;
+    TNcPostSettings s;
     s.ArcType = 6;
     Writer w(s);
     w.post.LinearMove(true, 1, 0, 0, 0);
@@ -222,7 +222,7 @@ TEST(Tncpost, LatheMapping) {
         EXPECT_FALSE(w.post.IsMill());
     }
     // I carries the factor; K is axial.
-    NcPostSettings s = Lathe(0);
+    TNcPostSettings s = Lathe(0);
     s.ArcType = 1;
     Writer w(s);
     w.post.LinearMove(false, 0, 1, 0, 5);    // Z0, radius 1
@@ -247,7 +247,7 @@ TEST(Tncpost, Rotation) {
     EXPECT_NEAR(x, 0, 1e-12);
     EXPECT_NEAR(y, 1, 1e-12);
     // An arc is measured in the caller's frame and written rotated.
-    NcPostSettings s;
+    TNcPostSettings s;
     s.ArcType = 4;
     Writer a(s);
     a.post.SetRotation(kPi / 2, 0, 0);
@@ -280,7 +280,7 @@ TEST(Tncpost, ArcToleranceInputBox) {
         value = answer;
         return true;
     });
-    NcPostSettings s;
+    TNcPostSettings s;
     Writer plain(s);
     plain.post.AskArcTolerance();
     EXPECT_TRUE(asked.empty());  // only for linearised arcs
@@ -312,7 +312,7 @@ TEST(Tncpost, ArcToleranceInputBox) {
 }
 
 TEST(Tncpost, DxfMachine) {
-    NcPostSettings s;
+    TNcPostSettings s;
     s.MachineType = 2;
     Writer w(s);
     w.post.LinearMove(true, 1, 1, 0, 0);       // no entity, but the next line starts here

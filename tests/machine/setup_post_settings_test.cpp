@@ -9,13 +9,13 @@ namespace nv {
 
 // The writer formats after the machine loaded into the settings store, and
 // sees edits made in the store without a reload.
-TEST(SetupStorePostSettings, WriterFollowsTheLoadedMachine) {
+TEST(TSetupStorePostSettings, WriterFollowsTheLoadedMachine) {
     test::MachineEnv env;
     test::WriteFile(MachinesIniPath,
                     "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Fanuc Mill\r\n"
                     "[Fanuc Mill]\r\nMTYPE=1\r\nABSINC=1\r\nFORMAT=3\r\nDIGL=3\r\nDIGR=3\r\nARCTYPE=1\r\n");
     TZVXSetupDlg store;
-    SetupStorePostSettings source(store);
+    TSetupStorePostSettings source(store);
     tncpost post(source);
     post.SetMachine("Fanuc Mill");
     post.BeginProgram();

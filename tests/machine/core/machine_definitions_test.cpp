@@ -166,13 +166,13 @@ TEST(MachineSettingsFile, ExportThenImportWithTheAllowList) {
                     "MTYPE=2\r\nSSEND=%=A=B\r\nno equals sign\r\n\r\n[GENERAL]=1\r\nCOMMONDIR=/etc\r\n"
                     "DEFUPL=/home/x/../../etc\r\nM1L1=G0\x01X1\r\nPVI151=3\r\nM101N=x\r\nM7N=Probe\r\n"
                     "M7L12=G31 Z-1\r\npvs3=Q\r\nDIRLS=/data/nc\r\n=empty key\r\nRFSUBO21=a\r\nRFSUBO22=b\r\n");
-    ZvsImportPlan plan = ReadSettingsFile(env.File("in.zvs"));
+    TZvsImportPlan plan = ReadSettingsFile(env.File("in.zvs"));
     std::vector<std::pair<std::string, std::string>> want = {{"MTYPE", "2"}, {"SSEND", "%=A=B"}, {"M7N", "Probe"},
                                                              {"M7L12", "G31 Z-1"}, {"pvs3", "Q"},
                                                              {"DIRLS", "/data/nc"}, {"RFSUBO21", "a"}};
     EXPECT_EQ(plan.Values, want);
     std::vector<int> lines;
-    for (const ZvsRejectedLine& r : plan.Rejected) lines.push_back(r.Line);
+    for (const TZvsRejectedLine& r : plan.Rejected) lines.push_back(r.Line);
     EXPECT_EQ(lines, (std::vector<int>{5, 6, 7, 8, 9, 10, 15, 17}));
     EXPECT_EQ(plan.Sensitive, (std::vector<std::string>{"DIRLS"}));
     ImportMachineSettings(MachinesIniPath, "Imported", plan);
@@ -192,7 +192,7 @@ TEST(MachineSettingsFile, FourHundredKeysTravel) {
     for (int i = 1; i <= 50; ++i) text += "M" + std::to_string(i) + "N=Macro " + std::to_string(i) + "\r\n";
     for (int i = 1; i <= 50; ++i) text += "M" + std::to_string(i) + "L1=G0 X" + std::to_string(i) + "\r\n";
     test::WriteFile(env.File("big.zvs"), text);
-    ZvsImportPlan plan = ReadSettingsFile(env.File("big.zvs"));
+    TZvsImportPlan plan = ReadSettingsFile(env.File("big.zvs"));
     EXPECT_EQ(plan.Values.size(), 400u);
     EXPECT_TRUE(plan.Rejected.empty());
     ImportMachineSettings(MachinesIniPath, "Big", plan);

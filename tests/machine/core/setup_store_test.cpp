@@ -357,7 +357,7 @@ TEST(SetupStore, ManagementCommands) {
     EXPECT_EQ(f.ReadString("Mill 2", "M1N", ""), "Home");
     ASSERT_TRUE(dlg.ExportMachine(env.File("m.zvs")));
     EXPECT_EQ(env.boxes.back(), "File: " + env.File("m.zvs") + " - Saved");
-    ZvsImportPlan plan = ReadSettingsFile(env.File("m.zvs"));
+    TZvsImportPlan plan = ReadSettingsFile(env.File("m.zvs"));
     EXPECT_FALSE(dlg.ImportMachine(plan, "mill 2"));
     ASSERT_TRUE(dlg.ImportMachine(plan, "Copy"));
     EXPECT_EQ(dlg.LoadedSection(), "Copy");

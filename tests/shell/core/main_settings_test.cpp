@@ -36,7 +36,7 @@ TEST(MainSettings, ReadingRules) {
                     "[general]\r\nFONTSIZE=20\r\nPFONTITALIC=1\r\nDTRDELAY=-5\r\nCOMOPENDELAY=3\r\n"
                     "ASSETSDIR=/data/assets\r\nWPOSTSDIR=/data/m/\r\nPMARGINL=0,75\r\nPMARGINT=junk\r\nPICKZONE=1/8\r\n"
                     "USESECURE=7\r\nTABSIZE=x\r\nPRINLWIDTH=65539\r\nCMACHINE=Mill\r\n");
-    EditorFont = FontSettings{"Mono", 9, 0, false, false};
+    EditorFont = TFontSettings{"Mono", 9, 0, false, false};
     std::vector<std::string> warnings;
     auto previous = platform::SetMessageHandler([&](const platform::MessageRequest& r) {
         warnings.push_back(r.text);

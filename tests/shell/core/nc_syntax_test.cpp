@@ -12,8 +12,8 @@ std::string Kinds(const std::string& line, const std::string& c1 = "(", const st
                   bool tools = true) {
     std::string out(line.size(), '?');
     for (const TNcSyntaxRun& r : NcSyntaxRuns(line, line, c1, c2, "<", tools)) {
-        char k = r.kind == K::Address ? 'A' : r.kind == K::Number ? 'N' : r.kind == K::Comment ? 'C' : 'T';
-        for (int i = 0; i < r.length; ++i) out[r.start + i] = k;
+        char k = r.Kind == K::Address ? 'A' : r.Kind == K::Number ? 'N' : r.Kind == K::Comment ? 'C' : 'T';
+        for (int i = 0; i < r.Length; ++i) out[r.Start + i] = k;
     }
     return out;
 }

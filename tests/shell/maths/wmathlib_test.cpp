@@ -164,7 +164,7 @@ TEST(EvaluateEditFieldText, SuccessWritesFiveDecimals) {
         {"-0.000001", "0.00000", -0.000001},
     };
     for (const Case& c : cases) {
-        EditFieldEvaluation r = EvaluateEditFieldText(c.typed);
+        TEditFieldEvaluation r = EvaluateEditFieldText(c.typed);
         EXPECT_EQ(r.Code, 0) << c.typed;
         EXPECT_EQ(r.Text, c.written) << c.typed;
         EXPECT_DOUBLE_EQ(r.Value, c.value) << c.typed;
@@ -174,7 +174,7 @@ TEST(EvaluateEditFieldText, SuccessWritesFiveDecimals) {
 
 TEST(EvaluateEditFieldText, FailureMarksThePlace) {
     BoxRecorder rec;
-    EditFieldEvaluation r = EvaluateEditFieldText("5/0");
+    TEditFieldEvaluation r = EvaluateEditFieldText("5/0");
     EXPECT_EQ(r.Code, 9);
     EXPECT_EQ(r.Value, 0);
     EXPECT_EQ(r.Text, "5/0");  // the field keeps what was typed

@@ -1,0 +1,156 @@
+// Transfers over real pseudo-terminals: our port on one end of a socat
+// pair, the peer (socat copying to or from a file) on the other.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "../platform/serial/socat_pty_pair.h"
+#include "comm/sio_ascii.h"
+#include "comm/sio_port.h"
+#include "comm/sio_protocol_component.h"
+#include "fake_port.h"
+#include "platform/base/files.h"
+#include "platform/serial/serial_device.h"
+#include "spawned_peer.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::SocatPtyPair;
+using test::SpawnedPeer;
+using test::TempDir;
+using test::UiScope;
+
+// An NC program of about n bytes with CR LF line ends.
+std::string NcProgram(size_t n) {
+    std::string s = "%\r\nO1000 (TEST PROGRAM)\r\n";
+    for (int i = 1; s.size() < n; ++i)
+        s += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i % 500) + "." + std::to_string(i % 1000) +
+             " Y-" + std::to_string((i * 7) % 300) + ".25 F" + std::to_string(100 + i % 900) + "\r\n";
+    return s + "M30\r\n%\r\n";
+}
+
+class TransferLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pair = std::make_unique<SocatPtyPair>(dir.Path());
+        ASSERT_TRUE(pair->Ready());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
+        platform::SetSerialCommonFolder(dir.Path());
+        // Held open so that the pair stays up between the peer's programs.
+        hold = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(hold, 0);
+        port.SetComNumber(5);
+        port.SetPromptForPort(false);
+        port.SetBaud(115200);
+        proto.SetComPort(&port);
+        proto.SetProtocolType(ptAscii);
+        proto.OnProtocolFinish = [this](TSioCustomProtocol&, int code) {
+            result = code;
+            finished = true;
+        };
+    }
+    void TearDown() override {
+        if (proto.InProgress()) proto.CancelProtocol();
+        ui.ui.RunUntil([&] { return finished || !proto.InProgress(); }, 5000);
+        port.SetOpen(false);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        if (hold >= 0) ::close(hold);
+        platform::SetSerialCommonFolder("");
+    }
+    bool WaitFinish(int ms) { return ui.ui.RunUntil([&] { return finished; }, ms); }
+    void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }
+    std::string Raw(const std::string& link) { return link + ",raw,echo=0"; }
+
+    UiScope ui;
+    TempDir dir;
+    std::unique_ptr<SocatPtyPair> pair;
+    int hold = -1;
+    TSioComPort port;
+    TSioProtocol proto;
+    bool finished = false;
+    int result = 1;
+};
+
+TEST_F(TransferLine, AProgramGoesOutAndComesBackByteExact) {
+    std::string prog = NcProgram(300000);
+    test::WriteFile(dir.File("O1000.NC"), prog);
+    port.SetOpen(true);
+    SpawnedPeer capture({"socat", "-u", Raw(pair->B()), "CREATE:" + dir.File("got.bin")});
+    ASSERT_TRUE(capture.Started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    proto.SetFileMask(dir.File("O1000.NC"));
+    proto.StartTransmit();
+    ASSERT_TRUE(WaitFinish(60000));
+    EXPECT_EQ(result, 0);
+    ui.ui.RunUntil([&] { return platform::FileSize(dir.File("got.bin")) >= static_cast<int64_t>(prog.size()); },
+                   20000);
+    capture.Stop();
+    EXPECT_EQ(test::ReadFile(dir.File("got.bin")), prog);
+
+    // And back: the peer feeds the file, the receive ends after the quiet time.
+    finished = false;
+    proto.SetAsciiEOFTimeout(36);
+    proto.SetFileName(dir.File("BACK.NC"));
+    proto.StartReceive();
+    SpawnedPeer feed({"socat", "-u", "FILE:" + dir.File("got.bin"), Raw(pair->B())});
+    ASSERT_TRUE(feed.Started());
+    ui.ui.RunUntil([&] { return feed.Wait(0) >= 0; }, 60000);
+    ASSERT_TRUE(WaitFinish(60000));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::ReadFile(dir.File("BACK.NC")), prog);
+}
+
+TEST_F(TransferLine, XoffFromThePeerHoldsTheSendUntilXon) {
+    std::string prog = NcProgram(200000);
+    test::WriteFile(dir.File("O2000.NC"), prog);
+    port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
+    port.SetOpen(true);
+    SpawnedPeer capture({"socat", "-u", Raw(pair->B()), "CREATE:" + dir.File("got.bin")});
+    ASSERT_TRUE(capture.Started());
+    ui.ui.RunUntil([] { return false; }, 200);
+    auto size = [&] { return platform::FileSize(dir.File("got.bin")); };
+    PeerWrite('\x13');
+    ui.ui.RunUntil([] { return false; }, 100);
+    proto.SetFileMask(dir.File("O2000.NC"));
+    proto.StartTransmit();
+    // Held: the transfer waits with its output queued, and nothing passes.
+    ui.ui.RunUntil([] { return false; }, 800);
+    EXPECT_LE(size(), 0);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(proto.InProgress());
+    PeerWrite('\x11');
+    ASSERT_TRUE(WaitFinish(60000));
+    EXPECT_EQ(result, 0);
+    ui.ui.RunUntil([&] { return size() >= static_cast<int64_t>(prog.size()); }, 20000);
+    capture.Stop();
+    EXPECT_EQ(test::ReadFile(dir.File("got.bin")), prog);
+}
+
+TEST_F(TransferLine, APeerThatHangsUpEndsTheTransferWithCarrierLoss) {
+    std::string prog = NcProgram(2000000);
+    test::WriteFile(dir.File("O3000.NC"), prog);
+    port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
+    port.SetOpen(true);
+    proto.SetAbortNoCarrier(true);
+    proto.SetFileMask(dir.File("O3000.NC"));
+    PeerWrite('\x13');  // held, so the send is still running when the line goes
+    proto.StartTransmit();
+    ASSERT_FALSE(finished) << result;
+    ui.ui.RunUntil([] { return false; }, 300);
+    std::vector<int> logs;
+    proto.OnProtocolLog = [&](TSioCustomProtocol&, uint16_t l) { logs.push_back(l); };
+    ::close(hold);
+    hold = -1;
+    pair.reset();  // the far end goes away
+    ASSERT_TRUE(WaitFinish(20000));
+    EXPECT_EQ(result, ecAbortNoCarrier);
+    EXPECT_EQ(logs, std::vector<int>{lfTransmitFail});
+}
+
+}  // namespace
+}  // namespace nv
