@@ -88,7 +88,6 @@ TEST(MachineSettingsFile, ALargeSectionExportsWithinBounds) {
     test::WriteFile(MachinesIniPath, ini);
     const std::string zvs = env.File("HAAS.ZVS");
     // A pass per key took seconds; one pass takes a small part of the bound.
-    // A pass per key took seconds; one pass takes a small part of the bound.
     int rc = test::RunBounded([&] { ExportMachineSettings(MachinesIniPath, "Haas", zvs); }, 1u << 30, 3);
     EXPECT_EQ(rc, 0);
     const std::string out = test::ReadFile(zvs);
