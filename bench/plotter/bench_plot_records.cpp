@@ -14,33 +14,13 @@
 #include "platform/base/files.h"
 #include "plotter/core/motion_file.h"
 #include "plotter/core/rwindow.h"
+#include "bench/plotter/null_surface.h"
 #include "support/test_support.h"
 
 using namespace nv;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-class NullSurface : public TPlotCanvas {
-public:
-    platform::TRect ClipRect() const override { return {0, 0, 800, 600}; }
-    int PixelsPerInch() const override { return 96; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++lines; }
-    void SetPenColor(platform::TColor c) override { color = c; }
-    platform::TColor PenColor() const override { return color; }
-    void SetPenWidth(int) override {}
-    int PenWidth() const override { return 1; }
-    void SetPenStyle(TPlotPenStyle) override {}
-    TPlotPenStyle PenStyle() const override { return TPlotPenStyle::Solid; }
-    void SetPenMode(TPlotPenMode) override {}
-    void FillRect(const platform::TRect&, platform::TColor) override {}
-    void FillEllipse(const platform::TRect&, platform::TColor) override {}
-    void TextOut(int, int, const std::string&, const std::string&, int, platform::TColor) override {}
-    int TextWidth(const std::string&, const std::string&, int) override { return 0; }
-    long lines = 0;
-    platform::TColor color = 0;
-};
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -59,7 +39,7 @@ double PlainWrite(const std::string& path, size_t bytes) {
 int main(int argc, char** argv) {
     const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
     test::TempDir dir;
-    NullSurface s;
+    bench::NullSurface s;
     Trwindow w;
     w.Reset(s);
     w.SetAspect(800, 600);

@@ -136,6 +136,11 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
         return true;
     },
             [&s](TUiCustomEditor& e) { ResequenceProgram(e, &ProcessDlg(), ResequenceOptionsOf(Options(), s), Conventions()); });
+    Utility(r, bench, "ncutil.transform", "Rotate / Mirror / Scale / Translate / Abs / Inc", "Transform",
+            [&s] { return ShowTransformDialog(s); },
+            [&s](TUiCustomEditor& e) {
+                RotateScaleTranslate(e, &ProcessDlg(), TransformOptionsOf(s), Conventions(), ZVXSetupDlg().GetArcType());
+            });
     Utility(r, bench, "ncutil.swap_text", "Swap Text (Exchange)", "Swap", [&s] { return ShowSwapDialog(s); },
             [&s](TUiCustomEditor& e) { SwapText(e, {s.SwapA, s.SwapB, s.SwapMatchCase}); });
 }

@@ -325,4 +325,94 @@ bool ShowSplitterDialog(TNcUtilitySession& s) {
     return Edit(s, d, ws);
 }
 
+TTransformOptions TransformOptionsOf(const TNcUtilitySession& s) {
+    TTransformOptions o;
+    o.Op = static_cast<TTransformOp>(std::clamp(s.TransformOp, 0, 3));
+    const std::string* v = s.Values[static_cast<int>(o.Op)];
+    o.V1 = EvaluateText(v[0]);
+    o.V2 = EvaluateText(v[1]);
+    o.V3 = EvaluateText(v[2]);
+    o.Plane = s.Plane;
+    o.InputAbsolute = s.InputAbsolute;
+    o.OutputAbsolute = s.OutputAbsolute;
+    o.StartPosition = s.StartPosition;
+    o.StartX = EvaluateText(s.Start[0]);
+    o.StartY = EvaluateText(s.Start[1]);
+    o.StartZ = EvaluateText(s.Start[2]);
+    return o;
+}
+
+bool ShowTransformDialog(TNcUtilitySession& s) {
+    TNcUtilitySession ws = s;
+    platform::TBoundDialog d("Rotate / Mirror / Scale / Translate / Abs / Inc");
+    int page = d.AddPage("Transform");
+    d.AddCombo(page, "Operation", {"Rotate", "Mirror", "Scale", "Translate"}, &ws.TransformOp);
+    const char* labels[4][3] = {{"-X-Center", "-Y-Center", "Angle:"},
+                                {"-X-Center", "-Y-Center", "Angle:"},
+                                {"-X-Center", "-Y-Center", "Scale"},
+                                {"-X- Offset", "-Y-Offset", "-Z- Offset"}};
+    const char* groups[4] = {"Rotate", "Mirror", "Scale", "Translate"};
+    int centreLabels[3][2] = {};
+    for (int op = 0; op < 4; ++op) {
+        int g = d.AddGroup(page, groups[op]);
+        for (int k = 0; k < 3; ++k) {
+            int id = d.AddText(g, labels[op][k], &ws.Values[op][k]);
+            d.SetControlExit(id, [&d, id] { EvaluateEditField(d, id); });
+            if (op < 3 && k < 2) centreLabels[op][k] = id;
+        }
+    }
+    bool inInc = !ws.InputAbsolute, outInc = !ws.OutputAbsolute;
+    int in = d.AddGroup(page, "Input Mode");
+    d.AddRadio(in, "Abs", &ws.InputAbsolute);
+    d.AddRadio(in, "Inc", &inInc);
+    int out = d.AddGroup(page, "Output Mode");
+    d.AddRadio(out, "Abs", &ws.OutputAbsolute);
+    d.AddRadio(out, "Inc", &outInc);
+    bool planes[3] = {ws.Plane == 1, ws.Plane == 2, ws.Plane == 3};
+    int plane = d.AddGroup(page, "Plane");
+    d.AddRadio(plane, "XY Plane", &planes[0]);
+    d.AddRadio(plane, "XZ Plane (lathe)", &planes[1]);
+    d.AddRadio(plane, "YZ Plane", &planes[2]);
+    int startBox = d.AddCheck(page, "Define Start Position", &ws.StartPosition);
+    int starts[3];
+    const char* startLabels[3] = {"-X- Start", "-Y-Start", "-Z- Start"};
+    for (int k = 0; k < 3; ++k) {
+        starts[k] = d.AddText(page, startLabels[k], &ws.Start[k]);
+        int id = starts[k];
+        d.SetControlExit(id, [&d, id] { EvaluateEditField(d, id); });
+    }
+    // An incremental program needs its start; the centre labels follow the plane.
+    auto update = [&] {
+        if (inInc && !ws.StartPosition) {
+            ws.StartPosition = true;
+            d.Load();
+        }
+        for (int k = 0; k < 3; ++k) d.SetControlEnabled(starts[k], ws.StartPosition);
+        static const char* names[4][2] = {{"", ""}, {"-X- Center", "-Y- Center"}, {"-X- Center", "-Z- Center"},
+                                           {"-Y- Center", "-Z- Center"}};
+        int p = planes[1] ? 2 : planes[2] ? 3 : 1;
+        for (int op = 0; op < 3; ++op)
+            for (int k = 0; k < 2; ++k) d.SetControlCaption(centreLabels[op][k], names[p][k]);
+        (void)startBox;
+    };
+    d.OnEdited = [&] {
+        d.Store();
+        update();
+    };
+    d.OnOk = [&] {
+        ws.InputAbsolute = !inInc;
+        ws.OutputAbsolute = !outInc;
+        ws.Plane = planes[1] ? 2 : planes[2] ? 3 : 1;
+        std::string refusal = TransformOptionsError(TransformOptionsOf(ws));
+        if (!refusal.empty()) Error(refusal);
+        return refusal.empty();
+    };
+    HelpTopic(d, "RotateMirrorScaleTranslate");
+    d.Load();
+    update();
+    if (d.Exec() != platform::mrOk) return false;
+    s = ws;
+    return true;
+}
+
 }  // namespace nv

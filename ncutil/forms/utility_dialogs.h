@@ -11,6 +11,7 @@
 #include "ncutil/reformat.h"
 #include "ncutil/resequence.h"
 #include "ncutil/spaces_swap.h"
+#include "ncutil/transform.h"
 #include "ncutil/word_arithmetic.h"
 
 namespace nv {
@@ -34,6 +35,17 @@ struct TNcUtilitySession {
     std::string SwapA, SwapB;
     bool SwapMatchCase = true;
     TSplitOptions Split;
+    // Rotate / mirror / scale / translate: the boxes' texts by operation
+    // (rotate, mirror, scale, translate) and the start position.
+    int TransformOp = 0;
+    std::string Values[4][3] = {{"0.0000", "0.0000", "0.0000"},
+                                {"0.0000", "0.0000", "0.0000"},
+                                {"0.0000", "0.0000", "1.0000"},
+                                {"0.0000", "0.0000", "0.0000"}};
+    bool InputAbsolute = true, OutputAbsolute = true;
+    int Plane = 1;
+    bool StartPosition = false;
+    std::string Start[3] = {"0.0000", "0.0000", "0.0000"};
 };
 TNcUtilitySession& NcUtilitySession();
 
@@ -54,6 +66,7 @@ bool ShowLineBeginEndDialog(TNcUtilityOptions& o);
 bool ShowSwapDialog(TNcUtilitySession& s);
 bool ShowCleanupDialog(TNcUtilityOptions& o);
 bool ShowSplitterDialog(TNcUtilitySession& s);
+bool ShowTransformDialog(TNcUtilitySession& s);
 
 // The options of a run, read from the dialogs' values; texts that are no
 // whole number raise the conversion error.
@@ -62,5 +75,6 @@ TReformatOptions ReformatOptionsOf(const TNcUtilityOptions& o, const TNcUtilityS
 TArithmeticOptions ArithmeticOptionsOf(const TNcUtilityOptions& o);
 TMakeColumnsOptions MakeColumnsOptionsOf(const TNcUtilityOptions& o);
 TLineBeginEndOptions LineBeginEndOptionsOf(const TNcUtilityOptions& o);
+TTransformOptions TransformOptionsOf(const TNcUtilitySession& s);
 
 }  // namespace nv

@@ -129,13 +129,13 @@ void Trwindow::OpenDisplayList() {
 }
 
 void Trwindow::RestartDisplayList() {
-    if (!recording_) return;
+    if (!recording_ || listName_.empty()) return;
     CloseList();
     OpenList(true);
 }
 
 void Trwindow::ReopenDisplayList() {
-    if (!recording_) return;
+    if (!recording_ || listName_.empty()) return;
     OpenList(false);
 }
 
@@ -431,7 +431,7 @@ void Trwindow::SetPenWidthWorld(TPlotCanvas& c, double size) {
 }
 
 void Trwindow::Clear(TPlotCanvas& c) {
-    if (recording_) {
+    if (recording_ && !listName_.empty()) {
         try {
             CloseList();
         } catch (const platform::EInOutError&) {

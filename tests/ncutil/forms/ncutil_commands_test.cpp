@@ -171,6 +171,22 @@ TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
     EXPECT_EQ(Text(e), "G01 Y1.5 X2.5 (x)||M30|JUNK||");
 }
 
+TEST_F(NcUtilityCommandsTest, TransformTranslatesAndRefusesIncrementalWithoutStart) {
+    TUiCustomTextFileEditor& e = Open("N10 G01 X1. Y2. F10. (CUT)\r\n");
+    Answer(
+        [](platform::TBoundDialog& d) {
+            d.SetControlText(d.FindControl("Operation"), "Translate");
+            d.ClickButton(d.FindControl("Inc"));  // the input mode's: the start position is checked with it
+            d.ClickButton(d.FindControl("Abs"));
+            d.SetControlText(d.FindControl("-X- Offset"), "1/2");
+            d.ExitControl(d.FindControl("-X- Offset"));
+        });
+    form->Run("ncutil.transform");
+    EXPECT_EQ(Text(e), "N10 G01 X1.5 Y2. F10. (CUT)||");
+    e.Undo();
+    EXPECT_EQ(Text(e), "N10 G01 X1. Y2. F10. (CUT)||");
+}
+
 TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {
     Open("%\r\nO100\r\nG00\r\nO200\r\nG01\r\n%\r\n");
     std::string folder = env->env.Path();

@@ -1,0 +1,1310 @@
+#include "plotter/core/nc_interpreter.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/base/number_format.h"
+#include "plotter/core/block_reader.h"
+#include "plotter/core/nc_errors.h"
+#include "plotter/core/path_dxf.h"
+#include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_state.h"
+#include "plotter/core/rwindow.h"
+#include "shell/maths/wmathlib.h"
+
+namespace nv {
+
+namespace {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool Has(std::string_view block, std::string_view what) {
+    return !what.empty() && block.find(what) != std::string_view::npos;
+}
+
+// The letter of a parameter string: "NONE" and empty letters match nothing.
+bool Letter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
+
+}  // namespace
+
+void StripComments(std::string& block, std::string_view start, std::string_view stop, std::string_view endOfBlock) {
+    if (!endOfBlock.empty() && endOfBlock != "NONE") {
+        size_t e = block.find(endOfBlock);
+        if (e != std::string::npos) block.erase(e);
+    }
+    if (start.empty() || start == "NONE") return;
+    // Every message goes, so that no letter inside one is read as a word.
+    for (size_t from = 0; from < block.size();) {
+        size_t s = block.find(start, from);
+        if (s == std::string::npos) return;
+        size_t e = stop.empty() || stop == "NONE" ? std::string::npos : block.find(stop, s + start.size());
+        if (e == std::string::npos) {
+            block.erase(s);
+            return;
+        }
+        block.erase(s, e + stop.size() - s);
+        from = s;
+    }
+}
+
+TNcInterpreter::TNcInterpreter(TPlotState& state, Trwindow& window, TPlotCanvas& canvas, TProgramSource& program,
+                               TInterpreterHost& host)
+    : s_(state), w_(window), c_(canvas), program_(program), host_(host) {
+    scratch_.reserve(1024);
+}
+
+double TNcInterpreter::TotalTime() const { return s_.FinishedTime; }
+double TNcInterpreter::TotalCost() const { return s_.CostBase; }
+
+void TNcInterpreter::Pump(bool force) {
+    // Window messages at most every few milliseconds: a million-block program
+    // must not spend its time in the message loop.
+    if (!force && (++pumpCounter_ & 63) != 0) return;
+    int64_t now = NowMs();
+    if (!force && now - lastPumpTicks_ < 4) return;
+    lastPumpTicks_ = now;
+    host_.PumpMessages();
+}
+
+void TNcInterpreter::Report(int code, double value) { ReportError(s_, host_.ErrorHost(), code, value); }
+
+double TNcInterpreter::Word(std::string_view letter, bool& found, int format, int left, int right) {
+    TAddressValue v = GetAddressValue(s_.BlockText, letter, format, left, right, s_.PVI(105) == 0);
+    found = v.Found;
+    if (v.BadFormat) {
+        s_.BadFormatLetter = letter.empty() ? '?' : letter[0];
+        Report(NcBadFormat);
+    }
+    return v.Value;
+}
+
+double TNcInterpreter::AxisWord(std::string_view letter, bool& found) {
+    if (letter.empty() || letter == "NONE") {
+        found = false;
+        return 0;
+    }
+    return s_.Metric ? Word(letter, found, s_.PVI(61), s_.PVI(64), s_.PVI(65))
+                     : Word(letter, found, s_.PVI(61), s_.PVI(62), s_.PVI(63));
+}
+
+void TNcInterpreter::ResetInterpreter() {
+    s_.ResetMachineState(host_.Prompt());
+    offX_ = offY_ = offZ_ = offA_ = offB_ = offC_ = 0;
+    homeX_ = s_.HomeX;
+    homeY_ = s_.HomeY;
+    homeZ_ = s_.HomeZ;
+    arcI_ = arcJ_ = arcK_ = arcR_ = 0;
+    threadLead_ = 0.1;
+    peck_ = initialZ_ = cycleDepth_ = cycleBottom_ = 0;
+    cycleActive_ = cycleStarted_ = peckCycle_ = feedOut_ = fullRetract_ = false;
+    mCode_ = -9999;
+    previousTool_ = 0;
+    maxSpeedSet_ = maxSpeedBlock_ = false;
+    totalDwell_ = toolDwell_ = 0;
+    hitCount_ = totalHits_ = blockCount_ = toolChanges_ = 0;
+    lastBlockTime_ = 0;
+    corner_[0] = corner_[1] = Corner{};
+    cornerSlot_ = 1;
+    cornerPending_ = false;
+    s_.CurrentLine = 1;
+    s_.EndOfProgram = false;
+}
+
+void TNcInterpreter::RestartRun() {
+    s_.ReturnHome(&w_, &c_);
+    offX_ = offY_ = offZ_ = offA_ = offB_ = offC_ = 0;
+    s_.Tools.assign(1, TToolListEntry{});
+    s_.Tools[0].ToolNumber = 1;
+    Restart = false;
+}
+
+void TNcInterpreter::Rewind() {
+    s_.RunState = RsRewind;
+    s_.EndOfProgram = false;
+    s_.CurrentLine = 1;
+    Restart = true;
+}
+
+void TNcInterpreter::StartRun() {
+    if (Restart) RestartRun();
+    s_.StopAfterBlock = false;
+    axisSeen_ = moveSeen_ = goHome_ = false;
+    s_.ToolTime = 0;
+    lastBlockTime_ = 0;
+    hitCount_ = 0;
+    if (s_.PVI(1) == 4 && s_.PVS(13) == NoStringValue && host_.Prompt())
+        InputNumber(*host_.Prompt(), "Enter Feedrate in IPM", s_.Feed, s_.Feed);
+    if (s_.EndOfProgram) return;
+    int slot = s_.Operations.FindOperationByTool(s_.ToolNumber, s_.Lathe);
+    toolImage_ = false;
+    if (slot > 0) {
+        const TOperationRecord& op = s_.Operations.Slot(slot);
+        s_.Operations.SetCurrentOperation(op.OpNumber);
+        homeX_ = op.HomeX;
+        homeY_ = op.HomeY;
+        homeZ_ = op.HomeZ;
+        pathColor_ = s_.Operations.CurrentOperationColor();
+        w_.SetColorIndex(c_, pathColor_);
+        if (s_.Settings.STool) {
+            toolImage_ = true;
+            s_.ClearImageTables();
+            s_.ToolImage.BuildOperationToolImage(op);
+        }
+    } else {
+        s_.Operations.SetCurrentOperation(NoOperation);
+        pathColor_ = pathColor_ % 15 + 1;
+        w_.SetColorIndex(c_, pathColor_);
+    }
+    s_.SetRunSpeed(s_.GetRunSpeed());
+}
+
+bool TNcInterpreter::ReadNextBlock() {
+    Pump(false);
+    const int count = program_.LineCount();
+    if (s_.CurrentLine < 1 || s_.CurrentLine > count) {
+        s_.EndOfProgram = true;
+        s_.CurrentLine = count;
+        return false;
+    }
+    std::string_view line = program_.Line(s_.CurrentLine);
+    if (line.size() > 32767) line = line.substr(0, 32767);
+    host_.HighlightLine(s_.CurrentLine);
+    s_.LineText.assign(line);
+    s_.BlockText.assign(line);
+    ++s_.CurrentLine;
+    StripComments(s_.BlockText, s_.PVS(24), s_.PVS(25), s_.PVS(26));
+    // A directive line starts with "<": time directives and annotations.
+    size_t first = s_.BlockText.find_first_not_of(" \t");
+    if (first != std::string::npos && s_.BlockText[first] == '<') {
+        char kind = first + 1 < s_.BlockText.size() ? char(std::toupper((unsigned char)s_.BlockText[first + 1])) : 0;
+        if (kind == 'D' || kind == 'T') {
+            std::string number = s_.BlockText.substr(first + 2, 10);
+            double v = 0;
+            int code = 0;
+            platform::Val(number, v, code);
+            if (code == 0 && !number.empty()) {
+                if (kind == 'T') {
+                    s_.ToolTime += v;
+                } else if (s_.Feed > 0) {
+                    s_.ToolTime += v / s_.Feed;
+                } else {
+                    Report(NcZeroDivisor);
+                }
+            }
+        } else if (kind == 'X') {
+            size_t lt = s_.LineText.find('<');
+            size_t gt = s_.LineText.find('>', lt);
+            s_.BlockText = s_.LineText.substr(lt, gt == std::string::npos ? std::string::npos : gt - lt + 1);
+            bool f;
+            double x = Word("X", f, 0, 0, 0);
+            if (!f) x = 0;
+            double y = Word("Y", f, 0, 0, 0);
+            if (!f) y = 0;
+            double h = Word("S", f, 0, 0, 0);
+            if (!f) h = 0.125;
+            std::string text = gt == std::string::npos ? std::string() : s_.LineText.substr(gt + 1);
+            w_.SetRecording(false);
+            w_.DrawText(c_, x, y, 0, h, text);
+            w_.SetRecording(true);
+            w_.MoveTo(c_, s_.X, s_.Y, s_.Z);
+        }
+        s_.BlockText = " ";
+    }
+    return true;
+}
+
+void TNcInterpreter::RunProgram() {
+    // A run started from a handler while a run is in progress would share its state.
+    if (running_) return;
+    running_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{running_};
+    for (;;) {
+        StartRun();
+        while (!s_.EndOfProgram) {
+            if (Closing) return;
+            if (!s_.RetryBlock) {
+                if (!ReadNextBlock()) break;
+            }
+            InterpretBlock();
+            if (Closing) return;
+            Pump(false);
+            if (s_.RunState == RsPause) return;
+            if (s_.RunState == RsStop) {
+                s_.RunState = RsRun;
+                return;
+            }
+            if (s_.RunState == RsRunToEnd) s_.StopAfterBlock = false;
+            previousTool_ = s_.ToolNumber;
+            if (s_.StopAfterBlock) break;
+        }
+        if (s_.EndOfProgram) {
+            ToolAccounting();
+            if (!Silent) EndOfProgramQuestion();
+            return;
+        }
+        if (Restart || !s_.Settings.Skip || s_.EndOfProgram) return;
+    }
+}
+
+void TNcInterpreter::EndOfProgramQuestion() {
+    s_.Mode = MmLinear;
+    if (!host_.AskRestart()) return;
+    host_.GotoFirstLine();
+    w_.RestartDisplayList();
+    s_.EndOfProgram = false;
+    Restart = true;
+    ResetInterpreter();
+    s_.Motion.Truncate();
+}
+
+void TNcInterpreter::RunForExtents() {
+    const bool skip = s_.Settings.Skip, grid = s_.Settings.Grid, silent = Silent;
+    Silent = true;
+    s_.Settings.Grid = false;
+    s_.Motion.Truncate();
+    Restart = true;
+    s_.EndOfProgram = false;
+    ResetInterpreter();
+    w_.ResetExtents();
+    s_.Settings.Skip = true;
+    const bool recording = w_.Recording();
+    w_.SetRecording(false);
+    RunProgram();
+    w_.SetRecording(recording);
+    w_.ZoomToExtents(0.1);
+    w_.SetViewport(c_);
+    Restart = true;
+    s_.EndOfProgram = false;
+    ResetInterpreter();
+    s_.Motion.Truncate();
+    s_.Settings.Grid = grid;
+    s_.Settings.Skip = skip;
+    // Pacing and the end-of-program question come back after the zoom.
+    Silent = silent;
+}
+
+// ---- One block -------------------------------------------------------------
+
+void TNcInterpreter::InterpretBlock() {
+    const bool empty = s_.BlockText.empty() || s_.BlockText == " " ||
+                       s_.BlockText.find_first_not_of(" \t") == std::string::npos;
+    if (s_.EndOfProgram || empty) {
+        s_.PreviousMode = s_.Mode;
+        s_.RetryBlock = false;
+        return;
+    }
+    axisSeen_ = moveSeen_ = false;
+    s_.RetryBlock = false;
+    goHomeAlt_ = false;
+    maxSpeedBlock_ = false;
+    ++blockCount_;
+    if (!Silent && !s_.FastPass)
+        s_.WaitRunTick([this] { host_.PumpMessages(); }, [this] { return Closing || s_.RunState == RsStop; });
+    if (s_.PVI(93) == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW)) s_.Mode = MmLinear;
+
+    // G words: each whole G word of the block in turn.
+    const bool firstOnly = s_.ControlVariant != 0;
+    for (int n = 0; n < 64; ++n) {
+        bool found;
+        double g = Word("G", found, 0, 0, 0);
+        if (!found) break;
+        if (std::fabs(g) < 2147483647.0) ApplyGCode(int(g));
+        s_.RemoveGWord();
+        if (s_.RetryBlock) return;
+        if (firstOnly) break;
+    }
+    // M word.
+    {
+        bool found;
+        double m = Word("M", found, 0, 0, 0);
+        if (found && std::fabs(m) < 2147483647.0) mCode_ = int(m);
+        if (s_.Lathe) {
+            if (mCode_ == s_.PVI(53)) s_.CssHold = true;
+            if (mCode_ == s_.PVI(54)) s_.CssHold = false;
+            for (int k = 1; k <= s_.PVI(79) && k <= 6; ++k) {
+                if (s_.PVI(79 + k) == mCode_) {
+                    s_.SpindleRange = k;
+                    double limit = 21 + k <= ParamRealCount ? s_.PVR(21 + k) : NoRealValue;
+                    s_.MaxSpindleSpeed = (maxSpeedSet_ && spindleMax_ < limit) ? spindleMax_ : limit;
+                }
+            }
+        }
+    }
+    if (s_.Mode < 6 && !goHomeAlt_) {
+        ReadAxisWords();
+        if (s_.Mode == MmCW || s_.Mode == MmCCW) axisSeen_ = moveSeen_ = true;
+        if (s_.PVI(1) <= 2) {
+            const int f = s_.PVI(107), l = s_.PVI(108), r = s_.PVI(109);
+            modeBeforeRotary_ = s_.Mode;
+            bool found;
+            double v = Letter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
+            if (found) {
+                s_.A = v * DegToRad;
+                s_.Mode = 21;
+                axisSeen_ = true;
+            }
+            v = Letter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
+            if (found) {
+                s_.B = v * DegToRad;
+                s_.Mode = 22;
+                axisSeen_ = true;
+            }
+            const bool cornerC = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
+            v = (Letter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
+            if (found) {
+                s_.C = v * DegToRad;
+                s_.Mode = 23;
+                axisSeen_ = true;
+            }
+        }
+        if (s_.Mode == MmLinear) {
+            const bool round = Has(s_.BlockText, ",R") || Has(s_.BlockText, ", R");
+            const bool chamfer = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
+            if (round || chamfer) {
+                cornerSlot_ = (corner_[0].Round || corner_[0].Chamfer) ? 2 : 1;
+                Corner& k = corner_[cornerSlot_ - 1];
+                k = Corner{};
+                size_t at = s_.BlockText.find(round ? ",R" : ",C");
+                if (at == std::string::npos) at = s_.BlockText.find(round ? ", R" : ", C");
+                double size = GetAddressValue(std::string_view(s_.BlockText).substr(at),
+                                              round ? "R" : "C", s_.PVI(107), s_.PVI(108), s_.PVI(109))
+                                  .Value;
+                k.Round = round;
+                k.Chamfer = !round;
+                k.Size = size;
+                k.SX = s_.OldX, k.SY = s_.OldY, k.SZ = s_.OldZ;
+                k.EX = s_.X, k.EY = s_.Y, k.EZ = s_.Z;
+                cornerPending_ = cornerSlot_ == 1;
+            }
+        }
+        if (!CheckLimits()) return;
+    }
+    if (s_.Lathe && s_.Css) {
+        if (s_.PVS(18) == NoStringValue) s_.CssRadius = std::fabs(s_.X);
+        else s_.CssRadius = std::fabs(s_.X - s_.OldX + s_.CssRadius);
+    }
+    ReadSpindleAndFeed();
+    if (s_.RetryBlock) return;
+    if (s_.Mode == MmCW || s_.Mode == MmCCW || (s_.Mode >= 12 && s_.Mode <= 19)) axisSeen_ = true;
+    if (axisSeen_ && cornerPending_) s_.Settings.Arrows = false;
+
+    if (axisSeen_) {
+        Execute();
+        if (s_.RetryBlock) return;
+        host_.UpdateReadout();
+    }
+    if (goHome_) {
+        s_.X = homeX_;
+        s_.Y = homeY_;
+        s_.Z = homeZ_;
+        const int mode = s_.Mode;
+        s_.Mode = MmRapid;
+        RapidLine(s_.X, s_.Y, s_.Z);
+        MoveTime();
+        s_.Mode = mode;
+        goHome_ = false;
+        s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
+        if (s_.RetryBlock) return;
+    }
+    s_.Mode = s_.ModalMode;
+    // Stops and tool changes.
+    if (mCode_ != -9999 && (mCode_ == s_.PVI(55) || mCode_ == s_.PVI(43) || mCode_ == s_.PVI(44))) {
+        bool found;
+        Word("M", found, 0, 0, 0);
+        if (found) s_.StopAfterBlock = true;
+    }
+    if (Letter(s_.PVS(14))) {
+        bool found;
+        double t = Word(s_.PVS(14), found, 0, 4, 4);
+        if (found) {
+            s_.ToolNumber = int(std::lround(t));
+            s_.StopAfterBlock = true;
+            if (s_.PVI(111) != 9999 && s_.ToolNumber > s_.PVI(111) && s_.PVI(111) != NoIntValue) {
+                Report(NcToolTooGreat, s_.ToolNumber);
+                if (s_.RetryBlock) return;
+            }
+        }
+    }
+    s_.PreviousMode = s_.Mode;
+    lastBlockTime_ = s_.ToolTime;
+    if (s_.StopAfterBlock) ToolAccounting();
+}
+
+void TNcInterpreter::ToolAccounting() {
+    totalDwell_ += toolDwell_;
+    totalHits_ += hitCount_;
+    s_.ToolTime = s_.ToolTime * (TPlotState::NearUnset(s_.PVR(9)) ? 1.0 : s_.PVR(9)) +
+                  (TPlotState::NearUnset(s_.PVR(5)) ? 0.0 : s_.PVR(5)) / 60;
+    s_.FinishedTime += s_.ToolTime;
+    s_.CostBase += (TPlotState::NearUnset(s_.PVR(7)) ? 0.0 : s_.PVR(7)) / 60 * s_.ToolTime;
+    toolDwell_ = 0;
+    TToolListEntry e;
+    e.ToolNumber = previousTool_;
+    e.Feed = s_.Feed;
+    e.Speed = s_.SpindleSpeed;
+    e.ToolTime = s_.ToolTime;
+    e.TotalTime = s_.FinishedTime;
+    // Every tool is kept; the graph and the reports show what they can.
+    s_.Tools.push_back(e);
+    if (!s_.EndOfProgram) ++toolChanges_;
+    host_.UpdateReadout();
+    s_.ToolTime = 0;
+    hitCount_ = 0;
+}
+
+void TNcInterpreter::ApplyGCode(int code) {
+    const int type = s_.PVI(1);
+    const bool mill = type == 1, lathe = type == 2;
+    auto is = [&](int n) { return s_.PVI(n) != NoIntValue && code == s_.PVI(n); };
+    if (is(2) || is(3) || is(92)) s_.Mode = MmRapid;
+    if (is(4) || is(5)) s_.Mode = MmLinear;
+    if (is(6) || is(7)) s_.Mode = MmCW;
+    if (is(8) || is(9)) s_.Mode = MmCCW;
+    if (mill) {
+        for (int n = 33; n <= 39; ++n)
+            if (is(n)) {
+                s_.Mode = MmCycle;
+                cycleActive_ = cycleStarted_ = true;
+                feedOut_ = n >= 36;
+                peckCycle_ = false;
+                if (n == 35) {
+                    peckCycle_ = true;
+                    bool found = false;
+                    double v = Letter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
+                    if (found) peck_ = v;
+                    else {
+                        Report(NcNoPeck);
+                        if (s_.RetryBlock) return;
+                    }
+                }
+            }
+        if (is(32)) {
+            peckCycle_ = false;
+            s_.Mode = MmRapid;
+            cycleActive_ = false;
+        }
+        if (is(40)) fullRetract_ = false;
+        if (is(41)) {
+            fullRetract_ = true;
+            initialZ_ = s_.OldZ;
+        }
+    }
+    if (lathe) {
+        if (is(146)) s_.Mode = MmGroove1;
+        if (is(145)) s_.Mode = MmGroove2;
+        if (is(144)) s_.Mode = MmPattern;
+        if (is(138)) s_.Mode = MmFinCyc;
+        if (is(139)) s_.Mode = MmFacCyc;
+        if (is(29)) s_.Mode = MmThdCyc;
+        if (is(30)) s_.Mode = MmRghCyc;
+        if (is(31)) s_.Mode = MmDrlCyc;
+        if (is(28)) s_.Mode = MmThread;
+        if (is(26)) s_.Css = false;
+        if (is(27)) {
+            s_.Css = true;
+            if (s_.Mode == MmThread) Report(NcCssThread);
+            bool found = false;
+            double r = Letter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
+            if (Letter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
+            else if (!Letter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
+        }
+    }
+    if (mill || lathe) {
+        if (is(58)) s_.FeedMode = 0;
+        if (is(59)) s_.FeedMode = 1;
+    }
+    if (type == 3 && !(s_.Mode >= 1 && s_.Mode <= 3)) {
+        s_.Mode = MmCycle;
+        cycleActive_ = true;
+    }
+    s_.ModalMode = s_.Mode;
+    if (is(25) || is(117)) {
+        goHome_ = true;
+        s_.Mode = s_.ModalMode = MmRapid;
+        if (is(117)) goHomeAlt_ = true;
+    }
+    if (is(13)) Dwell(false);
+    else if (is(14)) Dwell(true);
+    if (s_.RetryBlock) return;
+    if (is(95)) s_.Mode = MmPreset;
+    if (code >= 54 && code <= 59) {
+        const auto& w = s_.WorkOffsets[size_t(code - 53)];
+        s_.WorkOffsets[0] = w;
+        offX_ = w[1], offY_ = w[2], offZ_ = w[3], offA_ = w[4], offB_ = w[5], offC_ = w[6];
+    }
+    maxSpeedBlock_ = false;
+    if (lathe && is(42)) {
+        maxSpeedBlock_ = true;
+        bool found = false;
+        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
+        if (found) {
+            maxSpeedSet_ = true;
+            spindleMax_ = v;
+            s_.MaxSpindleSpeed = v;
+        }
+    }
+    if (is(18)) s_.Metric = false;
+    else if (is(19)) s_.Metric = true;
+    else if (is(15)) s_.Absolute = true;
+    else if (is(16)) s_.Absolute = false;
+    else if (is(21)) s_.Plane = 0;
+    else if (is(22)) s_.Plane = 1;
+    else if (is(23)) s_.Plane = 2;
+    else if (is(140)) {
+        std::string block = s_.BlockText;
+        s_.SetWorkOffsetBlock(block);
+        if (block.empty()) s_.BlockText = " ";
+    }
+    if (s_.Mode == MmPreset) Preset();
+}
+
+void TNcInterpreter::Dwell(bool revolutions) {
+    s_.Mode = revolutions ? MmRDwell : MmDwell;
+    bool found = false;
+    double v = 0;
+    if (Letter(s_.PVS(23))) v = Word(s_.PVS(23), found, s_.PVI(123), s_.PVI(62), s_.PVI(63));
+    if (!found && Letter(s_.PVS(30))) {
+        for (char ch : s_.PVS(30)) {
+            char l[2] = {char(std::toupper((unsigned char)ch)), 0};
+            v = Word(l, found, s_.PVI(123), s_.PVI(62), s_.PVI(63));
+            if (found) break;
+        }
+    }
+    if (!found) {
+        Report(NcNoDwell);
+        return;
+    }
+    double minutes;
+    if (revolutions) {
+        if (!(std::fabs(s_.SpindleSpeed) > 0)) {
+            Report(NcZeroDivisor);
+            return;
+        }
+        minutes = v / std::fabs(s_.SpindleSpeed);
+    } else {
+        minutes = v / 60;
+    }
+    toolDwell_ += minutes;
+    s_.ToolTime += minutes;
+}
+
+void TNcInterpreter::Preset() {
+    const int how = s_.PVI(97);
+    double* axes[3] = {&s_.X, &s_.Y, &s_.Z};
+    double* offs[3] = {&offX_, &offY_, &offZ_};
+    for (int a = 0; a < 3; ++a) {
+        bool found = false;
+        double v = AxisWord(s_.PVS(1 + a), found);
+        if (!found) continue;
+        v *= s_.PVR(1 + a);
+        if (how == 0) *offs[a] = *axes[a] - v;
+        else if (how == 2) *offs[a] = *offs[a] - *axes[a] - v;
+    }
+    if (how == 2) w_.MoveTo(c_, s_.X, s_.Y, s_.Z);
+}
+
+void TNcInterpreter::ReadAxisWords() {
+    double* axes[3] = {&s_.X, &s_.Y, &s_.Z};
+    const double olds[3] = {s_.OldX, s_.OldY, s_.OldZ};
+    const double offs[3] = {offX_, offY_, offZ_};
+    for (int a = 0; a < 3; ++a) {
+        bool found = false;
+        double v = AxisWord(s_.PVS(1 + a), found);
+        if (found) {
+            axisSeen_ = moveSeen_ = true;
+            v *= s_.PVR(1 + a);
+            *axes[a] = s_.Absolute ? v + offs[a] : olds[a] + v;
+        }
+        v = AxisWord(s_.PVS(7 + a), found);
+        if (found) {
+            axisSeen_ = moveSeen_ = true;
+            *axes[a] = olds[a] + v * s_.PVR(38 + a);
+        }
+    }
+}
+
+bool TNcInterpreter::CheckLimits() {
+    if (!s_.Settings.Limits) return true;
+    if (s_.X > s_.PVR(10)) Report(NcXOver);
+    else if (s_.X < s_.PVR(11)) Report(NcXUnder);
+    if (s_.RetryBlock) return false;
+    if (!s_.Lathe) {
+        if (s_.Y > s_.PVR(12)) Report(NcYOver);
+        else if (s_.Y < s_.PVR(13)) Report(NcYUnder);
+        if (s_.RetryBlock) return false;
+    }
+    if (s_.PVI(1) <= 2) {
+        if (s_.Z > s_.PVR(14)) Report(NcZOver);
+        else if (s_.Z < s_.PVR(15)) Report(NcZUnder);
+    }
+    return !s_.RetryBlock;
+}
+
+void TNcInterpreter::ReadSpindleAndFeed() {
+    if (s_.PVI(1) <= 2 && !maxSpeedBlock_) {
+        bool found = false;
+        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
+        if (!found && Letter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
+        if (found) {
+            if (s_.PVR(6) > 0) s_.ToolTime += s_.PVR(6) / 60;
+            if (s_.Css) s_.SurfaceSpeed = v;
+            else s_.SpindleSpeed = v;
+        }
+        if (s_.Css && !s_.CssHold) {
+            if (s_.CssRadius > 0)
+                s_.SpindleSpeed = s_.SurfaceSpeed * (s_.Metric ? 1000.0 : 12.0) / (TwoPi * s_.CssRadius);
+            else if (!TPlotState::NearUnset(s_.MaxSpindleSpeed))
+                s_.SpindleSpeed = s_.MaxSpindleSpeed;
+        }
+        if (!TPlotState::NearUnset(s_.MaxSpindleSpeed) && s_.SpindleSpeed > s_.MaxSpindleSpeed)
+            s_.SpindleSpeed = s_.MaxSpindleSpeed;
+    }
+    if (Letter(s_.PVS(17)) && Has(s_.BlockText, s_.PVS(17))) {
+        s_.BlockText.erase(s_.BlockText.find(s_.PVS(17)), s_.PVS(17).size());
+        s_.Mode = s_.ModalMode = MmRapid;
+        rapidString_ = true;
+    }
+    if (s_.Mode != MmDwell && s_.Mode != MmRDwell) {
+        bool found = false;
+        if (s_.FeedMode == 0) {
+            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, s_.PVI(66), s_.PVI(68), s_.PVI(69)) : 0;
+            if (!found && Letter(s_.PVS(29))) v = Word(s_.PVS(29), found, s_.PVI(66), s_.PVI(68), s_.PVI(69));
+            if (found) s_.Feed = v;
+        } else if (s_.FeedMode == 1) {
+            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, s_.PVI(67), s_.PVI(70), s_.PVI(71)) : 0;
+            if (found) s_.FeedPerRev = v;
+            s_.Feed = s_.SpindleSpeed * s_.FeedPerRev;
+        }
+        if (found && rapidString_) {
+            rapidString_ = false;
+            if (s_.Mode != MmCW && s_.Mode != MmCCW) s_.Mode = s_.ModalMode = MmLinear;
+        }
+    }
+    if (s_.Mode == MmThread) {
+        const int letters[4] = {20, 73, 19, 72};
+        bool found = false;
+        double v = 0;
+        for (int n : letters) {
+            if (!Letter(s_.PVS(n))) continue;
+            v = Word(s_.PVS(n), found, s_.PVI(61), s_.PVI(72), s_.PVI(73));
+            if (found) break;
+        }
+        if (found) {
+            threadLead_ = v;
+            s_.Feed = s_.SpindleSpeed * threadLead_;
+        } else {
+            Report(NcNoLead);
+            threadLead_ = 0.1;
+        }
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+void TNcInterpreter::Draw(double x, double y, double z) {
+    double ox, oy, oz;
+    s_.RotaryTransform(x, y, z, ox, oy, oz);
+    w_.LineTo(c_, ox, oy, oz);
+}
+
+void TNcInterpreter::RapidLine(double x, double y, double z) {
+    double ox, oy, oz;
+    s_.RotaryTransform(x, y, z, ox, oy, oz);
+    if (!s_.Settings.Dash) {
+        w_.MoveTo(c_, ox, oy, oz);
+        return;
+    }
+    const int colour = w_.GetColorIndex();
+    w_.SetLineStyle(c_, 3);
+    w_.SetColorIndex(c_, s_.Settings.RapColor);
+    w_.LineTo(c_, ox, oy, oz);
+    w_.SetColorIndex(c_, colour);
+    w_.SetLineStyle(c_, 0);
+}
+
+void TNcInterpreter::FeedLine(double x, double y, double z) {
+    w_.SetLineStyle(c_, 0);
+    Draw(x, y, z);
+}
+
+void TNcInterpreter::ToolAt(double x, double y, double z) {
+    if (!toolImage_) return;
+    double ox, oy, oz;
+    s_.RotaryTransform(x, y, z, ox, oy, oz);
+    s_.ShowToolAt(w_, c_, ox, oy, oz, s_.Settings.ATool, true);
+}
+
+void TNcInterpreter::Arrow(double dx, double dy) {
+    if (!s_.Settings.Arrows) return;
+    double a = VectorAngle(dx, dy);
+    w_.DrawArrowHead(c_, s_.X, s_.Y, s_.Z, a);
+}
+
+void TNcInterpreter::Execute() {
+    const int mode = s_.Mode;
+    const bool mill = s_.PVI(1) == 1;
+    if (mode == MmLinear && (corner_[0].Round || corner_[0].Chamfer)) {
+        if (!cornerPending_) CornerMoves();
+        else cornerPending_ = false;
+        s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
+        return;
+    }
+    arcRecorded_ = false;
+    switch (mode) {
+        case MmRapid:
+        case MmLinear:
+            if (mode == MmLinear) FeedLine(s_.X, s_.Y, s_.Z);
+            else RapidLine(s_.X, s_.Y, s_.Z);
+            if (s_.Lathe) Arrow(s_.Z - s_.OldZ, s_.X - s_.OldX);
+            else Arrow(s_.X - s_.OldX, s_.Y - s_.OldY);
+            ToolAt(s_.X, s_.Y, s_.Z);
+            break;
+        case MmCycle:
+            if (mill) DrillCycleBlock();
+            else RapidLine(s_.X, s_.Y, s_.Z);
+            break;
+        case MmCW:
+        case MmCCW:
+            if (moveSeen_) ArcBlock();
+            break;
+        case MmThread:
+            w_.SetLineStyle(c_, 0);
+            w_.DrawThread(c_, true, s_.OldZ, s_.OldX, s_.Z, s_.X, threadLead_);
+            break;
+        case MmThdCyc: ThreadCycleBlock(); break;
+        case 21:
+        case 22:
+        case 23:
+            if (s_.PVI(1) <= 2) RotaryBlock();
+            break;
+        default:
+            if (mode >= 12 && mode <= 19) {
+                // The lathe's profile cycles are drawn as the move to their end point.
+                FeedLine(s_.X, s_.Y, s_.Z);
+            }
+            break;
+    }
+    if (s_.RetryBlock) return;
+    if (mode == MmRapid || mode == MmLinear || mode == MmThread) {
+        s_.WriteMotionRecord(mode, 0, 0, 0, mode == MmThread ? threadLead_ : 0);
+        if (Dxf) {
+            if (s_.Lathe || mode == MmThread) Dxf->WriteEntity(mode, s_.Z, s_.X, s_.Y, s_.OldZ, s_.OldX, s_.OldY);
+            else Dxf->WriteEntity(mode, s_.X, s_.Y, s_.Z, s_.OldX, s_.OldY, s_.OldZ);
+        }
+    } else if (mode == MmCycle && !mill) {
+        s_.WriteMotionRecord(MmCycle, 0, 0, 0, s_.RPlane);
+        if (Dxf) Dxf->WriteEntity(4, s_.X, s_.Y, s_.Z, 0, 0, 0);
+    }
+    MoveTime();
+    if (s_.RetryBlock) return;
+    // After a drilling cycle the tool stands at its retract level, not in the hole.
+    if (mode == MmCycle && mill) s_.Z = fullRetract_ ? initialZ_ : s_.RPlane;
+    s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
+    s_.OldA = s_.A, s_.OldB = s_.B, s_.OldC = s_.C;
+}
+
+// ---- Arcs ------------------------------------------------------------------
+
+void TNcInterpreter::ArcBlock() {
+    const bool cw = s_.Mode == MmCW;
+    if (s_.PVI(94) == 1) arcI_ = arcJ_ = arcK_ = arcR_ = 0;
+    haveI_ = haveJ_ = haveK_ = haveR_ = false;
+    const int f = s_.PVI(61);
+    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    bool found;
+    double v = Letter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
+    if (found) arcI_ = v * s_.PVR(4), haveI_ = true;
+    v = Letter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
+    if (found) arcJ_ = v * s_.PVR(41), haveJ_ = true;
+    v = Letter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
+    if (found) arcK_ = v * s_.PVR(42), haveK_ = true;
+    v = Letter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
+    if (found) arcR_ = v, haveR_ = true;
+
+    int plane = s_.Plane;
+    if (s_.PVI(1) == 1 && s_.PVI(131) == 1 && haveK_) {
+        if (haveI_) plane = 1;
+        else if (haveJ_) plane = 2;
+    }
+    // The plane's first and second axis and the third (the helix axis).
+    double* p[3];
+    double old[3], ijk[3], off[3];
+    if (plane == 0) {
+        p[0] = &s_.X, p[1] = &s_.Y, p[2] = &s_.Z;
+        old[0] = s_.OldX, old[1] = s_.OldY, old[2] = s_.OldZ;
+        ijk[0] = arcI_, ijk[1] = arcJ_, ijk[2] = arcK_;
+        off[0] = offX_, off[1] = offY_, off[2] = offZ_;
+    } else if (plane == 1) {
+        p[0] = &s_.Z, p[1] = &s_.X, p[2] = &s_.Y;
+        old[0] = s_.OldZ, old[1] = s_.OldX, old[2] = s_.OldY;
+        ijk[0] = arcK_, ijk[1] = arcI_, ijk[2] = arcJ_;
+        off[0] = offZ_, off[1] = offX_, off[2] = offY_;
+    } else {
+        p[0] = &s_.Y, p[1] = &s_.Z, p[2] = &s_.X;
+        old[0] = s_.OldY, old[1] = s_.OldZ, old[2] = s_.OldX;
+        ijk[0] = arcJ_, ijk[1] = arcK_, ijk[2] = arcI_;
+        off[0] = offY_, off[1] = offZ_, off[2] = offX_;
+    }
+    const int method = s_.Absolute ? s_.PVI(10) : s_.PVI(11);
+    double ch = 0, cv = 0;
+    auto radiusCentre = [&](double R) {
+        double c = std::hypot(*p[0] - old[0], *p[1] - old[1]);
+        double d = VectorAngle(*p[0] - old[0], *p[1] - old[1]);
+        if (d == NoValue) d = 0;
+        if (NearZero(c - R)) R -= 0.00001;
+        double q = NearZero(2 * c * R) ? c * c : c / (2 * R);
+        // The half angle at the start point; a radius far larger than the chord gives a quarter turn.
+        double a = std::fabs(q) >= 1 ? 0 : NearZero(q) ? HalfPi : std::atan(std::sqrt(1 - q * q) / q);
+        if (q < 0 && std::fabs(q) < 1) a += PiValue;
+        double t = cw ? d - a : d + a;
+        // A negative radius (the longer way round) puts the centre on the other side.
+        ch = old[0] + R * std::cos(t);
+        cv = old[1] + R * std::sin(t);
+    };
+    switch (method) {
+        case 1: ch = old[0] + ijk[0], cv = old[1] + ijk[1]; break;
+        case 2: ch = old[0] - ijk[0], cv = old[1] - ijk[1]; break;
+        case 3: {
+            const double signs[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+            ch = old[0] + ijk[0], cv = old[1] + ijk[1];
+            for (const auto& sg : signs) {
+                double h = old[0] + sg[0] * ijk[0], vv = old[1] + sg[1] * ijk[1];
+                double r1 = std::hypot(old[0] - h, old[1] - vv), r2 = std::hypot(*p[0] - h, *p[1] - vv);
+                double s0 = std::atan2(old[1] - vv, old[0] - h), e0 = std::atan2(*p[1] - vv, *p[0] - h);
+                double sweep = cw ? s0 - e0 : e0 - s0;
+                while (sweep < 0) sweep += TwoPi;
+                if (std::fabs(r1 - r2) < s_.PVR(37) && (sweep <= HalfPi || std::fabs(sweep - HalfPi) < 0.5 * DegToRad)) {
+                    ch = h, cv = vv;
+                    break;
+                }
+            }
+            break;
+        }
+        case 5:
+            if (haveR_) radiusCentre(arcR_);
+            else ch = old[0] + ijk[0], cv = old[1] + ijk[1];
+            break;
+        case 6:
+            // Polar: the radius word gives the centre on the chord's side, as
+            // the radius method does; without it the centre words count from
+            // the start point.
+            if (haveR_) radiusCentre(arcR_);
+            else ch = old[0] + ijk[0], cv = old[1] + ijk[1];
+            break;
+        default: ch = ijk[0] + off[0], cv = ijk[1] + off[1]; break;
+    }
+    if (s_.ControlVariant == 5) {
+        double ang;
+        int turn = VertexAngle(ang, old[0], old[1], ch, cv, *p[0], *p[1]);
+        if (turn >= 0) s_.Mode = MmCCW;
+    }
+    const bool ccw = s_.Mode == MmCCW;
+    double sr = std::hypot(old[0] - ch, old[1] - cv), er = std::hypot(*p[0] - ch, *p[1] - cv);
+    double sa = VectorAngle(old[0] - ch, old[1] - cv), ea = VectorAngle(*p[0] - ch, *p[1] - cv);
+    if (sa == NoValue) sa = 0;
+    if (ea == NoValue) ea = 0;
+    if (!ccw) {
+        if (sa < ea) sa += TwoPi;
+    } else if (sa > ea) {
+        ea += TwoPi;
+    }
+    if (NearZero(sa - ea)) ea = ccw ? ea + TwoPi : ea - TwoPi;
+    const double sweep = std::fabs(ea - sa);
+    if (plane == 0) {
+        const int lim = s_.PVI(78);
+        const double limit = lim == 0 ? HalfPi : lim == 1 ? PiValue : 1e9;
+        if (sweep > limit && std::fabs(sweep - limit) > 0.5 * DegToRad) {
+            Report(NcArcDegrees, sweep * RadToDeg);
+            if (s_.RetryBlock) return;
+        }
+    }
+    const double tol = TPlotState::NearUnset(s_.PVR(37)) ? 0.001 : s_.PVR(37);
+    if (std::fabs(sr - er) > tol) {
+        Report(NcArcError, std::fabs(sr - er));
+        if (s_.RetryBlock) return;
+    }
+    if (plane == 1 && (sr < 0.0001 || er < 0.0001)) {
+        Report(NcArcError, std::min(sr, er));
+        if (s_.RetryBlock) return;
+    }
+    // Chords within the drawing tolerance.
+    double step = NearZero(sr) ? 2.5 * DegToRad : 2 * ArcCosChecked(1 - DrawTol / (w_.GetScale() * sr));
+    if (!(step > 0)) step = DegToRad;
+    const double dz = *p[2] - old[2];
+    long n = long(sweep / step);
+    const double rise = (!NearZero(dz) && n >= 1) ? dz / double(n) : 0;
+    auto world = [&](double h, double vv, double t, double& x, double& y, double& z) {
+        if (plane == 0) x = h, y = vv, z = t;
+        else if (plane == 1) z = h, x = vv, y = t;
+        else y = h, z = vv, x = t;
+    };
+    w_.SetLineStyle(c_, 0);
+    double x, y, z;
+    const long limitSteps = n + 2;
+    long i = 0;
+    for (double a = sa; i < limitSteps && (ccw ? a < ea : a > ea); a += ccw ? step : -step, ++i) {
+        world(ch + sr * std::cos(a), cv + sr * std::sin(a), old[2] + rise * double(i), x, y, z);
+        Draw(x, y, z);
+    }
+    Draw(s_.X, s_.Y, s_.Z);
+    if (s_.Settings.Arrows) w_.DrawArrowHead(c_, s_.X, s_.Y, s_.Z, ea + (ccw ? 1.4279966607226333 : -1.4279966607226333));
+    ToolAt(s_.X, s_.Y, s_.Z);
+    world(ch, cv, *p[2], ArcCentreX, ArcCentreY, ArcCentreZ);
+    ArcRadius = sr;
+    ArcLength = sweep * sr;
+    moveLength_ = ArcLength;
+    // Constant surface speed on a lathe: the time of the arc at changing speed.
+    cssArcTime_ = 0;
+    if (s_.Lathe && s_.Css && plane == 1) {
+        double k = NearZero(s_.SurfaceSpeed * s_.FeedPerRev) ? 1.0 : PiValue * sr / (6 * s_.SurfaceSpeed * s_.FeedPerRev);
+        double u2 = NearZero(sr) ? 1.0 : ArcSinChecked(std::clamp((s_.X - cv) / sr, -1.0, 1.0));
+        double u1 = NearZero(sr) ? 1.0 : ArcSinChecked(std::clamp((s_.OldX - cv) / sr, -1.0, 1.0));
+        cssArcTime_ = ((cv * u2 + (ccw ? sr : -sr)) - cv * u1) * k;
+        if (cssArcTime_ < 0 && s_.Feed > 0) cssArcTime_ = std::hypot(s_.X - s_.OldX, s_.Z - s_.OldZ) / s_.Feed;
+    }
+    if (Dxf) Dxf->WriteEntity(ccw ? 3 : 2, ch, cv, *p[2], sr, ccw ? sa : ea, ccw ? ea : sa);
+    // Every plane's arc reaches the motion file; the centre is given in the
+    // plane's first and second axis (on a lathe's ZX plane: Z, X).
+    s_.WriteMotionRecord(ccw ? MmCW + 1 : MmCW, ch, cv, sr);
+    arcRecorded_ = true;
+    if (s_.PVI(1) == 1 && s_.PVI(131) == 1) s_.Plane = 0;
+}
+
+// ---- Drilling, threads, rotary ---------------------------------------------
+
+void TNcInterpreter::DrillCycleBlock() {
+    int count = 1;
+    double stepX = 0, stepY = 0;
+    bool found;
+    if (!s_.Absolute && Letter(s_.PVS(46))) {
+        double l = Word(s_.PVS(46), found, s_.PVI(61), s_.PVI(62), s_.PVI(63));
+        if (found) {
+            count = int(std::lround(l));
+            if (count < 0) count = 0;
+            if (count > 100000) count = 100000;  // a count read from the program is bounded
+            // The X and Y words are the step between the holes; every hole
+            // keeps the block's depth (a Z step would drill each hole deeper).
+            double v = AxisWord(s_.PVS(1), found);
+            if (found) stepX = v * s_.PVR(1);
+            v = AxisWord(s_.PVS(2), found);
+            if (found) stepY = v * s_.PVR(2);
+        }
+    }
+    double v = Letter(s_.PVS(11)) ? AxisWord(s_.PVS(11), found) : (found = false, 0.0);
+    if (found) {
+        axisSeen_ = true;
+        s_.RPlane = v * s_.PVR(3) + offZ_;
+    }
+    v = AxisWord(s_.PVS(3), found);
+    if (found) {
+        axisSeen_ = true;
+        s_.Z = v * s_.PVR(3) + offZ_;
+        if (!s_.Absolute) s_.Z += s_.OldZ - offZ_;
+        cycleBottom_ = s_.Z;
+    } else {
+        s_.Z = cycleBottom_;  // the depth is modal
+    }
+    if (s_.PVI(98) == 0 && cycleStarted_) {
+        s_.RPlane = s_.OldZ;
+        cycleStarted_ = false;
+    }
+    if (s_.PVI(99) == 0 && cycleStarted_) {
+        s_.Z = s_.RPlane + s_.Z;
+        s_.RPlane += 0.1;
+        cycleStarted_ = false;
+    }
+    cycleDepth_ = std::fabs(s_.Z - s_.RPlane);
+    const double bottom = s_.Z;
+    for (int h = 0; h < count; ++h) {
+        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
+        RapidLine(s_.X, s_.Y, s_.RPlane);
+        ToolAt(s_.X, s_.Y, s_.RPlane);
+        w_.SetLineStyle(c_, 0);
+        w_.DrawCross(c_, s_.X, s_.Y, s_.RPlane);
+        Draw(s_.X, s_.Y, s_.Z);
+        ToolAt(s_.X, s_.Y, s_.Z);
+        RapidLine(s_.X, s_.Y, s_.RPlane);
+        ToolAt(s_.X, s_.Y, s_.RPlane);
+        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
+        // Each hole is its own record.
+        s_.WriteMotionRecord(MmCycle, 0, 0, 0, s_.RPlane);
+        if (Dxf) Dxf->WriteEntity(4, s_.X, s_.Y, s_.Z, 0, 0, 0);
+        if (h + 1 < count) {
+            MoveTime();
+            s_.OldX = s_.X, s_.OldY = s_.Y;
+            s_.X += stepX;
+            s_.Y += stepY;
+        }
+    }
+    s_.Z = bottom;
+}
+
+void TNcInterpreter::ThreadCycleBlock() {
+    if (!Has(s_.BlockText, s_.PVS(1)) && !Has(s_.BlockText, s_.PVS(3))) {
+        s_.Mode = MmDwell;
+        axisSeen_ = false;
+        return;
+    }
+    bool found;
+    double v = AxisWord(s_.PVS(1), found);
+    if (found) s_.X = v * s_.PVR(1) + offX_ + (s_.Absolute ? 0 : s_.OldX - offX_), axisSeen_ = true;
+    v = AxisWord(s_.PVS(3), found);
+    if (found) s_.Z = v * s_.PVR(3) + offZ_ + (s_.Absolute ? 0 : s_.OldZ - offZ_), axisSeen_ = true;
+    const int letters[4] = {20, 73, 19, 72};
+    found = false;
+    for (int n : letters) {
+        if (!Letter(s_.PVS(n))) continue;
+        v = Word(s_.PVS(n), found, s_.PVI(61), s_.PVI(72), s_.PVI(73));
+        if (found) break;
+    }
+    if (found) {
+        s_.Feed = s_.SpindleSpeed * v;
+        threadLead_ = v;
+    } else {
+        Report(NcNoLead);
+    }
+    if (NearZero(threadLead_)) {
+        Report(NcNoLead);
+        return;
+    }
+    double depth = 1.0, first = 1.0;
+    v = Letter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
+    if (found) depth = v;
+    v = Letter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
+    if (found) first = v;
+    const double length = std::fabs(s_.OldZ - s_.Z);
+    long passes = NearZero(first) ? 2 : std::lround((depth / first) * (depth / first));
+    if (passes == 0) passes = 2;
+    if (passes > 1000000) passes = 1000000;
+    if (NearZero(s_.SpindleSpeed)) {
+        Report(NcSpindleStopped);
+        return;
+    }
+    // A thread pass runs at the lead per revolution.
+    double feed = s_.SpindleSpeed * threadLead_;
+    if (NearZero(feed)) feed = 1.0;
+    s_.ToolTime += double(passes) * (s_.MoveTime(length, s_.PVR(18)) + s_.MoveTime(length, feed));
+    const double ox = s_.OldX, oz = s_.OldZ, nx = s_.X, nz = s_.Z;
+    auto dashed = [&](double x, double z) {
+        const int colour = w_.GetColorIndex();
+        w_.SetLineStyle(c_, 3);
+        w_.SetColorIndex(c_, s_.Settings.RapColor);
+        w_.LineTo(c_, x, 0, z);
+        w_.SetColorIndex(c_, colour);
+        w_.SetLineStyle(c_, 0);
+    };
+    dashed(nx, oz);
+    w_.SetLineStyle(c_, 0);
+    w_.DrawThread(c_, true, oz, nx, nz, nx, threadLead_);
+    dashed(ox, nz);
+    dashed(ox, oz);
+    s_.X = ox;
+    s_.Z = oz;
+}
+
+void TNcInterpreter::RotaryBlock() {
+    const int axis = s_.Mode - 21;
+    double* angle = axis == 0 ? &s_.A : axis == 1 ? &s_.B : &s_.C;
+    const double old = axis == 0 ? s_.OldA : axis == 1 ? s_.OldB : s_.OldC;
+    const double change = *angle - old;
+    const double full = s_.PVR(54 + axis);
+    if (!NearZero(change) && !TPlotState::NearUnset(full)) s_.ToolTime += std::fabs(change) * full / TwoPi;
+    const int colour = w_.GetColorIndex();
+    if (modeBeforeRotary_ == MmRapid) {
+        w_.SetLineStyle(c_, 1);
+        w_.SetColorIndex(c_, s_.Settings.RapColor);
+    } else {
+        w_.SetLineStyle(c_, 0);
+    }
+    long n = std::lround(std::fabs(change) * RadToDeg);
+    if (n < 1) n = 1;
+    if (n > 3600000) n = 3600000;
+    const double dx = (s_.X - s_.OldX) / double(n), dy = (s_.Y - s_.OldY) / double(n), dz = (s_.Z - s_.OldZ) / double(n);
+    auto rotated = [&](double x, double y, double z, double a) {
+        if (axis == 0) RotatePoint(y, z, 0, 0, a);
+        else if (axis == 1) RotatePoint(x, z, 0, 0, a);
+        else RotatePoint(x, y, 0, 0, a);
+        w_.LineTo(c_, x, y, z);
+    };
+    const double dir = change >= 0 ? 1 : -1;
+    for (long i = 0; i < n; ++i) {
+        double a = old + dir * double(i) * DegToRad;
+        rotated(s_.OldX + dx * double(i), s_.OldY + dy * double(i), s_.OldZ + dz * double(i), a);
+    }
+    rotated(s_.X, s_.Y, s_.Z, *angle);
+    w_.SetColorIndex(c_, colour);
+    w_.SetLineStyle(c_, 0);
+}
+
+// ---- Corners ---------------------------------------------------------------
+
+void TNcInterpreter::CornerMoves() {
+    Corner& k = corner_[0];
+    const bool lathe = s_.Lathe;
+    TRealPoint a1{lathe ? k.SZ : k.SX, lathe ? k.SX : k.SY}, a2{lathe ? k.EZ : k.EX, lathe ? k.EX : k.EY};
+    TRealPoint b1 = a2, b2{lathe ? s_.Z : s_.X, lathe ? s_.X : s_.Y};
+    const TRealPoint p1 = a1, p3 = b2;
+    double ch, cv, a0, sweep;
+    if (!FilletLines(a1, a2, b1, b2, k.Size, ch, cv, a0, sweep)) {
+        // No corner: the held move and this one as they are.
+        FeedLine(k.EX, k.EY, k.EZ);
+        FeedLine(s_.X, s_.Y, s_.Z);
+    } else {
+        auto world = [&](double h, double v, double& x, double& y, double& z) {
+            if (lathe) x = v, y = s_.Y, z = h;
+            else x = h, y = v, z = s_.Z;
+        };
+        double x, y, z;
+        auto piece = [&](const TRealPoint& from, const TRealPoint& to) {
+            world(to.X, to.Y, x, y, z);
+            double ox = s_.OldX, oy = s_.OldY, oz = s_.OldZ;
+            world(from.X, from.Y, s_.OldX, s_.OldY, s_.OldZ);
+            double nx = s_.X, ny = s_.Y, nz = s_.Z;
+            s_.X = x, s_.Y = y, s_.Z = z;
+            FeedLine(x, y, z);
+            ToolAt(x, y, z);
+            s_.WriteMotionRecord(MmLinear);
+            if (Dxf) {
+                if (lathe) Dxf->WriteEntity(1, z, x, y, s_.OldZ, s_.OldX, s_.OldY);
+                else Dxf->WriteEntity(1, x, y, z, s_.OldX, s_.OldY, s_.OldZ);
+            }
+            s_.AddMoveTime(false, from.X, from.Y, to.X, to.Y);
+            s_.X = nx, s_.Y = ny, s_.Z = nz;
+            s_.OldX = ox, s_.OldY = oy, s_.OldZ = oz;
+        };
+        world(p1.X, p1.Y, x, y, z);
+        w_.MoveTo(c_, x, y, z);
+        piece(p1, a2);
+        if (k.Chamfer) {
+            piece(a2, b1);
+        } else if (!lathe) {
+            w_.SetLineStyle(c_, 0);
+            w_.DrawArc(c_, sweep > 0, ch, cv, k.Size, a0, a0 + sweep, s_.Z, 0);
+            double ox = s_.OldX, oy = s_.OldY, nx = s_.X, ny = s_.Y;
+            s_.OldX = a2.X, s_.OldY = a2.Y, s_.X = b1.X, s_.Y = b1.Y;
+            s_.WriteMotionRecord(sweep > 0 ? MmCCW : MmCW, ch, cv, k.Size);
+            s_.OldX = ox, s_.OldY = oy, s_.X = nx, s_.Y = ny;
+            if (Dxf) Dxf->WriteEntity(sweep > 0 ? 3 : 2, ch, cv, s_.Z, k.Size, sweep > 0 ? a0 : a0 + sweep,
+                                      sweep > 0 ? a0 + sweep : a0);
+            s_.AddMoveLength(false, std::fabs(sweep) * k.Size, 0);
+        } else {
+            const double end = a0 + sweep;
+            TRealPoint prev = a2;
+            const long steps = long(std::fabs(sweep) * RadToDeg) + 1;
+            for (long i = 1; i <= steps; ++i) {
+                double t = sweep > 0 ? a0 + double(i) * DegToRad : a0 - double(i) * DegToRad;
+                if (sweep > 0 ? t >= end : t <= end) break;
+                TRealPoint q{ch + k.Size * std::cos(t), cv + k.Size * std::sin(t)};
+                world(q.X, q.Y, x, y, z);
+                Draw(x, y, z);
+                prev = q;
+            }
+            world(b1.X, b1.Y, x, y, z);
+            Draw(x, y, z);
+            if (Dxf) Dxf->WriteEntity(sweep > 0 ? 3 : 2, ch, cv, 0, k.Size, sweep > 0 ? a0 : end, sweep > 0 ? end : a0);
+            s_.AddMoveLength(false, std::fabs(sweep) * k.Size, 0);
+        }
+        piece(b1, p3);
+    }
+    corner_[0] = corner_[1];
+    corner_[1] = Corner{};
+    if (corner_[0].Round || corner_[0].Chamfer) {
+        corner_[0].SX = s_.X, corner_[0].SY = s_.Y, corner_[0].SZ = s_.Z;
+    }
+}
+
+// ---- Time ------------------------------------------------------------------
+
+void TNcInterpreter::MoveTime() {
+    const int mode = s_.Mode;
+    if (mode >= 12 && mode <= 19) return;
+    const int type = s_.PVI(1);
+    deltaZ_ = s_.OldZ - s_.Z;
+    if (mode != MmCW && mode != MmCCW) {
+        // Every length is timed: micro-segments add up on surfacing programs.
+        moveLength_ = type == 2 ? std::hypot(s_.X - s_.OldX, s_.Z - s_.OldZ) : std::hypot(s_.X - s_.OldX, s_.Y - s_.OldY);
+    }
+    moveLength_ = std::fabs(moveLength_);
+    threeD_ = false;
+    if (type == 1 && mode != MmCycle && deltaZ_ != 0) {
+        moveLength_ = std::sqrt((s_.X - s_.OldX) * (s_.X - s_.OldX) + (s_.Y - s_.OldY) * (s_.Y - s_.OldY) +
+                                deltaZ_ * deltaZ_);
+        threeD_ = true;
+    }
+    auto rate = [&](double feed, double length) { s_.ToolTime += s_.MoveTime(length, feed); };
+    if (type == 1 || type == 4 || type == 5) {
+        if (moveLength_ != 0 && mode != MmCycle) {
+            if (mode != MmRapid && !goHome_) {
+                if (s_.Feed > 0) rate(s_.Feed, moveLength_);
+                else if (mode < 21 || mode > 23) Report(NcNoFeed);
+            } else if (threeD_) {
+                rate(s_.MeanRapid, moveLength_);
+            } else {
+                const double dx = std::fabs(s_.X - s_.OldX), dy = std::fabs(s_.Y - s_.OldY);
+                if (dx == 0 && dy != 0) rate(s_.PVR(17), moveLength_);
+                else if (dy == 0 && dx != 0) rate(s_.PVR(16), moveLength_);
+                else if (dx != 0 && dy != 0) rate((s_.PVR(16) + s_.PVR(17)) / 2, moveLength_);
+            }
+        }
+        if (mode == MmCycle) {
+            rate(s_.PVR(16), moveLength_);
+            if (fullRetract_) rate(s_.PVR(18), 2 * std::fabs(initialZ_ - s_.RPlane));
+            if (feedOut_) {
+                if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
+                else Report(NcNoFeed);
+            } else {
+                rate(s_.PVR(18), cycleDepth_);
+            }
+            if (s_.RetryBlock) return;
+            if (peckCycle_) PeckTime();
+            else if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
+            else Report(NcNoFeed);
+        }
+    } else if (type == 3) {
+        if (moveLength_ != 0) {
+            if (mode == MmCycle) {
+                ++hitCount_;
+                s_.ToolTime += s_.TimeFactor;
+            } else if (s_.Feed > 0) {
+                s_.ToolTime += moveLength_ / s_.Feed;
+            } else {
+                Report(NcNoFeed);
+            }
+        }
+    } else if (type == 2) {
+        if (mode == MmRapid) {
+            rate((s_.PVR(16) + s_.PVR(18)) / 2, moveLength_);
+            return;
+        }
+        if (mode == MmLinear || mode == MmCW || mode == MmCCW || mode == MmThread) {
+            if (s_.Feed > 0) {
+                if (s_.Css && (mode == MmCW || mode == MmCCW) && cssArcTime_ != 0) s_.ToolTime += std::fabs(cssArcTime_);
+                else rate(s_.Feed, moveLength_);
+            } else {
+                Report(NcNoFeed);
+            }
+        }
+    }
+}
+
+void TNcInterpreter::PeckTime() {
+    double done = 0;
+    const double clearance = s_.PVR(53);
+    if (!(peck_ > 0) || NearZero(peck_)) return;
+    const long limit = long(cycleDepth_ / peck_) + 2;
+    for (long i = 0; i < limit && i < 1000000; ++i) {
+        done += peck_;
+        s_.ToolTime += s_.MoveTime(peck_ + clearance, s_.Feed);
+        s_.ToolTime += s_.MoveTime(done + clearance, s_.PVR(52));
+        if (done < cycleDepth_) s_.ToolTime += s_.MoveTime(done - clearance, s_.PVR(52));
+        if (done >= cycleDepth_) break;
+    }
+}
+
+}  // namespace nv
