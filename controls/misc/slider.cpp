@@ -83,7 +83,7 @@ void TUiCustomSlider::WndProc(Msg& msg) {
         case WM_SYSKEYDOWN: {
             TUiCustomControl::WndProc(msg);
             const TShiftState s = GetShiftState();
-            model_.KeyDown(static_cast<int>(msg.wParam), s & ssShift, s & ssCtrl, s & ssAlt);
+            model_.KeyDown(static_cast<int>(msg.wParam), ssShift <= s, ssCtrl <= s, ssAlt <= s);
             return;
         }
         case WM_CHAR:

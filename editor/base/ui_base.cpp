@@ -369,12 +369,12 @@ void TUiCustomControl::WndProc(Msg& m) {
         return;
     case platform::WM_MOUSEWHEEL: {
         uint32_t keys = uint32_t(platform::LoWord(m.wParam));
-        platform::TShiftState s = 0;
-        if (keys & platform::MK_SHIFT) s |= platform::ssShift;
-        if (keys & platform::MK_CONTROL) s |= platform::ssCtrl;
-        if (keys & platform::MK_LBUTTON) s |= platform::ssLeft;
-        if (keys & platform::MK_RBUTTON) s |= platform::ssRight;
-        if (keys & platform::MK_MBUTTON) s |= platform::ssMiddle;
+        platform::TShiftState s;
+        if (keys & platform::MK_SHIFT) s += platform::ssShift;
+        if (keys & platform::MK_CONTROL) s += platform::ssCtrl;
+        if (keys & platform::MK_LBUTTON) s += platform::ssLeft;
+        if (keys & platform::MK_RBUTTON) s += platform::ssRight;
+        if (keys & platform::MK_MBUTTON) s += platform::ssMiddle;
         DoOnMouseWheel(s, int16_t(platform::HiSigned(m.wParam)), int16_t(platform::LoSigned(uintptr_t(m.lParam))),
                        int16_t(platform::HiSigned(uintptr_t(m.lParam))));
         return;

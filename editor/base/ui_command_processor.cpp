@@ -361,11 +361,11 @@ uint16_t TUiCommandProcessor::TranslateKeyMessage(const TWMKey& msg) {
     return Translate(uint8_t(msg.CharCode & 0xFF), GetShiftFlags(), active);
 }
 
-uint16_t TUiCommandProcessor::TranslateKey(uint16_t virtualKey, uint32_t shiftState) {
+uint16_t TUiCommandProcessor::TranslateKey(uint16_t virtualKey, TShiftState shiftState) {
     uint8_t s = 0;
-    if (shiftState & ShiftStateShift) s |= KeyShiftByteShift;
-    if (shiftState & ShiftStateCtrl) s |= KeyShiftByteCtrl;
-    if (shiftState & ShiftStateAlt) s |= KeyShiftByteAlt;
+    if (ShiftStateShift <= shiftState) s |= KeyShiftByteShift;
+    if (ShiftStateCtrl <= shiftState) s |= KeyShiftByteCtrl;
+    if (ShiftStateAlt <= shiftState) s |= KeyShiftByteAlt;
     std::vector<const TUiCommandTable*> active;
     for (const auto& t : tables_)
         if (t->Active()) active.push_back(t.get());

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/virtual_keys.h"
+
 namespace nv {
 
 // Command numbers; the name of command n is text 33768 + n of the family's table.
@@ -141,7 +143,7 @@ public:
     // The command for a key-down message with the modifiers held now.
     uint16_t TranslateKeyMessage(const TWMKey& msg);
     // The same with a given shift state (bits of platform/base/virtual_keys.h).
-    uint16_t TranslateKey(uint16_t virtualKey, uint32_t shiftState);
+    uint16_t TranslateKey(uint16_t virtualKey, platform::TShiftState shiftState);
     // Searches only the named tables, in the order given, active or not.
     uint16_t TranslateUsing(const std::vector<std::string>& tableNames, const TWMKey& msg);
 

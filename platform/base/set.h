@@ -43,6 +43,8 @@ public:
     constexpr Set& operator+=(Set o) { return *this = *this + o; }
     constexpr Set& operator*=(Set o) { return *this = *this * o; }
     constexpr Set& operator-=(Set o) { return *this = *this - o; }
+    // Subset, as the class library writes it: [ssShift] <= Shift.
+    constexpr bool operator<=(Set o) const { return (bits_ & ~o.bits_) == 0; }
     constexpr bool operator==(const Set&) const = default;
 
 private:

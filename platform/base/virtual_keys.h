@@ -4,6 +4,8 @@
 // Letters are their upper-case ASCII codes, digits '0'..'9'.
 #include <cstdint>
 
+#include "platform/base/set.h"
+
 namespace nv::platform {
 
 enum : uint8_t {
@@ -25,10 +27,12 @@ enum : uint8_t {
 // The modifier byte of the key tables.
 inline constexpr uint8_t KeyShiftByteShift = 2, KeyShiftByteCtrl = 4, KeyShiftByteAlt = 8;
 
-// Bits of the class library's shift state of key and mouse events
-// (ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble in that order).
-inline constexpr uint32_t ShiftStateShift = 1u << 0, ShiftStateAlt = 1u << 1, ShiftStateCtrl = 1u << 2,
-                          ShiftStateLeft = 1u << 3, ShiftStateRight = 1u << 4, ShiftStateMiddle = 1u << 5,
-                          ShiftStateDouble = 1u << 6;
+// The class library's shift state of key and mouse events.
+enum class TShiftStateValue { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateValue>;
+inline constexpr TShiftState ShiftStateShift{TShiftStateValue::ssShift}, ShiftStateAlt{TShiftStateValue::ssAlt},
+    ShiftStateCtrl{TShiftStateValue::ssCtrl}, ShiftStateLeft{TShiftStateValue::ssLeft},
+    ShiftStateRight{TShiftStateValue::ssRight}, ShiftStateMiddle{TShiftStateValue::ssMiddle},
+    ShiftStateDouble{TShiftStateValue::ssDouble};
 
 }  // namespace nv::platform

@@ -82,10 +82,9 @@ enum : int { MA_ACTIVATE = 1, MA_ACTIVATEANDEAT = 2, MA_NOACTIVATE = 3, MA_NOACT
 inline constexpr uint8_t ssShiftKey = KeyShiftByteShift, ssCtrlKey = KeyShiftByteCtrl, ssAltKey = KeyShiftByteAlt;
 
 // The class library's shift state of key and mouse events.
-inline constexpr uint32_t ssShift = ShiftStateShift, ssAlt = ShiftStateAlt, ssCtrl = ShiftStateCtrl,
+inline constexpr TShiftState ssShift = ShiftStateShift, ssAlt = ShiftStateAlt, ssCtrl = ShiftStateCtrl,
                           ssLeft = ShiftStateLeft, ssRight = ShiftStateRight, ssMiddle = ShiftStateMiddle,
                           ssDouble = ShiftStateDouble;
-using TShiftState = uint32_t;
 
 // Standard cursors; crDefault lets the parent's cursor show.
 enum TCursor : int {

@@ -86,13 +86,13 @@ uint8_t ShiftByteOf(Qt::KeyboardModifiers mods) {
 }
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier) s |= ssShift;
-    if (mods & Qt::ControlModifier) s |= ssCtrl;
-    if (mods & Qt::AltModifier) s |= ssAlt;
-    if (buttons & Qt::LeftButton) s |= ssLeft;
-    if (buttons & Qt::RightButton) s |= ssRight;
-    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    TShiftState s;
+    if (mods & Qt::ShiftModifier) s += ssShift;
+    if (mods & Qt::ControlModifier) s += ssCtrl;
+    if (mods & Qt::AltModifier) s += ssAlt;
+    if (buttons & Qt::LeftButton) s += ssLeft;
+    if (buttons & Qt::RightButton) s += ssRight;
+    if (buttons & Qt::MiddleButton) s += ssMiddle;
     return s;
 }
 

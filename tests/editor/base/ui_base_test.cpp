@@ -161,7 +161,7 @@ TEST_F(UiBaseTest, FocusNotificationsArriveAfterTheChangeAndWheelCarriesItsData)
     Pump();
     EXPECT_EQ(log, (std::vector<std::string>{"a exit, b focused yes", "b enter"}));
 
-    TShiftState shift = 0;
+    TShiftState shift;
     int16_t delta = 0, x = 0, y = 0;
     b->OnMouseWheel = [&](TComponent*, TShiftState s, int16_t d, int16_t px, int16_t py) {
         shift = s;

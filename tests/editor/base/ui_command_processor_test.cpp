@@ -26,9 +26,9 @@ public:
     bool MouseButtonsSwapped() const override { return false; }
 };
 
-uint32_t State(uint8_t shiftByte) {
-    return (shiftByte & S ? ShiftStateShift : 0) | (shiftByte & C ? ShiftStateCtrl : 0) |
-           (shiftByte & A ? ShiftStateAlt : 0);
+TShiftState State(uint8_t shiftByte) {
+    return (shiftByte & S ? ShiftStateShift : TShiftState{}) + (shiftByte & C ? ShiftStateCtrl : TShiftState{}) +
+           (shiftByte & A ? ShiftStateAlt : TShiftState{});
 }
 
 struct Step {
@@ -101,7 +101,7 @@ TEST(CommandProcessor, WordStarSequences) {
     EXPECT_EQ(p.TranslateKey('Q', State(C)), ccSequencePending);
     EXPECT_EQ(p.SequenceState(), 1);
     p.ResetState();  // a focus change forgets the pending key
-    EXPECT_EQ(p.TranslateKey('S', 0), ccNoCommand);
+    EXPECT_EQ(p.TranslateKey('S', {}), ccNoCommand);
 }
 
 TEST(CommandProcessor, TranslateUsingSearchesNamedTablesOnly) {
@@ -277,7 +277,7 @@ TEST(CommandProcessor, StreamingStoresDifferencesFromBuiltIns) {
     }
     r.ResetState();
     EXPECT_EQ(r.TranslateKey('Z', ShiftStateCtrl), ccScrollDown);
-    EXPECT_EQ(r.TranslateKey(VK_LEFT, 0), ccNoCommand);
+    EXPECT_EQ(r.TranslateKey(VK_LEFT, {}), ccNoCommand);
 
     for (const char* bad : {"", "(", "('Default' True ()", "('Default' Maybe ())", "('Default' True (1))",
                             "('Default' True (1 2)) x", "('Open True ())", "('D' True (99999999999 1))"})

@@ -25,6 +25,11 @@ TEST(SetTest, BitsFollowTheValuesAndTheOperatorsCombineThem) {
     a -= FlowSet{Flow::rts};
     EXPECT_NE(a, b);
     EXPECT_EQ(a.Bits(), 0b0100u);
+
+    // Subset, as [ssShift] <= Shift reads.
+    EXPECT_TRUE(FlowSet{Flow::dsr} <= a);
+    EXPECT_TRUE(FlowSet{} <= a);
+    EXPECT_FALSE((FlowSet{Flow::dsr, Flow::cts}) <= a);
 }
 
 }  // namespace
