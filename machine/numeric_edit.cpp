@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gui/edit.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -30,7 +30,7 @@ double EvaluateEditField(platform::TEdit& Edit) {
         Edit.Text(), [&](const std::string& t) { Edit.SetText(t); }, [&] { Edit.SetFocus(); });
 }
 
-double EvaluateEditField(platform::TBoundDialog& Dialog, int Control) {
+double EvaluateEditField(TBoundDialog& Dialog, int Control) {
     return Evaluate(
         Dialog.ControlText(Control), [&](const std::string& t) { Dialog.SetControlText(Control, t); },
         [&] { Dialog.FocusControl(Control); });

@@ -5,12 +5,12 @@
 namespace nv {
 namespace platform {
 class TEdit;
-class TBoundDialog;
 }  // namespace platform
+class TBoundDialog;
 
 // The value (not rounded); 0 after an error.
 double EvaluateEditField(platform::TEdit& Edit);
 // The same on a text control of a bound dialog.
-double EvaluateEditField(platform::TBoundDialog& Dialog, int Control);
+double EvaluateEditField(TBoundDialog& Dialog, int Control);
 
 }  // namespace nv

@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "machine/confirm_text_form.h"
 #include "machine/core/setup_backup.h"
 #include "machine/core/setup_report.h"
 #include "machine/core/setup_test_port.h"
 #include "machine/numeric_edit.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
-#include "platform/gui/shell_frame.h"
+#include "platform/gui/common_dialogs.h"
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 
@@ -35,7 +36,7 @@ void ReportCopy(const TFolderCopyResult& r) {
 }  // namespace
 
 void ShowArithmeticOptions(TNcUtilityOptions& options) {
-    platform::TBoundDialog d("Arithmetic");
+    TBoundDialog d("Arithmetic");
     int page = d.AddPage("Arithmetic");
     d.AddText(page, "Registers To Adjust ", &options.ArithRegs);
     int amount = d.AddText(page, "Amount ", &options.Amount);
@@ -161,7 +162,7 @@ void TSetupForm::ImportMachine() {
         for (const TZvsRejectedLine& r : plan.Rejected)
             text += "Line " + std::to_string(r.Line) + " not imported (" + r.Reason + "): " + r.Text + "\r\n";
         for (const std::string& k : plan.Sensitive) text += "Imported and changes where files go: " + k + "\r\n";
-        if (!platform::ConfirmTextDialog("Import " + files.front(), text)) return;
+        if (!ConfirmTextDialog("Import " + files.front(), text)) return;
     }
     std::string name;
     for (;;) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
-#include "platform/gui/shell_frame.h"
 
 namespace nv {
 
@@ -33,7 +33,7 @@ public:
     TSetupForm& operator=(const TSetupForm&) = delete;
     // Modal; Cancel reverts the store's unsaved edits.
     int Exec();
-    platform::TBoundDialog& Dialog() { return d_; }
+    TBoundDialog& Dialog() { return d_; }
 
 private:
     void BuildMachineBar();
@@ -58,7 +58,7 @@ private:
 
     TZVXSetupDlg& store_;
     std::function<void(const std::string&)> showReport_;
-    platform::TBoundDialog d_;
+    TBoundDialog d_;
     TSetupControls work_;
     int machineBox_ = 0;
     // Controls whose state follows the store.

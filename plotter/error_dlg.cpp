@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/base/message_box.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 #include "shell/core/html_help.h"
 #include "shell/maths/wmathlib.h"
 
@@ -16,7 +16,7 @@ const char* const kLabels[9] = {"X=", "Y=", "Z=", "OX=", "OY=", "OZ=", "F=", "S=
 
 }  // namespace
 
-TErrorDlg::TErrorDlg() : d_(std::make_unique<platform::TBoundDialog>("NC-Code Error")) {
+TErrorDlg::TErrorDlg() : d_(std::make_unique<TBoundDialog>("NC-Code Error")) {
     int page = d_->AddPage("Error");
     group_ = d_->AddGroup(page, "");
     lineId_ = d_->AddText(group_, "Line", &line_, 1024);
@@ -53,10 +53,10 @@ TErrorChoice TErrorDlg::ShowError(TErrorDialogData& data) {
     choice_ = TErrorChoice::Closed;
     if (gShownHook) {
         auto hook = gShownHook;
-        platform::TBoundDialog::SetShownHookForTesting([this, hook](platform::TBoundDialog&) { hook(*this); });
+        TBoundDialog::SetShownHookForTesting([this, hook](TBoundDialog&) { hook(*this); });
     }
     d_->Exec();
-    if (gShownHook) platform::TBoundDialog::SetShownHookForTesting(nullptr);
+    if (gShownHook) TBoundDialog::SetShownHookForTesting(nullptr);
     if (choice_ == TErrorChoice::Retry) data.Line = line_;
     return choice_;
 }

@@ -10,9 +10,7 @@
 
 namespace nv {
 
-namespace platform {
 class TBoundDialog;
-}
 
 inline constexpr const char* ErrorDlgHelpTopic = "Using_the_interactive_editor";
 
@@ -40,7 +38,7 @@ public:
     void CloseWithoutButton();
 
 private:
-    std::unique_ptr<platform::TBoundDialog> d_;
+    std::unique_ptr<TBoundDialog> d_;
     std::string message_, line_;
     std::string fields_[9];
     int group_ = 0, lineId_ = 0;

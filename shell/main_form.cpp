@@ -10,17 +10,19 @@
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
 #include "platform/gui/caps_lock.h"
+#include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
-#include "shell/feature_commands.h"
-#include "shell/password_manager_form.h"
 #include "shell/core/shared_vars.h"
+#include "shell/feature_commands.h"
+#include "shell/login_form.h"
+#include "shell/password_manager_form.h"
+#include "shell/special_open_form.h"
 
 namespace nv {
 
-using platform::TShellFrame;
 
 TMainForm::TMainForm() {
     if (HtmlHelpFile.empty()) InitHelpFile(ProgramFolder());
@@ -39,7 +41,7 @@ TMainForm::TMainForm() {
         if (OnClosed) OnClosed();
     };
     frame_.OnDropFiles = [this](const std::vector<std::string>& files) { bench_.DropFiles(files); };
-    frame_.OnActiveChildChanged = [this](platform::TShellChild* c) {
+    frame_.OnActiveChildChanged = [this](TEditorChildView* c) {
         bench_.SetActiveWindow(c ? static_cast<TMDIChild*>(c->Tag) : nullptr);
     };
     frame_.OnMachineChange = [this](int index) {
@@ -200,7 +202,7 @@ void TMainForm::SpecialOpen() {
     }
     const TSetupControls& c = ZVXSetupDlg().Controls();
     std::string start = c.CBUseDEFTAPEDIR || !platform::DirectoryExists(c.DirLS) ? DefaultTapeFolder : c.DirLS;
-    platform::TSpecialOpenActions actions;
+    TSpecialOpenActions actions;
     actions.pictureFor = [this](const std::string& f) {
         std::string folder;
         if (!bench_.Assets().FindFolder(f, folder)) return std::string();
@@ -219,7 +221,7 @@ void TMainForm::SpecialOpen() {
     actions.help = [] { ShowHelpTopic("SpecialOpen"); };
     std::string chosen;
     bool strip = false;
-    if (!platform::SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
+    if (!SpecialOpenDialog(start, actions, chosen, strip, static_cast<platform::TColor>(HColor))) return;
     bench_.SpecialOpenFile(chosen, strip);
 }
 
@@ -370,11 +372,11 @@ bool TMainForm::ChooseSaveFile(const TFileDialogRequest& r, std::string& file) {
 }
 
 bool TMainForm::AskLogin(std::string& userName, std::string& password) {
-    return platform::LoginDialog(userName, password);
+    return LoginDialog(userName, password);
 }
 
 bool TMainForm::AskNewAdministrator(std::string& userName, std::string& password) {
-    return platform::LoginDialog(userName, password, "No User Defined: Create the Administrator");
+    return LoginDialog(userName, password, "No User Defined: Create the Administrator");
 }
 
 void TMainForm::ToggleCapsLock() { platform::ToggleCapsLock(); }

@@ -9,10 +9,11 @@
 
 #include "editor/base/ui_base.h"
 #include "platform/gui/component.h"
-#include "platform/gui/shell_frame.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/jump_list.h"
 #include "shell/core/workbench.h"
+#include "shell/editor_child_view.h"
+#include "shell/main_frame.h"
 #include "shell/mdi_child.h"
 
 namespace nv {
@@ -33,7 +34,7 @@ public:
     void Destroy();
 
     TWorkbench& Workbench() { return bench_; }
-    platform::TShellFrame& Frame() { return frame_; }
+    TMainFrame& Frame() { return frame_; }
     int Menu(const std::string& caption) const {
         auto it = menus_.find(caption);
         return it == menus_.end() ? 0 : it->second;
@@ -85,7 +86,7 @@ private:
     void LoadMachineIntoStore(const std::string& name);
     TMDIChild* ActiveChild() const;
 
-    platform::TShellFrame frame_;
+    TMainFrame frame_;
     // The form that holds the controller every editor is attached to.
     std::unique_ptr<platform::TForm> controllerHost_;
     TUiController* mainController_ = nullptr;

@@ -8,7 +8,7 @@
 
 namespace nv {
 
-TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
+TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
                      const std::vector<std::string>& machineNames)
     : frame_(frame), editor_(std::make_unique<TUiTextFileEditorControl>(nullptr)), view_(frame) {
     view_.Tag = this;
@@ -51,7 +51,6 @@ TMDIChild::TMDIChild(platform::TShellFrame& frame, TUiController* controller,
     };
     view_.OnCloseRequest = [this] {
         if (OnCloseRequest) OnCloseRequest(*this);
-        return false;
     };
     view_.Notes().OnChange = [this] {
         NotesStateChanged();

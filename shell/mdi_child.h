@@ -6,14 +6,15 @@
 
 #include "editor/core/text_file_editor.h"
 #include "editor/editor_control.h"
-#include "platform/gui/shell_frame.h"
+#include "shell/editor_child_view.h"
+#include "shell/main_frame.h"
 #include "shell/core/workbench.h"
 
 namespace nv {
 
 class TMDIChild : public TEditorWindowModel {
 public:
-    TMDIChild(platform::TShellFrame& frame, TUiController* controller, const std::vector<std::string>& machineNames);
+    TMDIChild(TMainFrame& frame, TUiController* controller, const std::vector<std::string>& machineNames);
     ~TMDIChild() override;
 
     TUiCustomTextFileEditor& Editor() override { return *editor_; }
@@ -22,7 +23,7 @@ public:
     void SetMode(int mode) override;
     void SetMachineName(const std::string& name) override;
 
-    platform::TShellChild& View() { return view_; }
+    TEditorChildView& View() { return view_; }
     TUiTextFileEditorControl& Control() { return *editor_; }
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
@@ -44,10 +45,10 @@ private:
     void DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line, int pos,
                   int count, int hbLine, int heLine, bool& wasDrawn);
 
-    platform::TShellFrame& frame_;
+    TMainFrame& frame_;
     // The editor outlives the window that shows it.
     std::unique_ptr<TUiTextFileEditorControl> editor_;
-    platform::TShellChild view_;
+    TEditorChildView view_;
     std::vector<std::string> machines_;  // sorted
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 #include "shell/core/pword.h"
 
 namespace nv {
@@ -32,7 +32,7 @@ private:
 
     TPwordForm& users_;
     std::function<void(const std::string&)> openLog_;
-    platform::TBoundDialog d_;
+    TBoundDialog d_;
     std::string name_, password_;
     bool rights_[8] = {true, true, true, true, true, true, true, true};
     bool logging_ = false;

@@ -13,26 +13,23 @@ void Pump() {
 }
 }  // namespace
 
-TWorkingDlg::TWorkingDlg() : meter_(std::make_unique<TUiMeter>(nullptr)) {
-    meter_->HandleNeeded();
-    frame_.SetContent(meter_.get());
-    meter_->SetVisible(true);
-    frame_.OnCancel = [this] { cancelRequested_ = true; };
+TWorkingDlg::TWorkingDlg() {
+    window_.OnCancel = [this] { cancelRequested_ = true; };
 }
 
 TWorkingDlg::~TWorkingDlg() = default;
 
-int TWorkingDlg::Percent() const { return meter_->Percent(); }
+int TWorkingDlg::Percent() const { return window_.Meter().Percent(); }
 
 void TWorkingDlg::Start(const std::string& msg) {
     cancelRequested_ = false;
-    meter_->SetPercent(0);
-    frame_.SetCaption(msg);
+    window_.Meter().SetPercent(0);
+    window_.SetCaption(msg);
     Pump();
 }
 
 void TWorkingDlg::SetProgress(int percent) {
-    meter_->SetPercent(std::clamp(percent, 0, 100));
+    window_.Meter().SetPercent(std::clamp(percent, 0, 100));
     Pump();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
-// The modeless progress window of long computations: a percent meter and a
-// "Cancel" button whose click the caller sees by polling Cancelled.
+// The modeless progress window of long computations: the percent meter and
+// "Cancel", whose click the caller sees by polling Cancelled.
 #include <memory>
 #include <string>
 
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/progress_window.h"
 
 namespace nv {
-
-class TUiMeter;
 
 class TWorkingDlg {
 public:
@@ -21,18 +19,15 @@ public:
     // run, so that a click on Cancel is seen.
     void SetProgress(int percent);
     bool Cancelled() const { return cancelRequested_; }
-    void Show() { frame_.Show(); }
-    void Hide() { frame_.Hide(); }
-    bool Visible() const { return frame_.Visible(); }
-    std::string Caption() const { return frame_.Caption(); }
+    void Show() { window_.Show(); }
+    void Hide() { window_.Hide(); }
+    bool Visible() const { return window_.Visible(); }
+    std::string Caption() const { return window_.Caption(); }
     int Percent() const;
-    void ClickCancel() { frame_.ClickCancel(); }
+    void ClickCancel() { window_.ClickCancel(); }
 
 private:
-    // The meter's family has names of its own that clash with the editor's,
-    // so it stays out of this header.
-    std::unique_ptr<TUiMeter> meter_;
-    platform::TProgressFrame frame_;
+    TProgressWindow window_;
     bool cancelRequested_ = false;
 };
 

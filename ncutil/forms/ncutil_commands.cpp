@@ -5,7 +5,7 @@
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/exception.h"
 #include "platform/base/message_box.h"
-#include "platform/gui/shell_frame.h"
+#include "platform/gui/common_dialogs.h"
 #include "shell/core/shared_vars.h"
 
 namespace nv {

@@ -13,25 +13,22 @@ void Pump() {
 }
 }  // namespace
 
-TProcessDlg::TProcessDlg() : meter_(std::make_unique<TUiMeter>(nullptr)) {
-    meter_->HandleNeeded();
-    meter_->SetShowPercent(true);
-    meter_->SetUsedColor(0x00FF00);  // lime
-    frame_.SetContent(meter_.get());
-    meter_->SetVisible(true);
-    frame_.OnCancel = [this] { cancelled_ = true; };
+TProcessDlg::TProcessDlg() {
+    window_.Meter().SetShowPercent(true);
+    window_.Meter().SetUsedColor(0x00FF00);  // lime
+    window_.OnCancel = [this] { cancelled_ = true; };
 }
 
 TProcessDlg::~TProcessDlg() = default;
 
-int TProcessDlg::Percent() const { return meter_->Percent(); }
+int TProcessDlg::Percent() const { return window_.Meter().Percent(); }
 
 void TProcessDlg::Start(const std::string& caption) {
     cancelled_ = false;
     shown_ = 0;
-    meter_->SetPercent(0);
-    frame_.SetCaption(caption);
-    frame_.Show();
+    window_.Meter().SetPercent(0);
+    window_.SetCaption(caption);
+    window_.Show();
     Pump();
 }
 
@@ -39,13 +36,13 @@ bool TProcessDlg::Step(int percent) {
     percent = std::clamp(percent, 0, 100);
     if (percent != shown_) {
         shown_ = percent;
-        meter_->SetPercent(percent);
+        window_.Meter().SetPercent(percent);
         Pump();
     }
     return !cancelled_;
 }
 
-void TProcessDlg::Finish() { frame_.Hide(); }
+void TProcessDlg::Finish() { window_.Hide(); }
 
 TProcessDlg& ProcessDlg() {
     static TProcessDlg dlg;

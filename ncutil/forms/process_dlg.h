@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "controls/misc/progress_window.h"
 #include "ncutil/nc_utility.h"
-#include "platform/gui/shell_frame.h"
 
 namespace nv {
-
-class TUiMeter;
 
 class TProcessDlg : public TNcProgress {
 public:
@@ -21,14 +19,13 @@ public:
     bool Step(int percent) override;
     void Finish() override;
 
-    std::string Caption() const { return frame_.Caption(); }
-    bool Visible() const { return frame_.Visible(); }
+    std::string Caption() const { return window_.Caption(); }
+    bool Visible() const { return window_.Visible(); }
     int Percent() const;
-    void ClickCancel() { frame_.ClickCancel(); }
+    void ClickCancel() { window_.ClickCancel(); }
 
 private:
-    std::unique_ptr<TUiMeter> meter_;
-    platform::TProgressFrame frame_;
+    TProgressWindow window_;
     bool cancelled_ = false;
     int shown_ = -1;
 };

@@ -3,7 +3,8 @@
 #include "machine/numeric_edit.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
+#include "platform/gui/common_dialogs.h"
 #include "shell/core/html_help.h"
 #include "shell/maths/wmathlib.h"
 
@@ -14,10 +15,10 @@ using platform::MsgDlgType;
 
 namespace {
 
-void Help(platform::TBoundDialog& d, unsigned context) {
+void Help(TBoundDialog& d, unsigned context) {
     d.AddBottomButton("&Help", [context] { ShowHelpContext(context); });
 }
-void HelpTopic(platform::TBoundDialog& d, const std::string& topic) {
+void HelpTopic(TBoundDialog& d, const std::string& topic) {
     d.AddBottomButton("&Help", [topic] { ShowHelpTopic(topic); });
 }
 
@@ -25,7 +26,7 @@ void Error(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, plat
 
 // Runs the dialog on copies of the values; OK (and only OK) keeps them.
 template <typename T>
-bool Edit(T& values, platform::TBoundDialog& d, T& work) {
+bool Edit(T& values, TBoundDialog& d, T& work) {
     d.Load();
     if (d.Exec() != platform::mrOk) return false;
     values = work;
@@ -81,7 +82,7 @@ TLineBeginEndOptions LineBeginEndOptionsOf(const TNcUtilityOptions& o) { return 
 bool ShowResequenceDialog(TNcUtilityOptions& o, TNcUtilitySession& s) {
     TNcUtilityOptions wo = o;
     TNcUtilitySession ws = s;
-    platform::TBoundDialog d("RE/UN-Sequence Block Numbers");
+    TBoundDialog d("RE/UN-Sequence Block Numbers");
     int page = d.AddPage("Sequence");
     std::vector<int> numbering = {
         d.AddText(page, "Start Number", &wo.snum),
@@ -123,7 +124,7 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
                         const std::string& current) {
     TNcUtilityOptions wo = o;
     TNcUtilitySession ws = s;
-    platform::TBoundDialog d("Reformat NC-Code");
+    TBoundDialog d("Reformat NC-Code");
     int page = d.AddPage("Reformat");
     int target = -1;
     for (size_t i = 0; i < machines.size(); ++i)
@@ -170,7 +171,7 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
 
 bool ShowArithmeticDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    platform::TBoundDialog d("Arithmetic");
+    TBoundDialog d("Arithmetic");
     int page = d.AddPage("Arithmetic");
     d.AddText(page, "Registers To Adjust ", &wo.ArithRegs);
     int amount = d.AddText(page, "Amount ", &wo.Amount);
@@ -198,7 +199,7 @@ bool ShowArithmeticDialog(TNcUtilityOptions& o) {
 bool ShowFeedSpeedDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
     ws.FeedPosition = ws.SpeedPosition = 0;  // each showing starts at 100 %
-    platform::TBoundDialog d("Feed / Speed Override");
+    TBoundDialog d("Feed / Speed Override");
     int page = d.AddPage("Override");
     int feed = d.AddSpin(page, "Feed Rate Override", -50, 50, &ws.FeedPosition);
     int speed = d.AddSpin(page, "Spindle Speed Override", -50, 50, &ws.SpeedPosition);
@@ -219,7 +220,7 @@ bool ShowFeedSpeedDialog(TNcUtilitySession& s) {
 
 bool ShowMakeColumnsDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    platform::TBoundDialog d("Make Columns");
+    TBoundDialog d("Make Columns");
     int page = d.AddPage("Columns");
     d.AddText(page, "Alpha Order of Registers ", &wo.Regorder);
     d.AddText(page, "Tab Width ", &wo.tabw);
@@ -236,7 +237,7 @@ bool ShowMakeColumnsDialog(TNcUtilityOptions& o) {
 bool ShowSpacesDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
     bool remove = !ws.AddSpaces;
-    platform::TBoundDialog d("Add / Remove Spaces");
+    TBoundDialog d("Add / Remove Spaces");
     int page = d.AddPage("Spaces");
     int group = d.AddGroup(page, "Add / Remove Spaces");
     d.AddRadio(group, "Remove Spaces Between Registers", &remove);
@@ -247,7 +248,7 @@ bool ShowSpacesDialog(TNcUtilitySession& s) {
 
 bool ShowLineBeginEndDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    platform::TBoundDialog d("Change Line Begining/End");
+    TBoundDialog d("Change Line Begining/End");
     int page = d.AddPage("Line");
     int begin = d.AddGroup(page, "Change Line Begining :");
     d.AddText(begin, "From:", &wo.Bfrom);
@@ -261,7 +262,7 @@ bool ShowLineBeginEndDialog(TNcUtilityOptions& o) {
 
 bool ShowSwapDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
-    platform::TBoundDialog d("Swap Text (Exchange)");
+    TBoundDialog d("Swap Text (Exchange)");
     int page = d.AddPage("Swap");
     d.AddText(page, "Swap:", &ws.SwapA);
     d.AddText(page, "WIth:", &ws.SwapB);
@@ -277,7 +278,7 @@ bool ShowSwapDialog(TNcUtilitySession& s) {
 
 bool ShowCleanupDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    platform::TBoundDialog d("File Cleanup");
+    TBoundDialog d("File Cleanup");
     int page = d.AddPage("Cleanup");
     const std::pair<const char*, int> boxes[] = {
         {"Fix EOL Characters", 7},
@@ -304,7 +305,7 @@ bool ShowCleanupDialog(TNcUtilityOptions& o) {
 bool ShowSplitterDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
     bool ask = ws.Split.Mode != 2, always = ws.Split.Mode == 2;
-    platform::TBoundDialog d("File Splitter");
+    TBoundDialog d("File Splitter");
     int page = d.AddPage("Split");
     int group = d.AddGroup(page, "Splitting Options");
     d.AddRadio(group, "Split to Files (Ask Before Overwrite)", &ask);
@@ -344,7 +345,7 @@ TTransformOptions TransformOptionsOf(const TNcUtilitySession& s) {
 
 bool ShowTransformDialog(TNcUtilitySession& s) {
     TNcUtilitySession ws = s;
-    platform::TBoundDialog d("Rotate / Mirror / Scale / Translate / Abs / Inc");
+    TBoundDialog d("Rotate / Mirror / Scale / Translate / Abs / Inc");
     int page = d.AddPage("Transform");
     d.AddCombo(page, "Operation", {"Rotate", "Mirror", "Scale", "Translate"}, &ws.TransformOp);
     const char* labels[4][3] = {{"-X-Center", "-Y-Center", "Angle:"},

@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/atomic_file_writer.h"
+#include "platform/base/datetime.h"
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
 
@@ -199,6 +201,19 @@ int64_t FileSize(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return -1;
     return st.st_size;
+}
+
+bool FileAge(const std::string& path, double& localDateTime) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    std::tm tm{};
+    time_t t = st.st_mtime;
+    TDateTime date = 0, time = 0;
+    if (!localtime_r(&t, &tm) || !TryEncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, date) ||
+        !TryEncodeTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59), 0, time))
+        return false;
+    localDateTime = date + time;
+    return true;
 }
 
 std::vector<std::string> ListDirectory(const std::string& dir) {

@@ -54,6 +54,8 @@ bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 int64_t FileSize(const std::string& path);  // -1 when missing
 std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."
+// The last modification as local date and time; false when the file is missing.
+bool FileAge(const std::string& path, double& localDateTime);
 
 // $XDG_CONFIG_HOME/norvane (or ~/.config/norvane), created on first use.
 std::string ConfigFolder();

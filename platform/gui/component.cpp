@@ -1,9 +1,18 @@
 #include "platform/gui/component.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/base/strings.h"
+#include "platform/gui/application.h"
 #include "platform/gui/qt_internal.h"
 
 namespace nv::platform {
@@ -149,6 +158,8 @@ void TWinControl::RecreateWnd() {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    // An aligned control keeps a size it was given; otherwise it takes its natural one.
+    if (QWidget* w = WidgetOf(*this)) w->setProperty("nvExplicitSize", true);
     TRect before = BoundsRect();
     TWindow::SetBounds(left, top, width, height);
     if (BoundsRect() != before) BoundsChanged();
@@ -166,10 +177,232 @@ void TWinControl::SetVisible(bool on) {
     VisibleChanged();
 }
 
+// ---- alignment ----------------------------------------------------------------------
+
+namespace {
+
+const char* const kAlignMargin = "nvAlignMargin";
+
+// Watches a parent and its aligned children: a change of size or visibility
+// arranges the parent's aligned children again.
+class AlignWatcher : public QObject {
+public:
+    AlignWatcher(QObject* parent, TWinControl* control) : QObject(parent), control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+            if (!busy_) {
+                busy_ = true;
+                control_->Realign();
+                busy_ = false;
+            }
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TWinControl* control_;
+    bool busy_ = false;
+};
+
+AlignWatcher* WatcherOf(QWidget* w) {
+    for (QObject* o : w->children())
+        if (auto* a = dynamic_cast<AlignWatcher*>(o)) return a;
+    return nullptr;
+}
+
+void Watch(TWinControl& parent, QWidget* also) {
+    QWidget* pw = WidgetOf(parent);
+    if (!pw) return;
+    AlignWatcher* a = WatcherOf(pw);
+    if (!a) {
+        a = new AlignWatcher(pw, &parent);
+        pw->installEventFilter(a);
+    }
+    if (also) also->installEventFilter(a);
+}
+
+}  // namespace
+
+void TWinControl::SetAlign(TAlign align) {
+    align_ = align;
+    if (TWinControl* p = parentControl_) {
+        Watch(*p, WidgetOf(*this));
+        p->Realign();
+    }
+}
+
+void TWinControl::SetAlignMargin(int margin) {
+    if (QWidget* w = WidgetOf(*this)) w->setProperty(kAlignMargin, margin);
+    Realign();
+}
+
+void TWinControl::Realign() {
+    QWidget* pw = WidgetOf(*this);
+    if (!pw) return;
+    int m = pw->property(kAlignMargin).isValid() ? pw->property(kAlignMargin).toInt() : 0;
+    QRect area = pw->contentsRect().adjusted(m, m, -m, -m);
+    auto size = [](QWidget* w, bool vertical) {
+        int own = vertical ? w->height() : w->width();
+        QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
+        int natural = vertical ? hint.height() : hint.width();
+        return w->property("nvExplicitSize").toBool() || natural <= 0 ? own : natural;
+    };
+    std::vector<std::pair<TWinControl*, QWidget*>> clients;
+    for (QObject* o : pw->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        if (!cw || cw->isWindow() || cw->isHidden()) continue;
+        auto* c = dynamic_cast<TWinControl*>(WindowOfWidget(cw));
+        if (!c || WidgetOf(*c) != cw || c->ParentControl() != this) continue;
+        QRect r;
+        switch (c->Align()) {
+        case TAlign::alTop: {
+            int h = size(cw, true);
+            r = QRect(area.left(), area.top(), area.width(), h);
+            area.setTop(area.top() + h);
+            break;
+        }
+        case TAlign::alBottom: {
+            int h = size(cw, true);
+            r = QRect(area.left(), area.bottom() + 1 - h, area.width(), h);
+            area.setBottom(area.bottom() - h);
+            break;
+        }
+        case TAlign::alLeft: {
+            int wd = size(cw, false);
+            r = QRect(area.left(), area.top(), wd, area.height());
+            area.setLeft(area.left() + wd);
+            break;
+        }
+        case TAlign::alRight: {
+            int wd = size(cw, false);
+            r = QRect(area.right() + 1 - wd, area.top(), wd, area.height());
+            area.setRight(area.right() - wd);
+            break;
+        }
+        case TAlign::alClient: clients.push_back({c, cw}); continue;
+        case TAlign::alNone: continue;
+        }
+        if (cw->geometry() != r) cw->setGeometry(r);
+    }
+    for (auto& [c, cw] : clients)
+        if (cw->geometry() != area) cw->setGeometry(area);
+}
+
 // ---- TForm ------------------------------------------------------------------------
+
+namespace {
+
+std::function<void(TForm&)> gModalHook;
+
+// The close box of a modal form answers mrCancel.
+class ModalCloseFilter : public QObject {
+public:
+    ModalCloseFilter(QObject* parent, TForm* form) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close && form_->ModalResult() == mrNone) {
+            e->ignore();
+            form_->SetModalResult(mrCancel);
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TForm* form_;
+};
+
+// Enter and Esc anywhere in a modal form: the default button, or mrCancel.
+// A multi-line text box keeps its Enter.
+class ModalKeyFilter : public QObject {
+public:
+    ModalKeyFilter(QWidget* form, TForm* owner) : form_(form), owner_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !form_) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != form_) return false;
+        int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            owner_->SetModalResult(mrCancel);
+            return true;
+        }
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
+        for (QPushButton* b : form_->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isEnabled() && b->isVisible()) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> form_;
+    TForm* owner_;
+};
+
+}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { SetColor(clBtnFace); }
 TForm::~TForm() { MarkDestroying(); }
+
+void TForm::SetModalHookForTesting(std::function<void(TForm&)> hook) { gModalHook = std::move(hook); }
+
+void TForm::SetModalResult(int result) {
+    if (result != mrNone && OnCloseQuery) {
+        bool close = true;
+        GuardedCall([&] { close = OnCloseQuery(result); });
+        if (!close) return;
+    }
+    modalResult_ = result;
+}
+
+void TForm::SetStayOnTop(bool on) {
+    if (QWidget* w = WidgetOf(*this))
+        w->setWindowFlags(on ? (Qt::Dialog | Qt::WindowStaysOnTopHint) : Qt::Window);
+}
+
+int TForm::ShowModal() {
+    QWidget* w = WidgetOf(*this);
+    if (!w || modal_) return mrCancel;
+    modal_ = true;
+    modalResult_ = mrNone;
+    auto* closer = new ModalCloseFilter(w, this);
+    w->installEventFilter(closer);
+    w->setWindowModality(Qt::ApplicationModal);
+    SetVisible(true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // Enter presses the default button, Esc cancels, as in a dialog.
+    auto* keys = new ModalKeyFilter(w, this);
+    QApplication::instance()->installEventFilter(keys);
+    if (gModalHook) {
+        auto hook = gModalHook;
+        QPointer<QWidget> alive(w);
+        PostToUi([this, hook, alive] {
+            if (alive && modal_) hook(*this);
+        });
+    }
+    QEventLoop loop;
+    QPointer<QWidget> alive(w);
+    while (alive && modalResult_ == mrNone && w->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (alive) {
+        SetVisible(false);
+        w->hide();
+        w->setWindowModality(Qt::NonModal);
+        delete closer;
+    }
+    delete keys;
+    modal_ = false;
+    return modalResult_;
+}
 
 TWinControl* TForm::ActiveControl() const {
     TWindow* w = TWindow::FromHandle(TWindow::FocusedHandle());

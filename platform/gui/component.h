@@ -10,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/message_box.h"
 #include "platform/gui/window.h"
 
 namespace nv::platform {
 
 enum class TOperation { opInsert, opRemove };
+
+// How a control sits in its parent: stacked along an edge at its own height
+// (top, bottom) or width (left, right), or filling what the others leave.
+// The parent arranges its aligned children, in the order they were given
+// their parent, whenever it or one of them changes size.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TComponent {
 public:
@@ -83,6 +90,10 @@ public:
 
     TWinControl* ParentControl() const { return parentControl_; }
     void SetParentControl(TWinControl* parent);
+    // For the layer's containers whose toolkit side places the window itself
+    // (a notebook's pages, a document window's client): the parent control
+    // without moving the window.
+    void AdoptParentControl(TWinControl* parent) { parentControl_ = parent; }
     // The nearest parent that is a form or frame (the control itself when it is one).
     TWinControl* GetParentForm() const;
 
@@ -92,6 +103,12 @@ public:
     void RecreateWnd();
 
     void SetBounds(int left, int top, int width, int height);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    // The space kept free inside the control around its aligned children.
+    void SetAlignMargin(int margin);
+    // Arranges the aligned children now.
+    void Realign();
     bool ControlVisible() const { return visible_; }
     void SetVisible(bool on);
 
@@ -112,7 +129,9 @@ private:
     TWinControl* parentControl_ = nullptr;
     bool handleAllocated_ = false;
     bool visible_ = false;
+    TAlign align_ = TAlign::alNone;
 };
+
 
 class TForm : public TWinControl {
 public:
@@ -120,6 +139,22 @@ public:
     ~TForm() override;
     bool IsFormOrFrame() const override { return true; }
     TWinControl* ActiveControl() const;
+
+    // Shows the form as a modal window until ModalResult is set (a button's
+    // ModalResult, Close, the window's close box: mrCancel); returns it.
+    int ShowModal();
+    // A small window that stays above the others (a progress window).
+    void SetStayOnTop(bool on);
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result);
+    // Asked before a modal form closes with a result; false keeps it open.
+    std::function<bool(int result)> OnCloseQuery;
+    // Tests: runs once each time a form is shown modally (to inspect and close it).
+    static void SetModalHookForTesting(std::function<void(TForm&)> hook);
+
+private:
+    int modalResult_ = mrNone;
+    bool modal_ = false;
 };
 
 class TLabel : public TWinControl {

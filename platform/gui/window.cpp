@@ -639,6 +639,10 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
     case QEvent::Show:
     case QEvent::Hide: {
         bool r = base();
+        // A window that appears is invalid as a whole, as the platform has it:
+        // what it painted while hidden may be out of date.
+        if (e->type() == QEvent::Show && impl->ownsPicture)
+            impl->dirty += QRect(QPoint(0, 0), impl->ClientQRect().size());
         send(Msg{WM_SHOWWINDOW, uintptr_t(e->type() == QEvent::Show ? 1 : 0), 0, 0});
         return r;
     }

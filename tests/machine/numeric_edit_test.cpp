@@ -7,7 +7,7 @@
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
 #include "platform/gui/edit.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 
 namespace nv {
 namespace {
@@ -30,7 +30,7 @@ struct NumericEditTest : ::testing::Test {
     }
     ~NumericEditTest() override {
         platform::SetMessageHandler({});
-        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        TBoundDialog::SetShownHookForTesting(nullptr);
     }
     std::vector<platform::MessageRequest> boxes;
 };
@@ -65,13 +65,13 @@ TEST_F(NumericEditTest, BoundTextControlIsEvaluatedWhenLeft) {
     std::string field = "1.0", other;
     std::string afterGood, afterBad;
     int focusAfterBad = -1, focusAfterGood = -1;
-    platform::TBoundDialog d("Numbers");
+    TBoundDialog d("Numbers");
     int page = d.AddPage("Page");
     int box = d.AddText(page, "Amount ", &field);
     d.AddText(page, "Other", &other);
     d.SetControlExit(box, [&] { EvaluateEditField(d, box); });
     d.Load();
-    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& dlg) {
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& dlg) {
         dlg.SetControlText(box, "2.5+0.125");
         dlg.ExitControl(box);
         afterGood = dlg.ControlText(box);
@@ -97,14 +97,14 @@ TEST_F(NumericEditTest, BoundTextControlIsEvaluatedWhenLeft) {
 // A real focus change out of the box runs the evaluation.
 TEST_F(NumericEditTest, LeavingTheBoxByFocusEvaluatesIt) {
     std::string field = "1.0", other;
-    platform::TBoundDialog d("Numbers");
+    TBoundDialog d("Numbers");
     int page = d.AddPage("Page");
     int box = d.AddText(page, "Amount ", &field);
     int next = d.AddText(page, "Other", &other);
     d.SetControlExit(box, [&] { EvaluateEditField(d, box); });
     d.Load();
     std::string shown;
-    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& dlg) {
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& dlg) {
         dlg.FocusControl(box);
         App().ProcessMessages();
         dlg.SetControlText(box, "3/8");

@@ -15,7 +15,10 @@
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
 #include "platform/gui/list_dialog.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
+#include "platform/gui/common_dialogs.h"
+#include "shell/login_form.h"
+#include "shell/special_open_form.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "shell/core/html_help.h"
 #include "support/test_support.h"
@@ -52,12 +55,6 @@ struct MainFormTest : ::testing::Test {
             saves.pop_front();
             return !f.empty();
         };
-        d.specialOpen = [this](std::string& chosen, bool& strip) {
-            if (special.empty()) return false;
-            chosen = special;
-            strip = stripDump;
-            return true;
-        };
         d.input = [this](const std::string& prompt, std::string& v) {
             prompts.push_back(prompt);
             if (inputs.empty()) return false;
@@ -65,22 +62,32 @@ struct MainFormTest : ::testing::Test {
             inputs.pop_front();
             return true;
         };
-        d.login = [this](std::string& u, std::string& p) {
+        platform::SetDialogAnswersForTesting(d);
+        LoginAnswers l;
+        l.login = [this](std::string& u, std::string& p) {
             if (logins.empty()) return false;
             u = logins.front().first;
             p = logins.front().second;
             logins.pop_front();
             return true;
         };
-        platform::SetDialogAnswersForTesting(d);
+        SetLoginAnswersForTesting(l);
+        SetSpecialOpenAnswerForTesting([this](std::string& chosen, bool& strip) {
+            if (special.empty()) return false;
+            chosen = special;
+            strip = stripDump;
+            return true;
+        });
         test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
         form = std::make_unique<TMainForm>();
         form->OnClosed = [this] { closed = true; };
     }
     ~MainFormTest() override {
-        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        TBoundDialog::SetShownHookForTesting(nullptr);
         form.reset();
         platform::SetDialogAnswersForTesting({});
+        SetLoginAnswersForTesting({});
+        SetSpecialOpenAnswerForTesting(nullptr);
         platform::SetMessageHandler({});
         env.reset();
     }
@@ -99,7 +106,7 @@ struct MainFormTest : ::testing::Test {
     }
     std::vector<std::string> Captions() {
         std::vector<std::string> c;
-        for (platform::TShellChild* ch : form->Frame().Children()) c.push_back(ch->Caption());
+        for (TEditorChildView* ch : form->Frame().Children()) c.push_back(ch->Caption());
         return c;
     }
     TMDIChild& Child(size_t i) { return static_cast<TMDIChild&>(*form->Workbench().Windows().at(i)); }
@@ -270,7 +277,7 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
 
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
     CurrentMachine = "Haas";
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("&Print"));
         d.Close(platform::mrCancel);
     });
@@ -283,7 +290,7 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
 TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
     ASSERT_TRUE(Start({}));
     env->LogInUserWithRights(0xFF);
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("User &Name"), "setter");
         d.SetControlText(d.FindControl("&Password"), "setterpw");
         d.ClickButton(d.FindControl("&Insert"));
@@ -310,7 +317,7 @@ TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
         return true;
     }));
     boxes.clear();
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) { d.Close(platform::mrOk); });
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(platform::mrOk); });
     EXPECT_TRUE(form->Run("setup.passwords"));
     EXPECT_NE(env->Log().find(",Failed Attempt to Change Passwords\r\n"), std::string::npos);
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
@@ -376,7 +383,7 @@ TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
     CurrentMachine = "Haas";
     inputs = {"OKUMA", "Haas 2", "Mill 3"};
     answers = {platform::mrOk, platform::mrYes};  // the refusal, the delete question
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("&Rename"));  // "OKUMA": refused, it exists in other letters
         d.ClickButton(d.FindControl("&Rename"));  // "Haas 2"
         d.ClickButton(d.FindControl("&Add"));     // "Mill 3"
@@ -409,7 +416,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     std::vector<std::string> before = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
 
     // OK with two edits: exactly those keys change.
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Comment Start"), "[");
         d.SetControlText(d.FindControl("Description"), "Round trip");
         d.Close(platform::mrOk);
@@ -424,7 +431,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
 
     // Cancel drops the edit for every reader.
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Comment Start"), "{");
         d.Close(platform::mrCancel);
     });
@@ -434,7 +441,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     // Choosing another machine with unsaved edits asks first.
     boxes.clear();
     answers = {platform::mrNo};
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Comment Start"), "<");
         d.SetControlText(d.FindControl("Machine Name"), "Okuma");
         d.Close(platform::mrCancel);
@@ -450,7 +457,7 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
 namespace nv {
 namespace {
 
-TEST(RichTextBox, KeepsRunsFormatsAndSizesBothWays) {
+TEST(RichEdit, KeepsRunsFormatsAndSizesBothWays) {
     App();
     platform::RichTextDocument doc;
     platform::RichTextParagraph p1;
@@ -460,7 +467,7 @@ TEST(RichTextBox, KeepsRunsFormatsAndSizesBothWays) {
     p2.runs = {{"Tool 3", false, false, false, 20}};
     doc.paragraphs = {p1, p2, platform::RichTextParagraph{}};
     doc.Normalize();
-    platform::TRichTextBox box;
+    platform::TRichEdit box(nullptr, nullptr);
     box.SetDocument(doc);
     EXPECT_FALSE(box.Modified());
     EXPECT_EQ(box.Document(), doc);
@@ -562,14 +569,14 @@ TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
     EXPECT_TRUE(form->Run("help.dnc"));
     EXPECT_EQ(LastHelpRequest().Address, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM");
 
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("&Help"));
         d.Close(platform::mrCancel);
     });
     form->Run("setup.passwords");
     EXPECT_EQ(LastHelpRequest().Command, HH_HELP_CONTEXT);
     EXPECT_EQ(LastHelpRequest().Data, 10031u);
-    platform::TBoundDialog::SetShownHookForTesting([](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("Help"));
         d.Close(platform::mrCancel);
     });
@@ -592,7 +599,7 @@ TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
 
     std::string shown;
     std::string amountShown;
-    platform::TBoundDialog::SetShownHookForTesting([&](platform::TBoundDialog& d) {
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
         int amount = d.FindControl("Amount ");
         if (amount) {  // the Arithmetic options
             d.SetControlText(amount, "1/8");

@@ -13,7 +13,7 @@
 #include "ncutil/forms/process_dlg.h"
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/message_box.h"
-#include "platform/gui/shell_frame.h"
+#include "controls/misc/bound_dialog.h"
 #include "shell/main_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -40,7 +40,7 @@ struct NcUtilityCommandsTest : ::testing::Test {
         form = std::make_unique<TMainForm>();
     }
     ~NcUtilityCommandsTest() override {
-        platform::TBoundDialog::SetShownHookForTesting(nullptr);
+        TBoundDialog::SetShownHookForTesting(nullptr);
         form.reset();
         platform::SetMessageHandler({});
         env.reset();
@@ -56,8 +56,8 @@ struct NcUtilityCommandsTest : ::testing::Test {
     }
     // The dialog's answer: its controls set, then OK (or Cancel); an OK
     // the dialog refuses is followed by Cancel.
-    void Answer(std::function<void(platform::TBoundDialog&)> set, int result = platform::mrOk, bool refused = false) {
-        platform::TBoundDialog::SetShownHookForTesting([set, result, refused](platform::TBoundDialog& d) {
+    void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk, bool refused = false) {
+        TBoundDialog::SetShownHookForTesting([set, result, refused](TBoundDialog& d) {
             if (set) set(d);
             d.Close(result);
             if (refused) d.Close(platform::mrCancel);
@@ -91,12 +91,12 @@ TEST_F(NcUtilityCommandsTest, EveryUtilityIsEnabledAndOnTheToolPage) {
 
 TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
     TUiCustomTextFileEditor& e = Open("%\r\nG00 X1.\r\nGOTO2\r\nN2 G01 X2.\r\n");
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "100"); },
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "100"); },
            platform::mrCancel);
     form->Run("ncutil.resequence");
     EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
 
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Start Number"), "100");
         d.ClickButton(d.FindControl("Recalculate G70..75, GOTO, M97"));
     });
@@ -109,7 +109,7 @@ TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
 
     // A start that is no number: the dialog says so and stays.
     boxes.clear();
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "1O"); }, platform::mrOk,
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "1O"); }, platform::mrOk,
            true);
     form->Run("ncutil.resequence");
     EXPECT_EQ(boxes, std::vector<std::string>{"'1O' is not a valid integer value"});
@@ -119,13 +119,13 @@ TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
 TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
     TUiCustomTextFileEditor& e = Open("G01 X1.5 (CUT) Y-2.\r\n");
     // The same machine is refused.
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Haas"); }, platform::mrOk,
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Haas"); }, platform::mrOk,
            true);
     form->Run("ncutil.reformat");
     EXPECT_EQ(boxes, std::vector<std::string>{"Current Machine && New Machine Are the Same"});
     EXPECT_EQ(Text(e), "G01 X1.5 (CUT) Y-2.||");
 
-    Answer([](platform::TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Fanuc"); });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("New Machine "), "Fanuc"); });
     form->Run("ncutil.reformat");
     EXPECT_EQ(Text(e), "G01 X15000 [CUT] Y-20000||");
     EXPECT_EQ(CurrentMachine, "Fanuc");
@@ -135,7 +135,7 @@ TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
 
 TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
     TUiCustomTextFileEditor& e = Open("G01 X1. Y2. (x)\r\n\r\nM30\r\nJUNK\r\n");
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Amount "), "1/2");
         d.ExitControl(d.FindControl("Amount "));
     });
@@ -144,14 +144,14 @@ TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
 
     // Division by zero is refused by the dialog.
     boxes.clear();
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Amount "), "0");
         d.ClickButton(d.FindControl("Divide"));
     }, platform::mrOk, true);
     form->Run("ncutil.arithmetic");
     EXPECT_EQ(boxes, std::vector<std::string>{"Cannot Divide by Zero"});
 
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Swap:"), "X");
         d.SetControlText(d.FindControl("WIth:"), "Y");
     });
@@ -159,7 +159,7 @@ TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
     form->Run("ncutil.swap_text");
     EXPECT_EQ(Text(e), "G01 Y1.5 X2.5 (x)||M30|JUNK||");
 
-    Answer([](platform::TBoundDialog& d) {
+    Answer([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("Remove Blank Lines"));
         d.ClickButton(d.FindControl("Strip all after Last M02,M30,M99"));
         d.ClickButton(d.FindControl("Remove Comments"));
@@ -174,7 +174,7 @@ TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
 TEST_F(NcUtilityCommandsTest, TransformTranslatesAndRefusesIncrementalWithoutStart) {
     TUiCustomTextFileEditor& e = Open("N10 G01 X1. Y2. F10. (CUT)\r\n");
     Answer(
-        [](platform::TBoundDialog& d) {
+        [](TBoundDialog& d) {
             d.SetControlText(d.FindControl("Operation"), "Translate");
             d.ClickButton(d.FindControl("Inc"));  // the input mode's: the start position is checked with it
             d.ClickButton(d.FindControl("Abs"));
@@ -190,7 +190,7 @@ TEST_F(NcUtilityCommandsTest, TransformTranslatesAndRefusesIncrementalWithoutSta
 TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {
     Open("%\r\nO100\r\nG00\r\nO200\r\nG01\r\n%\r\n");
     std::string folder = env->env.Path();
-    Answer([folder](platform::TBoundDialog& d) {
+    Answer([folder](TBoundDialog& d) {
         d.SetControlText(d.FindControl("Output Folder"), folder);
         d.SetControlText(d.FindControl("Output File Extension "), "NC");
     });

@@ -1,0 +1,401 @@
+#include "controls/misc/bound_dialog.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/gui/application.h"
+#include "platform/gui/button.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/group_box.h"
+#include "platform/gui/page_control.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/spin_edit.h"
+#include "platform/gui/static_text.h"
+
+namespace nv {
+
+using namespace platform;
+
+namespace {
+
+std::function<void(TBoundDialog&)> gShownHook;
+
+constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for the focus back
+constexpr int kLabelWidth = 170;
+
+// A text field that tells of leaving it for another control of its form
+// (not for a message box, a menu or a closing dialog).
+class TBoundEdit : public TEdit {
+public:
+    explicit TBoundEdit(TComponent* owner) : TEdit(owner, nullptr, true) {}
+    std::function<void()> OnLeave;
+    void WndProc(Msg& m) override {
+        if (m.id == kTakeFocus) {
+            SetFocus();
+            return;
+        }
+        TEdit::WndProc(m);
+        if (m.id == WM_KILLFOCUS && m.wParam != 0 && OnLeave) {
+            auto* gaining = dynamic_cast<TWinControl*>(TWindow::FromHandle(WindowHandle(m.wParam)));
+            TWinControl* form = GetParentForm();
+            if (gaining && form && gaining->GetParentForm() == form && form->Visible()) GuardedCall(OnLeave);
+        }
+    }
+};
+
+}  // namespace
+
+struct TBoundDialog::Impl {
+    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo };
+    struct Control {
+        Kind kind;
+        TWinControl* control = nullptr;
+        TStaticText* label = nullptr;
+        int page = -1;
+    };
+    struct Page {
+        TPanel* panel = nullptr;     // the tab sheet or the group box
+        TTabSheet* sheet = nullptr;  // nullptr for a group
+        TPageControl* sub = nullptr; // its notebook of sub-pages
+    };
+    TBoundDialog* owner = nullptr;
+    TForm form;
+    TPanel* top = nullptr;
+    TPageControl* pages = nullptr;
+    TPanel* bottomLeft = nullptr;
+    TButton* ok = nullptr;
+    TButton* cancel = nullptr;
+    std::vector<Page> pageList;
+    std::map<int, Control> controls;
+    std::vector<std::function<void()>> loaders, storers;
+    std::map<int, std::function<void()>> exits;
+    int nextId = 1;
+    bool loading = false;
+    int focusRequested = 0;
+
+    void Edited() {
+        if (!loading && owner->OnEdited) owner->OnEdited();
+    }
+    // A control on a page, beside its label when it has one.
+    int Add(Kind kind, TWinControl* c, int page, const std::string& label) {
+        int id = nextId++;
+        TPanel* p = pageList.at(static_cast<size_t>(page)).panel;
+        Control entry{kind, c, nullptr, page};
+        if (label.empty()) {
+            p->FlowChild(*c);
+        } else {
+            auto* row = new TPanel(p, nullptr);
+            row->SetFlow(TFlowStyle::fsLeftToRight, 6);
+            entry.label = new TStaticText(row, nullptr, label);
+            entry.label->SetBounds(0, 0, kLabelWidth, 20);
+            row->FlowChild(*entry.label);
+            row->FlowChild(*c, 1);
+            entry.label->SetFocusControl(c);
+            p->FlowChild(*row);
+        }
+        controls[id] = entry;
+        return id;
+    }
+    Control& At(int id) { return controls.at(id); }
+};
+
+TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    TForm& f = impl_->form;
+    f.SetCaption(caption);
+    f.SetAlignMargin(6);
+    impl_->top = new TPanel(&f, &f);
+    impl_->top->SetFlow(TFlowStyle::fsLeftToRight, 4);
+    impl_->top->SetAlign(TAlign::alTop);
+    auto* bottom = new TPanel(&f, &f);
+    bottom->SetFlow(TFlowStyle::fsLeftToRight, 4);
+    bottom->SetAlign(TAlign::alBottom);
+    impl_->bottomLeft = new TPanel(bottom, nullptr);
+    impl_->bottomLeft->SetFlow(TFlowStyle::fsLeftToRight, 4);
+    bottom->FlowChild(*impl_->bottomLeft);
+    bottom->AddFlowSpace();
+    auto* ok = new TButton(bottom, nullptr, "OK");
+    ok->SetDefault(true);
+    ok->OnClick = [this] { Close(mrOk); };
+    bottom->FlowChild(*ok);
+    auto* cancel = new TButton(bottom, nullptr, "Cancel");
+    cancel->OnClick = [this] { Close(mrCancel); };
+    bottom->FlowChild(*cancel);
+    impl_->ok = ok;
+    impl_->cancel = cancel;
+    impl_->pages = new TPageControl(&f, &f);
+    impl_->pages->SetAlign(TAlign::alClient);
+    f.OnCloseQuery = [this](int) { return true; };
+}
+
+TBoundDialog::~TBoundDialog() = default;
+
+int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
+    TPageControl* owner = impl_->pages;
+    if (parentPage >= 0) {
+        Impl::Page& parent = impl_->pageList.at(static_cast<size_t>(parentPage));
+        if (!parent.sub) {
+            parent.sub = new TPageControl(parent.panel, nullptr);
+            parent.panel->FlowChild(*parent.sub, 1);
+        }
+        owner = parent.sub;
+    }
+    TTabSheet& sheet = owner->AddPage(caption);
+    sheet.SetFlow(TFlowStyle::fsTopToBottom, 2);
+    impl_->pageList.push_back({&sheet, &sheet, nullptr});
+    return static_cast<int>(impl_->pageList.size()) - 1;
+}
+
+int TBoundDialog::AddGroup(int page, const std::string& caption) {
+    TPanel* p = impl_->pageList.at(static_cast<size_t>(page)).panel;
+    auto* g = new TGroupBox(p, nullptr, caption);
+    g->SetFlow(TFlowStyle::fsTopToBottom, 2);
+    p->FlowChild(*g);
+    impl_->pageList.push_back({g, nullptr, nullptr});
+    return static_cast<int>(impl_->pageList.size()) - 1;
+}
+
+int TBoundDialog::AddText(int page, const std::string& label, std::string* field, int maxLength, bool password) {
+    auto* e = new TBoundEdit(&impl_->form);
+    if (password) e->SetPasswordChar('*');
+    if (maxLength > 0) e->SetMaxLength(maxLength);
+    int id = impl_->Add(Impl::Kind::Text, e, page, label);
+    impl_->loaders.push_back([e, field] { e->SetText(*field); });
+    impl_->storers.push_back([e, field] { *field = e->Text(); });
+    e->OnChange = [this] { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddCombo(int page, const std::string& label, const std::vector<std::string>& items, int* field) {
+    auto* c = new TComboBox(&impl_->form, nullptr);
+    c->SetItems(items);
+    int id = impl_->Add(Impl::Kind::Combo, c, page, label);
+    impl_->loaders.push_back([c, field] { c->SetItemIndex(*field < c->Count() ? *field : -1); });
+    impl_->storers.push_back([c, field] { *field = c->ItemIndex(); });
+    c->OnChange = [this] { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddCheck(int page, const std::string& caption, bool* field) {
+    auto* b = new TCheckBox(&impl_->form, nullptr, caption);
+    int id = impl_->Add(Impl::Kind::Check, b, page, "");
+    impl_->loaders.push_back([b, field] { b->SetChecked(*field); });
+    impl_->storers.push_back([b, field] { *field = b->Checked(); });
+    b->OnClick = [this] { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddRadio(int page, const std::string& caption, bool* field) {
+    auto* r = new TRadioButton(&impl_->form, nullptr, caption);
+    // The fields may hold none ticked; a click ticks one of its group.
+    r->SetAutoExclusive(false);
+    int id = impl_->Add(Impl::Kind::Radio, r, page, "");
+    impl_->loaders.push_back([r, field] { r->SetChecked(*field); });
+    impl_->storers.push_back([r, field] { *field = r->Checked(); });
+    r->OnClick = [this, r, page] {
+        for (auto& [other, c] : impl_->controls)
+            if (c.kind == Impl::Kind::Radio && c.page == page)
+                static_cast<TRadioButton*>(c.control)->SetChecked(c.control == r);
+        impl_->Edited();
+    };
+    return id;
+}
+
+int TBoundDialog::AddSpin(int page, const std::string& label, int min, int max, int* field) {
+    auto* s = new TSpinEdit(&impl_->form, nullptr, min, max);
+    int id = impl_->Add(Impl::Kind::Spin, s, page, label);
+    impl_->loaders.push_back([s, field] { s->SetValue(*field); });
+    impl_->storers.push_back([s, field] { *field = s->Value(); });
+    s->OnChange = [this] { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddButton(int page, const std::string& caption, std::function<void()> onClick) {
+    auto* b = new TButton(&impl_->form, nullptr, caption);
+    b->OnClick = std::move(onClick);
+    return impl_->Add(Impl::Kind::Button, b, page, "");
+}
+
+int TBoundDialog::AddTopCombo(const std::string& label, std::function<void(int)> onChange) {
+    int id = impl_->nextId++;
+    auto* l = new TStaticText(impl_->top, nullptr, label);
+    impl_->top->FlowChild(*l);
+    auto* c = new TComboBox(impl_->top, nullptr);
+    c->SetMinimumChars(18);
+    impl_->top->FlowChild(*c);
+    l->SetFocusControl(c);
+    c->OnChange = [c, fn = std::move(onChange)] {
+        if (fn) fn(c->ItemIndex());
+    };
+    impl_->controls[id] = {Impl::Kind::TopCombo, c, l, -1};
+    return id;
+}
+
+void TBoundDialog::SetTopComboItems(int id, const std::vector<std::string>& items, int selected) {
+    auto* c = static_cast<TComboBox*>(impl_->At(id).control);
+    c->SetItems(items);
+    c->SetItemIndex(selected);
+}
+
+int TBoundDialog::TopComboIndex(int id) const {
+    return static_cast<TComboBox*>(impl_->At(id).control)->ItemIndex();
+}
+
+int TBoundDialog::AddTopButton(const std::string& caption, std::function<void()> onClick) {
+    int id = impl_->nextId++;
+    auto* b = new TButton(impl_->top, nullptr, caption);
+    b->OnClick = std::move(onClick);
+    impl_->top->FlowChild(*b);
+    impl_->controls[id] = {Impl::Kind::Button, b, nullptr, -1};
+    return id;
+}
+
+int TBoundDialog::AddBottomButton(const std::string& caption, std::function<void()> onClick) {
+    int id = impl_->nextId++;
+    auto* b = new TButton(impl_->bottomLeft, nullptr, caption);
+    b->OnClick = std::move(onClick);
+    impl_->bottomLeft->FlowChild(*b);
+    impl_->controls[id] = {Impl::Kind::Button, b, nullptr, -1};
+    return id;
+}
+
+void TBoundDialog::HideStandardButtons() {
+    impl_->ok->SetVisible(false);
+    impl_->cancel->SetVisible(false);
+    impl_->ok->SetDefault(false);
+}
+
+void TBoundDialog::SetControlEnabled(int id, bool on) {
+    Impl::Control& c = impl_->At(id);
+    c.control->SetEnabled(on);
+    if (c.label) c.label->SetEnabled(on);
+}
+
+void TBoundDialog::SetControlHint(int id, const std::string& hint) {
+    Impl::Control& c = impl_->At(id);
+    if (auto* combo = dynamic_cast<TComboBox*>(c.control)) combo->SetHint(hint);
+    else if (auto* b = dynamic_cast<TButton*>(c.control)) b->SetHint(hint);
+}
+
+void TBoundDialog::SetControlVisible(int id, bool on) {
+    Impl::Control& c = impl_->At(id);
+    c.control->SetVisible(on);
+    if (c.label) c.label->SetVisible(on);
+}
+
+void TBoundDialog::SetControlCaption(int id, const std::string& caption) {
+    Impl::Control& c = impl_->At(id);
+    if (c.label) c.label->SetCaption(caption);
+    else c.control->SetCaption(caption);
+}
+
+void TBoundDialog::SetPageEnabled(int page, bool on) {
+    Impl::Page& p = impl_->pageList.at(static_cast<size_t>(page));
+    if (p.sheet) p.sheet->SetTabEnabled(on);
+    else p.panel->SetEnabled(on);
+}
+
+void TBoundDialog::Load() {
+    impl_->loading = true;
+    for (auto& l : impl_->loaders) l();
+    impl_->loading = false;
+}
+
+void TBoundDialog::Store() {
+    for (auto& s : impl_->storers) s();
+}
+
+void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hook) { gShownHook = std::move(hook); }
+
+int TBoundDialog::Exec() {
+    TForm& f = impl_->form;
+    f.SetBounds(f.Left(), f.Top(), 780, 560);
+    if (gShownHook) {
+        auto hook = gShownHook;
+        TForm::SetModalHookForTesting([this, hook](TForm&) { hook(*this); });
+    }
+    int result = f.ShowModal();
+    if (gShownHook) TForm::SetModalHookForTesting(nullptr);
+    return result == mrOk ? mrOk : mrCancel;
+}
+
+std::string TBoundDialog::ControlText(int id) const {
+    Impl::Control& c = impl_->At(id);
+    switch (c.kind) {
+    case Impl::Kind::Text: return static_cast<TEdit*>(c.control)->Text();
+    case Impl::Kind::Combo:
+    case Impl::Kind::TopCombo: return static_cast<TComboBox*>(c.control)->Text();
+    case Impl::Kind::Spin: return std::to_string(static_cast<TSpinEdit*>(c.control)->Value());
+    case Impl::Kind::Check:
+    case Impl::Kind::Radio: return static_cast<TCheckBox*>(c.control)->Checked() ? "1" : "0";
+    case Impl::Kind::Button: return std::string();
+    }
+    return std::string();
+}
+
+void TBoundDialog::ClickButton(int id) {
+    Impl::Control& c = impl_->At(id);
+    if (auto* b = dynamic_cast<TButton*>(c.control)) b->Click();
+    else if (auto* k = dynamic_cast<TCheckBox*>(c.control)) k->Click();
+}
+
+int TBoundDialog::FindControl(const std::string& label) const {
+    for (auto& [id, c] : impl_->controls)
+        if (c.label && c.label->Caption() == label) return id;
+    for (auto& [id, c] : impl_->controls)
+        if ((c.kind == Impl::Kind::Button || c.kind == Impl::Kind::Check || c.kind == Impl::Kind::Radio) &&
+            c.control->Caption() == label)
+            return id;
+    return 0;
+}
+
+void TBoundDialog::SetControlText(int id, const std::string& text) {
+    Impl::Control& c = impl_->At(id);
+    if (c.kind == Impl::Kind::Text) {
+        static_cast<TEdit*>(c.control)->SetText(text);
+    } else if (c.kind == Impl::Kind::Combo || c.kind == Impl::Kind::TopCombo) {
+        auto* combo = static_cast<TComboBox*>(c.control);
+        std::vector<std::string> items = combo->Items();
+        auto it = std::find(items.begin(), items.end(), text);
+        combo->Pick(it == items.end() ? -1 : static_cast<int>(it - items.begin()));
+    }
+}
+
+void TBoundDialog::SetControlExit(int id, std::function<void()> onExit) {
+    impl_->exits[id] = onExit;
+    if (auto* e = dynamic_cast<TBoundEdit*>(impl_->At(id).control))
+        e->OnLeave = [this, id] {
+            auto it = impl_->exits.find(id);
+            if (it != impl_->exits.end() && it->second) it->second();
+        };
+}
+
+void TBoundDialog::FocusControl(int id) {
+    impl_->focusRequested = id;
+    TWinControl* c = impl_->At(id).control;
+    // Back to the field once the focus change that left it is over.
+    if (dynamic_cast<TBoundEdit*>(c)) PostMessage(c->Handle(), kTakeFocus);
+    else c->SetFocus();
+}
+
+int TBoundDialog::FocusRequested() const { return impl_->focusRequested; }
+
+void TBoundDialog::ExitControl(int id) {
+    auto it = impl_->exits.find(id);
+    if (it != impl_->exits.end() && it->second) GuardedCall(it->second);
+}
+
+void TBoundDialog::Close(int result) {
+    if (result != mrOk) {
+        impl_->form.SetModalResult(mrCancel);
+        return;
+    }
+    Store();
+    bool close = true;
+    if (OnOk) GuardedCall([&] { close = OnOk(); });
+    if (close) impl_->form.SetModalResult(mrOk);
+}
+
+}  // namespace nv

@@ -1,0 +1,75 @@
+#pragma once
+// A dialog built from the standard controls: pages (and pages within pages),
+// groups, and controls bound to fields of a plain settings structure. Text is
+// CP1252.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+// A dialog of pages whose controls are bound to fields: Load copies the
+// fields into the controls, Store the controls into the fields.
+class TBoundDialog {
+public:
+    explicit TBoundDialog(const std::string& caption);
+    ~TBoundDialog();
+
+    int AddPage(const std::string& caption, int parentPage = -1);  // -1: a top page
+    // Controls; each returns an id for the state calls below. A group
+    // collects the controls added to it (group id as the page).
+    int AddGroup(int page, const std::string& caption);
+    int AddText(int page, const std::string& label, std::string* field, int maxLength = 0, bool password = false);
+    int AddCombo(int page, const std::string& label, const std::vector<std::string>& items, int* field);
+    int AddCheck(int page, const std::string& caption, bool* field);
+    int AddRadio(int page, const std::string& caption, bool* field);  // radios of one group exclude each other
+    int AddSpin(int page, const std::string& label, int min, int max, int* field);
+    int AddButton(int page, const std::string& caption, std::function<void()> onClick);
+    // Above the pages: a list with its own handler, and buttons.
+    int AddTopCombo(const std::string& label, std::function<void(int index)> onChange);
+    void SetTopComboItems(int id, const std::vector<std::string>& items, int selected);
+    int TopComboIndex(int id) const;
+    int AddTopButton(const std::string& caption, std::function<void()> onClick);
+    int AddBottomButton(const std::string& caption, std::function<void()> onClick);
+    // For dialogs whose bottom buttons are all their own (Abort, Retry, Ignore).
+    void HideStandardButtons();
+
+    void SetControlEnabled(int id, bool on);
+    void SetControlVisible(int id, bool on);
+    void SetControlHint(int id, const std::string& hint);
+    void SetControlCaption(int id, const std::string& caption);
+    void SetPageEnabled(int page, bool on);
+    // A text control's exit handler: runs when the control loses the focus.
+    void SetControlExit(int id, std::function<void()> onExit);
+    void FocusControl(int id);
+    // The control that asked for the focus last (FocusControl), 0 when none.
+    int FocusRequested() const;
+    // Leaves the control as a focus change would: runs its exit handler.
+    void ExitControl(int id);
+
+    void Load();
+    void Store();
+    // Runs after the user changed any bound control (not after Load).
+    std::function<void()> OnEdited;
+    // OK: Store runs, then OnOk; false keeps the dialog open.
+    std::function<bool()> OnOk;
+    // Modal: mrOk or mrCancel.
+    int Exec();
+    void Close(int result);
+    // Tests: runs once the dialog is shown modally (to inspect it and close it).
+    static void SetShownHookForTesting(std::function<void(TBoundDialog&)> hook);
+    // The text shown by a text control, the index shown by a list (tests).
+    std::string ControlText(int id) const;
+    void SetControlText(int id, const std::string& text);  // as if typed
+    void ClickButton(int id);
+    // A control by its label or caption (the first added), 0 when none.
+    int FindControl(const std::string& labelOrCaption) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nv

@@ -1,0 +1,95 @@
+#pragma once
+// Menus: a main menu of drop-down menus, their items, separators and
+// sub-menus, and pop-up menus that show items of other menus. An item runs
+// OnClick when chosen (never while disabled); a menu runs OnPopup just
+// before it opens, so that its items' states can be brought up to date.
+// Captions take '&' mnemonics; shortcuts are written "Ctrl+Shift+Z". Text
+// is CP1252.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nv::platform {
+
+class TWindow;
+
+class TMenuItem {
+public:
+    ~TMenuItem();
+    TMenuItem(const TMenuItem&) = delete;
+    TMenuItem& operator=(const TMenuItem&) = delete;
+
+    // Children of a menu (this item is then a drop-down or sub-menu).
+    TMenuItem& Add(const std::string& caption, std::function<void()> onClick = nullptr,
+                   const std::string& shortcut = std::string());
+    TMenuItem& AddSubMenu(const std::string& caption);
+    TMenuItem& AddSeparator();
+    const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
+    // Removes and frees a child.
+    void Remove(TMenuItem& child);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Enabled() const;
+    void SetEnabled(bool on);
+    bool Visible() const;
+    void SetVisible(bool on);
+    bool Checked() const;
+    void SetChecked(bool on);  // shows a check mark
+    bool IsSeparator() const { return separator_; }
+    // As the user choosing the item; false when it is disabled.
+    bool Click();
+
+    std::function<void()> OnClick;
+    std::function<void()> OnPopup;
+    // Runs whenever the enabled or visible state changes (linked buttons).
+    void AddStateListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    friend class TMainMenu;
+    friend class TPopupMenu;
+    TMenuItem();
+    void Changed();
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<TMenuItem>> items_;
+    std::vector<std::function<void()>> listeners_;
+    bool separator_ = false;
+};
+
+// The menu bar of a frame window.
+class TMainMenu {
+public:
+    TMainMenu();
+    ~TMainMenu();
+    TMenuItem& AddMenu(const std::string& caption);
+    const std::vector<std::unique_ptr<TMenuItem>>& Menus() const { return menus_; }
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<TMenuItem>> menus_;
+};
+
+// A context menu made of items that live in other menus (nullptr: a separator).
+class TPopupMenu {
+public:
+    TPopupMenu();
+    ~TPopupMenu();
+    void SetItems(const std::vector<TMenuItem*>& items);
+    // The menu opens on a right click in the window (OnPopup first).
+    void AttachTo(TWindow& window);
+    std::function<void()> OnPopup;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nv::platform

@@ -1,0 +1,32 @@
+#pragma once
+// A label that is a toolkit control of its own (it takes part in the
+// layout of flow panels). '&' marks the mnemonic, shown underlined, and
+// "&&" shows one ampersand, as the class library draws them; with a focus
+// control, Alt and the mnemonic focus that control. Text is CP1252.
+#include <string>
+
+#include "platform/gui/component.h"
+
+namespace nv::platform {
+
+class TStaticText : public TWinControl {
+public:
+    TStaticText(TComponent* owner, TWinControl* parent, const std::string& caption = std::string());
+    ~TStaticText() override;
+    void SetCaption(const std::string& text) override;
+    void SetFocusControl(TWinControl* control);
+    // False: '&' is shown as it stands (file names, figures).
+    void SetShowAccelChar(bool on);
+    // The text as shown (mnemonic marks removed).
+    std::string ShownText() const;
+
+private:
+    TWinControl* focusControl_ = nullptr;
+    bool showAccelChar_ = true;
+};
+
+// The caption without its mnemonic marks: "User &Name" -> "User Name",
+// "A && B" -> "A & B".
+std::string StripMnemonic(const std::string& caption);
+
+}  // namespace nv::platform

@@ -1,0 +1,52 @@
+#include "platform/gui/status_bar.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "platform/gui/native_control.h"
+#include "platform/gui/tool_bar.h"
+
+namespace nv::platform {
+
+namespace {
+QLabel* PanelOf(const TStatusBar& bar, int index) {
+    return NativeOf<QStatusBar>(bar)->findChild<QLabel*>(QString("nvPanel%1").arg(index));
+}
+}  // namespace
+
+TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent) : TWinControl(owner, NativeTag{}, 0, 0) {
+    AttachNative(new QStatusBar);
+    Place(*this, parent);
+}
+
+TStatusBar::~TStatusBar() = default;
+
+void TStatusBar::SetPanelCount(int n, int firstWidth, int width) {
+    auto* bar = NativeOf<QStatusBar>(*this);
+    for (int i = 0; i < panels_; ++i) delete PanelOf(*this, i);
+    panels_ = n;
+    for (int i = 0; i < n; ++i) {
+        auto* l = new QLabel;
+        l->setObjectName(QString("nvPanel%1").arg(i));
+        l->setMinimumWidth(i == 0 ? firstWidth : width);
+        l->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(l);
+    }
+}
+
+void TStatusBar::SetPanelText(int index, const std::string& text) {
+    if (QLabel* l = PanelOf(*this, index)) l->setText(QText(text));
+}
+
+std::string TStatusBar::PanelText(int index) const {
+    QLabel* l = PanelOf(*this, index);
+    return l ? SText(l->text()) : std::string();
+}
+
+TToolButton& TStatusBar::AddButton(const std::string& caption, const std::string& hint, TMenuItem* item) {
+    auto* b = new TToolButton(this, this, caption, hint, item);
+    NativeOf<QStatusBar>(*this)->addWidget(WidgetOf(*b));
+    return *b;
+}
+
+}  // namespace nv::platform

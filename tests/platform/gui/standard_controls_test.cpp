@@ -1,0 +1,309 @@
+// The standard controls, the menus and the multiple-document frame driven
+// with real toolkit events offscreen.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "platform/base/files.h"
+#include "platform/gui/button.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/list_box.h"
+#include "platform/gui/mdi.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/qt_internal.h"
+#include "platform/gui/radio_group.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/status_bar.h"
+#include "platform/gui/tool_bar.h"
+#include "support/test_support.h"
+#include "tests/platform/gui/gui_test_app.h"
+
+namespace nv::platform {
+namespace {
+
+QMainWindow* FrameWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+TEST(MdiFrame, DroppedFilesCloseQueryAndMenuItems) {
+    testing::GuiApp();
+    TMDIFrame frame;
+    frame.ShowFrame();
+    std::vector<std::string> dropped;
+    frame.OnDropFiles = [&](const std::vector<std::string>& f) { dropped = f; };
+    QMainWindow* w = FrameWidget();
+    ASSERT_NE(w, nullptr);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile("/tmp/a b.nc"), QUrl::fromLocalFile("/tmp/\xC3\xA4.nc"),
+                   QUrl("http://example.invalid/x")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QApplication::sendEvent(w, &drop);
+    ASSERT_TRUE(enter.isAccepted());
+    // Local files only, with the file system's bytes.
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a b.nc", "/tmp/\xC3\xA4.nc"}));
+    delete mime;
+
+    int clicks = 0, popups = 0;
+    TMenuItem& file = frame.Menu().AddMenu("&File");
+    file.OnPopup = [&] { ++popups; };
+    TMenuItem& item = file.Add("&New", [&] { ++clicks; }, "Ctrl+N");
+    // A tool button follows the item it runs.
+    TToolBar bar(nullptr, nullptr);
+    TToolButton& button = bar.AddButton("New", "New File", &item);
+    EXPECT_TRUE(item.Click());
+    button.Click();
+    EXPECT_EQ(clicks, 2);
+    item.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(item.Click());
+    button.Click();
+    EXPECT_EQ(clicks, 2);
+
+    bool allow = false, closed = false;
+    frame.OnCloseQuery = [&] { return allow; };
+    frame.OnClosed = [&] { closed = true; };
+    frame.Close();
+    EXPECT_TRUE(frame.FrameVisible());
+    EXPECT_FALSE(closed);
+    allow = true;
+    frame.Close();
+    EXPECT_FALSE(frame.FrameVisible());
+    EXPECT_TRUE(closed);
+}
+
+// New windows open inside the work area and active; Cascade keeps them
+// usable; Tile Horizontal stacks full-width rows, Tile Vertical columns.
+TEST(MdiFrame, NewWindowsArrangeByTheMdiRules) {
+    testing::GuiApp();
+    TMDIFrame frame;
+    frame.Resize(1000, 700);
+    frame.ShowFrame();
+    QApplication::processEvents();
+    std::vector<std::unique_ptr<TMDIChildWindow>> children;
+    int activations = 0;
+    frame.OnActiveChildChanged = [&](TMDIChildWindow*) { ++activations; };
+    for (int i = 0; i < 6; ++i) {
+        auto c = std::make_unique<TMDIChildWindow>(frame);
+        c->Resize(700, 450);
+        c->Activate();
+        QApplication::processEvents();
+        TRect r = c->FrameBounds();
+        EXPECT_GE(r.Left, 0);
+        EXPECT_GE(r.Top, 0);
+        EXPECT_LE(r.Right, frame.WorkWidth()) << i;
+        EXPECT_LE(r.Bottom, frame.WorkHeight()) << i;
+        EXPECT_EQ(frame.ActiveChild(), c.get());
+        children.push_back(std::move(c));
+    }
+    EXPECT_EQ(activations, 6);
+    frame.Cascade();
+    for (auto& c : children) {
+        TRect r = c->FrameBounds();
+        EXPECT_GE(r.Width(), frame.WorkWidth() * 2 / 3);
+        EXPECT_GE(r.Height(), frame.WorkHeight() * 2 / 3);
+        EXPECT_LE(r.Bottom, frame.WorkHeight());
+    }
+    children.pop_back();
+    children.pop_back();
+    frame.TileHorizontal();
+    int top = 0;
+    for (auto& c : children) {
+        TRect r = c->FrameBounds();
+        EXPECT_EQ(r.Left, 0);
+        EXPECT_EQ(r.Width(), frame.WorkWidth());
+        EXPECT_EQ(r.Top, top);
+        top = r.Bottom;
+    }
+    EXPECT_EQ(top, frame.WorkHeight());
+    frame.TileVertical();
+    int left = 0;
+    for (auto& c : children) {
+        TRect r = c->FrameBounds();
+        EXPECT_EQ(r.Top, 0);
+        EXPECT_EQ(r.Height(), frame.WorkHeight());
+        EXPECT_EQ(r.Left, left);
+        left = r.Right;
+    }
+    EXPECT_EQ(left, frame.WorkWidth());
+}
+
+TEST(PopupMenu, OffersTheItemsOfOtherMenus) {
+    testing::GuiApp();
+    TMainMenu main;
+    TMenuItem& edit = main.AddMenu("&Edit");
+    int copies = 0;
+    TMenuItem& copy = edit.Add("&Copy", [&] { ++copies; });
+    TWindow editor;
+    editor.Show();
+    TPopupMenu popup;
+    int asked = 0;
+    popup.OnPopup = [&] { ++asked; };
+    popup.SetItems({&copy});
+    popup.AttachTo(editor);
+    QWidget* w = WidgetOf(editor);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &e);
+    EXPECT_EQ(asked, 1);
+    auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->actions().size(), 1);
+    m->actions()[0]->trigger();
+    EXPECT_EQ(copies, 1);
+    m->close();
+}
+
+// Enter presses the default button, Esc cancels, a button's modal result
+// closes the form; user picks run the events, settings from code do not.
+TEST(StandardControls, ModalFormsButtonsAndListsByRealInput) {
+    testing::GuiApp();
+    TForm form;
+    form.SetBounds(0, 0, 400, 300);
+    auto* row = new TPanel(&form, &form);
+    row->SetFlow(TFlowStyle::fsLeftToRight);
+    row->SetAlign(TAlign::alBottom);
+    auto* ok = new TButton(row, nullptr, "OK");
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    row->FlowChild(*ok);
+    auto* edit = new TEdit(&form, nullptr, true);
+    edit->SetParentControl(&form);
+    edit->SetAlign(TAlign::alTop);
+    edit->SetVisible(true);
+    auto* combo = new TComboBox(&form, &form);
+    combo->SetAlign(TAlign::alTop);
+    int changes = 0;
+    combo->OnChange = [&] { ++changes; };
+    combo->SetItems({"Mill", "Lathe"});
+    combo->SetItemIndex(1);
+    EXPECT_EQ(changes, 0);
+    auto* list = new TListBox(&form, &form);
+    list->SetAlign(TAlign::alClient);
+    int clicks = 0, doubles = 0;
+    list->OnClick = [&] { ++clicks; };
+    list->OnDblClick = [&] { ++doubles; };
+    list->SetItems({"A.NC", "B.NC"});
+    list->SetItemIndex(0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list->ItemIndex(), 0);
+
+    std::vector<std::function<void(TForm&)>> steps = {
+        [&](TForm&) {
+            edit->SetFocus();
+            QTest::keyClick(WidgetOf(*edit), Qt::Key_Return);
+        },
+        [&](TForm&) { QTest::keyClick(WidgetOf(*edit), Qt::Key_Escape); },
+        [&](TForm&) { ok->Click(); },
+    };
+    size_t step = 0;
+    TForm::SetModalHookForTesting([&](TForm& f) { steps.at(step++)(f); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    form.OnCloseQuery = [](int) { return false; };  // the form may refuse
+    TForm::SetModalHookForTesting([&](TForm& f) {
+        ok->Click();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.OnCloseQuery = nullptr;
+        f.SetModalResult(mrNo);
+    });
+    EXPECT_EQ(form.ShowModal(), mrNo);
+    TForm::SetModalHookForTesting(nullptr);
+
+    // Aligned children fill the form in the order they came.
+    EXPECT_EQ(edit->Top(), 0);
+    EXPECT_EQ(combo->Top(), edit->Height());
+    EXPECT_EQ(list->Top(), combo->Top() + combo->Height());
+    EXPECT_EQ(list->Top() + list->Height(), row->Top());
+    EXPECT_EQ(row->Top() + row->Height(), form.ClientHeight());
+
+    combo->Pick(0);
+    EXPECT_EQ(changes, 1);
+    list->DoubleClickItem(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST(StandardControls, RadioGroupAndCheckBox) {
+    testing::GuiApp();
+    TForm form;
+    TRadioGroup group(&form, &form, "Mode");
+    group.SetItems({"Edit", "Plot", "DNC", "Notes"});
+    int clicks = 0;
+    group.OnClick = [&] { ++clicks; };
+    group.SetItemIndex(3);
+    EXPECT_EQ(clicks, 0);
+    group.SetItemEnabled(1, false);
+    group.ClickItem(1);  // disabled: nothing
+    EXPECT_EQ(group.ItemIndex(), 3);
+    group.ClickItem(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    group.SetItemIndex(-1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+
+    TRadioButton a(&form, &form, "Abs"), b(&form, &form, "Incr");
+    a.SetChecked(true);
+    b.Click();
+    EXPECT_FALSE(a.Checked());
+    EXPECT_TRUE(b.Checked());
+    b.SetChecked(false);  // a radio may be cleared from code
+    EXPECT_FALSE(b.Checked());
+}
+
+// Mnemonics render as the class library draws them: never a literal '&'.
+TEST(StandardControls, StaticTextShowsMnemonicsNotAmpersands) {
+    testing::GuiApp();
+    struct Case {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"User &Name", "User Name"}, {"&Password", "Password"}, {"Leading && Trailing", "Leading & Trailing"},
+                 {"End &", "End "}};
+    TForm form;
+    TEdit edit(&form, nullptr, true);
+    for (const Case& c : cases) {
+        EXPECT_EQ(StripMnemonic(c.caption), c.shown);
+        TStaticText t(&form, &form, c.caption);
+        auto* label = static_cast<QLabel*>(WidgetOf(t));
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(label->text()).toPlainText().toStdString(), c.shown) << c.caption;
+        t.SetFocusControl(&edit);
+        EXPECT_EQ(label->buddy(), WidgetOf(edit));
+    }
+    TStaticText plain(&form, &form, "R&D.NC");
+    plain.SetShowAccelChar(false);
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(plain))->text().toStdString(), "R&D.NC");
+}
+
+TEST(CommonDialogs, FiltersShowEachPatternOnceAndFoldersExist) {
+    struct Case {
+        const char* filter;
+        const char* shown;
+    } cases[] = {{"NC-Code files (*.TAP)|*.TAP", "NC-Code files (*.TAP)"},
+                 {"NC-Code files|*.TAP;*.NC|All|*.*", "NC-Code files (*.TAP *.NC);;All (*.*)"},
+                 {"Norvane Settings|*.ZVS", "Norvane Settings (*.ZVS)"}};
+    for (const Case& c : cases) EXPECT_EQ(ToolkitFilter(c.filter), c.shown) << c.filter;
+    test::TempDir dir;
+    std::string sub = dir.Path() + "/jobs";
+    ASSERT_TRUE(ForceDirectories(sub));
+    EXPECT_EQ(ExistingFolderOf(sub), sub);
+    // A machine folder that does not exist yet: the nearest one above it.
+    EXPECT_EQ(ExistingFolderOf(sub + "/KOVAD"), sub);
+    EXPECT_EQ(ExistingFolderOf(sub + "/KOVAD/deeper/"), sub);
+}
+
+}  // namespace
+}  // namespace nv::platform
