@@ -51,3 +51,30 @@ function(nv_add_test target)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+
+# nv_add_string_tables(<target> <array name> <resource name> <source.txt> [<resource name> <source.txt>...])
+# Writes "STR0" string tables from their text sources (paths relative to the
+# calling folder) with the build-time generator of platform/base/tools and
+# links them into <target> as the platform::RcDataEntry array <array name>
+# (with <array name>Count), both in namespace nv.
+function(nv_add_string_tables target array)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(dir ${PROJECT_BINARY_DIR}/generated/${rel})
+  set(output ${dir}/${array}.cpp)
+  set(args)
+  set(sources)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name source)
+    list(APPEND args ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endwhile()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND nv_str0_gen ${output} ${array} ${args}
+    DEPENDS nv_str0_gen ${sources}
+    COMMENT "Generating the string tables ${array}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -139,6 +139,14 @@ std::string NormalizedRecord(const IniDatabase* db, const std::string& rec) {
     return r;
 }
 
+
+// The component's road from a result code to an exception. A key the
+// database refuses (-7009) is raised with a class of its own here, so that
+// its message reaches the user; every other code goes through CheckException.
+int CheckIniDBCode(int code) {
+    if (code == ecInvalidIndexKey) throw EInvalidIndexKey(code);
+    return CheckException(nullptr, code);
+}
 }  // namespace
 
 PIniDatabase InitIniDatabase(const std::string& fileName) {

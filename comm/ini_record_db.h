@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/ini_record_db_errors.h"
+#include "comm/sio_errors.h"
 
 namespace nv {
 

@@ -1,14 +1,13 @@
 #pragma once
 // Result codes of the communications core and the exception tree the
 // components raise for them; message texts come from the error string
-// table ("SIO_ERROR_STRINGS_ENGLISH"), an STR0 string resource.
+// table "SIO_ERROR_STRINGS_ENGLISH" (comm/tables), built into the program.
 #include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
 #include <string>
 
 #include "platform/base/exception.h"
+#include "platform/base/rcdata_resources.h"
+#include "platform/base/string_resource.h"
 #include "platform/base/strings.h"
 
 namespace nv {
@@ -124,6 +123,9 @@ NV_SIO_EXC(EDatabaseFull, EINI)
 NV_SIO_EXC(EDatabaseEmpty, EINI)
 NV_SIO_EXC(EBadFieldList, EINI)
 NV_SIO_EXC(EBadFieldForIndex, EINI)
+// A record key the database refuses (-7009): raised by the database
+// component itself, since CheckException gives that code no class.
+NV_SIO_EXC(EInvalidIndexKey, EINI)
 
 NV_SIO_EXC(EFaxBadFormat, EFax)
 NV_SIO_EXC(EBadGraphicsFormat, EFax)
@@ -172,36 +174,25 @@ NV_SIO_EXC(EFaxPageError, EFax)
 NV_TAPI_LEAVES(NV_TAPI_DECL)
 #undef NV_TAPI_DECL
 
-// Raised by the STR0 string-resource reader.
-class EFsStringResourceError : public platform::Exception {
+using platform::EFsStringResourceError;
+
+// The communications core's own resources: its string tables
+// "SIO_ERROR_STRINGS_ENGLISH" and "ADSRMGR_STRINGS" (the reader's messages).
+const platform::ResourceModule& SioResourceModule();
+
+// The communications core's reader of string tables: the one reader of the
+// format, reporting its own failures with the texts of "ADSRMGR_STRINGS".
+// Opens the named table of the core's module (or of the program's own
+// module); raises EFsStringResourceError when it is missing (3) or is not a
+// table (5). A missing id gives empty text.
+class TAdStringResource : public platform::TStringResource {
 public:
-    using Exception::Exception;
-};
+    explicit TAdStringResource(const std::string& resourceName)
+        : TStringResource(ReaderMessages(), &SioResourceModule(), resourceName) {}
+    bool RaiseOnMissing() const { return ReportMissing(); }
+    void SetRaiseOnMissing(bool v) { SetReportMissing(v); }
 
-// A string resource in the STR0 format: "STR0", a 32-bit count, count entries
-// of (id, byte offset, length in UTF-16 units) with ids ascending, then the
-// UTF-16LE texts. Resources are byte blocks registered by name.
-void RegisterStringResource(const std::string& name, Bytes data);
-// Builds an STR0 block from (id, CP1252 text) pairs sorted by id.
-Bytes BuildStr0Resource(const std::vector<std::pair<uint32_t, std::string>>& entries);
-
-class TAdStringResource {
-public:
-    // Opens the named resource; raises EFsStringResourceError when it is
-    // missing (3) or not an STR0 table (5).
-    explicit TAdStringResource(const std::string& resourceName);
-    std::string GetString(uint32_t id) const;  // CP1252; "" when missing
-    // Copies the text into buffer (zero-terminated), dropping characters
-    // from its end until it fits; returns buffer.
-    char* GetStringBuffer(uint32_t id, char* buffer, uint32_t bufferSize) const;
-    bool RaiseOnMissing() const { return raiseOnMissing_; }
-    void SetRaiseOnMissing(bool v) { raiseOnMissing_ = v; }
-
-private:
-    bool Find(uint32_t id, uint32_t& offset, uint32_t& length) const;
-    std::u16string Units(uint32_t offset, uint32_t length) const;
-    std::shared_ptr<const Bytes> data_;
-    bool raiseOnMissing_ = false;
+    static platform::TStringReaderMessages ReaderMessages() { return {&SioResourceModule(), "ADSRMGR_STRINGS"}; }
 };
 
 // The process-wide reader of "SIO_ERROR_STRINGS_ENGLISH".

@@ -1,6 +1,7 @@
 #include "platform/base/exception.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace nv::platform {
 
@@ -39,6 +40,14 @@ std::string IoCodeText(int code) {
     case 154: return "CRC error in data";
     default: return "I/O error " + std::to_string(code);
     }
+}
+
+std::string SystemErrorText(int number) {
+    char buf[256];
+    const char* text = strerror_r(number, buf, sizeof buf);  // the GNU form: may return its own text
+    std::string s = text ? text : "";
+    if (s.rfind("Unknown error", 0) == 0) return "";
+    return s;
 }
 
 }  // namespace nv::platform

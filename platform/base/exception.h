@@ -42,5 +42,8 @@ private:
 int ErrnoToIoCode(int err);
 // The text of a run-time error number ("File not found", "Access denied", ...).
 std::string IoCodeText(int code);
+// The operating system's own message for error number `number`, or "" when
+// the system has none for it.
+std::string SystemErrorText(int number);
 
 }  // namespace nv::platform

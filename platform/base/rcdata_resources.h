@@ -22,6 +22,10 @@ struct RcDataEntry {
 class ResourceModule {
 public:
     explicit ResourceModule(std::string name) : name_(std::move(name)) {}
+    // A module holding the blocks a build-time generator emitted.
+    ResourceModule(std::string name, const RcDataEntry* entries, std::size_t count) : name_(std::move(name)) {
+        AddEntries(entries, count);
+    }
     const std::string& Name() const { return name_; }
     // The bytes must outlive the module; a second block of the same name
     // replaces the first.

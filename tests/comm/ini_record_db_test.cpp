@@ -244,6 +244,18 @@ TEST(IniRecordDbComponent, UserListThroughTheComponent) {
     c.DeleteRecord("zed");
     EXPECT_EQ(c.GetIndex(), (std::vector<std::string>{"alice", "Bobby"}));
     EXPECT_THROW(c.DeleteRecord("zed"), ERecordNotFound);
+    // The component's errors are the comm tree's: a refused key and a missing
+    // record are caught as EINI and as ESioException alike.
+    c.SetFieldString(r, "Name", "a=b");
+    try {
+        c.AddRecord(r);
+        FAIL();
+    } catch (const EInvalidIndexKey& e) {
+        EXPECT_EQ(e.ErrorCode(), -7009);
+        EXPECT_EQ(e.Message(), "Invalid index key name");
+    }
+    EXPECT_THROW(c.AddRecord(r), EINI);
+    EXPECT_THROW(c.DeleteRecord("zed"), ESioException);
 }
 
 TEST(IniRecordDbComponent, PythonReadsOurFileAndWeReadPythons) {

@@ -182,4 +182,25 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+std::string Str0Table(const std::vector<std::pair<uint32_t, std::u16string>>& entries) {
+    auto put32 = [](std::string& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string b = "STR0";
+    put32(b, static_cast<uint32_t>(entries.size()));
+    uint32_t offset = 8 + 12 * static_cast<uint32_t>(entries.size());
+    for (const auto& [id, text] : entries) {
+        put32(b, id);
+        put32(b, offset);
+        put32(b, static_cast<uint32_t>(text.size()));
+        offset += 2 * static_cast<uint32_t>(text.size());
+    }
+    for (const auto& e : entries)
+        for (char16_t u : e.second) {
+            b += static_cast<char>(u & 0xFF);
+            b += static_cast<char>(u >> 8);
+        }
+    return b;
+}
+
 }  // namespace nv::test

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers shared by the test suites: a temporary folder per test and running
 // a peer program (python3, socat, ...) with an argument vector.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nv::test {
@@ -66,5 +68,9 @@ int RunUnprivileged(const std::function<int()>& fn, int seconds);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// A string table in the "STR0" resource format from (id, UTF-16 text) pairs,
+// in the order given (so that a test can also build a table out of order).
+std::string Str0Table(const std::vector<std::pair<uint32_t, std::u16string>>& entries);
 
 }  // namespace nv::test

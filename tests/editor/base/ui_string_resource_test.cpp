@@ -10,29 +10,6 @@
 namespace nv {
 namespace {
 
-void Put32(std::string& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A table in the resource format from (id, UTF-16 text) pairs, in the order given.
-std::string MakeTable(const std::vector<std::pair<uint32_t, std::u16string>>& entries) {
-    std::string b = "STR0";
-    Put32(b, static_cast<uint32_t>(entries.size()));
-    uint32_t offset = 8 + 12 * static_cast<uint32_t>(entries.size());
-    for (const auto& [id, text] : entries) {
-        Put32(b, id);
-        Put32(b, offset);
-        Put32(b, static_cast<uint32_t>(text.size()));
-        offset += 2 * static_cast<uint32_t>(text.size());
-    }
-    for (const auto& e : entries)
-        for (char16_t u : e.second) {
-            b += static_cast<char>(u & 0xFF);
-            b += static_cast<char>(u >> 8);
-        }
-    return b;
-}
-
 std::string OpenError(std::string_view bytes) {
     try {
         TUiStringResource r(bytes);
@@ -78,16 +55,16 @@ TEST(UiStrings, FamilyTableByIdAtBothEndsGapsAndOutside) {
 
 TEST(UiStrings, SmallTablesFindTheirIdsAndMissEveryOther) {
     TUiStringResource one(nullptr, "");
-    const std::string t1 = MakeTable({{7, u"seven"}});
+    const std::string t1 = test::Str0Table({{7, u"seven"}});
     one.OpenBytes(t1);
     EXPECT_EQ(one.GetString(7), "seven");
     for (uint32_t id : {0u, 6u, 8u, 0xFFFFFFFFu}) EXPECT_EQ(one.GetString(id), "") << id;
 
-    const std::string t0 = MakeTable({});
+    const std::string t0 = test::Str0Table({});
     TUiStringResource empty(t0);
     EXPECT_EQ(empty.GetString(0), "");
 
-    const std::string t5 = MakeTable({{2, u"a"}, {4, u"bb"}, {6, u""}, {9, u"line1\nline2"}, {100, u"z"}});
+    const std::string t5 = test::Str0Table({{2, u"a"}, {4, u"bb"}, {6, u""}, {9, u"line1\nline2"}, {100, u"z"}});
     TUiStringResource five(t5);
     const std::pair<uint32_t, const char*> lookups[] = {{2, "a"},  {4, "bb"}, {9, "line1\nline2"}, {100, "z"},
                                                         {0, ""},   {1, ""},   {3, ""},
@@ -97,22 +74,22 @@ TEST(UiStrings, SmallTablesFindTheirIdsAndMissEveryOther) {
 
 TEST(UiStrings, TextsConvertToTheAnsiCodePage) {
     // U+20AC and U+00E9 exist in CP1252; U+0101 and a surrogate pair do not.
-    const std::string t = MakeTable({{1, u"\u20AC5 caf\u00E9"}, {2, u"\u0101\U0001F600x"}});
+    const std::string t = test::Str0Table({{1, u"\u20AC5 caf\u00E9"}, {2, u"\u0101\U0001F600x"}});
     TUiStringResource r(t);
     EXPECT_EQ(r.GetString(1), "\x80" "5 caf\xE9");
     EXPECT_EQ(r.GetString(2), "??x");
 }
 
 TEST(UiStrings, InvalidTablesFailWithTheReadersMessage) {
-    std::string good = MakeTable({{1, u"ab"}, {5, u"cd"}});
+    std::string good = test::Str0Table({{1, u"ab"}, {5, u"cd"}});
     std::string badMagic = good;
     badMagic[3] = '1';
     std::string hugeCount = good;
     hugeCount[7] = '\x7F';  // count far beyond the block
     std::string textOutside = good;
     textOutside.resize(good.size() - 1);  // the last text is cut short
-    std::string unsorted = MakeTable({{5, u"cd"}, {1, u"ab"}});
-    std::string duplicate = MakeTable({{5, u"cd"}, {5, u"ab"}});
+    std::string unsorted = test::Str0Table({{5, u"cd"}, {1, u"ab"}});
+    std::string duplicate = test::Str0Table({{5, u"cd"}, {5, u"ab"}});
     for (const std::string& bad : {badMagic, hugeCount, textOutside, unsorted, duplicate, std::string("STR0"),
                                    std::string()})
         EXPECT_EQ(OpenError(bad), "Invalid string-table resource");
@@ -121,7 +98,7 @@ TEST(UiStrings, InvalidTablesFailWithTheReadersMessage) {
 
 TEST(UiStrings, ResourcesByNameAndReaderStates) {
     platform::ResourceModule module("test");
-    const std::string t = MakeTable({{3, u"three"}});
+    const std::string t = test::Str0Table({{3, u"three"}});
     module.Add("MY_STRINGS", t);
     TUiStringResource r(&module, "my_strings");  // names ignore case
     EXPECT_EQ(r.GetString(3), "three");
