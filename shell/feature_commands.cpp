@@ -1,6 +1,7 @@
 #include "shell/feature_commands.h"
 
 #include "ncutil/forms/ncutil_commands.h"
+#include "shell/edit_search_insert.h"
 
 namespace nv {
 
@@ -74,6 +75,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
                   {"plot.path_color", "Path Color"}});
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
+    RegisterEditSearchInsertCommands(r, bench);
 }
 
 }  // namespace nv

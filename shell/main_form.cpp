@@ -187,11 +187,12 @@ bool TMainForm::JumpCommand(TJumpKind kind) {
         e.SetCaretPosition(start, 1);
         return true;
     }
-    e.SetSelection(start, 1, end, 80, false);
-    e.CopyToClipboard();
+    // Every line of the part whole, and the user's clipboard left alone.
+    e.SetSelection(start, 1, end, static_cast<int>(e.ParaList().LineText(end).size()) + 1, false);
+    std::string part = e.SelectedText();
     TEditorWindowModel* w = bench_.New1Click();
     if (!w) return false;
-    w->Editor().PasteFromClipboard();
+    w->Editor().InsertText(part);
     return true;
 }
 

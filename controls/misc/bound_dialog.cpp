@@ -9,6 +9,7 @@
 #include "platform/gui/combo_box.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/group_box.h"
+#include "platform/gui/memo.h"
 #include "platform/gui/page_control.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/spin_edit.h"
@@ -48,7 +49,7 @@ public:
 }  // namespace
 
 struct TBoundDialog::Impl {
-    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo };
+    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo };
     struct Control {
         Kind kind;
         TWinControl* control = nullptr;
@@ -176,6 +177,24 @@ int TBoundDialog::AddCombo(int page, const std::string& label, const std::vector
     impl_->storers.push_back([c, field] { *field = c->ItemIndex(); });
     c->OnChange = [this] { impl_->Edited(); };
     return id;
+}
+
+int TBoundDialog::AddMemo(int page, const std::string& label, std::string* field) {
+    auto* m = new platform::TMemo(&impl_->form, nullptr);
+    m->SetWordWrap(false);
+    int id = impl_->Add(Impl::Kind::Memo, m, page, label);
+    impl_->loaders.push_back([m, field] { m->SetText(*field); });
+    impl_->storers.push_back([m, field] { *field = m->Text(); });
+    m->OnChange = [this] { impl_->Edited(); };
+    return id;
+}
+
+void TBoundDialog::SetComboItems(int id, const std::vector<std::string>& items, int selected) {
+    auto* c = static_cast<TComboBox*>(impl_->At(id).control);
+    auto onChange = std::move(c->OnChange);  // a refill is no choice of the user's
+    c->SetItems(items);
+    c->SetItemIndex(selected < static_cast<int>(items.size()) ? selected : -1);
+    c->OnChange = std::move(onChange);
 }
 
 int TBoundDialog::AddCheck(int page, const std::string& caption, bool* field) {
@@ -331,6 +350,7 @@ std::string TBoundDialog::ControlText(int id) const {
     case Impl::Kind::Check:
     case Impl::Kind::Radio: return static_cast<TCheckBox*>(c.control)->Checked() ? "1" : "0";
     case Impl::Kind::Button: return std::string();
+    case Impl::Kind::Memo: return static_cast<platform::TMemo*>(c.control)->Text();
     }
     return std::string();
 }
@@ -355,6 +375,8 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
     Impl::Control& c = impl_->At(id);
     if (c.kind == Impl::Kind::Text) {
         static_cast<TEdit*>(c.control)->SetText(text);
+    } else if (c.kind == Impl::Kind::Memo) {
+        static_cast<platform::TMemo*>(c.control)->SetText(text);
     } else if (c.kind == Impl::Kind::Combo || c.kind == Impl::Kind::TopCombo) {
         auto* combo = static_cast<TComboBox*>(c.control);
         std::vector<std::string> items = combo->Items();

@@ -25,6 +25,10 @@ public:
     int AddCheck(int page, const std::string& caption, bool* field);
     int AddRadio(int page, const std::string& caption, bool* field);  // radios of one group exclude each other
     int AddSpin(int page, const std::string& label, int min, int max, int* field);
+    // A multi-line text; the field holds its lines joined by CR LF.
+    int AddMemo(int page, const std::string& label, std::string* field);
+    // New items for a list added with AddCombo, with the one selected (-1 none).
+    void SetComboItems(int id, const std::vector<std::string>& items, int selected);
     int AddButton(int page, const std::string& caption, std::function<void()> onClick);
     // Above the pages: a list with its own handler, and buttons.
     int AddTopCombo(const std::string& label, std::function<void(int index)> onChange);

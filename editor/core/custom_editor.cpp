@@ -511,8 +511,8 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     if (!TextIn || !*TextIn) return 0;
     bool replacing = (Options & (frReplace | frReplaceAll)) != 0;
     if (replacing && (!ReplacementIn || ReadOnly())) return 0;
-    std::string text(TextIn, strnlen(TextIn, 255));
-    std::string repl = ReplacementIn ? std::string(ReplacementIn, strnlen(ReplacementIn, 255)) : std::string();
+    std::string text(TextIn, strnlen(TextIn, 32767));  // no match is longer than a paragraph
+    std::string repl = ReplacementIn ? std::string(ReplacementIn, strnlen(ReplacementIn, 32767)) : std::string();
     bool matchCase = Options & frMatchCase;
     bool backward = Options & frBackward;
     bool all = Options & frReplaceAll;
@@ -653,7 +653,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
 
 bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uint8_t Options) {
     if (!Text || !*Text || Line < 1 || Line > LineCount()) return false;
-    std::string text(Text, strnlen(Text, 255));
+    std::string text(Text, strnlen(Text, 32767));
     const char* s;
     int len;
     list_->GetLine(Line, s, len);

@@ -11,6 +11,7 @@
 #include "core/workbench_env.h"
 #include "shell_test_app.h"
 #include "machine/core/setup_store.h"
+#include "platform/base/clipboard.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
@@ -488,7 +489,8 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
         text += "T" + std::to_string(t) + " M06\r\n";
         for (int i = 0; i < 997; ++i) text += "G01 X" + std::to_string(i) + ".\r\n";
     }
-    text += "M30";
+    const std::string last = "M30 (" + std::string(120, 'E') + ")";  // longer than 80 columns
+    text += last;
     opens = {{File("TOOLS.NC", text)}};
     form->Run("file.open");
     App().ProcessMessages();
@@ -519,7 +521,9 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
     EXPECT_EQ(col, 1);
     EXPECT_NE(LastHelpRequest().Address.find(" ::/Jump_To_Tool.html"), std::string::npos);
 
-    // The last tool's part, copied into a new window, runs to the last line.
+    // The last tool's part, copied into a new window, runs to the last line
+    // whole, and the clipboard keeps what the user had put there.
+    platform::SetClipboardText("the user's");
     platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
         d.SetChecked(true);
         if (d.Count() == 100)
@@ -534,7 +538,8 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
     EXPECT_EQ(copy.GetPrintableLine(1), "T100 M06");
     ASSERT_GE(copy.LineCount(), 999);
     EXPECT_EQ(copy.GetPrintableLine(2), "G01 X0.");
-    EXPECT_EQ(copy.GetPrintableLine(999), "M30");
+    EXPECT_EQ(copy.GetPrintableLine(999), last);
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
 
     // Sub-programs; Cancel leaves the caret.
     platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {

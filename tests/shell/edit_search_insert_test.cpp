@@ -1,0 +1,213 @@
+// The search and insert commands from the main window offscreen: find,
+// find next, the NC searches, replace all, find and add/delete lines, the
+// read-only switch, and each insert dialog, with the clipboard untouched.
+#include "shell/edit_search_insert.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "core/workbench_env.h"
+#include "machine/core/setup_store.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/message_box.h"
+#include "controls/misc/bound_dialog.h"
+#include "platform/gui/common_dialogs.h"
+#include "shell/core/macro_library.h"
+#include "shell/main_form.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct EditSearchInsertTest : ::testing::Test {
+    EditSearchInsertTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            if (answers.empty()) return static_cast<int>(platform::mrOk);
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        platform::DialogAnswers d;
+        d.input = [this](const std::string& prompt, std::string& v) {
+            prompts.push_back(prompt);
+            if (inputs.empty()) return false;
+            v = inputs.front();
+            inputs.pop_front();
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(d);
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nFORMAT=1\r\n");
+        CurrentMachine = "Haas";
+        SearchState() = {};
+        form = std::make_unique<TMainForm>();
+        platform::SetClipboardText("the user's");
+    }
+    ~EditSearchInsertTest() override {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    TUiCustomTextFileEditor& Open(const std::string& text) {
+        EXPECT_TRUE(form->Start({}));
+        App().ProcessMessages();
+        std::string path = env->env.File("PART.NC");
+        test::WriteFile(path, text);
+        form->Workbench().OpenFileByName(path);
+        App().ProcessMessages();
+        return form->Workbench().ActiveWindow()->Editor();
+    }
+    void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk) {
+        TBoundDialog::SetShownHookForTesting([set, result](TBoundDialog& d) {
+            if (set) set(d);
+            d.Close(result);
+        });
+    }
+    std::string Text(TUiCustomEditor& e) {
+        std::string s;
+        for (int p = 1; p <= e.ParaCount(); ++p) s += std::string(e.ParaList().ParaText(p)) + "|";
+        return s;
+    }
+    int Line(TUiCustomEditor& e) {
+        int col;
+        return e.GetCaretPosition(col);
+    }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes, prompts;
+    std::deque<int> answers;
+    std::deque<std::string> inputs;
+};
+
+TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
+    TUiCustomTextFileEditor& e = Open("%\r\nT1 M6\r\nG01 x1.\r\nT2 M6\r\nG01 X2. (CUT)\r\n");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), "X"); });
+    form->Run("search.find");
+    EXPECT_EQ(Line(e), 3);  // any case
+    form->Run("search.find_next");
+    EXPECT_EQ(Line(e), 5);
+    form->Run("search.find_next");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Search string 'X' not found"});
+
+    e.SetCaretPosition(1, 1);
+    form->Run("search.find_next_t");
+    form->Run("search.find_next_t");
+    EXPECT_EQ(Line(e), 4);
+    e.SetCaretPosition(1, 1);
+    form->Run("search.find_next");  // F3 repeats "T"
+    EXPECT_EQ(Line(e), 2);
+    form->Run("search.find_next_comment");
+    EXPECT_EQ(Line(e), 5);
+    EXPECT_EQ(e.SelectedText(), "(");
+
+    // Match case from the replace dialog, and replace all.
+    e.SetCaretPosition(1, 1);
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Fi&nd what:"), "X");
+        d.SetControlText(d.FindControl("Re&place with:"), "Y");
+        d.ClickButton(d.FindControl("Match &case"));
+        d.ClickButton(d.FindControl("Replace &All"));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("search.replace");
+    EXPECT_EQ(Text(e), "%|T1 M6|G01 x1.|T2 M6|G01 Y2. (CUT)||");
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
+
+    // A search text longer than 255 characters is searched whole.
+    std::string longText = std::string(300, 'A');
+    e.SetCaretPosition(1, 1);
+    e.InsertText(longText + "B\r\n" + longText + "C\r\n");
+    e.SetCaretPosition(1, 1);
+    Answer([&](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), longText + "C"); });
+    form->Run("search.find");
+    EXPECT_EQ(Line(e), 2);
+    EXPECT_EQ(e.SelectedText(), longText + "C");
+
+    form->Run("window.read_only");
+    EXPECT_TRUE(e.ReadOnly());
+    form->Run("window.read_only");
+    EXPECT_FALSE(e.ReadOnly());
+}
+
+TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
+    TUiCustomTextFileEditor& e = Open("T1 M6\r\nG00\r\nT2 M6");  // no line end after the last line
+    Answer([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Find:"), "m6");
+        d.ClickButton(d.FindControl("Add Line After"));
+        d.SetControlText(d.FindControl("Add:"), "G43 H1");
+    });
+    form->Run("search.find_line");
+    EXPECT_EQ(Text(e), "T1 M6|G43 H1|G00|T2 M6|G43 H1||");
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
+    e.Undo();
+    EXPECT_EQ(Text(e), "T1 M6|G00|T2 M6||");
+}
+
+TEST_F(EditSearchInsertTest, InsertDialogs) {
+    TUiCustomTextFileEditor& e = Open("");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Comment:"), "X"); });
+    form->Run("insert.comment");
+    EXPECT_EQ(Text(e), "(X)||");
+
+    e.ClearText();
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "3/8"); });
+    form->Run("insert.expression");
+    EXPECT_EQ(Text(e), ".375|");
+    // A failed evaluation inserts nothing.
+    boxes.clear();
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "1/0"); });
+    form->Run("insert.expression");
+    EXPECT_EQ(Text(e), ".375|");
+    ASSERT_EQ(boxes.size(), 1u);
+
+    e.ClearText();
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Character"), "65   A"); });
+    form->Run("insert.special_char");
+    EXPECT_EQ(Text(e), "A|");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Control Character : "), "<Escape>"); });
+    form->Run("insert.special_char");
+    EXPECT_EQ(Text(e), "A\x1b|");
+
+    answers = {platform::mrYes};
+    e.ClearText();
+    form->Run("insert.date_time");
+    EXPECT_EQ(e.ParaList().ParaText(1).front(), '(');
+    EXPECT_EQ(e.ParaList().ParaText(1).back(), ')');
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
+}
+
+TEST_F(EditSearchInsertTest, MacrosAddSaveAndInsert) {
+    TUiCustomTextFileEditor& e = Open("");
+    // Cancel in the name box adds nothing.
+    Answer([](TBoundDialog& d) { d.ClickButton(d.FindControl("A&dd")); }, platform::mrCancel);
+    form->Run("insert.macro");
+    EXPECT_TRUE(TMacroLibrary(MachinesIniPath, "Haas").Names().empty());
+    prompts.clear();
+
+    inputs = {"Move", "1", "2"};
+    Answer([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("A&dd"));
+        d.SetControlText(d.FindControl("Contents"), "G01 X#Y# F<##>\nM30");
+    });
+    form->Run("insert.macro");
+    EXPECT_EQ(Text(e), "G01 X1Y2 F<#>|M30||");
+    EXPECT_EQ(TMacroLibrary(MachinesIniPath, "Haas").Lines("Move"),
+              (std::vector<std::string>{"G01 X#Y# F<##>", "M30"}));
+    EXPECT_EQ(prompts, (std::vector<std::string>{"NC-code macros", "Enter Setting for Register -X-",
+                                                 "Enter Setting for Register -Y-"}));
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
+}
+
+}  // namespace
+}  // namespace nv
