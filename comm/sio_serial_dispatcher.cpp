@@ -1,6 +1,5 @@
 #include "comm/sio_serial_dispatcher.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -11,6 +10,8 @@ namespace nv {
 
 namespace {
 constexpr int kWaitMs = 50;
+// The run-time error number of a device that failed without saying how.
+constexpr int kDeviceFault = 154;
 // The input queue holds this much beyond InSize, so that received XON and
 // XOFF are still seen while the program is slow to read its input.
 constexpr size_t kFlowSlack = 65536;
@@ -75,7 +76,7 @@ int TSioWin32Dispatcher::DeviceOpen(const std::string& name, int inSize, int out
             lastSystemError_ = 5;
             openRefused_ = true;
             break;
-        default: lastSystemError_ = platform::ErrnoToIoCode(err); break;
+        default: lastSystemError_ = err; break;
         }
         return -1;
     }
@@ -97,11 +98,11 @@ int TSioWin32Dispatcher::DeviceOpen(const std::string& name, int inSize, int out
     pendingFlowChar_ = -1;
     fOutX_ = fInX_ = false;
     driverErrors_ = 0;
-    writeErrno_ = 0;
+    writeFailure_ = 0;
     hangUp_ = false;
     pendingMask_ = 0;
     kick_ = false;
-    return dev_.Fd();
+    return dev_.Handle();
 }
 
 bool TSioWin32Dispatcher::DeviceSetQueues(int inSize, int outSize) {
@@ -209,7 +210,7 @@ int TSioWin32Dispatcher::DeviceSetState(const TDeviceSettings& s) {
     case platform::SerialSetResult::BadBaud: return ecBaudRate;
     case platform::SerialSetResult::BadByteSize: return ecByteSize;
     case platform::SerialSetResult::BadParameter: return ecDefault;
-    default: return -platform::ErrnoToIoCode(errno);
+    default: return -(dev_.LastIoCode() ? dev_.LastIoCode() : 162);
     }
     if (s.fDtrControl != 2) dev_.SetDTR(s.fDtrControl == 1);
     else dev_.SetDTR(true);
@@ -320,7 +321,7 @@ void TSioWin32Dispatcher::InputRoomFreed() {
 }
 
 bool TSioWin32Dispatcher::TakeWriteFailure() {
-    int e = writeErrno_.exchange(0);
+    int e = writeFailure_.exchange(0);
     if (e == 0) return false;
     wakeOut_.Signal();  // try the kept bytes again
     return true;
@@ -425,7 +426,7 @@ void TSioWin32Dispatcher::ComThreadBody() {
         bool wantWrite = pendingFlowChar_ >= 0;
         bool wantRead = room > 0 && !hangUp_;
         platform::SerialWaitResult w;
-        if (!dev_.Wait(wantRead, wantWrite, &wakeCom_, nullptr, kWaitMs, w)) break;
+        if (!dev_.Wait({wantRead, wantWrite, {&wakeCom_, nullptr}}, kWaitMs, w)) break;
         if (kill_) break;
         if (w.woken[0]) wakeCom_.Consume();
         uint32_t mask = 0;
@@ -433,19 +434,20 @@ void TSioWin32Dispatcher::ComThreadBody() {
             std::lock_guard<std::mutex> lock(flowMutex_);
             if (pendingFlowChar_ >= 0) {
                 char c = static_cast<char>(pendingFlowChar_.load());
-                if (dev_.Write(&c, 1) == 1) pendingFlowChar_ = -1;
+                if (dev_.Write(&c, 1).count == 1) pendingFlowChar_ = -1;
             }
         }
         if (w.readable && room > 0) {
             scratch.resize(room);
-            ssize_t n = dev_.Read(scratch.data(), room);
+            platform::SerialIoResult got = dev_.Read(scratch.data(), room);
+            const size_t n = got.count;
             if (n > 0) {
                 size_t kept = 0;
                 bool obey = fOutX_;
                 uint8_t xon = xonChar_, xoff = xoffChar_;
                 std::lock_guard<std::mutex> rx(rxMutex_);
                 size_t cap = rxq_.size();
-                for (ssize_t i = 0; i < n; ++i) {
+                for (size_t i = 0; i < n; ++i) {
                     uint8_t b = static_cast<uint8_t>(scratch[i]);
                     if (obey && (b == xoff || b == xon)) {
                         bool hold = b == xoff;
@@ -458,7 +460,7 @@ void TSioWin32Dispatcher::ComThreadBody() {
                 }
                 rxCount_ += kept;
                 if (kept) mask |= EV_RXCHAR;
-            } else if (n == 0 || (n < 0 && errno != EAGAIN)) {
+            } else if (got.status != platform::SerialIoStatus::WouldBlock) {
                 w.hangUp = true;
             }
         }
@@ -549,7 +551,7 @@ void TSioWin32Dispatcher::OutThreadBody() {
     ready_.Set();
     while (!kill_ && !closePending_) {
         platform::SerialWaitResult w;
-        if (!dev_.Wait(false, false, &wakeOut_, &flushReq_, -1, w)) break;
+        if (!dev_.Wait({false, false, {&wakeOut_, &flushReq_}}, -1, w)) break;
         if (kill_) break;
         if (w.woken[1]) {
             AckFlush();
@@ -591,7 +593,7 @@ void TSioWin32Dispatcher::Drain() {
         // Held by a received XOFF: wait for XON, a flush or the stop.
         while (txHeld_ && !kill_) {
             platform::SerialWaitResult w;
-            if (!dev_.Wait(false, false, &wakeOut_, &flushReq_, -1, w)) return;
+            if (!dev_.Wait({false, false, {&wakeOut_, &flushReq_}}, -1, w)) return;
             if (w.woken[1]) {
                 AckFlush();
                 return;
@@ -599,12 +601,13 @@ void TSioWin32Dispatcher::Drain() {
             if (w.woken[0]) wakeOut_.Consume();
         }
         if (kill_) return;
-        ssize_t n = dev_.Write(txRing_.data() + start, static_cast<size_t>(count));
-        if (n > 0) {
+        platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(count));
+        const int n = static_cast<int>(put.count);
+        if (put.status == platform::SerialIoStatus::Ok && n > 0) {
             bool empty;
             {
                 std::lock_guard<std::recursive_mutex> lo(outputLock_);
-                AdvanceTxTail(static_cast<int>(n));
+                AdvanceTxTail(n);
                 empty = TxQueued() == 0;
             }
             outputSent_ = true;
@@ -613,9 +616,9 @@ void TSioWin32Dispatcher::Drain() {
             if (empty || n >= outSize_ / 4) KickDispatch();
             continue;
         }
-        if (n < 0 && errno == EAGAIN) {
+        if (put.status == platform::SerialIoStatus::WouldBlock) {
             platform::SerialWaitResult w;
-            if (!dev_.Wait(false, true, &wakeOut_, &flushReq_, -1, w)) return;
+            if (!dev_.Wait({false, true, {&wakeOut_, &flushReq_}}, -1, w)) return;
             if (w.woken[1]) {
                 AckFlush();
                 return;
@@ -624,16 +627,16 @@ void TSioWin32Dispatcher::Drain() {
             if (w.hangUp && !w.writable) {
                 // Nobody reads the line: keep the bytes and wait for more
                 // work or a flush instead of spinning.
-                writeErrno_ = EIO;
+                writeFailure_ = kDeviceFault;
                 return;
             }
             continue;
         }
         // A failed write keeps its bytes queued and is reported by the next
         // PutBlock (-3004), rather than being dropped without a word.
-        writeErrno_ = n < 0 ? errno : EIO;
+        writeFailure_ = put.ioCode ? put.ioCode : kDeviceFault;
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
-        int32_t e = writeErrno_;
+        int32_t e = writeFailure_;
         AddDispatchEntry(3, 2, 4, &e, static_cast<uint32_t>(count));
         return;
     }

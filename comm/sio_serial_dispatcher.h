@@ -95,7 +95,7 @@ private:
     std::atomic<uint8_t> xonChar_{17}, xoffChar_{19};
     std::atomic<uint32_t> xoffAt_{0}, xonAt_{0};
     std::atomic<uint32_t> driverErrors_{0};
-    std::atomic<int> writeErrno_{0};
+    std::atomic<int> writeFailure_{0};  // run-time error number of a failed write
     std::atomic<bool> hangUp_{false};
     std::atomic<bool> flushPending_{false};
 

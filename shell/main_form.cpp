@@ -6,6 +6,7 @@
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
+#include "platform/base/trash.h"
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
@@ -25,7 +26,7 @@ namespace nv {
 
 
 TMainForm::TMainForm() {
-    if (HtmlHelpFile.empty()) InitHelpFile(ProgramFolder());
+    if (HtmlHelpFile.empty()) InitHelpFile(platform::ProgramFolder());
     controllerHost_ = std::make_unique<platform::TForm>();
     mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
@@ -212,7 +213,7 @@ void TMainForm::SpecialOpen() {
     // Deleting and renaming change files: the edit right guards them too.
     actions.deleteFile = [](const std::string& f, std::string& error) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;
-        return MoveToTrash(f, error);
+        return platform::MoveToTrash(f, error);
     };
     actions.renameFile = [this](const std::string& f, const std::string& typed, std::string& message) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;

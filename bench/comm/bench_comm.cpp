@@ -34,12 +34,12 @@ std::string RandomBytes(size_t n, uint32_t seed) {
 void WriteAll(platform::SerialDevice& d, const std::string& s) {
     size_t done = 0;
     while (done < s.size()) {
-        ssize_t n = d.Write(s.data() + done, s.size() - done);
+        size_t n = d.Write(s.data() + done, s.size() - done).count;
         if (n > 0) {
             done += n;
         } else {
             platform::SerialWaitResult w;
-            d.Wait(false, true, nullptr, nullptr, 50, w);
+            d.Wait({false, true}, 50, w);
         }
     }
 }
@@ -47,12 +47,12 @@ void WriteAll(platform::SerialDevice& d, const std::string& s) {
 size_t ReadAll(platform::SerialDevice& d, size_t n, std::string& out, Clock::time_point deadline) {
     std::string buf(65536, '\0');
     while (out.size() < n && Clock::now() < deadline) {
-        ssize_t r = d.Read(buf.data(), buf.size());
+        size_t r = d.Read(buf.data(), buf.size()).count;
         if (r > 0) {
             out.append(buf.data(), r);
         } else {
             platform::SerialWaitResult w;
-            d.Wait(true, false, nullptr, nullptr, 50, w);
+            d.Wait({true, false}, 50, w);
         }
     }
     return out.size();

@@ -1,9 +1,9 @@
 #include "machine/core/setup_keys.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "machine/core/setup_test_port.h"
+#include "platform/base/files.h"
 #include "platform/base/number_format.h"
 #include "platform/base/strings.h"
 #include "shell/core/shared_vars.h"
@@ -381,8 +381,8 @@ std::string SaveOne(const TSetupKey& k, const TSetupControls& cc, size_t index) 
 }  // namespace
 
 std::string DefaultMachineFolder() {
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/KOVAD";
+    const std::string home = platform::HomeFolder();
+    return (home.empty() ? std::string(".") : home) + "/KOVAD";
 }
 
 int NumberFormatOf(const TSetupControls& c) {

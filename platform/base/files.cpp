@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +240,18 @@ std::string ConfigFolder() {
     std::string dir = IncludeTrailingPathDelimiter(base) + "norvane";
     ForceDirectories(dir);
     return IncludeTrailingPathDelimiter(dir);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+std::string ProgramFolder() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+    if (n <= 0) return std::string();
+    return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
 std::string PrivateTempFolder() {

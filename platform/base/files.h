@@ -59,6 +59,10 @@ bool FileAge(const std::string& path, double& localDateTime);
 
 // $XDG_CONFIG_HOME/norvane (or ~/.config/norvane), created on first use.
 std::string ConfigFolder();
+// The user's home folder ($HOME), "" when it is not set.
+std::string HomeFolder();
+// The folder of the running program, with the trailing '/'; "" when unknown.
+std::string ProgramFolder();
 // A private 0700 folder for the program's temporary files, created on first use.
 std::string PrivateTempFolder();
 // Creates a new, empty file prefix + unique text + suffix in `dir` (the

@@ -4,6 +4,7 @@
 // which cannot be mixed with glibc's <termios.h>; this file uses only the
 // kernel's definitions and ioctl().
 #include <asm/termbits.h>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -16,6 +17,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 
@@ -118,9 +120,11 @@ std::string OperatingSystemDescription() {
     return s.substr(0, 80);
 }
 
-bool SerialDevice::Wait(bool wantRead, bool wantWrite, WakeupEvent* wake0, WakeupEvent* wake1, int timeoutMs,
-                        SerialWaitResult& result) {
+bool SerialDevice::Wait(const SerialWaitSet& set, int timeoutMs, SerialWaitResult& result) {
     result = {};
+    const bool wantRead = set.read, wantWrite = set.write;
+    WakeupEvent* wake0 = set.wake[0];
+    WakeupEvent* wake1 = set.wake[1];
     pollfd fds[3];
     int n = 0, devAt = -1, w0 = -1, w1 = -1;
     if (fd_ >= 0 && (wantRead || wantWrite)) {
@@ -129,11 +133,11 @@ bool SerialDevice::Wait(bool wantRead, bool wantWrite, WakeupEvent* wake0, Wakeu
     }
     if (wake0 && wake0->Valid()) {
         w0 = n;
-        fds[n++] = {wake0->Fd(), POLLIN, 0};
+        fds[n++] = {wake0->fd_, POLLIN, 0};
     }
     if (wake1 && wake1->Valid()) {
         w1 = n;
-        fds[n++] = {wake1->Fd(), POLLIN, 0};
+        fds[n++] = {wake1->fd_, POLLIN, 0};
     }
     int r;
     do {
@@ -174,9 +178,13 @@ int SerialDevice::Open(const std::string& path) {
     }
     if (fd < 0) {
         lastOpenError_ = ClassifySerialOpenErrno(err);
-        return err;
+        lastIoCode_ = ErrnoToIoCode(err);
+        return lastIoCode_ ? lastIoCode_ : 162;
     }
     fd_ = fd;
+    static std::atomic<int> openings{0};
+    handle_ = ++openings;
+    if (handle_ <= 0) handle_ = openings = 1;
     uint32_t bits = 0;
     hasLines_ = true;
     GetModemLines(bits);
@@ -194,7 +202,10 @@ void SerialDevice::Close() {
 }
 
 SerialSetResult SerialDevice::SetLine(const SerialLineSettings& s) {
-    if (fd_ < 0) return SerialSetResult::IoError;
+    if (fd_ < 0) {
+        lastIoCode_ = 6;
+        return SerialSetResult::IoError;
+    }
     if (s.baud == 0) return SerialSetResult::BadBaud;
     tcflag_t size;
     switch (s.dataBits) {
@@ -206,7 +217,10 @@ SerialSetResult SerialDevice::SetLine(const SerialLineSettings& s) {
     }
     if (s.parity < 0 || s.parity > 4) return SerialSetResult::BadParameter;
     termios2 t;
-    if (ioctl(fd_, TCGETS2, &t) != 0) return SerialSetResult::IoError;
+    if (ioctl(fd_, TCGETS2, &t) != 0) {
+        lastIoCode_ = ErrnoToIoCode(errno);
+        return SerialSetResult::IoError;
+    }
     t.c_iflag = 0;
     if (s.kernelIxon) t.c_iflag |= IXON;
     if (s.kernelIxoff) t.c_iflag |= IXOFF;
@@ -234,7 +248,11 @@ SerialSetResult SerialDevice::SetLine(const SerialLineSettings& s) {
     t.c_cc[VTIME] = 0;
     t.c_cc[VSTART] = s.xonChar;
     t.c_cc[VSTOP] = s.xoffChar;
-    if (ioctl(fd_, TCSETS2, &t) != 0) return errno == EINVAL ? SerialSetResult::BadBaud : SerialSetResult::IoError;
+    if (ioctl(fd_, TCSETS2, &t) != 0) {
+        if (errno == EINVAL) return SerialSetResult::BadBaud;
+        lastIoCode_ = ErrnoToIoCode(errno);
+        return SerialSetResult::IoError;
+    }
     line_ = s;
     if (line_.stopBits > 2 || line_.stopBits < 1) line_.stopBits = line_.stopBits < 1 ? 1 : 2;
     return SerialSetResult::Ok;
@@ -305,27 +323,42 @@ bool SerialDevice::SetRS485(bool on) {
     return ioctl(fd_, TIOCSRS485, &rs) == 0;
 }
 
-ssize_t SerialDevice::Read(void* buf, size_t n) {
-    if (fd_ < 0) {
-        errno = EBADF;
-        return -1;
+SerialIoResult SerialDevice::IoResult(long r) {
+    SerialIoResult out;
+    if (r >= 0) {
+        out.count = static_cast<size_t>(r);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        out.status = SerialIoStatus::WouldBlock;
+    } else if (errno == EIO) {
+        // A tty whose other end hung up fails its reads and writes with EIO.
+        out.status = SerialIoStatus::Closed;
+        out.ioCode = ErrnoToIoCode(errno);
+    } else {
+        out.status = SerialIoStatus::Failed;
+        out.ioCode = ErrnoToIoCode(errno);
+        if (out.ioCode == 0) out.ioCode = 162;
     }
+    if (out.ioCode) lastIoCode_ = out.ioCode;
+    return out;
+}
+
+SerialIoResult SerialDevice::Read(void* buf, size_t n) {
+    if (fd_ < 0) return {SerialIoStatus::Failed, 0, lastIoCode_ = 6};
+    if (n == 0) return {};
     for (;;) {
         ssize_t r = ::read(fd_, buf, n);
         if (r < 0 && errno == EINTR) continue;
-        return r;
+        return IoResult(r);
     }
 }
 
-ssize_t SerialDevice::Write(const void* buf, size_t n) {
-    if (fd_ < 0) {
-        errno = EBADF;
-        return -1;
-    }
+SerialIoResult SerialDevice::Write(const void* buf, size_t n) {
+    if (fd_ < 0) return {SerialIoStatus::Failed, 0, lastIoCode_ = 6};
+    if (n == 0) return {};
     for (;;) {
         ssize_t r = ::write(fd_, buf, n);
         if (r < 0 && errno == EINTR) continue;
-        return r;
+        return IoResult(r);
     }
 }
 

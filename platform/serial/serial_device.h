@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace nv::platform {
 
@@ -42,7 +41,7 @@ struct SerialLineSettings {
     uint8_t xonChar = 17, xoffChar = 19;
 };
 
-// A wake-up signal a waiting thread can poll together with a device.
+// A wake-up signal a waiting thread can wait for together with a device.
 class WakeupEvent {
 public:
     WakeupEvent();
@@ -52,15 +51,38 @@ public:
     bool Valid() const { return fd_ >= 0; }
     void Signal();
     bool Consume();  // true when it was signalled
-    int Fd() const { return fd_; }
 
 private:
+    friend class SerialDevice;
     int fd_ = -1;
+};
+
+// What a wait waits for: the device readable and/or writable (neither
+// leaves the device out), and up to two wake-up events.
+struct SerialWaitSet {
+    bool read = false;
+    bool write = false;
+    WakeupEvent* wake[2] = {nullptr, nullptr};
 };
 
 struct SerialWaitResult {
     bool readable = false, writable = false, hangUp = false;
     bool woken[2] = {false, false};
+};
+
+// The outcome of a read or a write.
+enum class SerialIoStatus {
+    Ok,          // `count` bytes moved; a raw line may read 0 when it holds
+                 // nothing (0 right after a wait said readable: the other
+                 // end has gone)
+    WouldBlock,  // nothing to read yet, or the line is full
+    Closed,      // the other end hung up (the line reports an I/O error)
+    Failed,      // the device failed; `ioCode` says how
+};
+struct SerialIoResult {
+    SerialIoStatus status = SerialIoStatus::Ok;
+    size_t count = 0;
+    int ioCode = 0;  // Failed: the run-time error number (154 device error, 6 not open...)
 };
 
 // CPU time the calling thread has used, in nanoseconds.
@@ -77,11 +99,15 @@ public:
 
     // Opens path read/write, non-blocking, without becoming the controlling
     // terminal, exclusively (TIOCEXCL and an flock that other processes see).
-    // Returns 0 or the errno; LastOpenError() classifies it.
+    // Returns 0 or the run-time error number (2 no such port, 5 denied...);
+    // LastOpenError() classifies the failure.
     int Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+    // A positive number naming this opening of the device, 0 while closed.
+    int Handle() const { return fd_ >= 0 ? handle_ : 0; }
+    // The run-time error number of the last failed operation.
+    int LastIoCode() const { return lastIoCode_; }
     SerialOpenError LastOpenError() const { return lastOpenError_; }
 
     // Raw mode with the given settings; 4 data bits and unknown rates are refused.
@@ -99,22 +125,23 @@ public:
     bool GetErrorCounts(SerialErrorCounts& c);  // false when the device keeps none
     bool SetRS485(bool on);                     // false when the driver lacks it
 
-    ssize_t Read(void* buf, size_t n);         // -1 with errno; EAGAIN when empty
-    ssize_t Write(const void* buf, size_t n);  // -1 with errno; EAGAIN when full
+    SerialIoResult Read(void* buf, size_t n);
+    SerialIoResult Write(const void* buf, size_t n);
     int InQueue();   // bytes the kernel holds for reading
     int OutQueue();  // bytes the kernel has not sent yet
     bool FlushInput();
     bool FlushOutput();
 
-    // Waits until the device is readable (wantRead) or writable (wantWrite),
-    // one of the wake-up events is signalled, or timeoutMs passes (-1 = no
-    // limit). The device may be left out (wantRead and wantWrite false).
+    // Waits until the device is readable or writable as the set asks, one of
+    // its wake-up events is signalled, or timeoutMs passes (-1 = no limit).
     // Returns false on a failure of the wait itself.
-    bool Wait(bool wantRead, bool wantWrite, WakeupEvent* wake0, WakeupEvent* wake1, int timeoutMs,
-              SerialWaitResult& result);
+    bool Wait(const SerialWaitSet& set, int timeoutMs, SerialWaitResult& result);
 
 private:
+    SerialIoResult IoResult(long r);
     int fd_ = -1;
+    int handle_ = 0;
+    int lastIoCode_ = 0;
     bool hasLines_ = true;
     SerialOpenError lastOpenError_ = SerialOpenError::None;
     SerialLineSettings line_;

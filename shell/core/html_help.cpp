@@ -1,10 +1,5 @@
 #include "shell/core/html_help.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <vector>
-
 #include "platform/base/files.h"
 #include "platform/base/process_start.h"
 #include "shell/core/shared_vars.h"
@@ -72,13 +67,6 @@ int ShowHelpTopic(const std::string& Topic) { return ShowHelpTopic(nullptr, Html
 
 void InitHelpFile(const std::string& programFolder) {
     HtmlHelpFile = platform::IncludeTrailingPathDelimiter(programFolder) + "zvx2020.chm";
-}
-
-std::string ProgramFolder() {
-    std::vector<char> buf(PATH_MAX + 1);
-    ssize_t n = readlink("/proc/self/exe", buf.data(), PATH_MAX);
-    if (n <= 0) return std::string();
-    return platform::ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
 void SetHelpOpenerForTesting(std::function<void(const std::string& page)> opener) { gOpener = std::move(opener); }

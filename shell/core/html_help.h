@@ -40,8 +40,6 @@ std::string HelpPageFor(const std::string& HelpFile, unsigned Command, unsigned 
 
 // Sets HtmlHelpFile to the program's folder + "zvx2020.chm".
 void InitHelpFile(const std::string& programFolder);
-// The folder of the running program, with a trailing separator.
-std::string ProgramFolder();
 
 // Tests: replaces the opener (default: "xdg-open" <page> through an argv).
 void SetHelpOpenerForTesting(std::function<void(const std::string& page)> opener);

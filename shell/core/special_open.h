@@ -15,8 +15,4 @@ namespace nv {
 bool RenameWithCompanions(TAssetmgr& assets, const std::string& oldPath, const std::string& typedName,
                           std::string& newPath, std::string& message);
 
-// Moves the file into the freedesktop trash ($XDG_DATA_HOME/Trash, files/
-// and info/), from where the desktop can restore it. False with the reason.
-bool MoveToTrash(const std::string& path, std::string& error);
-
 }  // namespace nv

@@ -57,7 +57,7 @@ protected:
         size_t done = 0;
         auto end = Clock::now() + std::chrono::seconds(60);
         while (done < s.size() && Clock::now() < end) {
-            ssize_t n = peer.Write(s.data() + done, s.size() - done);
+            size_t n = peer.Write(s.data() + done, s.size() - done).count;
             if (n > 0) done += n;
             else std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -65,9 +65,9 @@ protected:
     // Sends one flow-control character, waiting while the line is full.
     bool WriteFlowChar(char c) {
         for (int i = 0; i < 1000; ++i) {
-            if (peer.Write(&c, 1) == 1) return true;
+            if (peer.Write(&c, 1).count == 1) return true;
             platform::SerialWaitResult w;
-            peer.Wait(false, true, nullptr, nullptr, 10, w);
+            peer.Wait({false, true}, 10, w);
         }
         ADD_FAILURE() << "flow character not sent";
         return false;
@@ -219,7 +219,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
     bool paused = false;
     std::string buf(65536, '\0');
     while (peerGot.size() < kSize && Clock::now() < deadline) {
-        ssize_t n = peer.Read(buf.data(), buf.size());
+        size_t n = peer.Read(buf.data(), buf.size()).count;
         if (n > 0) peerGot.append(buf.data(), n);
         else std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!paused && peerGot.size() >= (1u << 20)) {
@@ -230,7 +230,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
             // Drain what was already on its way (until the line has been
             // quiet for 100 ms, at most 3 s), then the flow must stay stopped.
             for (int quiet = 0, i = 0; quiet < 25 && i < 750; ++i) {
-                ssize_t m = peer.Read(buf.data(), buf.size());
+                size_t m = peer.Read(buf.data(), buf.size()).count;
                 if (m > 0) {
                     peerGot.append(buf.data(), m);
                     quiet = 0;
@@ -241,7 +241,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
             }
             heldAt = peerGot.size();
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            ssize_t m = peer.Read(buf.data(), buf.size());
+            size_t m = peer.Read(buf.data(), buf.size()).count;
             afterPause = heldAt + (m > 0 ? static_cast<size_t>(m) : 0);
             if (m > 0) peerGot.append(buf.data(), m);
             WriteFlowChar(17);
@@ -339,7 +339,7 @@ TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     ASSERT_EQ(closing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(port.Open());
     char c;
-    EXPECT_LE(peer.Read(&c, 1), 0);  // the held bytes were flushed, not sent
+    EXPECT_EQ(peer.Read(&c, 1).count, 0u);  // the held bytes were flushed, not sent
 }
 
 TEST_F(LineTest, XoffIsSeenWhileOurInputIsNotBeingRead) {
@@ -382,7 +382,7 @@ TEST_F(LineTest, FlushDiscardsOutputHeldByXoff) {
     std::string got;
     char buf[4096];
     for (int i = 0; i < 400 && got.size() < 5; ++i) {
-        ssize_t n = peer.Read(buf, sizeof buf);
+        size_t n = peer.Read(buf, sizeof buf).count;
         if (n > 0) got.append(buf, n);
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -403,7 +403,7 @@ TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
     // the line is quiet (at most 10 s, for a loaded machine).
     auto readFlow = [&](char last) {
         for (int i = 0; i < 2000; ++i) {
-            ssize_t n = peer.Read(buf, sizeof buf);
+            size_t n = peer.Read(buf, sizeof buf).count;
             if (n > 0) fromUs.append(buf, n);
             else if (!fromUs.empty() && fromUs.back() == last) return;
             else std::this_thread::sleep_for(std::chrono::milliseconds(5));

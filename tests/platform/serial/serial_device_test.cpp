@@ -22,8 +22,8 @@ std::string ReadSome(SerialDevice& d, size_t n) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (got.size() < n && std::chrono::steady_clock::now() < end) {
         char buf[256];
-        ssize_t r = d.Read(buf, sizeof buf);
-        if (r > 0) got.append(buf, r);
+        SerialIoResult r = d.Read(buf, sizeof buf);
+        if (r.status == SerialIoStatus::Ok) got.append(buf, r.count);
         else std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return got;
@@ -54,7 +54,7 @@ TEST(SerialDevice, OpenErrorsAreClassified) {
 
     TempDir dir;
     SerialDevice d;
-    EXPECT_EQ(d.Open(dir.File("missing")), ENOENT);
+    EXPECT_EQ(d.Open(dir.File("missing")), 2);  // the run-time error number
     EXPECT_EQ(d.LastOpenError(), SerialOpenError::Missing);
     test::WriteFile(dir.File("plain"), "x");
     EXPECT_NE(d.Open(dir.File("plain")), 0);  // a plain file is no port
@@ -150,18 +150,29 @@ TEST(SerialDevice, PseudoTerminalHasNoModemLinesButCarriesData) {
 
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
-    ASSERT_EQ(a.Write(bytes.data(), bytes.size()), 256);
+    ASSERT_EQ(a.Write(bytes.data(), bytes.size()).count, 256u);
     EXPECT_EQ(ReadSome(b, 256), bytes);  // raw: every byte value passes untouched
+    char c;
+    SerialIoResult none = b.Read(&c, 1);  // nothing more came
+    EXPECT_EQ(none.count, 0u);
+    EXPECT_NE(none.status, SerialIoStatus::Failed);
+    SerialDevice closed;
+    SerialIoResult r = closed.Write("x", 1);
+    EXPECT_EQ(r.status, SerialIoStatus::Failed);
+    EXPECT_EQ(r.ioCode, 6);  // not open
+    EXPECT_EQ(closed.Handle(), 0);
+    EXPECT_GT(a.Handle(), 0);
+    EXPECT_NE(a.Handle(), b.Handle());
 
     SerialWaitResult w;
     WakeupEvent wake;
     wake.Signal();
-    ASSERT_TRUE(a.Wait(true, false, &wake, nullptr, 1000, w));
+    ASSERT_TRUE(a.Wait({true, false, {&wake, nullptr}}, 1000, w));
     EXPECT_TRUE(w.woken[0]);
     EXPECT_FALSE(w.readable);
     EXPECT_TRUE(wake.Consume());
     EXPECT_FALSE(wake.Consume());
-    ASSERT_TRUE(a.Wait(false, true, nullptr, nullptr, 1000, w));
+    ASSERT_TRUE(a.Wait({false, true}, 1000, w));
     EXPECT_TRUE(w.writable);
 }
 
