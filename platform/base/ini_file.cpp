@@ -42,6 +42,9 @@ IniDocument::Line IniDocument::MakeLine(std::string text) {
                 l.name = Trim(t.substr(0, eq));
                 std::string v = Trim(t.substr(eq + 1));
                 if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+                // A value is a C string to the profile routines: a NUL byte
+                // ends it (and no value that cannot be written back is read).
+                if (size_t nul = v.find('\0'); nul != std::string::npos) v.resize(nul);
                 l.value = std::move(v);
             }
         }

@@ -246,3 +246,19 @@ TEST(IniDocument, ReadsFollowEveryChange) {
 
 }  // namespace
 }  // namespace nv::platform
+
+namespace nv::platform {
+namespace {
+
+// A NUL byte ends a value, as it does for the profile routines, so that a
+// value read can always be written back.
+TEST(IniDocument, ANulByteEndsTheValue) {
+    IniDocument d(std::string("[Mill]\r\nEDDESC=Haas\0junk\r\nX=1\r\n", 30));
+    EXPECT_EQ(d.Get("Mill", "EDDESC"), "Haas");
+    EXPECT_EQ(d.Get("Mill", "X"), "1");
+    IniDocument copy;
+    for (const auto& [k, v] : d.Values("Mill")) EXPECT_NO_THROW(copy.Set("Mill", k, v)) << k;
+}
+
+}  // namespace
+}  // namespace nv::platform
