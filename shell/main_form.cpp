@@ -288,6 +288,7 @@ void TMainForm::SetupCommand() {
         return ShowSetupDialog(ZVXSetupDlg(), [this](const std::string& report) {
             // The report replaces the results window's text.
             TEditorWindowModel& results = bench_.ShowResultsChild();
+            results.SetNcSyntax(false);  // a report, not a program
             results.Editor().LoadFromFile(report);
             UpdateStatusPanels();
         });

@@ -66,7 +66,8 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         if (OnStatus) OnStatus(*this);
     };
     view_.Resize(1200, 500);
-    view_.Show();
+    // A new window opens active, its editor taking the keys.
+    view_.Activate();
 }
 
 TMDIChild::~TMDIChild() = default;
@@ -98,6 +99,8 @@ void TMDIChild::SetMachineName(const std::string& name) {
     view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
 }
 
+void TMDIChild::NcSyntaxChanged() { editor_->Invalidate(); }
+
 void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     machines_ = machineNames;
     std::sort(machines_.begin(), machines_.end());
@@ -107,7 +110,7 @@ void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
 
 void TMDIChild::DrawLine(platform::TCanvas& canvas, const platform::TRect& rect, const char* s, int len, int line,
                          int pos, int count, int hbLine, int heLine, bool& wasDrawn) {
-    if (!ShowSyntax || (hbLine > 0 && line >= hbLine && line <= heLine)) {
+    if (!ShowSyntax || !NcSyntax() || (hbLine > 0 && line >= hbLine && line <= heLine)) {
         wasDrawn = false;
         return;
     }

@@ -39,6 +39,7 @@ protected:
     void NotesFromView() override;
     void NotesToView() override;
     void NotesStateChanged() override;
+    void NcSyntaxChanged() override;
 
 private:
     // The NC syntax colouring of one line.

@@ -58,6 +58,11 @@ void TMainForm::RegisterShellCommands() {
         TEditorWindowModel* w = bench_.ActiveWindow();
         return w && w->Editor().TextLength() > 0;
     };
+    // A program can be saved when it has text or was changed (emptied).
+    auto savable = [this] {
+        TEditorWindowModel* w = bench_.ActiveWindow();
+        return w && (w->Editor().TextLength() > 0 || w->Editor().Modified());
+    };
     auto anyWindow = [this] { return !bench_.Windows().empty(); };
 
     // ---- File
@@ -69,11 +74,11 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.special_open", "&File", "Special Open", [this] { SpecialOpen(); }));
     c = Cmd("file.save", "&File", "Save", [this] { bench_.Save1Click(); }, "Ctrl+S");
-    c.enabled = hasText;
+    c.enabled = savable;
     c.buttons = {Page(kFilePage, "Save", "Save File"), Bar("Save", "Save File", 20)};
     r.Register(c);
     c = Cmd("file.save_as", "&File", "Save &as...", [this] { bench_.SaveAs1Click(); });
-    c.enabled = hasText;
+    c.enabled = savable;
     c.buttons = {Page(kFilePage, "Save As", "Save File As")};
     r.Register(c);
     c = Cmd("file.close", "&File", "Close", [this] { bench_.Close1Click(); });

@@ -225,29 +225,32 @@ void TUiCustomEditor::SetCaret(Pos caret, bool extend) {
 
 // ---- change notifications --------------------------------------------------------
 
+// The rule gets each kept position and whether it is the top line's start:
+// text inserted exactly there stays below it, as the view stays where it is
+// when the user types at its first line.
 template <typename F>
 void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
-    rule(top_);
+    rule(top_, true);
     if (!selfMade) {
-        rule(caret_);
-        rule(anchor_);
+        rule(caret_, false);
+        rule(anchor_, false);
         caret_.off = anchor_.off = -1;
     }
-    rule(shownAnchor_);
-    rule(shownCaret_);
+    rule(shownAnchor_, false);
+    rule(shownCaret_, false);
     InvalidateLines(list_->ChangedFirst(), list_->ChangedLast());
 }
 
 void TUiCustomEditor::ParaDeleted(int a, bool selfMade) {
     int count = list_->ParaCount();
-    AdjustPositions(selfMade, [&](Pos& m) {
+    AdjustPositions(selfMade, [&](Pos& m, bool) {
         if (m.p == a) m = Pos{std::min(a, count), 1};
         else if (m.p > a) --m.p;
     });
 }
 
 void TUiCustomEditor::CharsDeleted(int a, int c, bool selfMade, int count) {
-    AdjustPositions(selfMade, [&](Pos& m) {
+    AdjustPositions(selfMade, [&](Pos& m, bool) {
         if (m.p != a) return;
         if (m.pos >= c && m.pos < c + count) m.pos = c;
         else if (m.pos >= c + count) m.pos -= count;
@@ -255,20 +258,20 @@ void TUiCustomEditor::CharsDeleted(int a, int c, bool selfMade, int count) {
 }
 
 void TUiCustomEditor::CharsInserted(int a, int c, bool selfMade, int count) {
-    AdjustPositions(selfMade, [&](Pos& m) {
-        if (m.p == a && m.pos >= c) m.pos += count;
+    AdjustPositions(selfMade, [&](Pos& m, bool top) {
+        if (m.p == a && (top ? m.pos > c : m.pos >= c)) m.pos += count;
     });
 }
 
 void TUiCustomEditor::ParaSplit(int a, int c, bool selfMade, int indent) {
-    AdjustPositions(selfMade, [&](Pos& m) {
+    AdjustPositions(selfMade, [&](Pos& m, bool top) {
         if (m.p > a) ++m.p;
-        else if (m.p == a && m.pos >= c) m = Pos{a + 1, m.pos - c + 1 + indent};
+        else if (m.p == a && (top ? m.pos > c : m.pos >= c)) m = Pos{a + 1, m.pos - c + 1 + indent};
     });
 }
 
 void TUiCustomEditor::ParasJoined(int a, int c, bool selfMade) {
-    AdjustPositions(selfMade, [&](Pos& m) {
+    AdjustPositions(selfMade, [&](Pos& m, bool) {
         if (m.p == a + 1) m = Pos{a, m.pos + c - 1};
         else if (m.p > a + 1) --m.p;
     });

@@ -1,6 +1,7 @@
 #include "shell/core/html_help.h"
 
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/process_start.h"
 #include "shell/core/shared_vars.h"
 
@@ -33,11 +34,17 @@ int Record(const std::string& address, unsigned command, unsigned data, const st
     if (!page.empty() && platform::FileExists(page)) {
         gLast.OpenedPage = page;
         OpenPage(page);
+        return 0;
     }
+    // Help asked for and nothing to show: the user learns which page is missing.
+    platform::MessageDlg(HelpPageMissingText(page.empty() ? address : page), platform::MsgDlgType::mtInformation,
+                         platform::mbOK);
     return 0;
 }
 
 }  // namespace
+
+std::string HelpPageMissingText(const std::string& page) { return "No help page was found: " + page; }
 
 const THelpRequest& LastHelpRequest() { return gLast; }
 void ClearHelpRequests() { gLast = THelpRequest{}; }

@@ -3,7 +3,8 @@
 // does not load: no library is looked up by name, so every help call
 // returns 0 as it does when the viewer is absent. What a call asks for is
 // built and recorded all the same, and when the program's help folder holds
-// an HTML page for the topic, the desktop's opener shows that page.
+// an HTML page for the topic, the desktop's opener shows that page; when it
+// holds none, a message names the page looked for.
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ struct THelpRequest {
     std::string OpenedPage;  // the HTML page handed to the opener, "" when none
 };
 const THelpRequest& LastHelpRequest();
+// The message shown when the page (or, without one, the address) is missing.
+std::string HelpPageMissingText(const std::string& page);
 void ClearHelpRequests();
 
 // Window is the asking window's handle (unused: no viewer is embedded).

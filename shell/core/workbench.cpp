@@ -77,6 +77,12 @@ bool TEditorWindowModel::SelectMachineName(const std::string& name, const std::v
     return true;
 }
 
+void TEditorWindowModel::SetNcSyntax(bool on) {
+    if (on == ncSyntax_) return;
+    ncSyntax_ = on;
+    NcSyntaxChanged();
+}
+
 void TEditorWindowModel::SetMode(int mode) { mode_ = (mode >= 0 && mode <= 3) ? mode : 0; }
 
 void TEditorWindowModel::SetPlotSplit(int split) { plotSplit_ = std::clamp(split, 2, 12); }
@@ -315,7 +321,11 @@ bool TWorkbench::PasteIntoActiveEditor() {
     return true;
 }
 
-void TWorkbench::PasteIntoResults() { ShowResultsChild().Editor().PasteFromClipboard(); }
+void TWorkbench::PasteIntoResults() {
+    TEditorWindowModel& results = ShowResultsChild();
+    results.SetNcSyntax(true);  // generators write NC code
+    results.Editor().PasteFromClipboard();
+}
 
 // ---- windows --------------------------------------------------------------------------------
 
@@ -415,8 +425,11 @@ void TWorkbench::FreeWindow(TEditorWindowModel& w, bool runClose) {
     std::unique_ptr<TEditorWindowModel> dying = std::move(*it);
     windows_.erase(it);
     if (active_ == dying.get()) {
+        // The host hears of the change even when no window is left, so that
+        // the panels and commands stop showing the closed program.
         active_ = nullptr;
-        SetActiveWindow(windows_.empty() ? nullptr : windows_.back().get());
+        if (windows_.empty()) host_.ActiveWindowChanged(nullptr);
+        else SetActiveWindow(windows_.back().get());
     }
     host_.ProcessMessages();
 }

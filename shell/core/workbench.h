@@ -69,6 +69,10 @@ public:
     bool NotesReadOnly() const { return !notesReadOnlyReason_.empty(); }
     const std::string& NotesReadOnlyReason() const { return notesReadOnlyReason_; }
     const std::string& SettingsFile() const { return settingsFile_; }
+    // Whether the window holds an NC program and is coloured as one (a
+    // report shown in the results window is plain text).
+    bool NcSyntax() const { return ncSyntax_; }
+    void SetNcSyntax(bool on);
 
     // The companions of file F in its registered folder: ".RTF" notes, ".INI"
     // window settings (section CHILDWINDOWSETTINGS: MNAME, MODE, PLOTSPLIT).
@@ -87,6 +91,8 @@ protected:
     virtual void NotesToView() {}
     // The notes' file or modified state changed (caption and status).
     virtual void NotesStateChanged() {}
+    // The colouring changed: the visible window repaints.
+    virtual void NcSyntaxChanged() {}
     // Takes the view's notes without showing them back.
     void AssignNotesFromView(const platform::RichTextDocument& notes, bool modified) {
         notes_ = notes;
@@ -104,6 +110,7 @@ private:
     std::string notesSource_;  // the file the unedited notes are a copy of
     std::string notesReadOnlyReason_;
     std::string settingsFile_;
+    bool ncSyntax_ = true;
 };
 
 // A file dialog's request.

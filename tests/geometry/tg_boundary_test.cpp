@@ -157,7 +157,9 @@ TEST(Tgboundary, CloseChainWithArcsKeepsTheirTravel) {
     EXPECT_NEAR(ex, fx, 1e-9);  // the loop closes
     EXPECT_NEAR(ey, fy, 1e-9);
     for (const auto& e : b.Items())
-        if (e.IsArc()) EXPECT_NEAR(e.ArcAngle(), kPi, 1e-9);  // half circles, never their complements
+        if (e.IsArc()) {
+            EXPECT_NEAR(e.ArcAngle(), kPi, 1e-9);  // half circles, never their complements
+        }
 }
 
 // Chaining written plainly: every candidate from the position on, in list order.

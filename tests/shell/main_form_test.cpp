@@ -8,20 +8,21 @@
 #include <deque>
 #include <memory>
 
+#include "controls/misc/bound_dialog.h"
 #include "core/workbench_env.h"
-#include "shell_test_app.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
+#include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
-#include "platform/gui/list_dialog.h"
-#include "controls/misc/bound_dialog.h"
 #include "platform/gui/common_dialogs.h"
-#include "shell/login_form.h"
-#include "shell/special_open_form.h"
+#include "platform/gui/list_dialog.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "shell/core/html_help.h"
+#include "shell/login_form.h"
+#include "shell/special_open_form.h"
+#include "shell_test_app.h"
 #include "support/test_support.h"
 
 namespace nv {
@@ -185,6 +186,37 @@ TEST_F(MainFormTest, ThePasswordManagerUsesTheCommonFolderOfTheSettings) {
     EXPECT_EQ(PwordForm().LogFileName(), moved + "ZVXDNC.LOG");
 }
 
+// A new window is active with its editor taking the keys; lines typed at its
+// end stay in sight; an emptied program can be saved; once the last window
+// closes the status bar and the save commands show no program.
+TEST_F(MainFormTest, NewWindowsTakeTheKeysKeepTypedLinesInSightAndTheLastCloseClearsTheBar) {
+    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(form->Run("file.new"));
+    ASSERT_TRUE(form->Run("file.new"));
+    App().ProcessMessages();
+    TMDIChild& second = Child(1);
+    EXPECT_EQ(form->Frame().ActiveChild(), &second.View());
+    EXPECT_EQ(form->Workbench().ActiveWindow(), &second);
+    EXPECT_TRUE(second.Control().Focused());
+    for (int i = 0; i < 5; ++i) {
+        second.Editor().InsertText("N" + std::to_string(i) + "\r\n");
+        App().ProcessMessages();
+        EXPECT_EQ(second.Editor().TopLine(), 1) << i;
+    }
+    second.Editor().SelectAll(true);
+    second.Editor().DeleteSelection();
+    form->UpdateCommandStates("&File");
+    EXPECT_TRUE(form->Frame().ItemEnabled(form->Item("file.save")));
+    EXPECT_TRUE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+    answers = {platform::mrNo};
+    ASSERT_TRUE(form->Run("file.close_all"));
+    App().ProcessMessages();
+    ASSERT_TRUE(Captions().empty());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Frame().PanelText(i), "") << i;
+    EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save")));
+    EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+}
+
 TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
     std::string a = File("A.NC", "G01 X1\r\n");
     ASSERT_TRUE(Start({a, env->env.File("none.nc"), a}));
@@ -297,6 +329,12 @@ TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheR
     App().ProcessMessages();
     ASSERT_EQ(Captions(), (std::vector<std::string>{"NONAME1", "Norvane Results"}));
     EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
+    // A report is no program: no NC colouring; generator output is.
+    EXPECT_FALSE(Child(1).NcSyntax());
+    EXPECT_TRUE(Child(0).NcSyntax());
+    platform::SetClipboardText("G01 X1");
+    form->Workbench().PasteIntoResults();
+    EXPECT_TRUE(Child(1).NcSyntax());
 }
 
 TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
@@ -574,6 +612,14 @@ TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
 // viewer each call does nothing more.
 TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
     ASSERT_TRUE(Start({}));
+    // A help folder with the contents page only.
+    std::string savedHelp = HtmlHelpFile;
+    HtmlHelpFile = env->env.Path() + "/zvx2020.chm";
+    std::string help = env->env.Path() + "/help/";
+    ASSERT_TRUE(platform::ForceDirectories(help));
+    test::WriteFile(help + "index.html", "<html></html>");
+    std::vector<std::string> opened;
+    SetHelpOpenerForTesting([&](const std::string& page) { opened.push_back(page); });
     ClearHelpRequests();
     EXPECT_TRUE(form->Run("help.reference"));
     EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile + " ::/ReferenceInformation.html");
@@ -598,7 +644,13 @@ TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
     });
     form->Run("setup.machine");
     EXPECT_EQ(LastHelpRequest().Data, 113u);
-    EXPECT_TRUE(boxes.empty());
+    SetHelpOpenerForTesting(nullptr);
+    HtmlHelpFile = savedHelp;
+    // The pages there open; a page that is missing is named in a message.
+    EXPECT_EQ(opened, std::vector<std::string>(3, help + "index.html"));
+    EXPECT_EQ(boxes, (std::vector<std::string>{HelpPageMissingText(help + "ReferenceInformation.html"),
+                                               HelpPageMissingText(help + "10031.html"),
+                                               HelpPageMissingText(help + "113.html")}));
 }
 
 // The setup dialog's Port list shows which ports exist; Test Port opens the

@@ -330,13 +330,17 @@ TEST(TextFileEditor, SavesRespectLinksModesAndOwners) {
     WriteFile(priv, "SECRET\r\n");
     fs::permissions(priv, fs::perms(0600));
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(priv.c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(::chown(priv.c_str(), 65534, 65534), 0);
+    }
     e.SaveToFile(priv);
     EXPECT_EQ(ModeOf(priv), 0600u);
     EXPECT_EQ(ModeOf(dir.File("PRIVATE.BAK")), 0600u);
     struct stat st;
     ASSERT_EQ(::stat(priv.c_str(), &st), 0);
-    if (root) EXPECT_EQ(st.st_uid, 65534u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
 
     // Write-protected: refused, even for root, and the file keeps its text.
     const std::string prot = dir.File("LOCKED.NC");

@@ -67,7 +67,9 @@ TEST(NumberFormat, TextToNumbers) {
         int code = -1;
         Val(c.s, v, code);
         EXPECT_EQ(code, c.code) << c.s;
-        if (c.code == 0) EXPECT_DOUBLE_EQ(v, c.v) << c.s;
+        if (c.code == 0) {
+            EXPECT_DOUBLE_EQ(v, c.v) << c.s;
+        }
     }
     // The same grammar with blanks around and a chosen separator.
     struct { const char* s; char sep; bool ok; double v; } floats[] = {

@@ -126,7 +126,9 @@ TEST(SerialDevice, LineSettingsOnAPseudoTerminal) {
         EXPECT_EQ(d.SetLine(s), c.result) << c.baud << " " << c.bits;
         // Odd rates go through BOTHER. (A pseudo-terminal keeps 8 data bits
         // and no parity whatever is set, so only the rate can be read back.)
-        if (c.result == SerialSetResult::Ok) EXPECT_EQ(d.KernelBaud(), c.baud);
+        if (c.result == SerialSetResult::Ok) {
+            EXPECT_EQ(d.KernelBaud(), c.baud);
+        }
     }
 }
 
