@@ -32,7 +32,7 @@ TUiSparseArray::Page& TUiSparseArray::MakePage(uint16_t page) {
 void TUiSparseArray::DropEmptyPages() {
     pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
                                 [](const Page& p) {
-                                    return std::all_of(p.slots.begin(), p.slots.end(),
+                                    return std::all_of(p.entries.begin(), p.entries.end(),
                                                        [](void* s) { return s == nullptr; });
                                 }),
                  pages_.end());
@@ -41,7 +41,7 @@ void TUiSparseArray::DropEmptyPages() {
 void TUiSparseArray::Recount() {
     for (auto p = pages_.rbegin(); p != pages_.rend(); ++p)
         for (int s = kPageSize - 1; s >= 0; --s)
-            if (p->slots[static_cast<size_t>(s)]) {
+            if (p->entries[static_cast<size_t>(s)]) {
                 count_ = p->number * kPageSize + s + 1;
                 return;
             }
@@ -52,7 +52,7 @@ void* TUiSparseArray::Get(int index) const {
     Check(index);
     const size_t k = Find(static_cast<uint16_t>(index / kPageSize));
     if (k >= pages_.size() || pages_[k].number != index / kPageSize) return nullptr;
-    return pages_[k].slots[static_cast<size_t>(index % kPageSize)];
+    return pages_[k].entries[static_cast<size_t>(index % kPageSize)];
 }
 
 void TUiSparseArray::Put(int index, void* item) {
@@ -62,10 +62,10 @@ void TUiSparseArray::Put(int index, void* item) {
     if (!item) {
         Page* p = PageOf(page);
         if (!p) return;
-        p->slots[slot] = nullptr;
+        p->entries[slot] = nullptr;
         DropEmptyPages();
     } else {
-        MakePage(page).slots[slot] = item;
+        MakePage(page).entries[slot] = item;
     }
     Recount();
 }
@@ -75,7 +75,7 @@ std::vector<std::pair<int, void*>> TUiSparseArray::TakeFrom(int from) {
     for (size_t k = Find(static_cast<uint16_t>(from / kPageSize)); k < pages_.size(); ++k)
         for (int s = 0; s < kPageSize; ++s) {
             const int index = pages_[k].number * kPageSize + s;
-            void*& slot = pages_[k].slots[static_cast<size_t>(s)];
+            void*& slot = pages_[k].entries[static_cast<size_t>(s)];
             if (index >= from && slot) {
                 taken.emplace_back(index, slot);
                 slot = nullptr;
@@ -89,7 +89,7 @@ void TUiSparseArray::Delete(int index) {
     if (index >= count_) return;
     auto taken = TakeFrom(index);
     for (const auto& [i, item] : taken)
-        if (i > index) MakePage(static_cast<uint16_t>((i - 1) / kPageSize)).slots[static_cast<size_t>((i - 1) % kPageSize)] = item;
+        if (i > index) MakePage(static_cast<uint16_t>((i - 1) / kPageSize)).entries[static_cast<size_t>((i - 1) % kPageSize)] = item;
     DropEmptyPages();
     Recount();
 }
@@ -103,8 +103,8 @@ void TUiSparseArray::Insert(int index, void* item) {
     }
     auto taken = TakeFrom(index);
     for (const auto& [i, moved] : taken)
-        MakePage(static_cast<uint16_t>((i + 1) / kPageSize)).slots[static_cast<size_t>((i + 1) % kPageSize)] = moved;
-    if (item) MakePage(static_cast<uint16_t>(index / kPageSize)).slots[static_cast<size_t>(index % kPageSize)] = item;
+        MakePage(static_cast<uint16_t>((i + 1) / kPageSize)).entries[static_cast<size_t>((i + 1) % kPageSize)] = moved;
+    if (item) MakePage(static_cast<uint16_t>(index / kPageSize)).entries[static_cast<size_t>(index % kPageSize)] = item;
     DropEmptyPages();
     Recount();
 }
@@ -121,7 +121,7 @@ void TUiSparseArray::Exchange(int index1, int index2) {
 
 int TUiSparseArray::Iterate(const TSparseArrayAction& action, bool backwards, void* extraData) const {
     auto visit = [&](const Page& p, int s) {
-        void* item = p.slots[static_cast<size_t>(s)];
+        void* item = p.entries[static_cast<size_t>(s)];
         return !item || action(p.number * kPageSize + s, item, extraData);
     };
     if (!backwards) {
@@ -144,7 +144,7 @@ void TUiSparseArray::Clear() {
 int TUiSparseArray::ItemCount() const {
     int n = 0;
     for (const auto& p : pages_)
-        for (void* s : p.slots) n += s != nullptr;
+        for (void* s : p.entries) n += s != nullptr;
     return n;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Table storage without windows: a pointer array over 320,000 positions that
-// keeps only the pages of 32 slots that hold something (the row store and
+// keeps only the pages of 32 entries that hold something (the row store and
 // the cell map keep their few special rows and cells in it), the sorted set
 // of cell addresses the grid repaints in one pass, and the list of integer
 // pairs its layout uses.
@@ -44,7 +44,7 @@ public:
 private:
     struct Page {
         uint16_t number;
-        std::array<void*, kPageSize> slots{};
+        std::array<void*, kPageSize> entries{};
     };
     static void Check(int index);
     // The directory position of a page, or of where it would go.
@@ -89,7 +89,7 @@ struct TUiPositionEntry {
 struct TUiPositionList {
     uint16_t capacity = 0;
     uint16_t count = 0;
-    std::vector<TUiPositionEntry> entries;  // `capacity` slots, the first `count` in use
+    std::vector<TUiPositionEntry> entries;  // `capacity` entries, the first `count` in use
 };
 
 // Capacity 0 frees the list; otherwise a new list keeps the first entries

@@ -1,8 +1,5 @@
 #include "machine/core/setup_backup.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
@@ -10,8 +7,6 @@
 #include "shell/core/shared_vars.h"
 
 namespace nv {
-
-namespace fs = std::filesystem;
 
 const char* const UserListFileName = "ZVXPWL.INI";
 const char* const UserListWithheldText =
@@ -21,25 +16,21 @@ namespace {
 
 bool IsCredentialFile(const std::string& name) { return platform::SameText(name, UserListFileName); }
 
-// A streamed copy that appears whole or not at all, with the source's mode
-// (so a private file never shows up readable by everyone, not even briefly).
-bool CopyOne(const fs::path& src, const fs::path& dest) {
-    return platform::CopyFileBytes(src.string(), dest.string(), false);
-}
-
 }  // namespace
 
 TFolderCopyResult CopyFolderFiles(const std::string& from, const std::string& to, bool copyCredentials) {
     TFolderCopyResult r;
-    std::error_code ec;
+    const std::string source = platform::IncludeTrailingPathDelimiter(from);
+    const std::string target = platform::IncludeTrailingPathDelimiter(to);
     for (const std::string& name : platform::ListDirectory(from)) {
-        fs::path src = fs::path(from) / name;
-        if (!fs::is_regular_file(src, ec)) continue;
+        if (!platform::FileExists(source + name)) continue;
         if (IsCredentialFile(name) && !copyCredentials) {
             r.withheld.push_back(name);
             continue;
         }
-        if (CopyOne(src, fs::path(to) / name)) r.copied.push_back(name);
+        // A streamed copy that appears whole or not at all, with the source's
+        // mode (so a private file never shows up readable by everyone).
+        if (platform::CopyFileBytes(source + name, target + name, false)) r.copied.push_back(name);
         else r.failed.push_back(name);
     }
     return r;

@@ -1,9 +1,11 @@
 #include "ncutil/forms/ncutil_commands.h"
 
 #include "machine/core/setup_store.h"
+#include "ncutil/forms/bmacro_dlg.h"
 #include "ncutil/forms/process_dlg.h"
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/exception.h"
+#include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/shared_vars.h"
@@ -141,6 +143,31 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
             [&s](TUiCustomEditor& e) {
                 RotateScaleTranslate(e, &ProcessDlg(), TransformOptionsOf(s), Conventions(), ZVXSetupDlg().GetArcType());
             });
+    {
+        // The interpreter: the active program run into "<name>.OUT", which
+        // then opens in a window of its own.
+        TCommand c;
+        c.id = "ncutil.bmacro";
+        c.menu = kMenu;
+        c.caption = "B-Macro Interpreter";
+        c.road.needsEditor = true;
+        c.road.effect = [&bench] {
+            TEditorWindowModel* w = bench.ActiveWindow();
+            if (!w) return;
+            std::vector<std::string> program;
+            const TUiCustomEditor& e = w->Editor();
+            for (int p = 1; p <= e.ParaCount(); ++p) program.emplace_back(e.ParaList().ParaText(p));
+            while (!program.empty() && program.back().empty()) program.pop_back();
+            try {
+                std::string out = ShowBMacroDialog(program, platform::ChangeFileExt(bench.ActiveFileName(), ".OUT"));
+                if (!out.empty()) bench.OpenFileByName(out);
+            } catch (const platform::Exception& x) {
+                platform::MessageDlg(x.Message(), platform::MsgDlgType::mtError, platform::mbOK);
+            }
+        };
+        c.buttons = {{TCommandBar::ToolPage, kPage, "B-Macro", "B-Macro Interpreter"}};
+        r.Register(std::move(c));
+    }
     Utility(r, bench, "ncutil.swap_text", "Swap Text (Exchange)", "Swap", [&s] { return ShowSwapDialog(s); },
             [&s](TUiCustomEditor& e) { SwapText(e, {s.SwapA, s.SwapB, s.SwapMatchCase}); });
 }

@@ -25,7 +25,28 @@ namespace {
 enum FunctionIndex {
     fnPI, fnABS, fnSQRT, fnSQR, fnLN, fnLOG, fnEXP, fnFACT, fnDR, fnSINH, fnCOSH, fnTANH, fnSECH, fnCSCH,
     fnCOTH, fnRD, fnD, fnFT, fnINT, fnSIN, fnCOS, fnTAN, fnSEC, fnCSC, fnCOT, fnASIN, fnACOS, fnATAN,
+    fnROUND, fnFIX, fnFUP,  // the macro language's own
 };
+
+// A language's names in the order they are tried, each with its function.
+struct NameEntry {
+    const char* name;
+    int index;
+};
+const std::array<NameEntry, 28> kPlainNames = [] {
+    std::array<NameEntry, 28> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = {ExprFunctionNames[i], static_cast<int>(i)};
+    return t;
+}();
+// The macro language: ROUND, FIX and FUP after INT.
+const std::array<NameEntry, 31> kMacroNames = {{
+    {"PI", fnPI},     {"ABS", fnABS},     {"SQRT", fnSQRT}, {"SQR", fnSQR},   {"LN", fnLN},     {"LOG", fnLOG},
+    {"EXP", fnEXP},   {"FACT", fnFACT},   {"DR", fnDR},     {"SINH", fnSINH}, {"COSH", fnCOSH}, {"TANH", fnTANH},
+    {"SECH", fnSECH}, {"CSCH", fnCSCH},   {"COTH", fnCOTH}, {"RD", fnRD},     {"D", fnD},       {"FT", fnFT},
+    {"INT", fnINT},   {"ROUND", fnROUND}, {"FIX", fnFIX},   {"FUP", fnFUP},   {"SIN", fnSIN},   {"COS", fnCOS},
+    {"TAN", fnTAN},   {"SEC", fnSEC},     {"CSC", fnCSC},   {"COT", fnCOT},   {"ASIN", fnASIN}, {"ACOS", fnACOS},
+    {"ATAN", fnATAN},
+}};
 
 constexpr char CR = '\r';
 constexpr double Limit = 1e37;
@@ -128,8 +149,28 @@ double SecChecked(double x) { return Quotient(1, std::cos(x)); }
 double CscChecked(double x) { return Quotient(1, std::sin(x)); }
 double CotChecked(double x) { return Quotient(std::cos(x), std::sin(x)); }
 
-double ApplyFunction(int index, double x) {
+// Halves to the even neighbour.
+double RoundHalfEven(double x) {
+    double f = std::floor(x);
+    double d = x - f;
+    if (d > 0.5) return f + 1;
+    if (d < 0.5) return f;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+double ApplyFunction(int index, double x, bool degrees) {
+    if (degrees) {
+        switch (index) {
+        case fnSIN: case fnCOS: case fnTAN: case fnSEC: case fnCSC: case fnCOT: x *= DegToRad; break;
+        case fnASIN: case fnACOS: case fnATAN: return ApplyFunction(index, x, false) * RadToDeg;
+        default: break;
+        }
+    }
     switch (index) {
+    case fnROUND: return RoundHalfEven(x);
+    case fnFIX: return std::trunc(x);
+    // The next whole number away from zero for a number with a fraction.
+    case fnFUP: return x == std::trunc(x) ? x : std::trunc(x) + (x > 0 ? 1 : -1);
     case fnPI: return PiValue;
     case fnABS: return std::fabs(x);
     case fnSQRT:
@@ -189,7 +230,8 @@ double ApplyFunction(int index, double x) {
 // is the caller's Position variable and Code the caller's Code variable.
 class Evaluator {
 public:
-    Evaluator(const std::string& text, int& code, int& pos) : text_(text), code_(code), pos_(pos) {}
+    Evaluator(const std::string& text, int& code, int& pos, bool macro)
+        : text_(text), code_(code), pos_(pos), macro_(macro) {}
 
     bool OK() const { return ExprDefined && !ExprDivByZero && !ExprTooLarge && !ExprComplex && code_ == 0; }
     char Ch() const { return ch_; }
@@ -361,16 +403,17 @@ private:
                     ch_ = '*';
                     --pos_;
                 }
-            } else {
-                code_ = 3;
+            } else if (code_ != 1) {
+                code_ = 3;  // an illegal character inside the brackets keeps its own code
             }
         } else {
-            int index = MatchName();
+            int length = 0;
+            int index = MatchName(length);
             if (index < 0) {
                 code_ = IsLetter(ch_) ? 5 : 2;
                 return 0;
             }
-            pos_ += static_cast<int>(std::strlen(ExprFunctionNames[static_cast<size_t>(index)])) - 1;
+            pos_ += length - 1;
             NextChar();
             double argument = 0;
             if (TakesArgument(index)) {
@@ -385,7 +428,7 @@ private:
             }
             // A function of a failed argument is not applied, so that its own
             // checks cannot replace the code of the real error.
-            value = OK() ? Finite(ApplyFunction(index, argument)) : 0;
+            value = OK() ? Finite(ApplyFunction(index, argument, macro_)) : 0;
             argument_ = false;
             if (ch_ == '!') {
                 value = Factorial(value);
@@ -399,15 +442,20 @@ private:
         return value;
     }
 
-    int MatchName() const {
+    int MatchName(int& length) const {
         if (pos_ < 1 || pos_ > static_cast<int>(text_.size())) return -1;
         size_t at = static_cast<size_t>(pos_ - 1);
-        for (size_t i = 0; i < ExprFunctionNames.size(); ++i) {
-            const char* name = ExprFunctionNames[i];
-            size_t len = std::strlen(name);
-            if (text_.compare(at, len, name) == 0) return static_cast<int>(i);
-        }
-        return -1;
+        auto find = [&](const auto& table) {
+            for (const NameEntry& e : table) {
+                size_t len = std::strlen(e.name);
+                if (text_.compare(at, len, e.name) == 0) {
+                    length = static_cast<int>(len);
+                    return e.index;
+                }
+            }
+            return -1;
+        };
+        return macro_ ? find(kMacroNames) : find(kPlainNames);
     }
 
     const std::string& text_;
@@ -416,6 +464,7 @@ private:
     char ch_ = CR;
     bool argument_ = false;
     int depth_ = 0;
+    bool macro_ = false;
 };
 
 }  // namespace
@@ -449,7 +498,9 @@ double TanChecked(double X) {
     return std::sin(X) / c;
 }
 
-double EvaluateExpression(const std::string& Text, int& Code, int& Position) {
+namespace {
+
+double Evaluate(const std::string& Text, int& Code, int& Position, bool macro) {
     ExprDefined = true;
     ExprDivByZero = false;
     ExprTooLarge = false;
@@ -463,7 +514,7 @@ double EvaluateExpression(const std::string& Text, int& Code, int& Position) {
     }
     Code = 0;
     Position = 0;
-    Evaluator evaluator(text, Code, Position);
+    Evaluator evaluator(text, Code, Position, macro);
     evaluator.NextChar();
     double value = evaluator.ParseExpression();
     if (evaluator.OK() && evaluator.Ch() != CR) Code = 2;
@@ -479,6 +530,23 @@ double EvaluateExpression(const std::string& Text, int& Code, int& Position) {
     if (value == 0) value = 0;  // no negative zero
     if (ExprPercent) value *= InchPerMm;
     return value;
+}
+
+}  // namespace
+
+double EvaluateExpression(const std::string& Text, int& Code, int& Position) {
+    return Evaluate(Text, Code, Position, false);
+}
+
+double EvaluateMacroExpression(const std::string& Text, int& Code, int& Position) {
+    return Evaluate(Text, Code, Position, true);
+}
+
+std::string MacroEvalErrorText(int Code) {
+    static const char* const texts[] = {"Illegal character",     "Incorrect syntax",    "Illegal or missing parenthese",
+                                        "Incorrect real format", "Illegal function",    "Result is undefined",
+                                        "Result is too large",   "Result is complex",   "Division by zero"};
+    return Code >= 1 && Code <= 9 ? texts[Code - 1] : "Undefined";
 }
 
 }  // namespace nv

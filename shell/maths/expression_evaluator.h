@@ -30,6 +30,14 @@ constexpr int ExprNestingLimit = 100;
 // of the error and the result 0.
 double EvaluateExpression(const std::string& Text, int& Code, int& Position);
 
+// The B-macro language's evaluator: the same grammar over its own names
+// (ROUND, FIX and FUP besides those above), with the trigonometric
+// functions in degrees. ROUND takes halves to the even neighbour; FUP takes
+// a number with a fraction to the next whole number away from zero.
+double EvaluateMacroExpression(const std::string& Text, int& Code, int& Position);
+// The message of a macro evaluator's error code ("Illegal character" ...).
+std::string MacroEvalErrorText(int Code);
+
 // Error-checked functions: they raise ExprComplex or ExprDivByZero and give 0
 // instead of a value outside the reals.
 double ArcSinChecked(double X);

@@ -16,6 +16,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/macro_library.h"
 #include "shell/main_form.h"
+#include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 
@@ -58,26 +59,11 @@ struct EditSearchInsertTest : ::testing::Test {
         platform::SetMessageHandler({});
         env.reset();
     }
-    TUiCustomTextFileEditor& Open(const std::string& text) {
-        EXPECT_TRUE(form->Start({}));
-        App().ProcessMessages();
-        std::string path = env->env.File("PART.NC");
-        test::WriteFile(path, text);
-        form->Workbench().OpenFileByName(path);
-        App().ProcessMessages();
-        return form->Workbench().ActiveWindow()->Editor();
-    }
+    TUiCustomTextFileEditor& Open(const std::string& text) { return test::OpenProgram(*form, *env, text); }
     void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk) {
-        TBoundDialog::SetShownHookForTesting([set, result](TBoundDialog& d) {
-            if (set) set(d);
-            d.Close(result);
-        });
+        test::AnswerDialog(std::move(set), result);
     }
-    std::string Text(TUiCustomEditor& e) {
-        std::string s;
-        for (int p = 1; p <= e.ParaCount(); ++p) s += std::string(e.ParaList().ParaText(p)) + "|";
-        return s;
-    }
+    std::string Text(TUiCustomEditor& e) { return test::ParaTexts(e); }
     int Line(TUiCustomEditor& e) {
         int col;
         return e.GetCaretPosition(col);

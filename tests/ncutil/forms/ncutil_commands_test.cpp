@@ -14,7 +14,9 @@
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/message_box.h"
 #include "controls/misc/bound_dialog.h"
+#include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
+#include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 
@@ -45,29 +47,11 @@ struct NcUtilityCommandsTest : ::testing::Test {
         platform::SetMessageHandler({});
         env.reset();
     }
-    TUiCustomTextFileEditor& Open(const std::string& text) {
-        EXPECT_TRUE(form->Start({}));
-        App().ProcessMessages();
-        std::string path = env->env.File("PART.NC");
-        test::WriteFile(path, text);
-        form->Workbench().OpenFileByName(path);
-        App().ProcessMessages();
-        return form->Workbench().ActiveWindow()->Editor();
-    }
-    // The dialog's answer: its controls set, then OK (or Cancel); an OK
-    // the dialog refuses is followed by Cancel.
+    TUiCustomTextFileEditor& Open(const std::string& text) { return test::OpenProgram(*form, *env, text); }
     void Answer(std::function<void(TBoundDialog&)> set, int result = platform::mrOk, bool refused = false) {
-        TBoundDialog::SetShownHookForTesting([set, result, refused](TBoundDialog& d) {
-            if (set) set(d);
-            d.Close(result);
-            if (refused) d.Close(platform::mrCancel);
-        });
+        test::AnswerDialog(std::move(set), result, refused);
     }
-    std::string Text(TUiCustomEditor& e) {
-        std::string s;
-        for (int p = 1; p <= e.ParaCount(); ++p) s += std::string(e.ParaList().ParaText(p)) + "|";
-        return s;
-    }
+    std::string Text(TUiCustomEditor& e) { return test::ParaTexts(e); }
 
     std::unique_ptr<test::WorkbenchEnv> env;
     std::unique_ptr<TMainForm> form;
@@ -78,7 +62,7 @@ TEST_F(NcUtilityCommandsTest, EveryUtilityIsEnabledAndOnTheToolPage) {
     ASSERT_TRUE(form->Start({}));
     for (const char* id : {"ncutil.arithmetic", "ncutil.spaces", "ncutil.line_ends", "ncutil.feed_speed",
                            "ncutil.cleanup", "ncutil.splitter", "ncutil.columns", "ncutil.reformat",
-                           "ncutil.resequence", "ncutil.swap_text"}) {
+                           "ncutil.resequence", "ncutil.swap_text", "ncutil.transform", "ncutil.bmacro"}) {
         SCOPED_TRACE(id);
         int item = form->Item(id);
         ASSERT_NE(item, 0);
@@ -185,6 +169,29 @@ TEST_F(NcUtilityCommandsTest, TransformTranslatesAndRefusesIncrementalWithoutSta
     EXPECT_EQ(Text(e), "N10 G01 X1.5 Y2. F10. (CUT)||");
     e.Undo();
     EXPECT_EQ(Text(e), "N10 G01 X1. Y2. F10. (CUT)||");
+}
+
+TEST_F(NcUtilityCommandsTest, BMacroRunsTheProgramIntoItsOutFile) {
+    Open("G01 X[#1*2] Y#1 (CUT)\r\nM30\r\n");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Pre-Defined Variables"), "#1=2.5"); });
+    ASSERT_TRUE(form->Run("ncutil.bmacro"));
+    App().ProcessMessages();
+    const std::string out = env->env.File("PART.OUT");
+    EXPECT_EQ(test::ReadFile(out), "G01X5.0000Y2.5000(CUT)\r\nM30\r\n");
+    EXPECT_EQ(form->Workbench().ActiveFileName(), out);
+    EXPECT_EQ(test::ReadFile(CommonFolder + "BMACROVARS.TXT"), "#1=2.5");
+    // An error is shown and what was written stays.
+    form->Workbench().SetActiveWindow(form->Workbench().Windows().front().get());
+    boxes.clear();
+    platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return static_cast<int>(platform::mrYes);
+    });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Pre-Defined Variables"), "#1=1/0"); });
+    form->Run("ncutil.bmacro");
+    ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
+    EXPECT_EQ(boxes[0], "Output File Already Exists, Overwrite");
+    EXPECT_EQ(boxes[1], "Cannot Evaluate Right Side of Assignment\r\nDivision by zero\r\n1/>>0");
 }
 
 TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {

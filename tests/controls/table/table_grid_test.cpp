@@ -1,0 +1,288 @@
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "controls/table/table_grid.h"
+#include "controls/table/text_cells.h"
+#include "platform/gui/qt_internal.h"
+#include "tests/controls/misc/gui_fixture.h"
+
+namespace nv {
+namespace {
+
+using namespace platform;
+
+// A form with its controller and a 20 x 5 table: one locked row of column
+// letters, one locked column of row numbers, string cells elsewhere, the
+// values kept by the test as counted strings.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        misc::testing::App();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetName("Form1");
+        new TUiController(form.get());
+        grid = new TUiTable(form.get());
+        grid->SetName("Grid");
+        grid->SetParentControl(form.get());
+        colHead = new TUiTCColHead(form.get());
+        rowHead = new TUiTCRowHead(form.get());
+        text = new TUiTCString(form.get());
+        text->SetMaxLength(40);
+        grid->SetColCount(5);
+        grid->SetRowLimit(20);
+        grid->SetLockedRowsCell(colHead);
+        grid->Columns().Column(0)->SetDefaultCell(rowHead);
+        for (int c = 1; c < 5; ++c) grid->Columns().Column(c)->SetDefaultCell(text);
+        for (int c = 0; c < 5; ++c) grid->Columns().Column(c)->SetWidth(80);
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const std::string s = "r" + std::to_string(r) + "c" + std::to_string(c);
+                auto& cell = values[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                cell[0] = static_cast<char>(s.size());
+                std::memcpy(cell.data() + 1, s.data(), s.size());
+            }
+        grid->OnGetCellData = [this](TComponent*, int r, int c, TUiCellDataPurpose p, TUiCellData& d) {
+            if (p == dpPaint) painted.emplace(r, c);
+            if (r >= 20 || c >= 5) return;  // rows beyond the test's own values have none
+            d = {values[static_cast<size_t>(r)][static_cast<size_t>(c)].data(), 41};
+        };
+        grid->OnActiveCellChanged = [this](TComponent*, int r, int c) { changed.emplace_back(r, c); };
+        grid->OnActiveCellMoving = [this](TComponent*, uint16_t cmd, int&, int&) { moving.push_back(cmd); };
+        form->SetBounds(0, 0, 440, 260);
+        grid->SetBounds(0, 0, 404, 304);
+        form->Show();
+        grid->Show();
+        grid->HandleNeeded();
+        (void)QTest::qWaitForWindowExposed(WidgetOf(*form));
+        grid->SetFocus();
+        Pump();
+        painted.clear();
+        changed.clear();
+        moving.clear();
+    }
+    void TearDown() override { form.reset(); }
+    static void Pump() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(WidgetOf(*grid), k, m);
+        Pump();
+    }
+    // The client area of a table, grabbed (without its border and scroll bars).
+    static QImage Grab(TUiTable& t) {
+        QWidget* w = WidgetOf(t);
+        const TPoint o = t.ClientToScreen({0, 0});
+        const QPoint at = w->mapFromGlobal(QPoint(o.x, o.y));
+        return w->grab(QRect(at, QSize(t.ClientWidth(), t.ClientHeight()))).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Grab() { return Grab(*grid); }
+    std::set<int> PaintedRows() const {
+        std::set<int> rows;
+        for (const auto& p : painted) rows.insert(p.first);
+        return rows;
+    }
+
+    std::unique_ptr<TForm> form;
+    TUiTable* grid = nullptr;
+    TUiTCColHead* colHead = nullptr;
+    TUiTCRowHead* rowHead = nullptr;
+    TUiTCString* text = nullptr;
+    std::array<std::array<std::array<char, 41>, 5>, 20> values{};
+    std::set<std::pair<int, int>> painted;
+    std::vector<std::pair<int, int>> changed;
+    std::vector<uint16_t> moving;
+};
+
+TEST_F(GridTest, KeysThroughTheGridTableMoveAndSelect) {
+    ASSERT_EQ(grid->ActiveRow(), 1);
+    for (int k = 0; k < 3; ++k) Key(Qt::Key_Down);
+    EXPECT_EQ(grid->ActiveRow(), 4);
+    EXPECT_EQ(changed.back(), std::make_pair(4, 1));
+    grid->SetActiveCell(1, 1);
+    for (int k = 0; k < 3; ++k) Key(Qt::Key_Down, Qt::ShiftModifier);
+    for (int r = 0; r < 20; ++r) EXPECT_EQ(grid->IsSelected(r, 1), r >= 1 && r <= 4) << r;
+    EXPECT_FALSE(grid->IsSelected(2, 2));
+    Key(Qt::Key_Down);
+    EXPECT_FALSE(grid->Selection().HasSelection());
+    EXPECT_EQ(grid->ActiveRow(), 5);
+
+    // Right on the last column asks, but nothing moves.
+    Key(Qt::Key_End);
+    EXPECT_EQ(grid->ActiveCol(), 4);
+    changed.clear();
+    moving.clear();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(moving, (std::vector<uint16_t>{gcRight}));
+    EXPECT_TRUE(changed.empty());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->ActiveRow(), 19);
+    EXPECT_EQ(grid->TopRow(), grid->Layout().MaxTopRow());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+}
+
+TEST_F(GridTest, RedrawLockPaintsOnceWhenTheLastLockGoes) {
+    grid->AllowRedraw(false);
+    grid->AllowRedraw(false);
+    grid->InvalidateCell(3, 2);
+    grid->AllowRedraw(true);
+    Pump();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(grid->RedrawLockCount(), 1);
+    grid->AllowRedraw(true);
+    Pump();
+    EXPECT_TRUE(painted.count({3, 2}));
+    EXPECT_EQ(grid->RedrawLockCount(), 0);
+    grid->AllowRedraw(true);  // never below zero
+    EXPECT_EQ(grid->RedrawLockCount(), 0);
+}
+
+TEST_F(GridTest, ScrollingOneRowPaintsOnlyWhatComesIntoView) {
+    // Rows of 30 pixels exactly filling the client area.
+    const int rows = grid->ClientHeight() / 30;
+    grid->SetBounds(0, 0, 404, 304 - (grid->ClientHeight() - rows * 30));
+    Pump();
+    ASSERT_EQ(grid->ClientHeight() % 30, 0);
+    const int bottom = grid->Layout().VisibleRows()[grid->Layout().VisibleRows().size() - 2].number;
+    grid->SetActiveCell(bottom, 1);
+    Pump();
+    painted.clear();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->TopRow(), 2);
+    EXPECT_EQ(grid->ActiveRow(), bottom + 1);
+    // The moved rows keep their pixels: only the new bottom row, and the row
+    // of the old active cell whose frame goes, are painted again.
+    EXPECT_EQ(PaintedRows(), (std::set<int>{bottom, bottom + 1}));
+
+}
+
+TEST_F(GridTest, HeadingsAndCellsOnScreen) {
+    const QImage img = Grab();
+    // Locked cells in the locked colour, the active cell in the active one.
+    const TRect locked = grid->CellRect(0, 2);
+    const TRect active = grid->CellRect(1, 1);
+    const TRect plain = grid->CellRect(3, 3);
+    auto px = [&](int x, int y) { return static_cast<TColor>(img.pixel(x, y) & 0xFFFFFF); };
+    auto rgb = [](TColor c) { const TColor v = ColorToRGB(c); return RGB(GetBValue(v), GetGValue(v), GetRValue(v)); };
+    EXPECT_EQ(px(locked.Left + 2, locked.Top + 2), rgb(clBtnFace));
+    EXPECT_EQ(px(active.Left + 3, active.Top + 3), rgb(clHighlight));
+    EXPECT_EQ(px(plain.Left + 2, plain.Top + 2), rgb(clBtnFace));
+    // Grid lines one pixel inside the right and bottom edges (a dotted pen).
+    int dark = 0;
+    for (int y = plain.Top; y < plain.Bottom - 1; ++y) dark += px(plain.Right - 1, y) != rgb(clBtnFace);
+    EXPECT_GT(dark, 5);
+    // Some text drawn in the string cell.
+    int ink = 0;
+    for (int y = plain.Top; y < plain.Bottom - 1; ++y)
+        for (int x = plain.Left; x < plain.Right - 1; ++x) ink += qGray(img.pixel(x, y)) < 0x80;
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(colHead->HeadingText(1, {}), "A");
+    EXPECT_EQ(colHead->HeadingText(27, {}), "AA");
+    EXPECT_EQ(colHead->HeadingText(0, {}), "");
+    EXPECT_EQ(rowHead->HeadingText(1), "1");
+    EXPECT_EQ(rowHead->HeadingText(0), "0");
+}
+
+// A 4 x 4 swatch table without cells: each cell is the colour the program
+// gives it, inside solid grid lines at right - 1 and bottom - 1.
+TEST_F(GridTest, SwatchTableWithoutCells) {
+    auto* swatch = new TUiTable(form.get());
+    swatch->SetParentControl(form.get());
+    swatch->SetScrollBars(ssNone);
+    swatch->SetLockedRows(0);
+    swatch->SetLockedCols(0);
+    swatch->SetRowLimit(4);
+    swatch->SetColCount(4);
+    for (int c = 0; c < 4; ++c) swatch->Columns().Column(c)->SetWidth(20);
+    swatch->Rows().SetDefaultHeight(20);
+    swatch->GridPenSet().NormalGrid().SetStyle(TPenStyle::psSolid);
+    swatch->GridPenSet().NormalGrid().SetNormalColor(clBlack);
+    swatch->GridPenSet().CellWhenUnfocused().SetEffect(geNone);
+    const TColor colors[4] = {clRed, clLime, clBlue, clYellow};
+    swatch->OnGetCellAttributes = [&](TComponent*, int r, int c, TUiCellAttributes& a) { a.Color = colors[(r + c) % 4]; };
+    swatch->SetBounds(0, 0, 84, 84);
+    swatch->Show();
+    swatch->HandleNeeded();
+    Pump();
+    EXPECT_EQ(swatch->LockedRows(), 0);
+    const QImage img = Grab(*swatch);
+    auto rgb = [](TColor c) { return static_cast<QRgb>(RGB(GetBValue(c), GetGValue(c), GetRValue(c))) | 0xFF000000u; };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const TRect cell = swatch->CellRect(r, c);
+            EXPECT_EQ(img.pixel(cell.Left + 5, cell.Top + 5), rgb(colors[(r + c) % 4])) << r << "," << c;
+            EXPECT_EQ(img.pixel(cell.Right - 1, cell.Top + 5), rgb(clBlack)) << r << "," << c;
+            EXPECT_EQ(img.pixel(cell.Left + 5, cell.Bottom - 1), rgb(clBlack)) << r << "," << c;
+        }
+}
+
+TEST_F(GridTest, LockedRowsBeyondTheTableAreClampedWhenTheWindowIsMade) {
+    auto* t = new TUiTable(form.get());
+    t->SetParentControl(form.get());
+    t->SetLockedRows(25);  // stored as given before the window exists
+    t->SetLockedCols(12);
+    EXPECT_NO_THROW(t->HandleNeeded());
+    EXPECT_EQ(t->LockedRows(), 9);
+    EXPECT_EQ(t->LockedCols(), 9);
+    EXPECT_LT(t->TopRow(), t->RowLimit());
+    EXPECT_NO_THROW(t->Repaint());
+}
+
+TEST_F(GridTest, ThumbAtTheEndShowsTheLastPage) {
+    grid->SetRowLimit(20000);
+    Pump();
+    int lo, hi;
+    grid->Layout().VerticalRange(lo, hi);
+    grid->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, hi));
+    EXPECT_EQ(grid->TopRow(), grid->Layout().MaxTopRow());
+    EXPECT_EQ(grid->Layout().VerticalPosition(), hi);
+    grid->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, lo));
+    EXPECT_EQ(grid->TopRow(), 1);
+}
+
+TEST_F(GridTest, StringCellEditorKeepsWithinLengthAndCapacity) {
+    struct Case {
+        const char* name;
+        uint16_t maxLength;
+        bool asciiz;
+        size_t capacity;
+        std::string typed, saved;
+    };
+    const Case cases[] = {
+        {"cut to MaxLength", 5, false, 41, "abcdefghijk", "abcde"},
+        {"MaxLength 0 keeps what was typed", 0, false, 41, "abcdefghijk", "abcdefghijk"},
+        {"cut to a small buffer", 0, false, 4, "abcdefghijk", "abc"},
+        {"NUL-terminated", 0, true, 6, "abcdefghijk", "abcde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->SetMaxLength(c.maxLength);
+        text->SetUseASCIIZStrings(c.asciiz);
+        std::vector<char> buffer(c.capacity + 8, 'X');
+        const TUiCellData data{buffer.data(), c.capacity};
+        TUiCellAttributes attr;
+        text->StartEditing(1, 1, grid->CellRect(1, 1), attr, esPlain, {});
+        auto* edit = dynamic_cast<TEdit*>(text->GetEditorControl());
+        ASSERT_NE(edit, nullptr);
+        edit->SetText(c.typed);
+        text->StopEditing(true, data);
+        EXPECT_EQ(text->GetEditorControl(), nullptr);
+        EXPECT_EQ(text->ReadText(data), c.saved);
+        EXPECT_EQ(buffer[c.capacity], 'X');  // nothing written past the buffer
+    }
+    text->SetUseASCIIZStrings(false);
+}
+
+}  // namespace
+}  // namespace nv
