@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "controls/table/table_grid.h"
+#include "controls/table/table_errors.h"
+#include "controls/table/table_stored_data.h"
 #include "controls/table/text_cells.h"
 #include "platform/gui/qt_internal.h"
 #include "tests/controls/misc/gui_fixture.h"
@@ -336,6 +338,41 @@ TEST_F(GridTest, EditingRefusedAtEitherEnd) {
     // The locked heading cells are read-only: no editor there.
     grid->SetActiveCell(1, 0);
     EXPECT_EQ(grid->ActiveCol(), 1);  // a locked column is not a place for the active cell
+}
+
+TEST(TableStoredData, RowAndColumnDataRoundTrip) {
+    misc::testing::App();
+    TForm form(nullptr);
+    form.SetName("EZgeomDlg");
+    new TUiController(&form);
+    auto* t = new TUiTable(&form);
+    t->SetParentControl(&form);
+    for (const char* n : {"UiTCGlyph1", "UiTCComboBox1", "UiTCString2"}) (new TUiTCString(&form))->SetName(n);
+    t->HandleNeeded();
+
+    ReadRowData(*t, "(30)");
+    EXPECT_EQ(WriteRowData(*t), "(30)");
+    EXPECT_EQ(t->Rows().GetRow(7).Height, 30);
+    ReadRowData(*t, "(25 3 True 25 5 False 40)");
+    EXPECT_TRUE(t->Rows().IsHidden(3));
+    EXPECT_EQ(t->Rows().GetRow(5).Height, 40);
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+
+    const std::string cols =
+        "(50 False True 'EZgeomDlg.UiTCGlyph1' 189 False True 'EZgeomDlg.UiTCComboBox1' 190 False True "
+        "'EZgeomDlg.UiTCString2' 52 False False)";
+    ReadColData(*t, cols);
+    EXPECT_EQ(t->ColCount(), 4);
+    EXPECT_EQ(WriteColData(*t), cols);
+    EXPECT_EQ(t->Columns().DefaultCell(1)->Name(), "UiTCComboBox1");
+
+    // Damaged lists change nothing and say what is wrong.
+    for (const char* bad : {"", "(", "(30", "(30 2 True)", "(x)", "(30 99 False 20)", "30"})
+        EXPECT_THROW(ReadRowData(*t, bad), EUiTable) << bad;
+    for (const char* bad : {"()", "(50 False True)", "(50 False True 'open", "(50 True)"})
+        EXPECT_THROW(ReadColData(*t, bad), EUiTable) << bad;
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+    EXPECT_EQ(WriteColData(*t), cols);
 }
 
 }  // namespace
