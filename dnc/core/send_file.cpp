@@ -183,3 +183,32 @@ bool ConvertReceivedFile(const std::string& path, int tcode, std::string* error)
 }
 
 }  // namespace nv
+
+namespace nv {
+namespace {
+bool WriteWhole(const std::string& path, std::string_view bytes, std::string& error) {
+    platform::AtomicFileWriter w;
+    int code = 0;
+    if (w.Open(path, &code)) {
+        w.Write(bytes);
+        if (w.Commit(&code)) return true;
+    }
+    error = "Cannot write " + path + " (error " + std::to_string(code) + ")";
+    return false;
+}
+}  // namespace
+
+SendBodyResult BuildSendFiles(const MachComRec& rec, const SendBodyOptions& options, std::string_view text,
+                              const std::string& sendFile, const std::string& bodyFile) {
+    SendBodyOptions o = options;
+    o.TapeCode = rec.TapeCode;
+    SendBodyResult r = ConvertSendBody(text, o);
+    if (!r.Ok) return r;
+    std::string err;
+    if (!WriteWhole(bodyFile, r.Body, err) || !WriteWhole(sendFile, AssembleSendFile(rec, r.Body), err)) {
+        r.Ok = false;
+        r.Message = err;
+    }
+    return r;
+}
+}  // namespace nv

@@ -56,3 +56,12 @@ std::string ConvertReceivedBytes(std::string_view received, int tcode);
 bool ConvertReceivedFile(const std::string& path, int tcode, std::string* error = nullptr);
 
 }  // namespace nv
+
+namespace nv {
+// Builds the body file (the converted program) and the send file (start
+// string, leader, body, trailer, end string) from a program text, each
+// written whole. A refused character or a file error leaves both files as
+// they were and says why in the result.
+SendBodyResult BuildSendFiles(const MachComRec& rec, const SendBodyOptions& options, std::string_view text,
+                              const std::string& sendFile, const std::string& bodyFile);
+}  // namespace nv
