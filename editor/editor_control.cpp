@@ -282,7 +282,13 @@ void TUiEditorView<Model>::InvalidateAll() {
 template <typename Model>
 void TUiEditorView<Model>::InvalidateLines(int first, int last) {
     if (fullRepaintPending_) return;
-    // Line numbers are the model's: the pixels first follow its view.
+    // Line numbers are the model's. When a change moved the model's view, the
+    // window is painted afresh once: scrolling the pixels for each of the many
+    // paragraphs an edit may touch would copy the whole window each time.
+    if (!suppressInvalidate_ && (this->TopLine() != shownTop_ || this->HorizontalOffset() != shownOffset_)) {
+        InvalidateAll();
+        return;
+    }
     SyncView();
     if (fullRepaintPending_) return;
     statusSinceInvalidate_ = false;

@@ -38,6 +38,11 @@ TErrorDlg::TErrorDlg() : d_(std::make_unique<TBoundDialog>("NC-Code Error")) {
 
 TErrorDlg::~TErrorDlg() = default;
 
+TErrorDlg& ErrorDlg() {
+    static TErrorDlg* dialog = new TErrorDlg;  // lives for the run, as the program's dialogs do
+    return *dialog;
+}
+
 void TErrorDlg::SetShownHookForTesting(std::function<void(TErrorDlg&)> hook) { gShownHook = std::move(hook); }
 
 TErrorChoice TErrorDlg::ShowError(TErrorDialogData& data) {

@@ -46,4 +46,7 @@ private:
     TErrorChoice choice_ = TErrorChoice::Closed;
 };
 
+// The one error dialog every plot window uses.
+TErrorDlg& ErrorDlg();
+
 }  // namespace nv

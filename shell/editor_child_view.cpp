@@ -52,6 +52,9 @@ TEditorChildView::TEditorChildView(TMainFrame& frame) : frame_(frame), window_(f
     notes_ = new TRichEdit(pane_, pane_);
     notes_->SetAlign(TAlign::alClient);
     pane_->SetVisible(false);
+    plotPane_ = new TPanel(&client, &client);
+    plotPane_->SetAlign(TAlign::alRight);
+    plotPane_->SetVisible(false);
     editorHost_ = new TPanel(&client, &client);
     editorHost_->SetAlign(TAlign::alClient);
 
@@ -122,18 +125,21 @@ void TEditorChildView::SetMachineItems(const std::vector<std::string>& items, in
 int TEditorChildView::MachineIndex() const { return machines_->ItemIndex(); }
 std::string TEditorChildView::MachineText() const { return machines_->Text(); }
 
-void TEditorChildView::SetPane(bool notesShown, int editorWidth) {
-    if (!notesShown) {
-        pane_->SetVisible(false);
+void TEditorChildView::ShowSidePane(TPanel& pane, bool shown, int editorWidth) {
+    if (!shown) {
+        pane.SetVisible(false);
         window_.Client().Realign();
         return;
     }
     // The pane takes what the editor leaves.
     int width = std::max(window_.ClientWidth() - std::max(editorWidth, 40), 0);
-    pane_->SetBounds(pane_->Left(), pane_->Top(), width, pane_->Height());
-    pane_->SetVisible(true);
+    pane.SetBounds(pane.Left(), pane.Top(), width, pane.Height());
+    pane.SetVisible(true);
     window_.Client().Realign();
 }
+
+void TEditorChildView::SetPane(bool notesShown, int editorWidth) { ShowSidePane(*pane_, notesShown, editorWidth); }
+void TEditorChildView::SetPlotPane(bool shown, int editorWidth) { ShowSidePane(*plotPane_, shown, editorWidth); }
 
 void TEditorChildView::SetPaneTitle(const std::string& title) { paneTitle_->SetCaption(title); }
 std::string TEditorChildView::PaneTitle() const { return paneTitle_->Caption(); }

@@ -67,6 +67,10 @@ public:
     void SetPaneTitle(const std::string& title);
     std::string PaneTitle() const;
     platform::TRichEdit& Notes() { return *notes_; }
+    // The plot pane beside the editor (Plot mode): hidden, or the editor gets
+    // editorWidth and the plot the rest.
+    void SetPlotPane(bool shown, int editorWidth);
+    platform::TPanel& PlotHost() { return *plotPane_; }
 
     // Events: activation and the window's own close button (the owner then
     // frees the view itself).
@@ -79,10 +83,12 @@ public:
     void* Tag = nullptr;
 
 private:
+    void ShowSidePane(platform::TPanel& pane, bool shown, int editorWidth);
     TMainFrame& frame_;
     platform::TMDIChildWindow window_;
     platform::TPanel* editorHost_ = nullptr;
     platform::TPanel* pane_ = nullptr;
+    platform::TPanel* plotPane_ = nullptr;
     platform::TStaticText* paneTitle_ = nullptr;
     platform::TRichEdit* notes_ = nullptr;
     platform::TRadioGroup* modes_ = nullptr;

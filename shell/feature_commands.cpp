@@ -1,7 +1,9 @@
 #include "shell/feature_commands.h"
 
 #include "ncutil/forms/ncutil_commands.h"
+#include "plotter/plot_commands.h"
 #include "shell/edit_search_insert.h"
+#include "shell/mdi_child.h"
 
 namespace nv {
 
@@ -76,6 +78,10 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
+    RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
+        auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+        return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;
+    });
 }
 
 }  // namespace nv

@@ -160,16 +160,9 @@ bool TMainForm::JumpCommand(TJumpKind kind) {
     rules.CommentStart = c.CmtStart;
     rules.ProgramLetter = c.ProgID;
     rules.LineComment = LineCommentChar;
-    // One pass over the program: each line read once into a fixed buffer.
-    std::string buffer(1025, '\0');
+    // One pass over the program, the lines read in place.
     int lineCount = e.LineCount();
-    TJumpList list = BuildJumpList(
-        lineCount,
-        [&](int line) {
-            int n = e.GetPrintableLine(line, buffer.data(), 1024);
-            return std::string_view(buffer.data(), static_cast<size_t>(n));
-        },
-        kind, rules);
+    TJumpList list = BuildJumpList(e, kind, rules);
     platform::TListDialog::Options o;
     o.caption = kind == TJumpKind::Tool ? "Jump to Tool" : "Jump to Sub-Program";
     o.checkCaption = "Copy As New File";

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "machine/core/setup_store.h"
+#include "platform/base/ui_dispatcher.h"
+#include "platform/gui/panel.h"
+#include "plotter/error_dlg.h"
 #include "shell/core/nc_syntax.h"
 #include "shell/core/shared_vars.h"
 
@@ -32,8 +35,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         if (OnStatus) OnStatus(*this);
     };
     view_.SetModeCaptions({"Edit", "Plot", "DNC", "Notes"});
-    // The plotter and the DNC terminal panes come with their subsystems.
-    view_.SetModeEnabled(1, false);
+    // The DNC terminal pane comes with its subsystem.
     view_.SetModeEnabled(2, false);
     RefillMachineBox(machineNames);
     view_.OnModeClick = [this](int index) { SetMode(index); };
@@ -47,9 +49,15 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         if (OnMachineChosen) OnMachineChosen(*this, machines_[index]);
     };
     view_.OnResize = [this] {
-        if (Mode() == 3) ArrangeChildWindow();
+        if (Mode() == 3 || Mode() == 1) ArrangeChildWindow();
     };
     view_.OnCloseRequest = [this] {
+        // A running plot is stopped first; the window closes once its loop has unwound.
+        if (plot_ && plot_->View().Running()) {
+            closeAfterRun_ = true;
+            plot_->View().StopRun();
+            return;
+        }
         if (OnCloseRequest) OnCloseRequest(*this);
     };
     view_.Notes().OnChange = [this] {
@@ -70,18 +78,49 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     view_.Activate();
 }
 
-TMDIChild::~TMDIChild() = default;
+TMDIChild::~TMDIChild() {
+    // The plot window goes before the pane that holds it.
+    plot_.reset();
+}
+
+TPlotWindow& TMDIChild::Plotter() {
+    if (plot_) return *plot_;
+    program_.SetList(&editor_->ParaList());
+    plot_ = std::make_unique<TPlotWindow>(&view_.PlotHost(), program_, &ErrorDlg());
+    plot_->OnRunEnded = [this] {
+        if (!closeAfterRun_) return;
+        closeAfterRun_ = false;
+        // Asked again from the message loop, after the run's own call has returned.
+        platform::CurrentUiDispatcher().Post([this] {
+            if (OnCloseRequest) OnCloseRequest(*this);
+        });
+    };
+    plot_->OnReplaceLine = [this](int paragraph, const std::string& text) {
+        TUiParaList& list = editor_->ParaList();
+        if (paragraph < 1 || paragraph > list.ParaCount()) return;
+        int l1, c1, l2, c2;
+        list.ParaToLine(paragraph, 0, l1, c1);
+        list.ParaToLine(paragraph, list.ParaLength(paragraph), l2, c2);
+        editor_->SetSelection(l1, c1 + 1, l2, c2 + 1, true);
+        editor_->InsertText(text);
+    };
+    plot_->SetFileName(Caption());
+    plot_->SetVisible(true);
+    return *plot_;
+}
 
 void TMDIChild::SetCaption(const std::string& caption) {
     TEditorWindowModel::SetCaption(caption);
+    if (plot_) plot_->SetFileName(caption);
     view_.SetCaption(caption);
 }
 
 void TMDIChild::BringToFront() { view_.Activate(); }
 
 void TMDIChild::SetMode(int mode) {
-    // Modes whose pane is not built stay in edit mode.
-    if (mode == 1 || mode == 2) mode = 0;
+    // The DNC pane is not built: that mode stays in edit mode.
+    if (mode == 2) mode = 0;
+    if (mode == 1) Plotter();
     TEditorWindowModel::SetMode(mode);
     view_.SetModeIndex(Mode());
     ArrangeChildWindow();
@@ -91,6 +130,9 @@ void TMDIChild::ArrangeChildWindow() {
     int width = view_.ClientWidth();
     if (Mode() == 3) view_.SetPane(true, width / 3);
     else view_.SetPane(false, width);
+    // Plot mode: the editor keeps PlotSplit fourteenths of the width.
+    if (Mode() == 1) view_.SetPlotPane(true, width * PlotSplit() / 14);
+    else view_.SetPlotPane(false, width);
 }
 
 void TMDIChild::SetMachineName(const std::string& name) {

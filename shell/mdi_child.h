@@ -6,6 +6,7 @@
 
 #include "editor/core/text_file_editor.h"
 #include "editor/editor_control.h"
+#include "plotter/plot_window.h"
 #include "shell/editor_child_view.h"
 #include "shell/main_frame.h"
 #include "shell/core/workbench.h"
@@ -25,6 +26,9 @@ public:
 
     TEditorChildView& View() { return view_; }
     TUiTextFileEditorControl& Control() { return *editor_; }
+    // The window's plotter, made when first asked for (Plot mode).
+    TPlotWindow& Plotter();
+    bool HasPlotter() const { return plot_ != nullptr; }
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
     // Fills the machine box again, keeping the selection (none when gone).
@@ -51,6 +55,10 @@ private:
     std::unique_ptr<TUiTextFileEditorControl> editor_;
     TEditorChildView view_;
     std::vector<std::string> machines_;  // sorted
+    // The plotter reads the editor's paragraphs; it goes before the view that holds it.
+    TParaListProgram program_;
+    std::unique_ptr<TPlotWindow> plot_;
+    bool closeAfterRun_ = false;
 };
 
 }  // namespace nv

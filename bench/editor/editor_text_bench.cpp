@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     nv::platform::ReadFileBytes(theirs, b);
     std::printf("ignoring case: ours %.3f s, awk %.3f s, ratio %.2f, outputs %s\n", bestCi, bestAwkCi,
                 bestCi / bestAwkCi, a == b ? "identical" : "DIFFER");
+    std::printf("ignoring case against matching case (load, replace-all, save): ratio %.2f\n", bestCi / best);
 
     // The NC utilities' walk: every display line placed and read in turn,
     // with word wrap on so that display lines and paragraphs differ.

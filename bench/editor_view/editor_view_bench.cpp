@@ -1,7 +1,9 @@
 // Paints the NC editor control over a program of 1,000,000 lines: the time to
 // repaint one page at line 500,000 (against one page at line 1, whose ratio
-// shows whether painting costs what is visible or what is loaded), and the
-// time to scroll through 10,000 pages with the scroll bar, each page painted.
+// shows whether painting costs what is visible or what is loaded), the time
+// to scroll through 10,000 pages with the scroll bar, each page painted, and
+// Select All + Delete and its Undo with the view at the program's end, in the
+// window (repaint included) against the same edit on the headless text model.
 //
 //   bench_editor_view [lines] [pages]
 // Runs headless (the offscreen platform) unless QT_QPA_PLATFORM says otherwise.
@@ -12,6 +14,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "editor/core/text_file_editor.h"
 #include "editor/editor_control.h"
 #include "platform/base/files.h"
 #include "platform/gui/application.h"
@@ -46,6 +49,29 @@ double TimePages(TUiTextFileEditorControl& ed, int top, int repeats) {
     return Seconds(t0) / repeats;
 }
 
+struct EditTimes {
+    double remove = 0, undo = 0;
+};
+
+// The edit and its undo; after each, settle lets the window repaint.
+template <class Editor, class Settle>
+EditTimes DeleteAllAndUndo(Editor& e, Settle settle) {
+    EditTimes t;
+    // As after Ctrl+End: the view shows the program's end.
+    e.SetTopLine(e.LineCount());
+    settle();
+    auto t0 = std::chrono::steady_clock::now();
+    e.SelectAll(true);
+    e.DeleteSelection();
+    settle();
+    t.remove = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    e.Undo();
+    settle();
+    t.undo = Seconds(t0);
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +100,6 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     ed->LoadFromFile(path);
     double load = Seconds(t0);
-    unlink(path.c_str());
     app.ProcessMessages();
     ed->SetFocus();
     app.ProcessMessages();
@@ -99,5 +124,18 @@ int main(int argc, char** argv) {
     double scroll = Seconds(t0);
     std::printf("scroll through %d pages:        %8.3f s  (%.1f us a page, %.2f x one repaint)\n", done, scroll,
                 scroll / done * 1e6, (scroll / done) / mid);
+
+    TUiTextFileEditor model;
+    model.LoadFromFile(path);
+    unlink(path.c_str());
+    EditTimes headless = DeleteAllAndUndo(model, [] {});
+    EditTimes shown = DeleteAllAndUndo(*ed, [&] {
+        ed->Update();
+        app.ProcessMessages();
+    });
+    std::printf("delete all: window %.3f s, model %.3f s, ratio %.2f\n", shown.remove, headless.remove,
+                shown.remove / headless.remove);
+    std::printf("its undo:   window %.3f s, model %.3f s, ratio %.2f\n", shown.undo, headless.undo,
+                shown.undo / headless.undo);
     return 0;
 }

@@ -512,7 +512,16 @@ void TUiCustomTable::AllowRedraw(bool allow) {
     if (!allow) {
         if (++lock_ != 1 || !HasWindow()) return;
         if (options_.Contains(otoBrowseRow)) InvalidateRow(activeRow_);
-        else InvalidateCell(activeRow_, activeCol_);  // its frame is drawn again
+        if (editing_ && editorShown_) {
+            // The editor hides while the sheet changes under it.
+            const bool hadFocus = Focused() || (editing_->GetEditorControl() && editing_->GetEditorControl()->Focused());
+            InvalidateCell(activeRow_, activeCol_);
+            editing_->HideEditor();
+            editorShown_ = false;
+            if (hadFocus) SetFocus();
+        } else if (!options_.Contains(otoBrowseRow)) {
+            InvalidateCell(activeRow_, activeCol_);  // its frame is drawn again
+        }
         return;
     }
     if (lock_ > 0) --lock_;
@@ -522,6 +531,85 @@ void TUiCustomTable::AllowRedraw(bool allow) {
     SetScrollPos(SB_VERT, layout_->VerticalPosition());
     SetScrollPos(SB_HORZ, layout_->HorizontalPosition());
     Flush();
+    if (editing_ && !editorShown_) PlaceEditor();
+}
+
+TRect TUiCustomTable::EditorRect() {
+    return Shrunk(CellRect(activeRow_, activeCol_), pens_.NormalGrid().Effect());
+}
+
+void TUiCustomTable::PlaceEditor() {
+    if (layout_->RowPosition(activeRow_) < 0 || layout_->ColumnPosition(activeCol_) < 0) return;
+    TRect rect = EditorRect();
+    TUiTblEditorStyle style = esPlain;
+    if (OnSizeCellEditor) OnSizeCellEditor(this, activeRow_, activeCol_, rect, style);
+    const bool hadFocus = Focused();
+    editing_->ShowEditorAt(rect);
+    editorShown_ = true;
+    if (hadFocus)
+        if (TWinControl* e = editing_->GetEditorControl()) e->SetFocus();
+}
+
+bool TUiCustomTable::StartEditing() {
+    if (editing_) return true;
+    bool allow = !Loading() && !Destroying();
+    if (OnBeginEdit && allow) OnBeginEdit(this, activeRow_, activeCol_, allow);
+    if (!allow) return false;
+    Lock l(*this);
+    ScrollRowIntoView(activeRow_);
+    ScrollColumnIntoView(activeCol_);
+    TUiBaseTableCell* cell = CellFor(activeRow_, activeCol_);
+    if (!cell) return false;
+    TUiCellAttributes attr;
+    attr.Font = Font();
+    cell->ResolveAttributes(activeRow_, activeCol_, attr);
+    if (attr.Access != otxNormal) return false;
+    TRect rect = EditorRect();
+    TUiTblEditorStyle style = esPlain;
+    if (OnSizeCellEditor) OnSizeCellEditor(this, activeRow_, activeCol_, rect, style);
+    if (OnEnteringColumn) OnEnteringColumn(this, activeCol_);
+    if (OnEnteringRow) OnEnteringRow(this, activeRow_);
+    const TUiCellData data = DoGetCellData(activeRow_, activeCol_, dpEdit);
+    attr.Color = colors_.Editing();
+    attr.FontColor = colors_.EditingText();
+    editing_ = cell;
+    editorShown_ = false;
+    cell->StartEditing(activeRow_, activeCol_, rect, attr, style, data);
+    if (cell->GetEditorWindow() == 0) {
+        editing_ = nullptr;
+        return false;
+    }
+    if (TWinControl* e = cell->GetEditorControl()) e->Hide();
+    return true;
+}
+
+bool TUiCustomTable::StopEditing(bool saveValue) {
+    if (!editing_) return true;
+    if (!editing_->CanStopEditing(saveValue)) return false;
+    bool allow = !Loading() && !Destroying();
+    if (OnEndEdit && allow) OnEndEdit(this, editing_, activeRow_, activeCol_, allow);
+    if (!allow) return false;
+    Lock l(*this);
+    const bool hadFocus = Focused() || (editing_->GetEditorControl() && editing_->GetEditorControl()->Focused());
+    if (OnEnteringColumn) OnEnteringColumn(this, activeCol_);
+    if (OnEnteringRow) OnEnteringRow(this, activeRow_);
+    const TUiCellData data = DoGetCellData(activeRow_, activeCol_, dpSave);
+    TUiBaseTableCell* cell = editing_;
+    editing_ = nullptr;
+    editorShown_ = false;
+    cell->StopEditing(saveValue, data);
+    if (OnDoneEdit) OnDoneEdit(this, activeRow_, activeCol_);
+    InvalidateCell(activeRow_, activeCol_);
+    if (hadFocus) SetFocus();
+    return true;
+}
+
+void TUiCustomTable::DoActiveCellMoving(uint16_t command, int& row, int& col) {
+    if (OnActiveCellMoving) OnActiveCellMoving(this, command, row, col);
+    if (editing_ && (row != activeRow_ || col != activeCol_) && !StopEditing(true)) {
+        row = activeRow_;
+        col = activeCol_;
+    }
 }
 
 // The queued cells and the unused area become the window's invalid region
@@ -599,7 +687,9 @@ void TUiCustomTable::PaintRow(TCanvas& canvas, int rowPos, int firstColPos, int 
         if (OnEnteringColumn) OnEnteringColumn(this, col);
         TUiGridPen& pen = LockedCell(row, col) ? pens_.LockedGrid() : pens_.NormalGrid();
         const TRect rect = Shrunk(full, pen.Effect());
-        TUiBaseTableCell* cell = CellFor(row, col);
+        // The active cell's editor covers it while it is being edited.
+        const bool edited = editing_ && row == activeRow_ && col == activeCol_;
+        TUiBaseTableCell* cell = edited ? nullptr : CellFor(row, col);
         if (cell) {
             const TUiCellData data = DoGetCellData(row, col, dpPaint);
             TUiCellAttributes attr;
@@ -755,7 +845,7 @@ intptr_t TUiCustomTable::AnswerQuery(uint32_t msg) {
 // ---- active cell and selection -------------------------------------------------
 
 void TUiCustomTable::SetActiveCell(int row, int col) {
-    if (!Loading() && OnActiveCellMoving) OnActiveCellMoving(this, 0, row, col);
+    if (!Loading()) DoActiveCellMoving(0, row, col);
     SelectAndMove(row, col);
 }
 
@@ -914,7 +1004,7 @@ void TUiCustomTable::ProcessCommand(uint16_t command) {
         case gcCtrlLeft: Page(false, false); return;
         default: return;
     }
-    if (OnActiveCellMoving) OnActiveCellMoving(this, command, row, col);
+    DoActiveCellMoving(command, row, col);
     const bool differs = command == gcCtrlHome ? row != activeRow_ : (row != activeRow_ || col != activeCol_);
     if (!differs) return;
     // Down (Right) from a last row (column) that ends exactly at the edge
@@ -976,7 +1066,7 @@ void TUiCustomTable::Page(bool rows, bool forward) {
     else target = lastOf(now);
     int row = rows ? target : activeRow_, col = rows ? activeCol_ : target;
     const uint16_t command = rows ? (forward ? gcPgDn : gcPgUp) : (forward ? gcCtrlRight : gcCtrlLeft);
-    if (OnActiveCellMoving) OnActiveCellMoving(this, command, row, col);
+    DoActiveCellMoving(command, row, col);
     SelectAndMove(row, col);
 }
 
@@ -990,6 +1080,23 @@ void TUiCustomTable::KeyDown(uint16_t key, int32_t keyData) {
     } else {
         TUiCommandProcessor* p = Controller() ? &Controller()->EntryCommands() : nullptr;
         command = p ? p->TranslateUsing({commandTable_}, TWMKey{key, keyData}) : 0;
+    }
+    if (editing_) {
+        if (!options_.Contains(otoAlwaysEditing) && (command == gcStartEdit || key == VK_ESCAPE)) {
+            StopEditing(key != VK_ESCAPE);
+            return;
+        }
+    } else if (command == gcStartEdit) {
+        PostMessage(Handle(), TBLM_STARTEDITING);
+        return;
+    } else if ((command == 0 || (command >= 76 && command <= 255)) &&
+               (key == VK_SPACE || (key >= 0x30 && key <= 0x6F) || key >= 0xBA) && !(mods & 4) && !(mods & 8)) {
+        // A character: the editor opens and gets it as its first keystroke.
+        startPending_ = true;
+        pendingChar_ = 0;
+        PostMessage(Handle(), TBLM_STARTEDITING);
+        PostMessage(Handle(), TBLM_PASSKEYDOWN, key, keyData);
+        return;
     }
     extend_ = false;
     switch (command) {
@@ -1035,9 +1142,35 @@ void TUiCustomTable::WndProc(Msg& msg) {
             TUiTableAncestor::WndProc(msg);
             KeyDown(static_cast<uint16_t>(msg.wParam), static_cast<int32_t>(msg.lParam));
             return;
+        case WM_CHAR:
+            // The character of a key that opens the editor follows it there.
+            if (startPending_ && !pendingChar_) pendingChar_ = msg.wParam;
+            return;
+        case TBLM_STARTEDITING:
+            startPending_ = false;
+            if (!StartEditing()) {
+                Lock l(*this);
+                InvalidateCell(activeRow_, activeCol_);
+            }
+            msg.result = 1;
+            return;
+        case TBLM_PASSKEYDOWN:
+            if (editing_ && editing_->GetEditorWindow()) {
+                if (TWinControl* e = editing_->GetEditorControl()) e->SetFocus();
+                if (pendingChar_) PostMessage(editing_->GetEditorWindow(), WM_CHAR, pendingChar_, msg.lParam);
+            }
+            pendingChar_ = 0;
+            msg.result = 1;
+            return;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             TUiTableAncestor::WndProc(msg);
+            if (editing_ && editorShown_) {
+                // The focus belongs in the open editor.
+                TWinControl* e = editing_->GetEditorControl();
+                if (msg.id == WM_SETFOCUS && e && msg.wParam != e->Handle()) e->SetFocus();
+                return;
+            }
             focused_ = msg.id == WM_SETFOCUS;
             Lock l(*this);
             InvalidateCell(activeRow_, activeCol_);
@@ -1053,6 +1186,7 @@ void TUiCustomTable::WndProc(Msg& msg) {
                 return;
             }
             SetFocus();
+            if (editing_ && !editing_->CanStopEditing(true)) return;
             if (code <= SB_PAGEDOWN) ScrollBarAction(horizontal, code);
             else if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) {
                 const int p = HiSigned(msg.wParam);

@@ -24,6 +24,9 @@ namespace nv {
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The grid's commands (the "Grid" command table's numbers).
+// The table's own posted messages.
+enum : uint32_t { TBLM_STARTEDITING = 0x4950, TBLM_PASSKEYDOWN = 0x4952 };
+
 enum : uint16_t {
     gcCtrlPgDn = 2, gcCtrlDown = 3, gcCopy = 6, gcCut = 8, gcDown = 15, gcEnd = 16, gcCtrlHome = 31,
     gcHome = 42, gcCtrlEnd = 45, gcLeft = 46, gcPgDn = 48, gcCtrlLeft = 49, gcCtrlRight = 50, gcPaste = 51,
@@ -85,6 +88,12 @@ public:
     void MoveActiveCell(int row, int col);
     virtual void ProcessCommand(uint16_t command);
 
+    // In-place editing of the active cell: false when it did not open (or
+    // would not close).
+    bool StartEditing();
+    bool StopEditing(bool saveValue);
+    TUiBaseTableCell* EditingCell() const { return editing_; }
+
     // Selection.
     void StartSelection(int row, int col, bool keep);
     void ExtendSelection(int row, int col, bool keep);
@@ -135,6 +144,11 @@ public:
     std::function<void(TComponent* sender, int& row, int& col)> OnTopLeftCellChanging;
     std::function<void(TComponent* sender, int row, int col)> OnTopLeftCellChanged;
     std::function<void(TComponent* sender, uint16_t command)> OnUserCommand;
+    std::function<void(TComponent* sender, int row, int col, bool& allowIt)> OnBeginEdit;
+    std::function<void(TComponent* sender, TUiTableCellAncestor* cell, int row, int col, bool& allowIt)> OnEndEdit;
+    std::function<void(TComponent* sender, int row, int col)> OnDoneEdit;
+    std::function<void(TComponent* sender, int row, int col, TRect& cellRect, TUiTblEditorStyle& cellStyle)>
+        OnSizeCellEditor;
 
 protected:
     void CreateWnd() override;
@@ -159,6 +173,10 @@ private:
     void ScrollTo(int row, int col);
     bool LockedCell(int row, int col) const { return row < LockedRows() || col < LockedCols(); }
     void Page(bool rows, bool forward);
+    // Fires OnActiveCellMoving; an open editor must close (saving) before a move.
+    void DoActiveCellMoving(uint16_t command, int& row, int& col);
+    TRect EditorRect();
+    void PlaceEditor();
     void KeyDown(uint16_t key, int32_t keyData);
 
     std::unique_ptr<TUiTableRows> rows_;
@@ -181,6 +199,10 @@ private:
     TScrollStyle scrollBars_ = ssBoth;
     TUiBaseTableCell* lockedRowsCell_ = nullptr;
     std::string commandTable_;
+    TUiBaseTableCell* editing_ = nullptr;
+    bool editorShown_ = false;
+    bool startPending_ = false;
+    uintptr_t pendingChar_ = 0;
     TFont font_;
     int lockedRowsStored_ = 1, lockedColsStored_ = 1;
 };

@@ -218,6 +218,8 @@ void TUiTCCustomString::ShowEditorAt(const TRect& r) {
     if (!editor_) return;
     editor_->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     editor_->Show();
+    if (selectOnShow_) editor_->SelectAll();  // the first key typed replaces the value
+    selectOnShow_ = false;
     editor_->Repaint();
 }
 
@@ -232,6 +234,7 @@ void TUiTCCustomString::StartEditing(int, int, const TRect& cellRect, const TUiC
     editor_->FreeNotification(this);  // the table may free it first
     editor_->Cell = this;
     editor_->SetText(ReadText(data));
+    selectOnShow_ = true;
     editor_->SetColor(cellAttr.Color);
     if (Table()) editor_->SetParentControl(Table());
     editor_->SetBounds(cellRect.Left, cellRect.Top, cellRect.Right - cellRect.Left, cellRect.Bottom - cellRect.Top);

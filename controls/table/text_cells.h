@@ -114,6 +114,7 @@ public:
 
 private:
     TUiTCStringEdit* editor_ = nullptr;
+    bool selectOnShow_ = false;
     uint16_t maxLength_ = 0;
     bool autoAdvanceChar_ = false;
     bool autoAdvanceLeftRight_ = false;

@@ -37,6 +37,8 @@ struct BMSearcher {
     std::string pattern;
     bool upper = false;
     TBMTable table{};
+    // The code page's table, looked up once: the inner loops index it inline.
+    const char* up = UpperCaseTable().data();
 
     BMSearcher(std::string_view pat, bool matchCase) : pattern(pat), upper(!matchCase) {
         if (upper) {
@@ -44,12 +46,13 @@ struct BMSearcher {
             BuildBMTable(pattern.c_str(), table);
         }
     }
+    char Upper(char c) const { return up[static_cast<unsigned char>(c)]; }
     bool MatchAt(const char* s, int i) const {
         int n = static_cast<int>(pattern.size());
-        for (int j = 0; j < n; ++j) {
-            char c = upper ? Up(s[i + j]) : s[i + j];
-            if (c != pattern[static_cast<size_t>(j)]) return false;
-        }
+        const char* p = pattern.data();
+        if (!upper) return std::memcmp(s + i, p, static_cast<size_t>(n)) == 0;
+        for (int j = 0; j < n; ++j)
+            if (Upper(s[i + j]) != p[j]) return false;
         return true;
     }
     // 0-based offset of the first match starting at or after from, or -1.
@@ -62,7 +65,7 @@ struct BMSearcher {
         }
         const char last = pattern.back();
         for (int p = from + n - 1; p < len;) {
-            char c = Up(s[p]);
+            char c = Upper(s[p]);
             if (c == last && MatchAt(s, p - n + 1)) return p - n + 1;
             p += n == 1 || n > kMaxBMPattern ? 1 : table[static_cast<unsigned char>(c)];
         }
@@ -288,6 +291,20 @@ void TUiCustomEditor::TextRewrapped() {
 }
 
 // ---- text ----------------------------------------------------------------------
+
+std::string_view TUiCustomEditor::LineText(int Line) const {
+    if (Line < 1 || Line > LineCount()) RaiseInvalidLineOrPara();
+    return list_->LineText(Line);
+}
+
+std::string_view TUiCustomEditor::PrintableLineView(int Line, std::string& buffer, int MaxLen) const {
+    std::string_view text = LineText(Line);
+    if (text.size() <= static_cast<size_t>(std::max(MaxLen, 0)) && text.find('\t') == std::string_view::npos)
+        return text;
+    buffer.resize(static_cast<size_t>(std::max(MaxLen, 0)) + 1);
+    int n = GetPrintableLine(Line, buffer.data(), MaxLen);
+    return std::string_view(buffer.data(), static_cast<size_t>(n));
+}
 
 int TUiCustomEditor::GetPrintableLine(int Line, char* Buffer, int MaxLen) const {
     if (Line < 1 || Line > LineCount()) RaiseInvalidLineOrPara();

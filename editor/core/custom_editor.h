@@ -53,6 +53,29 @@ public:
     int LineCount() const { return list_->LineCount(); }
     int ParaCount() const { return list_->ParaCount(); }
     int TextLength() const { return list_->ByteCount(); }
+    // Display line Line as the model holds it, without a copy (tabs as they
+    // stand): valid until the next change. Reading the lines in order costs
+    // no search, so a scan of every line goes at the speed of the text.
+    std::string_view LineText(int Line) const;
+    // Runs fn(line, text) for every display line in order, each in place as
+    // LineText gives it, walking the paragraphs without a search per line;
+    // stops when fn returns false.
+    template <class F>
+    void ScanLines(F&& fn) const {
+        int line = 0;
+        const int n = list_->ParaCount();
+        for (int p = 1; p <= n; ++p) {
+            const TParaNode* node = list_->GetParaNode(p);
+            const char* t = node->Text();
+            for (int i = 0; i < node->wrapCount; ++i) {
+                int a = node->WrapStart(i), b = i + 1 < node->wrapCount ? node->WrapStart(i + 1) : node->length;
+                if (!fn(++line, std::string_view(t + a, static_cast<size_t>(b - a)))) return;
+            }
+        }
+    }
+    // The printable text of display line Line (tabs expanded, at most MaxLen
+    // characters), in place when it needs no expanding, else in buffer.
+    std::string_view PrintableLineView(int Line, std::string& buffer, int MaxLen) const;
     int GetPrintableLine(int Line, char* Buffer, int MaxLen) const;
     std::string GetPrintableLine(int Line) const;
     const char* GetPara(int P, int& Len) const;

@@ -1,5 +1,7 @@
 #include "shell/core/jump_list.h"
 
+#include "editor/core/custom_editor.h"
+
 namespace nv {
 
 namespace {
@@ -34,6 +36,20 @@ TJumpList BuildJumpList(int lineCount, const std::function<std::string_view(int 
         list.Texts.emplace_back(text);
         list.Lines.push_back(l);
     }
+    return list;
+}
+
+TJumpList BuildJumpList(const TUiCustomEditor& e, TJumpKind kind, const TJumpRules& rules) {
+    TJumpList list;
+    std::string buffer;
+    e.ScanLines([&](int l, std::string_view text) {
+        if (text.size() > 1024 || text.find('\t') != std::string_view::npos) text = e.PrintableLineView(l, buffer, 1024);
+        if (JumpLineListed(text, kind, rules)) {
+            list.Texts.emplace_back(text);
+            list.Lines.push_back(l);
+        }
+        return true;
+    });
     return list;
 }
 

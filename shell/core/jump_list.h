@@ -9,6 +9,8 @@
 
 namespace nv {
 
+class TUiCustomEditor;
+
 enum class TJumpKind { Tool, SubProgram };
 
 struct TJumpRules {
@@ -30,6 +32,9 @@ bool JumpLineListed(std::string_view line, TJumpKind kind, const TJumpRules& rul
 // characters) and lists the matching ones.
 TJumpList BuildJumpList(int lineCount, const std::function<std::string_view(int line)>& lineAt, TJumpKind kind,
                         const TJumpRules& rules);
+// The same over an editor's lines, read in place (a line with tabs as it
+// prints).
+TJumpList BuildJumpList(const TUiCustomEditor& editor, TJumpKind kind, const TJumpRules& rules);
 // The lines of entry k: from its line to the line before the next entry, or
 // to the last line for the last entry. False when k is no entry.
 bool JumpRange(const TJumpList& list, int k, int lineCount, int& startLine, int& endLine);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <deque>
 #include <memory>
 
@@ -683,6 +685,56 @@ TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
     EXPECT_EQ(ZVXSetupDlg().Controls().Utility.AroPpr, 3);
     EXPECT_EQ(ZVXSetupDlg().Controls().Portnum, 2);
     EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Haas", "ARAMOUNT", ""), "0.12500");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PLOT1.TAP", "G0 X1 Y1\r\nG1 X4 Y1 F10\r\nG3 X4 Y3 I0 J1\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    form->Run("plot.run");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Active Editor is Not in Plot Mode");
+    c.SetMode(1);
+    App().ProcessMessages();
+    EXPECT_EQ(c.View().ModeIndex(), 1);
+    TPlotWindow& plot = c.Plotter();
+    plot.View().State().Params.PVI[141] = 0;  // the machine's plotter is set up
+    plot.View().State().Settings.Edit = false;  // the half circle is over the machine's 90 degrees: not shown
+    answers = {platform::mrNo};                // "End of Program, Restart?"
+    form->Run("plot.run");
+    App().ProcessMessages();
+    EXPECT_EQ(boxes.back(), "End of Program, Restart?");
+    EXPECT_GT(plot.View().Drawing().DisplayListRecords(), 3);
+    EXPECT_EQ(plot.View().State().X, 4);
+    EXPECT_EQ(plot.View().State().Y, 3);
+    // Zoom to extents fits the path with the rapid from home (X 0..5, Y 0..3, a tenth more on each
+    // side) and plots it again.
+    answers = {platform::mrNo};
+    form->Run("plot.zoom_extents");
+    App().ProcessMessages();
+    double a, b, cc, d;
+    plot.View().GetWindow(a, b, cc, d);
+    EXPECT_LE(a, -0.5 + 1e-9);
+    EXPECT_GE(cc, 5.49);  // the arc's chords come within their tolerance of X 5
+    EXPECT_LE(b, -0.3 + 1e-9);
+    EXPECT_GE(d, 3.3 - 1e-9);
+    EXPECT_TRUE(std::fabs(cc - a - 6) < 0.02 || std::fabs(d - b - 3.6) < 1e-9) << a << " " << b << " " << cc << " " << d;
+    int lit = 0;
+    for (int y = 0; y < plot.Surface().Height(); ++y)
+        for (int x = 0; x < plot.Surface().Width(); ++x) lit += plot.Surface().Pixel(x, y) != platform::clWhite;
+    EXPECT_GT(lit, 50);
+    form->Run("file.close");
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
 }
 
 }  // namespace

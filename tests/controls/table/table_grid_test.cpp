@@ -284,5 +284,59 @@ TEST_F(GridTest, StringCellEditorKeepsWithinLengthAndCapacity) {
     text->SetUseASCIIZStrings(false);
 }
 
+// Keys typed where the keyboard is: the open editor, else the table.
+void TypeHere(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+void KeyHere(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+std::string EditorText(TUiBaseTableCell* cell) {
+    auto* e = cell ? dynamic_cast<TEdit*>(cell->GetEditorControl()) : nullptr;
+    return e ? e->Text() : "<no editor>";
+}
+
+TEST_F(GridTest, TypingOnAnIdleCellOpensTheEditorWithTheKey) {
+    int sized = 0;
+    grid->OnSizeCellEditor = [&](TComponent*, int, int, TRect&, TUiTblEditorStyle&) { ++sized; };
+    Key(Qt::Key_7);
+    ASSERT_EQ(grid->EditingCell(), text);
+    EXPECT_EQ(EditorText(text), "7");
+    EXPECT_EQ(sized, 2);  // before the editor is made and when it is shown
+    // Esc closes without saving.
+    KeyHere(Qt::Key_Escape);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "r1c1");
+    // F2 opens on the value; Down saves it and moves on.
+    Key(Qt::Key_F2);
+    ASSERT_EQ(EditorText(text), "r1c1");
+    TypeHere("ab");
+    KeyHere(Qt::Key_Down);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "ab");
+}
+
+TEST_F(GridTest, EditingRefusedAtEitherEnd) {
+    bool allowBegin = false;
+    grid->OnBeginEdit = [&](TComponent*, int, int, bool& allow) { allow = allowBegin; };
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    allowBegin = true;
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), text);
+    grid->OnEndEdit = [](TComponent*, TUiTableCellAncestor*, int, int, bool& allow) { allow = false; };
+    KeyHere(Qt::Key_Down);
+    EXPECT_EQ(grid->ActiveRow(), 1);  // the move is refused with the editor
+    EXPECT_EQ(grid->EditingCell(), text);
+    grid->OnEndEdit = nullptr;
+    EXPECT_TRUE(grid->StopEditing(false));
+    // The locked heading cells are read-only: no editor there.
+    grid->SetActiveCell(1, 0);
+    EXPECT_EQ(grid->ActiveCol(), 1);  // a locked column is not a place for the active cell
+}
+
 }  // namespace
 }  // namespace nv

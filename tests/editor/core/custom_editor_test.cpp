@@ -404,6 +404,31 @@ TEST(CustomEditor, SharedTextMovesTheOtherViews) {
     EXPECT_EQ(a.ParaCount(), 1);
 }
 
+// A scan of every line reads the display lines in place, in order, wrapped
+// ones included, and reads them as they print.
+TEST(CustomEditor, ScanningTheLinesInPlaceAgreesWithThePrintedLines) {
+    TUiCustomEditor e;
+    e.SetWrapColumn(12);
+    e.SetWordWrap(true);
+    Load(e, {"aaaa bbbb cccc", "T1\tM06", "", "dd"});
+    std::vector<int> numbers;
+    std::vector<std::string> printed;
+    std::string buffer;
+    e.ScanLines([&](int line, std::string_view text) {
+        numbers.push_back(line);
+        EXPECT_EQ(text, e.LineText(line));
+        printed.emplace_back(e.PrintableLineView(line, buffer, 1024));
+        EXPECT_EQ(printed.back(), e.GetPrintableLine(line)) << line;
+        return line < 4;  // stops when told
+    });
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(printed[1], "cccc");
+    EXPECT_EQ(printed[2], "T1      M06");  // tabs expanded
+    EXPECT_EQ(e.LineText(3), "T1\tM06");
+    EXPECT_EQ(e.PrintableLineView(1, buffer, 3), "aaa");  // cut to the limit
+    EXPECT_THROW(e.LineText(e.LineCount() + 1), EInvalidLineOrPara);
+}
+
 TEST(CustomEditor, WordWrapAddressesDisplayLines) {
     TUiCustomEditor e;
     e.SetWrapColumn(10);

@@ -1,0 +1,23 @@
+#pragma once
+// The plot window's dialogs: "Plotter Options" (general and display switches,
+// the rapid colour, the work offsets), "3D View Setup", the "Standard Colors"
+// picker and the cycle-time summary.
+#include <string>
+#include <vector>
+
+#include "plotter/core/plot_state.h"
+#include "plotter/core/plot_view.h"
+
+namespace nv {
+
+// Edits the settings and work offsets of the state; true on OK (the state
+// changes only then).
+bool ShowPlotOptions(TPlotState& state);
+// Edits the eye; true on OK.
+bool Show3DViewSetup(TEyeSetup& eye);
+// A colour index 0..15; true on OK.
+bool ChooseStandardColor(int& index);
+// The cycle time by tool as text: the three title lines, then one line per bar.
+std::string TimeGraphText(const std::string& fileName, const std::vector<TTimeBar>& bars, double totalMinutes);
+
+}  // namespace nv
