@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "machine/core/setup_store.h"
+#include "platform/base/exception.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/panel.h"
 #include "plotter/error_dlg.h"
@@ -46,6 +47,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     view_.OnMachineChange = [this](int index) {
         if (index < 0 || index >= static_cast<int>(machines_.size())) return;
         TEditorWindowModel::SetMachineName(machines_[index]);
+        SelectPlotMachine();
         if (OnMachineChosen) OnMachineChosen(*this, machines_[index]);
     };
     view_.OnResize = [this] {
@@ -79,8 +81,21 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
 }
 
 TMDIChild::~TMDIChild() {
-    // The plot window goes before the pane that holds it.
+    // The plot window writes its settings back, and goes before the pane that holds it.
+    if (plot_) {
+        try {
+            plot_->View().State().SaveSettings();
+        } catch (const platform::Exception&) {
+            // A settings file that cannot be written loses the plot options only.
+        }
+    }
     plot_.reset();
+}
+
+void TMDIChild::SelectPlotMachine() {
+    if (!plot_) return;
+    const std::string machine = MachineName().empty() ? CurrentMachine : MachineName();
+    if (!machine.empty()) plot_->View().SelectMachine(MachinesIniPath, machine);
 }
 
 TPlotWindow& TMDIChild::Plotter() {
@@ -105,6 +120,10 @@ TPlotWindow& TMDIChild::Plotter() {
         editor_->InsertText(text);
     };
     plot_->SetFileName(Caption());
+    // The plot settings of the main settings file, and the window's machine.
+    plot_->View().LoadSettingsFile(MainIniPath);
+    plot_->SetRunSpeed(plot_->View().State().GetRunSpeed());
+    SelectPlotMachine();
     plot_->SetVisible(true);
     return *plot_;
 }
@@ -137,6 +156,7 @@ void TMDIChild::ArrangeChildWindow() {
 
 void TMDIChild::SetMachineName(const std::string& name) {
     TEditorWindowModel::SetMachineName(name);
+    SelectPlotMachine();
     auto it = std::find(machines_.begin(), machines_.end(), name);
     view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
 }

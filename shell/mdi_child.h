@@ -29,6 +29,8 @@ public:
     // The window's plotter, made when first asked for (Plot mode).
     TPlotWindow& Plotter();
     bool HasPlotter() const { return plot_ != nullptr; }
+    // The plotter takes the window's machine (the current machine when it has none).
+    void SelectPlotMachine();
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
     // Fills the machine box again, keeping the selection (none when gone).

@@ -703,11 +703,16 @@ TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     form->Run("plot.run");
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Active Editor is Not in Plot Mode");
+    // The window's machine, with its plotter set up in the machine definitions.
+    platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
+    platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVR57", "0.7");
+    c.SetMachineName("PLOTMILL");
     c.SetMode(1);
     App().ProcessMessages();
     EXPECT_EQ(c.View().ModeIndex(), 1);
     TPlotWindow& plot = c.Plotter();
-    plot.View().State().Params.PVI[141] = 0;  // the machine's plotter is set up
+    EXPECT_EQ(plot.View().State().PVI(141), 0);
+    EXPECT_EQ(plot.View().State().PVR(57), 0.7);
     plot.View().State().Settings.Edit = false;  // the half circle is over the machine's 90 degrees: not shown
     answers = {platform::mrNo};                // "End of Program, Restart?"
     form->Run("plot.run");

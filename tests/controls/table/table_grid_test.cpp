@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "controls/table/glyph_cells.h"
 #include "controls/table/table_grid.h"
+#include "controls/table/table_errors.h"
+#include "controls/table/table_stored_data.h"
 #include "controls/table/text_cells.h"
 #include "platform/gui/qt_internal.h"
 #include "tests/controls/misc/gui_fixture.h"
@@ -336,6 +339,108 @@ TEST_F(GridTest, EditingRefusedAtEitherEnd) {
     // The locked heading cells are read-only: no editor there.
     grid->SetActiveCell(1, 0);
     EXPECT_EQ(grid->ActiveCol(), 1);  // a locked column is not a place for the active cell
+}
+
+TEST(TableStoredData, RowAndColumnDataRoundTrip) {
+    misc::testing::App();
+    TForm form(nullptr);
+    form.SetName("EZgeomDlg");
+    new TUiController(&form);
+    auto* t = new TUiTable(&form);
+    t->SetParentControl(&form);
+    for (const char* n : {"UiTCGlyph1", "UiTCComboBox1", "UiTCString2"}) (new TUiTCString(&form))->SetName(n);
+    t->HandleNeeded();
+
+    ReadRowData(*t, "(30)");
+    EXPECT_EQ(WriteRowData(*t), "(30)");
+    EXPECT_EQ(t->Rows().GetRow(7).Height, 30);
+    ReadRowData(*t, "(25 3 True 25 5 False 40)");
+    EXPECT_TRUE(t->Rows().IsHidden(3));
+    EXPECT_EQ(t->Rows().GetRow(5).Height, 40);
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+
+    const std::string cols =
+        "(50 False True 'EZgeomDlg.UiTCGlyph1' 189 False True 'EZgeomDlg.UiTCComboBox1' 190 False True "
+        "'EZgeomDlg.UiTCString2' 52 False False)";
+    ReadColData(*t, cols);
+    EXPECT_EQ(t->ColCount(), 4);
+    EXPECT_EQ(WriteColData(*t), cols);
+    EXPECT_EQ(t->Columns().DefaultCell(1)->Name(), "UiTCComboBox1");
+
+    // Damaged lists change nothing and say what is wrong.
+    for (const char* bad : {"", "(", "(30", "(30 2 True)", "(x)", "(30 99 False 20)", "30"})
+        EXPECT_THROW(ReadRowData(*t, bad), EUiTable) << bad;
+    for (const char* bad : {"()", "(50 False True)", "(50 False True 'open", "(50 True)"})
+        EXPECT_THROW(ReadColData(*t, bad), EUiTable) << bad;
+    EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
+    EXPECT_EQ(WriteColData(*t), cols);
+}
+
+TEST_F(GridTest, CheckBoxCellCyclesItsStates) {
+    auto* box = new TUiTCCheckBox(form.get());
+    grid->Columns().Column(2)->SetDefaultCell(box);
+    EXPECT_EQ(box->CellGlyphs().GlyphCount(), 3);
+    EXPECT_EQ(box->CellGlyphs().ActiveGlyphCount(), 2);
+    struct Case {
+        bool grayed;
+        uint8_t start;
+        std::vector<uint32_t> keys;  // 0: a click
+        uint8_t end;
+    };
+    const Case cases[] = {
+        {false, cbUnchecked, {0}, cbChecked},
+        {false, cbUnchecked, {0, 0}, cbUnchecked},
+        {true, cbUnchecked, {0, 0}, cbGrayed},
+        {true, cbUnchecked, {0, 0, 0}, cbUnchecked},
+        {true, cbUnchecked, {VK_BACK}, cbGrayed},
+        {false, cbGrayed, {}, cbChecked},  // a grayed value without grey starts as checked
+        {false, cbChecked, {VK_SPACE}, cbUnchecked},
+    };
+    for (const auto& c : cases) {
+        box->SetAllowGrayed(c.grayed);
+        uint8_t value = c.start;
+        box->StartEditing(1, 2, grid->CellRect(1, 2), TUiCellAttributes{}, esPlain, {&value, 1});
+        ASSERT_NE(box->GetEditorWindow(), 0u);
+        for (uint32_t k : c.keys) {
+            if (k == 0) box->GetEditorControl()->Perform(WM_LBUTTONDOWN, 0, 0);
+            else box->GetEditorControl()->Perform(WM_KEYDOWN, k, 0);
+        }
+        box->StopEditing(true, {&value, 1});
+        EXPECT_EQ(value, c.end) << int(c.start) << " grayed " << c.grayed << " keys " << c.keys.size();
+    }
+    // A strip of two pictures is not a check box's.
+    TUiCellGlyphs two;
+    TBitmap strip(28, 14);
+    two.SetBitMap(&strip);
+    box->SetCellGlyphs(&two);
+    EXPECT_TRUE(box->CellGlyphs().IsDefault());
+}
+
+// A 14 x 14 picture in a cell 12 high with margin 4 shows its top 14 x 4;
+// the picture's bottom-left colour lets the cell show through.
+TEST(GlyphCell, SmallCellShowsTheTopOfThePicture) {
+    misc::testing::App();
+    TUiTCGlyph glyph(nullptr);
+    TBitmap strip(14, 14);
+    strip.Canvas().FillRect({0, 0, 14, 14}, clBlue);
+    strip.Canvas().FillRect({0, 0, 14, 2}, clFuchsia);  // the top rows in the transparent colour
+    strip.Canvas().SetPixel(0, 13, clFuchsia);
+    glyph.CellGlyphs().SetBitMap(&strip);
+    TBitmap cell(30, 12);
+    TUiCellAttributes attr;
+    attr.Color = clWhite;
+    attr.Adjust = otaCenterLeft;
+    int index = 0;
+    glyph.DrawCell(cell.Canvas(), {0, 0, 30, 12}, 0, 0, attr, {&index, sizeof index});
+    EXPECT_EQ(cell.Pixel(5, 4), ColorToRGB(clWhite));  // transparent top rows
+    EXPECT_EQ(cell.Pixel(5, 6), ColorToRGB(clBlue));
+    EXPECT_EQ(cell.Pixel(17, 7), ColorToRGB(clBlue));
+    EXPECT_EQ(cell.Pixel(5, 8), ColorToRGB(clWhite));   // below the 4 rows shown
+    EXPECT_EQ(cell.Pixel(18, 6), ColorToRGB(clWhite));  // beyond the picture
+    index = -1;
+    TBitmap blank(30, 12);
+    glyph.DrawCell(blank.Canvas(), {0, 0, 30, 12}, 0, 0, attr, {&index, sizeof index});
+    EXPECT_EQ(blank.Pixel(5, 6), ColorToRGB(clWhite));
 }
 
 }  // namespace
