@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/table/glyph_cells.h"
 #include "controls/table/table_grid.h"
 #include "controls/table/table_errors.h"
 #include "controls/table/table_stored_data.h"
@@ -373,6 +374,73 @@ TEST(TableStoredData, RowAndColumnDataRoundTrip) {
         EXPECT_THROW(ReadColData(*t, bad), EUiTable) << bad;
     EXPECT_EQ(WriteRowData(*t), "(25 3 True 25 5 False 40)");
     EXPECT_EQ(WriteColData(*t), cols);
+}
+
+TEST_F(GridTest, CheckBoxCellCyclesItsStates) {
+    auto* box = new TUiTCCheckBox(form.get());
+    grid->Columns().Column(2)->SetDefaultCell(box);
+    EXPECT_EQ(box->CellGlyphs().GlyphCount(), 3);
+    EXPECT_EQ(box->CellGlyphs().ActiveGlyphCount(), 2);
+    struct Case {
+        bool grayed;
+        uint8_t start;
+        std::vector<uint32_t> keys;  // 0: a click
+        uint8_t end;
+    };
+    const Case cases[] = {
+        {false, cbUnchecked, {0}, cbChecked},
+        {false, cbUnchecked, {0, 0}, cbUnchecked},
+        {true, cbUnchecked, {0, 0}, cbGrayed},
+        {true, cbUnchecked, {0, 0, 0}, cbUnchecked},
+        {true, cbUnchecked, {VK_BACK}, cbGrayed},
+        {false, cbGrayed, {}, cbChecked},  // a grayed value without grey starts as checked
+        {false, cbChecked, {VK_SPACE}, cbUnchecked},
+    };
+    for (const auto& c : cases) {
+        box->SetAllowGrayed(c.grayed);
+        uint8_t value = c.start;
+        box->StartEditing(1, 2, grid->CellRect(1, 2), TUiCellAttributes{}, esPlain, {&value, 1});
+        ASSERT_NE(box->GetEditorWindow(), 0u);
+        for (uint32_t k : c.keys) {
+            if (k == 0) box->GetEditorControl()->Perform(WM_LBUTTONDOWN, 0, 0);
+            else box->GetEditorControl()->Perform(WM_KEYDOWN, k, 0);
+        }
+        box->StopEditing(true, {&value, 1});
+        EXPECT_EQ(value, c.end) << int(c.start) << " grayed " << c.grayed << " keys " << c.keys.size();
+    }
+    // A strip of two pictures is not a check box's.
+    TUiCellGlyphs two;
+    TBitmap strip(28, 14);
+    two.SetBitMap(&strip);
+    box->SetCellGlyphs(&two);
+    EXPECT_TRUE(box->CellGlyphs().IsDefault());
+}
+
+// A 14 x 14 picture in a cell 12 high with margin 4 shows its top 14 x 4;
+// the picture's bottom-left colour lets the cell show through.
+TEST(GlyphCell, SmallCellShowsTheTopOfThePicture) {
+    misc::testing::App();
+    TUiTCGlyph glyph(nullptr);
+    TBitmap strip(14, 14);
+    strip.Canvas().FillRect({0, 0, 14, 14}, clBlue);
+    strip.Canvas().FillRect({0, 0, 14, 2}, clFuchsia);  // the top rows in the transparent colour
+    strip.Canvas().SetPixel(0, 13, clFuchsia);
+    glyph.CellGlyphs().SetBitMap(&strip);
+    TBitmap cell(30, 12);
+    TUiCellAttributes attr;
+    attr.Color = clWhite;
+    attr.Adjust = otaCenterLeft;
+    int index = 0;
+    glyph.DrawCell(cell.Canvas(), {0, 0, 30, 12}, 0, 0, attr, {&index, sizeof index});
+    EXPECT_EQ(cell.Pixel(5, 4), ColorToRGB(clWhite));  // transparent top rows
+    EXPECT_EQ(cell.Pixel(5, 6), ColorToRGB(clBlue));
+    EXPECT_EQ(cell.Pixel(17, 7), ColorToRGB(clBlue));
+    EXPECT_EQ(cell.Pixel(5, 8), ColorToRGB(clWhite));   // below the 4 rows shown
+    EXPECT_EQ(cell.Pixel(18, 6), ColorToRGB(clWhite));  // beyond the picture
+    index = -1;
+    TBitmap blank(30, 12);
+    glyph.DrawCell(blank.Canvas(), {0, 0, 30, 12}, 0, 0, attr, {&index, sizeof index});
+    EXPECT_EQ(blank.Pixel(5, 6), ColorToRGB(clWhite));
 }
 
 }  // namespace
