@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "geometry/tg_intersection.h"
+#include "shell/maths/plane_geometry.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -369,6 +370,177 @@ TWorkshopMessage TWorkshopModel::EndPointNear(double x, double y) const {
     bool atStart = false;
     SnapToEndPoint(x, y, atStart);
     return Info("X = " + Real(x) + " Y = " + Real(y));
+}
+
+}  // namespace nv
+
+namespace nv {
+
+void TWorkshopModel::AppendDrawn(const tgEntity& e) {
+    Add(e);
+    modified_ = true;
+}
+
+void TWorkshopModel::AppendBox(double ax, double ay, double bx, double by) {
+    const double xs[5] = {ax, ax, bx, bx, ax}, ys[5] = {ay, by, by, ay, ay};
+    for (int i = 0; i < 4; ++i) {
+        tgEntity l;
+        l.SetLine(xs[i], ys[i], 0, xs[i + 1], ys[i + 1], 0);
+        AppendDrawn(l);
+    }
+}
+
+void TWorkshopModel::AppendConnectLine(double x1, double y1, double x2, double y2) {
+    bool atStart = false;
+    SnapToEndPoint(x1, y1, atStart);
+    SnapToEndPoint(x2, y2, atStart);
+    tgEntity l;
+    l.SetLine(x1, y1, 0, x2, y2, 0);
+    AppendDrawn(l);
+}
+
+TWorkshopMessage TWorkshopModel::AppendArcThrough(double sx, double sy, double ex, double ey, double mx, double my) {
+    bool atStart = false;
+    SnapToEndPoint(sx, sy, atStart);
+    SnapToEndPoint(ex, ey, atStart);
+    SnapToEndPoint(mx, my, atStart);
+    tgEntity s, m, e, arc;
+    s.SetPoint(sx, sy, 0);
+    m.SetPoint(mx, my, 0);
+    e.SetPoint(ex, ey, 0);
+    tgBuilder b;
+    if (!b.ArcThrough3Points(s, m, e, arc)) return Error("Could Not Find That Arc");
+    // The arc runs from the start through the mid point: its direction is
+    // the turn the three points make.
+    arc.SetCCW((mx - sx) * (ey - sy) - (my - sy) * (ex - sx) > 0);
+    AppendDrawn(arc);
+    return {};
+}
+
+namespace {
+
+// Restores a kernel tolerance when the hatching ends, however it ends.
+struct TToleranceGuard {
+    double (*get)();
+    void (*set)(double);
+    double saved;
+    TToleranceGuard(double (*g)(), void (*s)(double), double value) : get(g), set(s), saved(g()) { s(value); }
+    ~TToleranceGuard() { set(saved); }
+    TToleranceGuard(const TToleranceGuard&) = delete;
+    TToleranceGuard& operator=(const TToleranceGuard&) = delete;
+};
+
+// Hatching stops here rather than fill the drawing with lines.
+constexpr double kMaxHatchLines = 1e6;
+
+}  // namespace
+
+TWorkshopMessage TWorkshopModel::CrossHatch(double degrees, double distance, double tolerance) {
+    BeginDrawGroup();
+    if (SelectedCount() < 3) return {};
+    if (!(distance > 0) || !std::isfinite(distance) || !std::isfinite(degrees))
+        return Error("The Cross Hatch Distance must be greater than 0");
+    double a = std::fmod(degrees, 360.0) * kDegToRad;
+    if (a < 0) a += 2 * std::numbers::pi;
+    if (a > std::numbers::pi) a -= std::numbers::pi;
+
+    std::vector<tgEntity> work;
+    for (const tgEntity& e : entities_)
+        if (e.Selected() && (e.IsLine() || e.IsArc())) {
+            work.push_back(e);
+            work.back().SetSelected(false);
+        }
+    if (work.empty()) return {};
+    auto extents = [&work] {
+        TWorkshopModel box;
+        for (const tgEntity& e : work) box.Add(e);
+        return box.Extents();
+    };
+    TWorkshopExtents x = extents();
+    const double cx = (x.XMin + x.XMax) / 2, cy = (x.YMin + x.YMax) / 2;
+    for (tgEntity& e : work) e.Rotate(cx, cy, -a);
+    x = extents();
+    if ((x.YMax - x.YMin) / distance > kMaxHatchLines)
+        return Error("Too many Cross Hatch lines: choose a larger distance");
+
+    TToleranceGuard endTol(GetEndPointTolerance, SetEndPointTolerance, tolerance);
+    TToleranceGuard onTol(GetOnTolerance, SetOnTolerance, 0.02);
+    tgEntity hatch;
+    const double x1 = x.XMin - std::fabs(x.XMin) - 1, x2 = x.XMax + std::fabs(x.XMax) + 1;
+    auto hatchAt = [&](double y) {
+        hatch.SetLine(x1, y, 0, x2, y, 0);
+        std::vector<std::pair<double, double>> crossings;
+        tgIntersection in;
+        for (const tgEntity& e : work) {
+            if (!in.IntersectBounded(hatch, e)) continue;
+            if (in.Count >= 1) crossings.emplace_back(in.X1, in.Y1);
+            if (in.Count >= 2) crossings.emplace_back(in.X2, in.Y2);
+        }
+        std::stable_sort(crossings.begin(), crossings.end(), [](const auto& p, const auto& q) { return p.first > q.first; });
+        // A hatch line through a vertex meets both of its entities there:
+        // that is one crossing, not a zero-length hatch line.
+        const double same = GetEndPointTolerance();
+        crossings.erase(std::unique(crossings.begin(), crossings.end(),
+                                    [same](const auto& p, const auto& q) {
+                                        return std::hypot(p.first - q.first, p.second - q.second) <= same;
+                                    }),
+                        crossings.end());
+        if (crossings.size() % 2) crossings.pop_back();
+        for (auto& c : crossings) RotatePoint(c.first, c.second, cx, cy, a);
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            tgEntity l;
+            l.SetLine(crossings[i].first, crossings[i].second, 0, crossings[i + 1].first, crossings[i + 1].second, 0);
+            AppendDrawn(l);
+        }
+    };
+    for (int k = 0; k == 0 || cy + k * distance <= x.YMax; ++k) hatchAt(cy + k * distance);
+    for (int k = 1; k == 1 || cy - k * distance >= x.YMin; ++k) hatchAt(cy - k * distance);
+    modified_ = true;
+    EndDrawGroup();
+    return {};
+}
+
+TWorkshopModel::TDrawingInformation TWorkshopModel::DrawingInformation() const {
+    TDrawingInformation info;
+    info.Extents = Extents();
+    double lineSum = 0;
+    for (const tgEntity& e : entities_) {
+        if (e.IsArc()) {
+            info.LargestRadius = info.Arcs ? std::max(info.LargestRadius, e.R()) : e.R();
+            info.SmallestRadius = info.Arcs ? std::min(info.SmallestRadius, e.R()) : e.R();
+            ++info.Arcs;
+        } else if (e.IsLine()) {
+            const double l = e.Length();
+            info.LongestLine = info.Lines ? std::max(info.LongestLine, l) : l;
+            info.ShortestLine = info.Lines ? std::min(info.ShortestLine, l) : l;
+            lineSum += l;
+            ++info.Lines;
+        }
+        if (e.IsLine() || e.IsArc()) info.TotalLength += e.Length();
+    }
+    info.AverageLine = info.Lines ? lineSum / info.Lines : 0;
+    return info;
+}
+
+std::vector<std::string> TWorkshopModel::InformationTexts(const TDrawingInformation& info) {
+    auto v = [](bool has, double value) { return has ? Real(value) : std::string("-"); };
+    const TWorkshopExtents& x = info.Extents;
+    const bool box = !x.Empty;
+    return {v(box, x.XMin),
+            v(box, x.YMin),
+            v(box, x.XMax),
+            v(box, x.YMax),
+            v(box, (x.XMin + x.XMax) / 2),
+            v(box, (x.YMin + x.YMax) / 2),
+            std::to_string(info.Lines),
+            std::to_string(info.Arcs),
+            std::to_string(info.Lines + info.Arcs),
+            Real(info.TotalLength),
+            v(info.Lines > 0, info.LongestLine),
+            v(info.Lines > 0, info.ShortestLine),
+            v(info.Lines > 0, info.AverageLine),
+            v(info.Arcs > 0, info.LargestRadius),
+            v(info.Arcs > 0, info.SmallestRadius)};
 }
 
 }  // namespace nv

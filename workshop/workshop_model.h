@@ -114,11 +114,40 @@ public:
     // Coordinates (and any typed entity): appends e as a drawn group.
     TWorkshopMessage AddTypedEntity(const tgEntity& e);
 
+    // Drawing by cursor: the window opens the group, appends what each drag
+    // gives and closes the group when the user ends the loop.
+    void AppendDrawn(const tgEntity& e);
+    // Box: four lines (A.x, A.y)-(A.x, B.y)-(B.x, B.y)-(B.x, A.y)-(A.x, A.y).
+    void AppendBox(double ax, double ay, double bx, double by);
+    // Connect: a line between the end points nearest the two clicks.
+    void AppendConnectLine(double x1, double y1, double x2, double y2);
+    // Three Points: the arc from the start through the mid point to the end,
+    // each snapped to the nearest end point.
+    TWorkshopMessage AppendArcThrough(double sx, double sy, double ex, double ey, double mx, double my);
+
+    // Cross hatching of the selected lines and arcs (at least three selected,
+    // else nothing): parallel lines at `degrees`, `distance` apart, while the
+    // kernel's end-point tolerance is `tolerance`. Each hatch line runs from
+    // its largest crossing to the next, pairwise.
+    TWorkshopMessage CrossHatch(double degrees, double distance, double tolerance);
+
     // Inquiries.
     TWorkshopMessage AngleOfLine() const;
     TWorkshopMessage DistanceBetween() const;
     TWorkshopMessage InfoOnEntity() const;
     TWorkshopMessage EndPointNear(double x, double y) const;
+
+    struct TDrawingInformation {
+        TWorkshopExtents Extents;
+        int Lines = 0, Arcs = 0;
+        double TotalLength = 0;
+        double LongestLine = 0, ShortestLine = 0, AverageLine = 0;  // meaningful when Lines > 0
+        double LargestRadius = 0, SmallestRadius = 0;               // meaningful when Arcs > 0
+    };
+    TDrawingInformation DrawingInformation() const;
+    // The values of the information window in the order of its labels; a value
+    // with nothing to measure (no entities, no lines, no arcs) reads "-".
+    static std::vector<std::string> InformationTexts(const TDrawingInformation& info);
 
 private:
     TWorkshopMessage AddConstructed(const tgEntity& e);
