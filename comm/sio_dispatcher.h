@@ -294,7 +294,7 @@ protected:
     void RefreshErrorFlags();
     // Reads the device's error flags and queue status and merges them in.
     void QueryDevice(TComStat& st, int* queued);
-    int TxQueued() const;
+    virtual int TxQueued() const;
     void AdvanceTxTail(int count);
     // Picks the contiguous stretch the output thread sends next (under the
     // output lock); false when nothing is queued.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "comm/sio_serial_dispatcher.h"
+#include "comm/sio_socket_device.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 
@@ -67,7 +68,25 @@ TSioCustomComPort::~TSioCustomComPort() {
 }
 
 std::unique_ptr<TSioBaseDispatcher> TSioCustomComPort::MakeDispatcher() {
-    return std::make_unique<TSioWin32Dispatcher>(this);
+    if (deviceLayer_ != TDeviceLayer::dlWinsock) return std::make_unique<TSioWin32Dispatcher>(this);
+    auto d = std::make_unique<TSioWinsockDispatcher>(this);
+    d->SetPeerAddress(socketPeer_);
+    d->SetLocalAddress(socketLocal_);
+    d->SetClientMode(socketClient_);
+    d->SetTelnetMode(telnet_);
+    // The port keeps what it accepts: a server port serves its peer.
+    d->OnSocketNotify = [](uint32_t wParam, int32_t) { return wParam == kSockNotifyAccepted ? 1 : 0; };
+    return d;
+}
+
+platform::SocketAddress TSioCustomComPort::SocketBoundAddress() const {
+    auto* d = dynamic_cast<TSioWinsockDispatcher*>(dispatcher_.get());
+    return d && state_ == PortState::Open ? d->BoundAddress() : platform::SocketAddress{};
+}
+
+bool TSioCustomComPort::SocketConnected() const {
+    auto* d = dynamic_cast<TSioWinsockDispatcher*>(dispatcher_.get());
+    return d && state_ == PortState::Open && d->Connected();
 }
 
 void TSioCustomComPort::Apply(int result) { CheckException(this, result); }
@@ -117,18 +136,21 @@ void TSioCustomComPort::DoOpen() {
         // No telephony device supplies a handle on this system.
         CheckException(this, ecNotOpenedByTapi);
     }
-    if (comNumber_ == 0) {
+    const bool socket = deviceLayer_ == TDeviceLayer::dlWinsock;
+    if (comNumber_ == 0 && !socket) {
         if (!promptForPort_) CheckException(this, ecNoPortSelected);
         int chosen = 0;
         if (!SelectPort(chosen) || chosen <= 0) CheckException(this, ecNoPortSelected);
         comNumber_ = static_cast<uint16_t>(chosen);
     }
-    if (deviceLayer_ != TDeviceLayer::dlWin32) CheckException(this, ecNullApi);
+    if (deviceLayer_ != TDeviceLayer::dlWin32 && !socket) CheckException(this, ecNullApi);
     dispatcher_ = MakeDispatcher();
     try {
-        int r = dispatcher_->OpenPort("\\\\.\\COM" + std::to_string(comNumber_), static_cast<uint32_t>(baud_),
-                                      static_cast<int>(parity_), dataBits_, stopBits_, inSize_, outSize_, dtr_,
-                                      rts_);
+        const std::string device = socket ? std::string("socket") : "\\\\.\\COM" + std::to_string(comNumber_);
+        int r = dispatcher_->OpenPort(device, static_cast<uint32_t>(baud_), static_cast<int>(parity_), dataBits_,
+                                      stopBits_, inSize_, outSize_, dtr_, rts_);
+        // A socket that cannot be made, bound or set listening says why.
+        if (socket && r <= -kSockErrLoad) throw ESioSocketException(-r);
         if (r == ecAccessDenied && !dispatcher_->OpenRefusedByPermission()) r = ecAlreadyOpen;
         else if (r == ecFileNotFound || r == ecPathNotFound) r = ecBadId;
         if (r != 0) CheckException(this, r);  // a permission refusal stays "File access denied"
@@ -338,7 +360,7 @@ void TSioCustomComPort::HandleTriggerMessage(uint32_t msg, uint32_t wParam, int3
 // Properties
 
 void TSioCustomComPort::SetDeviceLayer(TDeviceLayer v) {
-    if (state_ == PortState::Closed && v == TDeviceLayer::dlWin32) deviceLayer_ = v;
+    if (state_ == PortState::Closed && (v == TDeviceLayer::dlWin32 || v == TDeviceLayer::dlWinsock)) deviceLayer_ = v;
 }
 
 void TSioCustomComPort::SetComNumber(uint16_t v) {

@@ -13,6 +13,7 @@
 
 #include "comm/sio_dispatcher.h"
 #include "platform/base/set.h"
+#include "platform/net/socket_api.h"
 #include "comm/sio_util.h"
 
 namespace nv {
@@ -52,7 +53,23 @@ public:
 
     // Properties.
     TDeviceLayer DeviceLayer() const { return deviceLayer_; }
+    // dlWin32 (a serial line) or dlWinsock (a TCP connection, below).
     void SetDeviceLayer(TDeviceLayer v);
+    // The TCP connection of dlWinsock, set before the port opens: as client
+    // to SocketPeer, or as server listening on SocketLocal (127.0.0.1 unless
+    // an address is given), with telnet handling when Telnet is on.
+    const platform::SocketAddress& SocketPeer() const { return socketPeer_; }
+    void SetSocketPeer(const platform::SocketAddress& a) { socketPeer_ = a; }
+    const platform::SocketAddress& SocketLocal() const { return socketLocal_; }
+    void SetSocketLocal(const platform::SocketAddress& a) { socketLocal_ = a; }
+    bool SocketClient() const { return socketClient_; }
+    void SetSocketClient(bool v) { socketClient_ = v; }
+    bool Telnet() const { return telnet_; }
+    void SetTelnet(bool v) { telnet_ = v; }
+    // The address an open socket port is bound to (the port a server listens on).
+    platform::SocketAddress SocketBoundAddress() const;
+    // An open socket port has a peer connected.
+    bool SocketConnected() const;
     uint16_t ComNumber() const { return comNumber_; }
     void SetComNumber(uint16_t v);
     int32_t Baud() const { return baud_; }
@@ -205,6 +222,8 @@ private:
     void TellUsers(bool opening);
 
     TDeviceLayer deviceLayer_ = TDeviceLayer::dlWin32;
+    platform::SocketAddress socketPeer_, socketLocal_;
+    bool socketClient_ = true, telnet_ = false;
     uint16_t comNumber_ = 0;
     int32_t baud_ = 19200;
     bool promptForPort_ = true;

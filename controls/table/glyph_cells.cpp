@@ -52,12 +52,10 @@ void TUiTCBaseBitMap::PaintBitmap(TCanvas& canvas, const TRect& cellRect, const 
     canvas.DrawTransparent(cellRect.Left + x, cellRect.Top + y, part, transparent);
 }
 
-TUiTCCustomGlyph::TUiTCCustomGlyph(TComponent* owner) : TUiTCBaseBitMap(owner) {
+TUiTCCustomGlyph::TUiTCCustomGlyph(TComponent* owner) : TUiEditingCell(owner) {
     SetAcceptActivationClick(true);
     glyphs_.OnChange = [this](void*) { Changed(); };
 }
-
-TUiTCCustomGlyph::~TUiTCCustomGlyph() { delete editor_; }
 
 void TUiTCCustomGlyph::SetCellGlyphs(const TUiCellGlyphs* glyphs) {
     if (AcceptsGlyphs(glyphs)) glyphs_.Assign(glyphs);
@@ -77,17 +75,6 @@ void TUiTCCustomGlyph::PaintCell(TCanvas& canvas, const TRect& cellRect, int, in
     PaintGlyph(canvas, cellRect, attr, index);
 }
 
-void TUiTCCustomGlyph::HideEditor() {
-    if (editor_) editor_->Hide();
-}
-
-void TUiTCCustomGlyph::ShowEditorAt(const TRect& r) {
-    if (!editor_) return;
-    editor_->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    editor_->Show();
-    editor_->Repaint();
-}
-
 void TUiTCCustomGlyph::SaveEditedData(TUiCellData data) {
     if (editor_ && data.Holds(sizeof(int))) {
         const int v = editor_->Glyph();
@@ -97,26 +84,16 @@ void TUiTCCustomGlyph::SaveEditedData(TUiCellData data) {
 
 void TUiTCCustomGlyph::StartEditing(int rowNum, int colNum, const TRect& cellRect, const TUiCellAttributes& attr,
                                     TUiTblEditorStyle, TUiCellData data) {
-    delete editor_;
-    editor_ = new TUiTCGlyphEdit(Table(), this, rowNum, colNum, attr);
-    editor_->FreeNotification(this);
+    OpenEditor(new TUiTCGlyphEdit(Table(), this, rowNum, colNum, attr), cellRect);
     int v = 0;
     ReadInt(data, v);
     editor_->SetGlyph(v);
-    if (Table()) editor_->SetParentControl(Table());
-    editor_->SetBounds(cellRect.Left, cellRect.Top, cellRect.Right - cellRect.Left, cellRect.Bottom - cellRect.Top);
     editor_->Show();
 }
 
 void TUiTCCustomGlyph::StopEditing(bool saveValue, TUiCellData data) {
     if (saveValue) SaveEditedData(data);
-    delete editor_;
-    editor_ = nullptr;
-}
-
-void TUiTCCustomGlyph::Notification(TComponent* c, TOperation op) {
-    TUiTCBaseBitMap::Notification(c, op);
-    if (op == TOperation::opRemove && c == editor_) editor_ = nullptr;
+    CloseEditor();
 }
 
 TUiTCGlyphEdit::TUiTCGlyphEdit(TComponent* owner, TUiTCCustomGlyph* cell, int row, int col,

@@ -5,6 +5,7 @@
 // whose value is a check-box state shown with the shared check-box strip.
 #include <cstdint>
 
+#include "controls/table/editing_cell.h"
 #include "controls/table/table_cell.h"
 #include "controls/table/table_cells.h"
 
@@ -41,10 +42,9 @@ private:
     int glyph_ = 0;
 };
 
-class TUiTCCustomGlyph : public TUiTCBaseBitMap {
+class TUiTCCustomGlyph : public TUiEditingCell<TUiTCBaseBitMap, TUiTCGlyphEdit> {
 public:
     explicit TUiTCCustomGlyph(TComponent* owner);
-    ~TUiTCCustomGlyph() override;
     TUiCellGlyphs& CellGlyphs() { return glyphs_; }
     void SetCellGlyphs(const TUiCellGlyphs* glyphs);
     virtual bool AcceptsGlyphs(const TUiCellGlyphs* glyphs) const { return true; }
@@ -52,21 +52,15 @@ public:
     // The cell's data is an int, the picture's number.
     void PaintCell(TCanvas& canvas, const TRect& cellRect, int rowNum, int colNum, const TUiCellAttributes& cellAttr,
                    TUiCellData data) override;
-    TWinControl* GetEditorControl() const override { return editor_; }
-    WindowHandle GetEditorWindow() const override { return editor_ ? editor_->Handle() : 0; }
-    void HideEditor() override;
-    void ShowEditorAt(const TRect& cellRect) override;
     void SaveEditedData(TUiCellData data) override;
     void StartEditing(int rowNum, int colNum, const TRect& cellRect, const TUiCellAttributes& cellAttr,
                       TUiTblEditorStyle cellStyle, TUiCellData data) override;
     void StopEditing(bool saveValue, TUiCellData data) override;
-    void Notification(TComponent* c, TOperation op) override;
     // Paints picture `index` (clamped to the active pictures) as the cell shows it.
     void PaintGlyph(TCanvas& canvas, const TRect& cellRect, const TUiCellAttributes& cellAttr, int index);
 
 protected:
     TUiCellGlyphs glyphs_;
-    TUiTCGlyphEdit* editor_ = nullptr;
 };
 
 class TUiTCGlyph : public TUiTCCustomGlyph {

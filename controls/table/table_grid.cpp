@@ -1122,6 +1122,69 @@ void TUiCustomTable::KeyDown(uint16_t key, int32_t keyData) {
     if (command >= 256 && OnUserCommand) OnUserCommand(this, command);
 }
 
+// A click: on a cell it moves there (a click on the active cell opens its
+// editor and hands it the click), on a locked cell it selects a row or
+// column where the options say so, below or right of the sheet it goes to
+// the last row or column.
+void TUiCustomTable::MouseDown(uintptr_t keys, intptr_t position) {
+    const int x = LoSigned(static_cast<uintptr_t>(position)), y = HiSigned(static_cast<uintptr_t>(position));
+    const bool tookFocus = !Focused();
+    if (tookFocus) SetFocus();
+    int row, col;
+    const int region = CellAtPoint(x, y, row, col);
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    switch (region) {
+        case 0: {
+            Lock l(*this);
+            DoActiveCellMoving(250, row, col);
+            if (options_.Contains(otoNoSelection)) {
+                if (!options_.Contains(otoAlwaysEditing) && row == activeRow_ && col == activeCol_ && !tookFocus) {
+                    PostMessage(Handle(), TBLM_STARTEDITING);
+                    PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+                }
+                MoveActiveCell(row, col);
+                return;
+            }
+            if (shift) {
+                if (!ctrl) addMode_ = true;
+                ExtendSelection(row, col, ctrl);
+            } else {
+                if (!ctrl && row == activeRow_ && col == activeCol_ && !tookFocus) {
+                    PostMessage(Handle(), TBLM_STARTEDITING);
+                    PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+                }
+                StartSelection(row, col, ctrl);
+            }
+            MoveActiveCell(row, col);
+            return;
+        }
+        case 1: {
+            if (editing_ && !StopEditing(true)) return;
+            {
+                Lock l(*this);
+                if (options_.Contains(otoRowSelection) && row >= LockedRows()) SelectRow(row);
+                if (options_.Contains(otoColSelection) && col >= LockedCols()) SelectColumn(col);
+                if (options_.Contains(otoRowSelection) && options_.Contains(otoColSelection) && row < LockedRows() &&
+                    col < LockedCols())
+                    SelectAll();
+            }
+            if (!editing_ && OnLockedCellClick) OnLockedCellClick(this, row, col);
+            return;
+        }
+        case 2: {
+            if (editing_ && !editing_->CanStopEditing(true)) return;
+            if (row < 0) row = AdjustRow(RowLimit() - 1, 0);
+            if (col < 0) col = AdjustColumn(ColCount() - 1, 0);
+            if (row == activeRow_ && col == activeCol_) return;
+            DoActiveCellMoving(0, row, col);
+            StartSelection(row, col, false);
+            MoveActiveCell(row, col);
+            return;
+        }
+        default: return;
+    }
+}
+
 void TUiCustomTable::DoOnMouseWheel(TShiftState shift, int16_t delta, int16_t x, int16_t y) {
     TUiTableAncestor::DoOnMouseWheel(shift, delta, x, y);
     if (shift.Contains(TShiftStateValue::ssCtrl)) {
@@ -1200,15 +1263,27 @@ void TUiCustomTable::WndProc(Msg& msg) {
             msg.result = 0;
             return;
         }
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
             TUiTableAncestor::WndProc(msg);
-            SetFocus();
+            MouseDown(msg.wParam, msg.lParam);
+            return;
+        case WM_LBUTTONDBLCLK: {
+            TUiTableAncestor::WndProc(msg);
             int row, col;
             if (CellAtPoint(LoSigned(static_cast<uintptr_t>(msg.lParam)), HiSigned(static_cast<uintptr_t>(msg.lParam)),
-                            row, col) == 0)
-                SetActiveCell(row, col);
+                            row, col) == 0) {
+                PostMessage(Handle(), TBLM_STARTEDITING);
+                PostMessage(Handle(), TBLM_PASSMOUSEDOWN, msg.wParam, msg.lParam);
+            }
             return;
         }
+        case TBLM_PASSMOUSEDOWN:
+            if (editing_ && editing_->AcceptActivationClick() && editing_->GetEditorWindow()) {
+                if (TWinControl* e = editing_->GetEditorControl()) e->SetFocus();
+                PostMessage(editing_->GetEditorWindow(), WM_LBUTTONDOWN, msg.wParam, msg.lParam);
+            }
+            msg.result = 1;
+            return;
         default: TUiTableAncestor::WndProc(msg);
     }
 }

@@ -25,7 +25,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The grid's commands (the "Grid" command table's numbers).
 // The table's own posted messages.
-enum : uint32_t { TBLM_STARTEDITING = 0x4950, TBLM_PASSKEYDOWN = 0x4952 };
+enum : uint32_t { TBLM_STARTEDITING = 0x4950, TBLM_PASSMOUSEDOWN = 0x4951, TBLM_PASSKEYDOWN = 0x4952 };
 
 enum : uint16_t {
     gcCtrlPgDn = 2, gcCtrlDown = 3, gcCopy = 6, gcCut = 8, gcDown = 15, gcEnd = 16, gcCtrlHome = 31,
@@ -147,6 +147,7 @@ public:
     std::function<void(TComponent* sender, int row, int col, bool& allowIt)> OnBeginEdit;
     std::function<void(TComponent* sender, TUiTableCellAncestor* cell, int row, int col, bool& allowIt)> OnEndEdit;
     std::function<void(TComponent* sender, int row, int col)> OnDoneEdit;
+    std::function<void(TComponent* sender, int row, int col)> OnLockedCellClick;
     std::function<void(TComponent* sender, int row, int col, TRect& cellRect, TUiTblEditorStyle& cellStyle)>
         OnSizeCellEditor;
 
@@ -178,6 +179,7 @@ private:
     TRect EditorRect();
     void PlaceEditor();
     void KeyDown(uint16_t key, int32_t keyData);
+    void MouseDown(uintptr_t keys, intptr_t position);
 
     std::unique_ptr<TUiTableRows> rows_;
     std::unique_ptr<TUiTableColumns> columns_;

@@ -201,26 +201,11 @@ void TUiTCRowHead::PaintCell(TCanvas& canvas, const TRect& cellRect, int rowNum,
     if (!text.empty()) DrawCellText(canvas, cellRect, text, cellAttr);
 }
 
-TUiTCCustomString::~TUiTCCustomString() { delete editor_; }
-
-void TUiTCCustomString::Notification(TComponent* c, TOperation op) {
-    TUiTCBaseString::Notification(c, op);
-    if (op == TOperation::opRemove && c == editor_) editor_ = nullptr;
-}
-
 TUiTCStringEdit* TUiTCCustomString::CreateEditControl(TComponent* owner) { return new TUiTCStringEdit(owner, Table()); }
 
-void TUiTCCustomString::HideEditor() {
-    if (editor_) editor_->Hide();
-}
-
-void TUiTCCustomString::ShowEditorAt(const TRect& r) {
-    if (!editor_) return;
-    editor_->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    editor_->Show();
+void TUiTCCustomString::EditorShown() {
     if (selectOnShow_) editor_->SelectAll();  // the first key typed replaces the value
     selectOnShow_ = false;
-    editor_->Repaint();
 }
 
 void TUiTCCustomString::SaveEditedData(TUiCellData data) {
@@ -229,15 +214,11 @@ void TUiTCCustomString::SaveEditedData(TUiCellData data) {
 
 void TUiTCCustomString::StartEditing(int, int, const TRect& cellRect, const TUiCellAttributes& cellAttr,
                                      TUiTblEditorStyle cellStyle, TUiCellData data) {
-    delete editor_;
-    editor_ = CreateEditControl(Table());
-    editor_->FreeNotification(this);  // the table may free it first
+    OpenEditor(CreateEditControl(Table()), cellRect);
     editor_->Cell = this;
     editor_->SetText(ReadText(data));
     selectOnShow_ = true;
     editor_->SetColor(cellAttr.Color);
-    if (Table()) editor_->SetParentControl(Table());
-    editor_->SetBounds(cellRect.Left, cellRect.Top, cellRect.Right - cellRect.Left, cellRect.Bottom - cellRect.Top);
     editor_->SetMaxLength(maxLength_);
     editor_->SetBorder(cellStyle == esBordered || cellStyle == es3D);
     editor_->Show();
@@ -245,8 +226,7 @@ void TUiTCCustomString::StartEditing(int, int, const TRect& cellRect, const TUiC
 
 void TUiTCCustomString::StopEditing(bool saveValue, TUiCellData data) {
     if (saveValue) SaveEditedData(data);
-    delete editor_;
-    editor_ = nullptr;
+    CloseEditor();
 }
 
 void TUiTCStringEdit::WndProc(Msg& msg) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/table/editing_cell.h"
 #include "controls/table/table_cell.h"
 #include "controls/table/table_rows.h"
 #include "platform/gui/edit.h"
@@ -88,10 +89,9 @@ public:
     void WndProc(Msg& msg) override;
 };
 
-class TUiTCCustomString : public TUiTCBaseString {
+class TUiTCCustomString : public TUiEditingCell<TUiTCBaseString, TUiTCStringEdit> {
 public:
-    explicit TUiTCCustomString(TComponent* owner) : TUiTCBaseString(owner) {}
-    ~TUiTCCustomString() override;
+    explicit TUiTCCustomString(TComponent* owner) : TUiEditingCell(owner) {}
     // 0: no limit (what was typed is kept whole).
     uint16_t MaxLength() const { return maxLength_; }
     void SetMaxLength(uint16_t v) { maxLength_ = v; }
@@ -100,20 +100,17 @@ public:
     bool AutoAdvanceLeftRight() const { return autoAdvanceLeftRight_; }
     void SetAutoAdvanceLeftRight(bool v) { autoAdvanceLeftRight_ = v; }
 
-    TWinControl* GetEditorControl() const override { return editor_; }
-    WindowHandle GetEditorWindow() const override { return editor_ ? editor_->Handle() : 0; }
-    void HideEditor() override;
-    void ShowEditorAt(const TRect& cellRect) override;
     void SaveEditedData(TUiCellData data) override;
     void StartEditing(int rowNum, int colNum, const TRect& cellRect, const TUiCellAttributes& cellAttr,
                       TUiTblEditorStyle cellStyle, TUiCellData data) override;
     void StopEditing(bool saveValue, TUiCellData data) override;
     // A new editor on the table, owned by `owner`.
     virtual TUiTCStringEdit* CreateEditControl(TComponent* owner);
-    void Notification(TComponent* c, TOperation op) override;
+
+protected:
+    void EditorShown() override;
 
 private:
-    TUiTCStringEdit* editor_ = nullptr;
     bool selectOnShow_ = false;
     uint16_t maxLength_ = 0;
     bool autoAdvanceChar_ = false;

@@ -87,6 +87,13 @@ protected:
         return w->grab(QRect(at, QSize(t.ClientWidth(), t.ClientHeight()))).toImage().convertToFormat(QImage::Format_RGB32);
     }
     QImage Grab() { return Grab(*grid); }
+    // A real click at client coordinates of the table.
+    void Click(int x, int y) {
+        QWidget* w = WidgetOf(*grid);
+        const TPoint o = grid->ClientToScreen({x, y});
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(QPoint(o.x, o.y)));
+        Pump();
+    }
     std::set<int> PaintedRows() const {
         std::set<int> rows;
         for (const auto& p : painted) rows.insert(p.first);
@@ -441,6 +448,31 @@ TEST(GlyphCell, SmallCellShowsTheTopOfThePicture) {
     TBitmap blank(30, 12);
     glyph.DrawCell(blank.Canvas(), {0, 0, 30, 12}, 0, 0, attr, {&index, sizeof index});
     EXPECT_EQ(blank.Pixel(5, 6), ColorToRGB(clWhite));
+}
+
+TEST_F(GridTest, ClicksMoveOpenAndReachTheLastRow) {
+    grid->SetRowLimit(5);
+    Pump();
+    const TRect c2 = grid->CellRect(2, 2);
+    moving.clear();
+    Click(c2.Left + 5, grid->Layout().VisibleRows().back().start + 10);  // below the last row
+    EXPECT_EQ(grid->ActiveRow(), 4);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(moving, (std::vector<uint16_t>{0}));
+
+    // A check box: the first click moves there, the next one toggles it.
+    auto* box = new TUiTCCheckBox(form.get());
+    grid->Columns().Column(3)->SetDefaultCell(box);
+    values[1][3][0] = cbUnchecked;
+    const TRect c3 = grid->CellRect(1, 3);
+    Click(c3.Left + 5, c3.Top + 5);
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    Click(c3.Left + 5, c3.Top + 5);
+    ASSERT_EQ(grid->EditingCell(), box);
+    grid->SetActiveCell(2, 3);  // moving on saves
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(values[1][3][0], cbChecked);
 }
 
 }  // namespace
