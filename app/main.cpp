@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/core/setup_store.h"
+#include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
 #include "shell/core/html_help.h"
@@ -14,6 +15,8 @@
 #include "shell/port_select_form.h"
 
 int main(int argc, char** argv) {
+    // Temporary folders left by runs that ended without their clean-up.
+    nv::platform::SweepStaleTempFolders();
     nv::InitSharedVariables();
     nv::platform::SetApplicationTitle("NORVANE 2020");
     nv::platform::TApplication app(argc, argv);
@@ -26,7 +29,6 @@ int main(int argc, char** argv) {
     nv::platform::SetMessageHelpHandler([](int context) { nv::ShowHelpContext(static_cast<unsigned>(context)); });
 
     nv::TMainForm mainForm;
-    nv::PwordForm().FormCreate();
     nv::ZVXSetupDlg();
     bool closed = false;
     mainForm.OnClosed = [&] {
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
     if (!running) mainForm.Frame().Close();
     if (!closed) app.Run();
     mainForm.Destroy();
+    nv::platform::RemovePrivateTempFolder();
     return 0;
 }

@@ -204,7 +204,14 @@ int iPrepareIniDatabase(PIniDatabase db, const std::string* defaults) {
             db->DefaultsRecord.clear();
             return rc;
         }
-        db->NumRecords = ProfileInt(doc.Get(kDefaults, kEntries, ""), 0);
+        // The count is checked against what the file holds: the keys of its
+        // index, at most MaxIniDBRecords. A garbled count must neither size
+        // buffers nor make an empty list look full.
+        const std::string stored = doc.Get(kDefaults, kEntries, "");
+        const int keys = static_cast<int>(std::min<size_t>(doc.Keys(kIndex).size(), MaxIniDBRecords));
+        db->NumRecords = keys;
+        db->DamagedCount.clear();
+        if (ProfileInt(stored, 0) != keys && !(stored.empty() && keys == 0)) db->DamagedCount = stored.empty() ? "(missing)" : stored;
         for (size_t i = 0; i < db->Fields.size(); ++i) {
             const IniDBFieldDef& f = db->Fields[i];
             if (f.IsKey) continue;
@@ -482,6 +489,11 @@ void TSioCustomIniDBase::EnsureOpen() {
 int TSioCustomIniDBase::GetNumRecords() {
     EnsureOpen();
     return NumIniDBRecords(db_);
+}
+
+std::string TSioCustomIniDBase::DamagedCount() {
+    EnsureOpen();
+    return db_->DamagedCount;
 }
 
 const std::vector<std::string>& TSioCustomIniDBase::GetIndex() {

@@ -52,6 +52,9 @@ struct IniDatabase {
     std::string FileName;
     std::vector<IniDBFieldDef> Fields;
     int NumRecords = 0;
+    // The "_Entries" text when it disagreed with the index (a damaged count,
+    // corrected to the keys the index holds); empty when it was right.
+    std::string DamagedCount;
     int RecordSize = 0;
     std::string DefaultsRecord;  // routine layout
     bool Prepared = false;
@@ -118,6 +121,8 @@ public:
     void SetOpen(bool open);
 
     int GetNumRecords();
+    // The damaged "_Entries" text the open corrected ("" when none).
+    std::string DamagedCount();
     const std::vector<std::string>& GetIndex();
     void GetRecord(const std::string& key, std::string& record);
     void AddRecord(const std::string& record);

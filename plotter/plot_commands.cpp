@@ -45,6 +45,7 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
         {"plot.options", "Plotter Options", 6, "Options"},
         {"plot.cycle_time_graph", "Cycle Time Graph", 7, "Cycle Time"},
         {"plot.zoom_previous", "Zoom Previous", 9, "Previous"},
+        {"plot.readout", "Digital Readout", 10, "Readout"},
         {"plot.output_dxf", "Output DXF File", 13, nullptr},
         {"plot.clear", "Clear Display", 15, "Clear"},
         {"plot.view_3d", "3D View Setup", 16, "3D Setup"},

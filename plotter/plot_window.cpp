@@ -69,6 +69,11 @@ void TPlotWindow::HandleCommand(unsigned command) {
         case 7:
             MessageDlg(TimeGraphText(fileName_, view_->TimeBars(), s.FinishedTime), MsgDlgType::mtInformation, mbOK);
             break;
+        case 10:
+            if (!readout_) readout_ = std::make_unique<TReadoutForm>();
+            readout_->SetShown(!readout_->Shown());
+            ReadoutChanged();
+            break;
         case 13: {
             std::string file;
             if (!SaveFileDialog("Output DXF File", "", "DXF FIle|*.DXF|Motion File|*.LOG", "DXF", "", file)) break;
@@ -92,6 +97,10 @@ void TPlotWindow::HandleCommand(unsigned command) {
         }
         default: break;
     }
+}
+
+void TPlotWindow::ReadoutChanged() {
+    if (readout_ && readout_->Shown()) readout_->Update(view_->State().ReadoutTexts());
 }
 
 void TPlotWindow::SurfaceChanged() {

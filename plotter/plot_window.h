@@ -13,6 +13,7 @@
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_view.h"
+#include "plotter/readout_form.h"
 
 namespace nv {
 
@@ -40,6 +41,8 @@ public:
 
     TPlotView& View() { return *view_; }
     const platform::TBitmap& Surface() const { return bitmap_; }
+    // The coordinate readout, made when first shown.
+    TReadoutForm* Readout() { return readout_.get(); }
     void WndProc(platform::Msg& msg) override;
 
     void SetRunSpeed(int speed);
@@ -69,6 +72,7 @@ private:
     void CloseFinished() override {
         if (OnCloseFinished) OnCloseFinished();
     }
+    void ReadoutChanged() override;
     void RunEnded() override {
         if (OnRunEnded) OnRunEnded();
     }
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<TCanvasPlotSurface> surface_;
     std::unique_ptr<TPlotView> view_;
     std::unique_ptr<TInputHost> prompt_;
+    std::unique_ptr<TReadoutForm> readout_;
     TErrorDlg* errorDialog_;
     bool panPosted_ = false;
     std::string fileName_;

@@ -242,6 +242,10 @@ void TMainForm::ApplyBarSettings() {
 
 bool TMainForm::Start(const std::vector<std::string>& params) {
     bench_.FormCreate();
+    // The password manager is created after the main window has read the
+    // settings, so that it binds the user list and the activity log of the
+    // common folder those name (COMMONDIR), not of the one before.
+    PwordForm().FormCreate();
     ApplyBarSettings();
     LoadMachineNames();
     frame_.Show();

@@ -125,7 +125,9 @@ void ApplyMachineFileText(const std::string& text, TMachineParameters& table) {
         if (n < 1 || n > (kind == 'I' ? ParamIntCount : ParamRealCount)) continue;
         std::string value = line.size() > 7 ? line.substr(7) : "";
         if (kind == 'S') {
-            std::string s = value.substr(0, ParamStringLength);
+            // A NUL ends the string, as it does in the settings file the
+            // table is saved to (a NUL there could not be written).
+            std::string s = value.substr(0, std::min(value.find('\0'), static_cast<size_t>(ParamStringLength)));
             if (s.find(NoStringValue) != std::string::npos) s = NoStringValue;
             table.PVS[static_cast<size_t>(n)] = s;
             continue;

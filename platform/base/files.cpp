@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -254,19 +255,68 @@ std::string ProgramFolder() {
     return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
 }
 
-std::string PrivateTempFolder() {
-    static std::mutex m;
-    static std::string folder;
-    std::lock_guard<std::mutex> lock(m);
-    if (!folder.empty() && DirectoryExists(folder)) return folder;
+namespace {
+
+std::mutex g_tempMutex;
+std::string g_tempFolder;  // with its trailing '/'
+pid_t g_tempOwner = 0;     // the process that made it
+
+std::string TempBase() {
     const char* t = std::getenv("TMPDIR");
-    std::string base = (t && *t) ? t : "/tmp";
-    std::string tmpl = IncludeTrailingPathDelimiter(base) + "norvane-XXXXXX";
+    return IncludeTrailingPathDelimiter((t && *t) ? t : "/tmp");
+}
+
+// "norvane-<pid>-XXXXXX": the pid of the run that made the folder, or 0.
+long TempFolderPid(const std::string& name) {
+    const std::string prefix = "norvane-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t i = prefix.size(), j = i;
+    while (j < name.size() && name[j] >= '0' && name[j] <= '9' && j - i < 10) ++j;
+    if (j == i || j >= name.size() || name[j] != '-' || name.size() - j - 1 != 6) return 0;
+    return std::strtol(name.substr(i, j - i).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+std::string PrivateTempFolder() {
+    std::lock_guard<std::mutex> lock(g_tempMutex);
+    // A forked child makes its own, so that it never removes its parent's.
+    if (!g_tempFolder.empty() && g_tempOwner == ::getpid() && DirectoryExists(g_tempFolder)) return g_tempFolder;
+    std::string tmpl = TempBase() + "norvane-" + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) return {};
-    folder = IncludeTrailingPathDelimiter(buf.data());
-    return folder;
+    g_tempFolder = IncludeTrailingPathDelimiter(buf.data());
+    g_tempOwner = ::getpid();
+    return g_tempFolder;
+}
+
+void RemovePrivateTempFolder() {
+    std::lock_guard<std::mutex> lock(g_tempMutex);
+    if (g_tempFolder.empty() || g_tempOwner != ::getpid()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(ExcludeTrailingPathDelimiter(g_tempFolder), ec);  // links are removed, not followed
+    g_tempFolder.clear();
+    g_tempOwner = 0;
+}
+
+int SweepStaleTempFolders() {
+    const std::string base = TempBase();
+    int removed = 0;
+    for (const std::string& name : ListDirectory(ExcludeTrailingPathDelimiter(base))) {
+        const long pid = TempFolderPid(name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        struct stat st;
+        const std::string path = base + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // Only a run that is surely gone: a process that exists, even one we
+        // may not signal, keeps its folder.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        if (!ec) ++removed;
+    }
+    return removed;
 }
 
 std::string CreateTempFile(const std::string& prefix, const std::string& suffix, const std::string& dir) {

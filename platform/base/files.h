@@ -63,8 +63,15 @@ std::string ConfigFolder();
 std::string HomeFolder();
 // The folder of the running program, with the trailing '/'; "" when unknown.
 std::string ProgramFolder();
-// A private 0700 folder for the program's temporary files, created on first use.
+// A private 0700 folder for the program's temporary files, created on first
+// use in $TMPDIR (or /tmp) as "norvane-<pid>-XXXXXX".
 std::string PrivateTempFolder();
+// Removes the private folder with everything in it; the program calls it at
+// a normal exit. Only the process that made the folder removes it.
+void RemovePrivateTempFolder();
+// Removes the private folders of runs that are gone (a crash, a kill): those
+// of this user whose process no longer exists. Returns how many went.
+int SweepStaleTempFolders();
 // Creates a new, empty file prefix + unique text + suffix in `dir` (the
 // private temporary folder when empty) with mode 0600 and O_EXCL; the file is
 // kept. Returns the path, or "" on failure.

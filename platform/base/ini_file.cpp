@@ -1,7 +1,9 @@
 #include "platform/base/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +42,9 @@ IniDocument::Line IniDocument::MakeLine(std::string text) {
                 l.name = Trim(t.substr(0, eq));
                 std::string v = Trim(t.substr(eq + 1));
                 if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+                // A value is a C string to the profile routines: a NUL byte
+                // ends it (and no value that cannot be written back is read).
+                if (size_t nul = v.find('\0'); nul != std::string::npos) v.resize(nul);
                 l.value = std::move(v);
             }
         }
@@ -49,6 +54,7 @@ IniDocument::Line IniDocument::MakeLine(std::string text) {
 
 void IniDocument::Parse(std::string_view bytes) {
     lines_.clear();
+    index_.valid = false;
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     size_t i = 0, n = bytes.size();
     while (i < n) {
@@ -70,10 +76,41 @@ std::string IniDocument::Serialize() const {
     return out;
 }
 
-long IniDocument::FindSection(std::string_view section) const {
+long IniDocument::ScanSection(std::string_view section) const {
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].kind == Line::Section && SameText(lines_[i].name, section)) return static_cast<long>(i);
     return -1;
+}
+
+namespace {
+std::string KeyIndexName(size_t header, std::string_view key) {
+    return std::to_string(header) + '\n' + UpperCase(std::string(key));
+}
+}  // namespace
+
+void IniDocument::BuildIndex() const {
+    index_.sections.clear();
+    index_.keys.clear();
+    size_t header = 0;
+    bool inSection = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.kind == Line::Section) {
+            // Only the first section of a name is ever read; keys of a later
+            // one are not indexed.
+            inSection = index_.sections.emplace(UpperCase(l.name), i).second;
+            header = i;
+        } else if (l.kind == Line::Key && inSection) {
+            index_.keys.emplace(KeyIndexName(header, l.name), i);  // the first of two equal keys wins
+        }
+    }
+    index_.valid = true;
+}
+
+long IniDocument::FindSection(std::string_view section) const {
+    if (!index_.valid) BuildIndex();
+    auto it = index_.sections.find(UpperCase(std::string(Trim(section))));
+    return it == index_.sections.end() ? -1 : static_cast<long>(it->second);
 }
 
 size_t IniDocument::SectionEnd(size_t header) const {
@@ -83,6 +120,12 @@ size_t IniDocument::SectionEnd(size_t header) const {
 }
 
 long IniDocument::FindKey(size_t header, std::string_view key) const {
+    if (!index_.valid) BuildIndex();
+    auto it = index_.keys.find(KeyIndexName(header, Trim(key)));
+    return it == index_.keys.end() ? -1 : static_cast<long>(it->second);
+}
+
+long IniDocument::ScanKey(size_t header, std::string_view key) const {
     size_t end = SectionEnd(header);
     for (size_t i = header + 1; i < end; ++i)
         if (lines_[i].kind == Line::Key && SameText(lines_[i].name, key)) return static_cast<long>(i);
@@ -128,7 +171,15 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
 
 std::vector<std::pair<std::string, std::string>> IniDocument::Values(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& k : Keys(section)) out.emplace_back(k, Get(section, k));
+    long s = FindSection(section);
+    if (s < 0) return out;
+    size_t end = SectionEnd(static_cast<size_t>(s));
+    for (size_t i = static_cast<size_t>(s) + 1; i < end; ++i) {
+        if (lines_[i].kind != Line::Key) continue;
+        // A repeated key shows the value of its first line, as Get does.
+        long first = FindKey(static_cast<size_t>(s), lines_[i].name);
+        out.emplace_back(lines_[i].name, lines_[first < 0 ? i : static_cast<size_t>(first)].value);
+    }
     return out;
 }
 
@@ -157,14 +208,15 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!ValidSectionName(section) || !ValidKey(key) || !ValidValue(value))
         throw EIniFileException("Invalid INI entry [" + std::string(section) + "] " + std::string(key));
     std::string text = Trim(key) + "=" + std::string(value);
-    long s = FindSection(section);
+    long s = LookSection(section);
     if (s < 0) {
+        index_.valid = false;
         if (!lines_.empty() && lines_.back().kind != Line::Blank) lines_.push_back(MakeLine(""));
         lines_.push_back(MakeLine("[" + Trim(section) + "]"));
         lines_.push_back(MakeLine(text));
         return;
     }
-    long k = FindKey(static_cast<size_t>(s), key);
+    long k = LookKey(static_cast<size_t>(s), key);
     if (k >= 0) {
         lines_[static_cast<size_t>(k)] = MakeLine(text);
         return;
@@ -174,20 +226,24 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     size_t at = static_cast<size_t>(s) + 1;
     for (size_t i = at; i < end; ++i)
         if (lines_[i].kind == Line::Key || lines_[i].kind == Line::Other) at = i + 1;
+    index_.valid = false;
     lines_.insert(lines_.begin() + static_cast<long>(at), MakeLine(text));
 }
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
-    long s = FindSection(section);
+    long s = LookSection(section);
     if (s < 0) return;
-    long k = FindKey(static_cast<size_t>(s), key);
-    if (k >= 0) lines_.erase(lines_.begin() + k);
+    long k = LookKey(static_cast<size_t>(s), key);
+    if (k < 0) return;
+    index_.valid = false;
+    lines_.erase(lines_.begin() + k);
 }
 
 void IniDocument::EraseSection(std::string_view section) {
-    long s = FindSection(section);
+    long s = LookSection(section);
     if (s < 0) return;
     size_t end = SectionEnd(static_cast<size_t>(s));
+    index_.valid = false;
     lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<long>(end));
 }
 
@@ -199,17 +255,25 @@ void IniDocument::ReplaceSection(std::string_view section,
             throw EIniFileException("Invalid INI entry [" + std::string(section) + "] " + k);
     std::vector<Line> body;
     for (const auto& [k, v] : values) body.push_back(MakeLine(Trim(k) + "=" + v));
-    long s = FindSection(section);
+    long s = LookSection(section);
+    index_.valid = false;
     if (s < 0) {
         if (!lines_.empty() && lines_.back().kind != Line::Blank) lines_.push_back(MakeLine(""));
         lines_.push_back(MakeLine("[" + Trim(section) + "]"));
         lines_.insert(lines_.end(), body.begin(), body.end());
         return;
     }
-    size_t end = SectionEnd(static_cast<size_t>(s));
-    for (size_t i = end; i > static_cast<size_t>(s) + 1; --i)
-        if (lines_[i - 1].kind == Line::Key || lines_[i - 1].kind == Line::Other) lines_.erase(lines_.begin() + static_cast<long>(i - 1));
-    lines_.insert(lines_.begin() + s + 1, body.begin(), body.end());
+    // One pass: the header, the new body, then the section's blank lines and
+    // comments, then everything after it.
+    const size_t header = static_cast<size_t>(s), end = SectionEnd(header);
+    std::vector<Line> out;
+    out.reserve(lines_.size() + body.size());
+    std::move(lines_.begin(), lines_.begin() + static_cast<long>(header) + 1, std::back_inserter(out));
+    std::move(body.begin(), body.end(), std::back_inserter(out));
+    for (size_t i = header + 1; i < end; ++i)
+        if (lines_[i].kind != Line::Key && lines_[i].kind != Line::Other) out.push_back(std::move(lines_[i]));
+    std::move(lines_.begin() + static_cast<long>(end), lines_.end(), std::back_inserter(out));
+    lines_ = std::move(out);
 }
 
 // -------------------------------------------------------------------- IniFile

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,12 +62,27 @@ private:
         std::string value;  // key value, trimmed and unquoted
     };
     // Index of the header line of the first section of that name, or -1.
+    // Readers go through an index of sections and keys, built on the first
+    // look-up after a change of the line structure, so reading a section of
+    // many thousand keys costs one pass; writers scan while the index is
+    // stale, so a run of insertions does not rebuild it each time.
     long FindSection(std::string_view section) const;
     // One past the last line of the section that starts at header.
     size_t SectionEnd(size_t header) const;
     long FindKey(size_t header, std::string_view key) const;
+    long ScanSection(std::string_view section) const;
+    long ScanKey(size_t header, std::string_view key) const;
+    long LookSection(std::string_view section) const { return index_.valid ? FindSection(section) : ScanSection(section); }
+    long LookKey(size_t header, std::string_view key) const { return index_.valid ? FindKey(header, key) : ScanKey(header, key); }
+    void BuildIndex() const;
     static Line MakeLine(std::string text);
     std::vector<Line> lines_;
+    struct Index {
+        bool valid = false;
+        std::unordered_map<std::string, size_t> sections;  // upper-case name: header line
+        std::unordered_map<std::string, size_t> keys;      // header line, '\n', upper-case key: line
+    };
+    mutable Index index_;
 };
 
 // Reads and writes keys of one file, each call opening the file afresh (a

@@ -15,22 +15,65 @@ namespace {
 
 const char* const kFolders = "FOLDERS";
 
-// The number of the entry that registers fileName (letter case ignored), or 0.
-// Entry 1 is looked at even when the count says there is none.
+// Entry numbers beyond this are a damaged register, not a shop's history.
+constexpr int kMaxFolders = 1000000;
+
+// The number of an "FN<i>" key (i = 1..kMaxFolders, no leading zero), or 0.
+int EntryOfKey(const std::string& key) {
+    if (key.size() < 3 || key.size() > 9 || (key[0] != 'F' && key[0] != 'f') || (key[1] != 'N' && key[1] != 'n') ||
+        key[2] == '0')
+        return 0;
+    int n = 0;
+    for (size_t k = 2; k < key.size(); ++k) {
+        if (key[k] < '0' || key[k] > '9') return 0;
+        n = n * 10 + (key[k] - '0');
+    }
+    return n <= kMaxFolders ? n : 0;
+}
+
+// The number of the entry that registers fileName (letter case ignored), or 0:
+// the lowest one within the count (entry 1 is looked at even when the count
+// says there is none), found in one pass over the register.
 int EntryNumber(const IniDocument& d, const std::string& fileName, int count) {
     const std::string name = UpperCase(fileName);
-    for (int i = 1; i == 1 || i <= count; ++i) {
-        const std::string key = "FN" + std::to_string(i);
-        if (d.ValueExists(kFolders, key) && UpperCase(d.Get(kFolders, key, "")) == name) return i;
+    int best = 0;
+    for (const auto& [key, value] : d.Values(kFolders)) {
+        const int i = EntryOfKey(key);
+        if (i < 1 || (i > count && i != 1) || (best && i >= best)) continue;
+        if (UpperCase(value) == name) best = i;
     }
-    return 0;
+    return best;
+}
+
+// The highest entry the register holds.
+int HighestEntry(const IniDocument& d) {
+    int highest = 0;
+    for (const std::string& key : d.Keys(kFolders)) highest = std::max(highest, EntryOfKey(key));
+    return highest;
+}
+
+// MAXFOLDER as far as it can be true: a count that is no number, or one past
+// what a register holds, gives the highest entry present.
+int StoredFolderCount(const IniDocument& d) {
+    const int stored = StrToIntDef(d.Get(kFolders, "MAXFOLDER", "0"), -1);
+    if (stored >= 0 && stored <= kMaxFolders) return stored;
+    return HighestEntry(d);
+}
+
+// The folder of entry i below the root: its FL value when that is one plain
+// name, else the entry's number, so that no register value leads outside
+// the assets root.
+std::string EntryFolder(const IniDocument& d, int i) {
+    const std::string num = std::to_string(i);
+    const std::string fl = d.Get(kFolders, "FL" + num, "");
+    return !fl.empty() && SafeFileNameComponent(fl) == fl ? fl : num;
 }
 
 }  // namespace
 
 void TAssetmgr::Open(const std::string& rootFolder) {
     root_ = IncludeTrailingPathDelimiter(rootFolder);
-    count_ = IniFile(IniPath()).ReadInteger(kFolders, "MAXFOLDER", 0);
+    count_ = StoredFolderCount(IniFile(IniPath()).Load());
 }
 
 bool TAssetmgr::IsRegistrable(const std::string& fileName) {
@@ -45,7 +88,7 @@ bool TAssetmgr::FindFolder(const std::string& fileName, std::string& folder) con
     IniDocument d = IniFile(IniPath()).Load();
     const int i = EntryNumber(d, fileName, count_);
     if (i == 0) return false;
-    folder = root_ + d.Get(kFolders, "FL" + std::to_string(i), "");
+    folder = root_ + EntryFolder(d, i);
     return true;
 }
 
@@ -54,7 +97,7 @@ bool TAssetmgr::AddFolder(const std::string& fileName, std::string& folder) {
     IniFile file(IniPath());
     IniDocument d = file.Load();
     // The file's count wins over ours, so that numbers are never issued twice.
-    int n = std::max(count_, StrToIntDef(d.Get(kFolders, "MAXFOLDER", "0"), 0)) + 1;
+    int n = std::max({count_, StoredFolderCount(d), HighestEntry(d)}) + 1;
     std::string num = std::to_string(n);
     folder = root_ + num;
     ForceDirectories(folder);

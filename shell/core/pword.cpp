@@ -119,7 +119,16 @@ TPwordForm::ListState TPwordForm::UserListState() {
         if (!ReadFileBytes(file, bytes)) return ListState::Unreadable;
     }
     try {
-        return db_.GetNumRecords() > 0 && !db_.GetIndex().empty() ? ListState::Usable : ListState::Empty;
+        const int count = db_.GetNumRecords();
+        const std::string damaged = db_.DamagedCount();
+        if (!damaged.empty() && damageReportedFor_ != file) {
+            // Said once per list; the count the index gives is used, so an
+            // administrator can still log in (or be created) and repair it.
+            damageReportedFor_ = file;
+            ErrorBox("The User List (" + ExtractFileName(file) + ") Is Damaged: its entry count reads " + damaged +
+                     ", but it holds " + std::to_string(count) + " user(s). The users it holds are used.");
+        }
+        return count > 0 && !db_.GetIndex().empty() ? ListState::Usable : ListState::Empty;
     } catch (const Exception&) {
         return ListState::Unreadable;
     }

@@ -163,6 +163,7 @@ private:
     std::string logFileName_;
     bool loggingOn_ = false;
     int failures_ = 0;
+    std::string damageReportedFor_;  // the user list whose damaged count was reported
     uint8_t legacyKey_ = 0xA5;
     FailureDelay delay_;
 };

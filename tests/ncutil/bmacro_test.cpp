@@ -152,5 +152,25 @@ TEST(BMacro, VariableTableIsBounded) {
     EXPECT_EQ(r.ErrorText, "More than 1000] Variables Defined");
 }
 
+// A generated program of 2,000 blocks (assignments, WHILE loops, IF/GOTO
+// jumps, expressions with the macro functions) gives the output an
+// independent Python model of those statements gives.
+TEST(BMacro, AgreesWithAnIndependentModelOnAGeneratedProgram) {
+    test::TempDir dir;
+    const std::string model = std::string(NV_TEST_DIR) + "/bmacro_model.py";
+    std::string out;
+    ASSERT_EQ(test::RunProgram({test::Python3(), model, "generate", "2000", dir.File("M.NC")}, out), 0);
+    ASSERT_EQ(test::RunProgram({test::Python3(), model, "run", dir.File("M.NC"), dir.File("M.OUT")}, out), 0) << out;
+    Lines program, expected;
+    std::string text = test::ReadFile(dir.File("M.NC")), want = test::ReadFile(dir.File("M.OUT"));
+    for (size_t s = 0, e; (e = text.find("\r\n", s)) != std::string::npos; s = e + 2) program.push_back(text.substr(s, e - s));
+    for (size_t s = 0, e; (e = want.find("\r\n", s)) != std::string::npos; s = e + 2) expected.push_back(want.substr(s, e - s));
+    ASSERT_GT(expected.size(), 1000u);
+    TBMacroResult r = RunMacro(program);
+    EXPECT_EQ(r.ErrorCode, 0) << r.ErrorText;
+    ASSERT_EQ(r.Output.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(r.Output[k], expected[k]) << "output line " << k + 1;
+}
+
 }  // namespace
 }  // namespace nv

@@ -7,12 +7,18 @@ Both programs are run through `rs274 -g` (their header lines first); the
 input's moves, transformed, must be the output's moves within 1e-4.
 Prints "OK" or the first difference.
 """
+import fcntl
 import math
 import os
 import re
 import subprocess
 import sys
 import tempfile
+
+
+# rs274 runs that overlap disturb each other (they give no moves): every run
+# of this script holds a lock on the script file itself while it calls rs274.
+_lock = open(__file__, "rb")
 
 
 def moves(header, path):
@@ -22,7 +28,11 @@ def moves(header, path):
         ngc = os.path.join(d, "p.ngc")
         with open(ngc, "w") as f:
             f.write(header.replace(";", "\n") + "\n" + body + "\nM2\n")
-        out = subprocess.run(["rs274", "-g", ngc], capture_output=True, text=True, cwd=d, timeout=60).stdout
+        fcntl.flock(_lock, fcntl.LOCK_EX)
+        try:
+            out = subprocess.run(["rs274", "-g", ngc], capture_output=True, text=True, cwd=d, timeout=60).stdout
+        finally:
+            fcntl.flock(_lock, fcntl.LOCK_UN)
     result = []
     for line in out.splitlines():
         m = re.search(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)", line)

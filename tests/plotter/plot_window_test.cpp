@@ -165,3 +165,25 @@ TEST(PlotWindow, ClosingDuringARunFreesTheWindowAfterTheLoop) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(PlotWindow, TheReadoutFollowsTheRun) {
+    Window f;
+    f.w->View().RunPlotCommand(10);
+    ASSERT_NE(f.w->Readout(), nullptr);
+    EXPECT_TRUE(f.w->Readout()->Shown());
+    EXPECT_EQ(f.w->Readout()->LabelText(9), "Tool : 0");
+    f.Plot({"G0 X1.5 Y-2", "T3 M6", "G1 X4 F10"});
+    EXPECT_EQ(f.w->Readout()->LabelText(0), "X   1.5000");  // stopped at the tool change
+    f.w->View().Run();
+    EXPECT_EQ(f.w->Readout()->LabelText(0), "X   4.0000");
+    EXPECT_EQ(f.w->Readout()->LabelText(1), "Y  -2.0000");
+    EXPECT_EQ(f.w->Readout()->LabelText(9), "Tool : 3");
+    f.w->View().RunPlotCommand(10);
+    EXPECT_FALSE(f.w->Readout()->Shown());
+}
+
+}  // namespace
+}  // namespace nv

@@ -177,6 +177,17 @@ TEST_F(MainFormTest, BarSettingsHideMenusAndToolPages) {
     EXPECT_TRUE(form->Frame().ItemVisible(form->Menu("&File")));
 }
 
+// The settings are read first: after a COMMONDIR change the password
+// manager guards the program with the new folder's user list and log.
+TEST_F(MainFormTest, ThePasswordManagerUsesTheCommonFolderOfTheSettings) {
+    const std::string moved = env->env.File("moved") + "/";
+    ASSERT_TRUE(platform::ForceDirectories(moved));
+    test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nCOMMONDIR=" + moved + "\r\n");
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(PwordForm().UserListFileName(), moved + "ZVXPWL.INI");
+    EXPECT_EQ(PwordForm().LogFileName(), moved + "ZVXDNC.LOG");
+}
+
 // A new window is active with its editor taking the keys; lines typed at its
 // end stay in sight; an emptied program can be saved; once the last window
 // closes the status bar and the save commands show no program.

@@ -80,6 +80,21 @@ TEST(MachineDefinitions, AHugeNumberIsBounded) {
     EXPECT_EQ(rc, 0);
 }
 
+// A machine of 40,000 macro lines is exported in one pass over its section.
+TEST(MachineSettingsFile, ALargeSectionExportsWithinBounds) {
+    test::MachineEnv env;
+    std::string ini = "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\n";
+    for (int i = 1; i <= 40000; ++i) ini += "M" + std::to_string(1 + i % 100) + "L" + std::to_string(i) + "=G01 X" + std::to_string(i) + "\r\n";
+    test::WriteFile(MachinesIniPath, ini);
+    const std::string zvs = env.File("HAAS.ZVS");
+    // A pass per key took seconds; one pass takes a small part of the bound.
+    int rc = test::RunBounded([&] { ExportMachineSettings(MachinesIniPath, "Haas", zvs); }, 1u << 30, 3);
+    EXPECT_EQ(rc, 0);
+    const std::string out = test::ReadFile(zvs);
+    EXPECT_NE(out.find("M1L40000=G01 X40000\r\n"), std::string::npos);
+    EXPECT_NE(out.find("M2L1=G01 X1\r\n"), std::string::npos);
+}
+
 TEST(MachineDefinitions, NewNamesAreChecked) {
     test::MachineEnv env;
     RegisterMachineName(MachinesIniPath, "Mill");

@@ -65,6 +65,18 @@ TEST(ParameterTable, MachineFileFormat) {
     EXPECT_EQ(r.PVI[11], 1);    // no 32-bit integer: refused
 }
 
+// A NUL byte in a machine file's string ends it, so the machine can still be saved.
+TEST(ParameterTable, ANulInAMachineFileStringKeepsTheMachineSavable) {
+    test::MachineEnv env;
+    RegisterMachineName(MachinesIniPath, "Mill");
+    TMachineParameters t;
+    t.SetNewMachine();
+    ApplyMachineFileText(std::string("S    5 AB\0CD\r\n", 15), t);
+    EXPECT_EQ(t.PVS[5], "AB");
+    EXPECT_TRUE(SaveParameters(MachinesIniPath, "Mill", t));
+    EXPECT_EQ(IniFile(MachinesIniPath).ReadString("Mill", "PVS5", ""), "AB");
+}
+
 TEST(ParameterTable, MachineFileRoundTrip) {
     test::TempDir dir;
     TMachineParameters t;

@@ -217,3 +217,48 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
 
 }  // namespace
 }  // namespace nv::platform
+
+namespace nv::platform {
+namespace {
+
+// Reads after every kind of change see the lines as they now stand (the
+// look-up index follows insertions, deletions and replaced sections).
+TEST(IniDocument, ReadsFollowEveryChange) {
+    IniDocument d("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n");
+    EXPECT_EQ(d.Get("B", "y"), "2");
+    d.Set("A", "new", "n");  // inserted before [B]: every later line moves
+    EXPECT_EQ(d.Get("B", "Y"), "2");
+    EXPECT_EQ(d.Get("a", "NEW"), "n");
+    EXPECT_EQ(d.Get("A", "z", "-"), "-");  // the second [a] is never read
+    d.DeleteKey("A", "x");
+    EXPECT_EQ(d.Get("A", "x", "-"), "-");
+    EXPECT_EQ(d.Get("B", "y"), "2");
+    d.ReplaceSection("B", {{"p", "1"}, {"q", "2"}});
+    EXPECT_EQ(d.Get("B", "y", "-"), "-");
+    EXPECT_EQ(d.Get("B", "q"), "2");
+    d.EraseSection("A");
+    EXPECT_EQ(d.Get("B", "p"), "1");
+    EXPECT_EQ(d.Get("A", "new", "-"), "-");
+    EXPECT_EQ(d.Get("A", "z"), "3");  // the other [a] is now the first
+    IniDocument dup("[S]\r\nk=first\r\nk=second\r\n");
+    EXPECT_EQ(dup.Values("S"), (std::vector<std::pair<std::string, std::string>>{{"k", "first"}, {"k", "first"}}));
+}
+
+}  // namespace
+}  // namespace nv::platform
+
+namespace nv::platform {
+namespace {
+
+// A NUL byte ends a value, as it does for the profile routines, so that a
+// value read can always be written back.
+TEST(IniDocument, ANulByteEndsTheValue) {
+    IniDocument d(std::string("[Mill]\r\nEDDESC=Haas\0junk\r\nX=1\r\n", 30));
+    EXPECT_EQ(d.Get("Mill", "EDDESC"), "Haas");
+    EXPECT_EQ(d.Get("Mill", "X"), "1");
+    IniDocument copy;
+    for (const auto& [k, v] : d.Values("Mill")) EXPECT_NO_THROW(copy.Set("Mill", k, v)) << k;
+}
+
+}  // namespace
+}  // namespace nv::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "settings_test_env.h"
@@ -60,6 +62,56 @@ TEST(AssetManager, RenamedTwiceStillFollowsTheFile) {
     ASSERT_TRUE(m.FindFolder("/p/new.nc", folder));
     EXPECT_EQ(folder, dir.Path() + "/1");
     EXPECT_FALSE(m.FindFolder("/p/Mid.nc", folder));
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// Generated hostile registers: a garbled count, a register of 20,000
+// programs and folder values that point elsewhere. Each is handled within a
+// bound on time and memory, and no companion lands outside the root.
+TEST(AssetManager, HostileRegistersAreBoundedAndConfined) {
+    test::TempDir dir;
+    const std::string ini = dir.File("ASSETS.INI");
+    test::WriteFile(ini, "[FOLDERS]\r\nMAXFOLDER=2147483647\r\nFN1=/JOBS/A.NC\r\nFL1=1\r\nFN7=/JOBS/B.NC\r\nFL7=7\r\n");
+    int rc = test::RunBounded([&] {
+        TAssetmgr m;
+        m.Open(dir.Path());
+        std::string folder;
+        if (!m.FindFolder("/jobs/b.nc", folder) || folder != dir.Path() + "/7") throw std::runtime_error("find");
+        if (m.FindFolder("/jobs/none.nc", folder)) throw std::runtime_error("found none");
+        if (!m.AddFolder("/jobs/c.nc", folder) || folder != dir.Path() + "/8") throw std::runtime_error("add " + folder);
+    }, 256u << 20, 10);
+    EXPECT_EQ(rc, 0);
+
+    std::string big = "[FOLDERS]\r\nMAXFOLDER=20000\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        const std::string n = std::to_string(i);
+        big += "FN" + n + "=/JOBS/P" + n + ".NC\r\nFL" + n + "=" + n + "\r\n";
+    }
+    test::WriteFile(ini, big);
+    rc = test::RunBounded([&] {
+        TAssetmgr m;
+        m.Open(dir.Path());
+        std::string folder;
+        for (int k = 0; k < 20; ++k)
+            if (!m.FindFolder("/jobs/p20000.nc", folder) || folder != dir.Path() + "/20000") throw std::runtime_error("find");
+    }, 512u << 20, 20);
+    EXPECT_EQ(rc, 0);
+
+    test::WriteFile(ini, "[FOLDERS]\r\nMAXFOLDER=4\r\nFN1=/JOBS/A.NC\r\nFL1=../../outside\r\nFN2=/JOBS/B.NC\r\nFL2=/etc\r\n"
+                         "FN3=/JOBS/C.NC\r\nFL3=sub/dir\r\nFN4=/JOBS/D.NC\r\nFL4=..\r\n");
+    TAssetmgr m;
+    m.Open(dir.Path());
+    const char* files[] = {"/jobs/a.nc", "/jobs/b.nc", "/jobs/c.nc", "/jobs/d.nc"};
+    for (int i = 0; i < 4; ++i) {
+        std::string folder;
+        ASSERT_TRUE(m.FindFolder(files[i], folder));
+        EXPECT_EQ(folder, dir.Path() + "/" + std::to_string(i + 1)) << files[i];
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/base/datetime.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
@@ -212,6 +214,45 @@ TEST_F(PwordFixture, OldScrambledPasswordsAreRehashedAtLogin) {
     EXPECT_TRUE(platform::VerifyPasswordHash(stored, "OldPw"));
     form.LogOff();
     ASSERT_TRUE(form.Login(Answers({{"Smith", "OldPw"}})));
+}
+
+// A garbled count in the user list neither exhausts memory nor locks the
+// administrator out: it is reported, and the users the index holds count.
+TEST_F(PwordFixture, AGarbledEntryCountIsReportedAndBounded) {
+    UseSecurity = true;
+    ASSERT_TRUE(form.CreateAdministrator("admin", "Secret1"));
+    const std::string list = form.UserListFileName();
+    const std::string whole = test::ReadFile(list);
+    for (const char* count : {"2147483647", "70000000", "-5", "x"}) {
+        SCOPED_TRACE(count);
+        platform::IniDocument doc(whole);
+        doc.Set("Defaults", "_Entries", count);
+        platform::IniFile(list).Save(doc);
+        env.boxes.clear();
+        int rc = test::RunBounded([&] {
+            TPwordForm f;
+            f.FormCreate();
+            f.SetFailureDelay([](int) {});
+            if (f.NeedsAdministrator()) throw std::runtime_error("locked out");
+            if (!f.Login(Answers({{"admin", "Secret1"}}))) throw std::runtime_error("login");
+        }, 512u << 20, 20);
+        EXPECT_EQ(rc, 0);
+        TPwordForm f;
+        f.FormCreate();
+        EXPECT_FALSE(f.NeedsAdministrator());
+        ASSERT_EQ(env.boxes.size(), 1u);
+        EXPECT_NE(env.boxes[0].find("Is Damaged"), std::string::npos) << env.boxes[0];
+        EXPECT_NE(env.boxes[0].find(count), std::string::npos) << env.boxes[0];
+    }
+    // An index emptied by the damage: an administrator can be created again.
+    platform::IniDocument doc(whole);
+    doc.EraseSection("Index");
+    doc.Set("Defaults", "_Entries", "70000000");
+    platform::IniFile(list).Save(doc);
+    TPwordForm f;
+    f.FormCreate();
+    EXPECT_TRUE(f.NeedsAdministrator());
+    EXPECT_TRUE(f.CreateAdministrator("admin2", "Secret2"));
 }
 
 TEST_F(PwordFixture, ManagerListAndSelection) {

@@ -1,0 +1,43 @@
+#include "plotter/readout_form.h"
+
+#include "platform/gui/component.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/static_text.h"
+
+namespace nv {
+
+using namespace platform;
+
+TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
+    form_->SetCaption("Coordinate Readout");
+    auto* panel = new TPanel(form_.get(), form_.get());
+    panel->SetAlign(TAlign::alClient);
+    panel->SetPanelColor(clBlack);
+    panel->SetFlow(TFlowStyle::fsTopToBottom, 2);
+    const char* initial[10] = {"X   0.0000", "Y   0.0000", "Z   0.0000", "T   0.0000", "TT  0.0000",
+                               "A   0.0000", "B   0.0000", "C   0.0000", "F   0.0000", "Tool :"};
+    for (int i = 0; i < 10; ++i) {
+        labels_[i] = new TStaticText(form_.get(), nullptr, initial[i]);
+        labels_[i]->SetShowAccelChar(false);
+        panel->FlowChild(*labels_[i]);
+    }
+    form_->SetBounds(0, 0, 260, 300);
+}
+
+TReadoutForm::~TReadoutForm() = default;
+
+void TReadoutForm::SetShown(bool on) {
+    shown_ = on;
+    form_->SetVisible(on);
+}
+
+void TReadoutForm::Update(const TReadoutTexts& t) {
+    const std::string* texts[10] = {&t.X, &t.Y, &t.Z, &t.T, &t.TT, &t.A, &t.B, &t.C, &t.F, &t.Tool};
+    for (int i = 0; i < 10; ++i) labels_[i]->SetCaption(*texts[i]);
+}
+
+std::string TReadoutForm::LabelText(int index) const {
+    return index >= 0 && index < 10 ? labels_[index]->Caption() : std::string();
+}
+
+}  // namespace nv
