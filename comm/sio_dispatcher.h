@@ -234,6 +234,8 @@ public:
     virtual bool DeviceModemStatus(uint8_t& states) = 0;
     virtual bool DeviceSetBreak(bool on) = 0;
     virtual bool DeviceSetRS485(bool on) { return false; }
+    // Bytes the device driver holds that have not left the line yet.
+    virtual int DeviceOutPending() { return 0; }
     virtual int ProcessCommunications();
     void ReleaseBuffers();
 

@@ -673,6 +673,9 @@ void TSioCustomComPort::ProcessCommunications() {
 
 int TSioCustomComPort::InBuffUsed() { return state_ == PortState::Open ? dispatcher_->InBuffUsed() : 0; }
 int TSioCustomComPort::OutBuffUsed() { return state_ == PortState::Open ? dispatcher_->OutBuffUsed() : 0; }
+int TSioCustomComPort::OutPending() {
+    return state_ == PortState::Open ? dispatcher_->OutBuffUsed() + dispatcher_->DeviceOutPending() : 0;
+}
 int TSioCustomComPort::OutBuffFree() { return state_ == PortState::Open ? dispatcher_->OutBuffFree() : outSize_; }
 bool TSioCustomComPort::DSR() { return state_ == PortState::Open && dispatcher_->CheckDSR() == 1; }
 bool TSioCustomComPort::CTS() { return state_ == PortState::Open && dispatcher_->CheckCTS() == 1; }

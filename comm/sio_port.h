@@ -175,6 +175,9 @@ public:
     void ProcessCommunications();
     int InBuffUsed();
     int OutBuffUsed();
+    // The output buffer and what the driver still holds: 0 once every byte
+    // written has left (closing the port discards what is still held).
+    int OutPending();
     int OutBuffFree();
     bool DSR();
     bool CTS();

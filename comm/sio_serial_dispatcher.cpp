@@ -171,6 +171,11 @@ int TSioWin32Dispatcher::DeviceFlush(int queue) {
     return 0;
 }
 
+int TSioWin32Dispatcher::DeviceOutPending() {
+    std::lock_guard<std::mutex> lock(devMutex_);
+    return dev_.OutQueue();
+}
+
 uint32_t TSioWin32Dispatcher::DeviceErrorStatus(TComStat& status) {
     status = {};
     {

@@ -37,6 +37,7 @@ public:
     bool DeviceModemStatus(uint8_t& states) override;
     bool DeviceSetBreak(bool on) override;
     bool DeviceSetRS485(bool on) override;
+    int DeviceOutPending() override;
     void StartThreads() override;
     void StopThreads() override;
 

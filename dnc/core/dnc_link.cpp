@@ -1,0 +1,331 @@
+#include "dnc/core/dnc_link.h"
+
+#include <cmath>
+#include <exception>
+
+#include "comm/sio_errors.h"
+#include "comm/sio_util.h"
+#include "dnc/core/send_file.h"
+#include "dnc/core/tape_code.h"
+#include "platform/base/files.h"
+
+namespace nv {
+namespace {
+
+constexpr int kCancelCode = -6005;
+
+// Pumps messages for a number of ticks.
+void WaitTicks(int ticks) {
+    if (ticks > 0) DelayTicks(ticks, true);
+}
+
+}  // namespace
+
+int32_t BaudOfIndex(int index, int32_t unchanged) {
+    static const int32_t rates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    return index >= 0 && index <= 10 ? rates[index] : unchanged;
+}
+
+std::string PortStatusText(int comNumber, int dataBits, TParity parity, int stopBits, int32_t baud) {
+    static const char letters[] = "NOEMS";
+    return " " + ComName(comNumber) + " " + std::to_string(dataBits) + letters[static_cast<int>(parity)] +
+           std::to_string(stopBits) + " " + std::to_string(baud);
+}
+
+bool TranslationOfCode(int code, TAsciiEOLTranslation& t) {
+    switch (code) {
+    case 0: t = aetAddCRBefore; return true;
+    case 1: t = aetAddLFAfter; return true;
+    case 2: t = aetNone; return true;
+    case 3: t = aetStrip; return true;
+    default: return false;
+    }
+}
+
+DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
+    : host_(host), port_(port), proto_(protocol) {
+    for (auto& h : hubs_) h = UndefinedHubRecord();
+    port_.SetPromptForPort(false);
+    port_.SetAutoOpen(false);
+    proto_.SetComPort(&port_);
+    proto_.OnProtocolFinish = [this](TSioCustomProtocol&, int code) { Finished(code); };
+    SetBuffers(shared_.ComInSize, shared_.ComOutSize);
+}
+
+void DncLink::SetHubRecord(int hub, const MachComRec& r) {
+    if (hub >= 1 && hub <= 4) hubs_[hub] = r;
+}
+
+void DncLink::SetBuffers(int in, int out) {
+    port_.SetInSize(static_cast<uint16_t>(in));
+    port_.SetBufferFull(static_cast<uint16_t>(std::nearbyint(in * 0.75)));
+    port_.SetBufferResume(static_cast<uint16_t>(std::nearbyint(in * 0.25)));
+    port_.SetOutSize(static_cast<uint16_t>(out));
+}
+
+void DncLink::SetPortOpen(bool open) {
+    if (port_.Open() == open) return;
+    if (open) {
+        WaitTicks(shared_.ComOpenDelay / 2);
+        if (!port_.Open()) port_.SetOpen(true);
+        return;
+    }
+    // A machine holding us with XOFF must not hang the terminal.
+    int limit = std::max(SecsToTicks(std::max(current_.XoffTimeout, 0) * 60), 36);
+    EventTimer t;
+    NewTimer(t, limit);
+    while (port_.OutPending() > 0 && !TimerExpired(t)) DelayTicks(1, true);
+    if (int left = port_.OutPending(); left > 0) {
+        host_.Status("Output not drained, port closed");
+        host_.LogActivity("DNC Port Closed With " + std::to_string(left) + " Bytes Unsent");
+        port_.FlushOutBuffer();
+    } else {
+        // Closing discards what the driver still holds, and not every line
+        // reports it (a pseudo-terminal never does): give the last buffer
+        // of bytes the time it takes on the line.
+        int32_t baud = std::max<int32_t>(port_.Baud(), 110);
+        DelayTicks(std::min<int32_t>(36, int32_t(int64_t(4096) * 10 * 1000 / baud / 55) + 1), true);
+    }
+    port_.SetOpen(false);
+    for (int i = 0; i < 200 && port_.IsClosing(); ++i) DelayMs(10), PumpOneMessage();
+}
+
+bool DncLink::SelectHub(int hub, int port) {
+    host_.Verbose("Selecting HUB#" + std::to_string(hub) + " Port#" + std::to_string(port) + "\r\n");
+    SetPortOpen(false);
+    MachComRec saved = current_;
+    if (hub < 1 || hub > 4 || hubs_[hub].Port == -1) {
+        host_.Verbose("Error, HUB#" + std::to_string(hub) + " has not been defined\r\n");
+        host_.ShowError("HUB #" + std::to_string(hub) + " Has not been Defined!");
+        return false;
+    }
+    const MachComRec& h = hubs_[hub];
+    if (!OpenDncPort(h, true)) {
+        host_.Verbose("Select hub, comportset failed\r\n");
+        return false;
+    }
+    current_ = saved;
+    if (h.SendInit.rfind("NOHUB", 0) == 0) {
+        std::string text = h.SendInit.substr(5) + saved.SendInit;
+        host_.Verbose("NOHUB, sSendinit = [" + text + "]\r\n");
+        for (const ControlStringItem& it : ParseControlString(text))
+            port_.PutChar(it.IsNumber ? static_cast<char>(it.Value & 0xFF) : it.Char);
+        WaitTicks(shared_.DtrDelay / 2);
+    } else {
+        host_.Verbose("Select hub, comportset successful\r\n");
+        WaitTicks(shared_.DtrDelay);
+        port_.SetDTR(false);
+        port_.PutChar(static_cast<char>('0' + port - 1));
+        WaitTicks(shared_.DtrDelay);
+        port_.SetDTR(true);
+        WaitTicks(shared_.DtrDelay / 2);
+    }
+    return true;
+}
+
+bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
+    SetPortOpen(false);
+    if (port_.Open()) host_.Verbose("Port refused to close\r\n");
+    int number = rec.Port + 1;
+    if (!noHub && rec.Hub != 0) {
+        if (!SelectHub(rec.Hub, rec.Port + 1)) {
+            host_.Verbose("SelectHub in Comportset Failed\r\n");
+            return false;
+        }
+        number = hubs_[rec.Hub].Port + 1;
+        // The hub's port stays as it is: what was queued for the hub goes
+        // out before the machine's own settings take the line.
+        SetPortOpen(false);
+        host_.Verbose("SelectHub in Comportset Successful\r\n");
+    }
+    auto refuse = [&](const std::string& why) {
+        host_.Verbose("Failed to open the comport#" + std::to_string(number) + "\r\n");
+        host_.ShowError("The Selected Port Number (" + std::to_string(number) + ") Cannot Be Opened\r\n" + why);
+        return false;
+    };
+    if (number < 1 || number > 255) return refuse("Either the Port Does Not Exist or it is Already in Use");
+    if (rec.DataBits == 0) return refuse("4 Data Bits Are Not Possible on This System");
+    port_.SetComNumber(static_cast<uint16_t>(number));
+    port_.SetBaud(BaudOfIndex(rec.Baud, port_.Baud()));
+    if (rec.DataBits >= 1 && rec.DataBits <= 4) port_.SetDataBits(static_cast<uint16_t>(rec.DataBits + 4));
+    if (rec.Parity >= 0 && rec.Parity <= 4) port_.SetParity(static_cast<TParity>(rec.Parity));
+    // The serial line offers one or two stop bits; 1.5 is sent as two.
+    if (rec.StopBits == 0) port_.SetStopBits(1);
+    if (rec.StopBits == 1 || rec.StopBits == 2) port_.SetStopBits(2);
+    static const TSWFlowOptions flows[] = {TSWFlowOptions::swfBoth, TSWFlowOptions::swfNone,
+                                           TSWFlowOptions::swfReceive, TSWFlowOptions::swfTransmit};
+    if (rec.XonXoff >= 0 && rec.XonXoff <= 3) port_.SetSWFlowOptions(flows[rec.XonXoff]);
+    platform::Set<THWFlowOptions> hw;
+    if (rec.RtsCts == 1) hw = platform::Set<THWFlowOptions>{THWFlowOptions::hwfUseRTS, THWFlowOptions::hwfRequireCTS};
+    port_.SetHWFlowOptions(hw);
+    host_.Verbose("About to open the comport#" + std::to_string(number) + "\r\n");
+    try {
+        SetPortOpen(true);
+    } catch (const std::exception&) {
+    }
+    PumpOneMessage();
+    if (!port_.Open()) return refuse("Either the Port Does Not Exist or it is Already in Use");
+    host_.Verbose("The comport was opened\r\n");
+    WaitTicks(shared_.ComOpenDelay);
+    host_.Status(PortStatus());
+    return true;
+}
+
+std::string DncLink::PortStatus() const {
+    return PortStatusText(port_.ComNumber(), port_.DataBits(), port_.Parity(), port_.StopBits(), port_.Baud());
+}
+
+void DncLink::SendControlString(const std::string& text) {
+    for (const ControlStringItem& it : ParseControlString(text)) {
+        if (it.IsNumber) {
+            if (it.Value >= 0)
+                port_.PutChar(static_cast<char>(it.Value & 0xFF));
+            else
+                DelayMs(static_cast<uint32_t>(-it.Value));
+        } else {
+            port_.PutChar(current_.TapeCode == tcEia ? static_cast<char>(EncodeEIA(it.Char)) : it.Char);
+        }
+    }
+}
+
+void DncLink::ConfigureProtocol(bool sending) {
+    const MachComRec& r = current_;
+    proto_.SetRTSLowForWrite(shared_.RtsLowForWrite);
+    proto_.SetAsciiCharDelay(static_cast<uint32_t>(std::max(r.CharDelay, 0)));
+    proto_.SetAsciiLineDelay(static_cast<uint32_t>(std::max(r.LineDelay, 0)));
+    proto_.SetTransmitTimeout(SecsToTicks(r.XoffTimeout * 60));
+    proto_.SetAsciiEOFTimeout(SecsToTicks(r.EofTimeout));
+    // Tape bytes are data: 0x1A is the EIA code of '(' and ':'.
+    proto_.SetAsciiSuppressCtrlZ(false);
+    static const TProtocolType types[] = {ptAscii, ptXmodemCRC, ptYmodem, ptZmodem, ptKermit};
+    if (r.Protocol >= 0 && r.Protocol <= 4) proto_.SetProtocolType(types[r.Protocol]);
+    if (r.TapeCode == tcAscii) {
+        TAsciiEOLTranslation t;
+        proto_.SetAsciiEOLChar('\r');
+        if (TranslationOfCode(sending ? r.CrOut : r.CrIn, t)) proto_.SetAsciiCRTranslation(t);
+        if (TranslationOfCode(sending ? r.LfOut : r.LfIn, t)) proto_.SetAsciiLFTranslation(t);
+    } else {
+        // The block end was made from the text's line ends already; the line
+        // delay follows the last byte of the block end.
+        proto_.SetAsciiEOLChar(r.TapeCode == tcEia ? '\x80' : '\x0A');
+        proto_.SetAsciiCRTranslation(aetNone);
+        proto_.SetAsciiLFTranslation(aetNone);
+    }
+}
+
+bool DncLink::WaitForXon() {
+    host_.Status("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
+    TSWFlowOptions saved = port_.SWFlowOptions();
+    port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
+    bool got = false;
+    for (int round = 0; !host_.StopWaiting() && port_.Open(); ++round) {
+        if (port_.CharReady()) {
+            char c = port_.GetChar();
+            host_.Verbose("Wait Char received=[" + std::to_string(static_cast<unsigned char>(c)) + "]\r\n");
+            if (c == port_.XOnChar()) {
+                got = true;
+                break;
+            }
+        } else {
+            DelayMs(1);
+            PumpOneMessage();
+        }
+    }
+    port_.SetSWFlowOptions(saved);
+    return got;
+}
+
+bool DncLink::WaitForData() {
+    host_.Status("Waiting for " + shared_.CurrentMachine + " to send ...");
+    while (!host_.StopWaiting() && port_.Open()) {
+        if (port_.CharReady()) return true;
+        DelayMs(1);
+        PumpOneMessage();
+    }
+    return false;
+}
+
+bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {
+    if (busy_) return false;
+    host_.LogActivity("DNC Send File [" + sourceName + "]");
+    if (!OpenDncPort(current_, false)) return false;
+    port_.FlushOutBuffer();
+    port_.FlushInBuffer();
+    SendControlString(current_.SendInit);
+    host_.Status("Downloading To CNC ...");
+    if (current_.XonWaitSend == 1 && !WaitForXon()) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    ConfigureProtocol(true);
+    proto_.SetFileMask(sendFile);
+    receiving_ = false;
+    busy_ = true;
+    proto_.StartTransmit();
+    return true;
+}
+
+bool DncLink::StartReceive(const std::string& target) {
+    if (busy_) return false;
+    host_.Status("Receiving 0 Bytes");
+    if (!OpenDncPort(current_, false)) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    host_.LogActivity("DNC Receive File [" + target + "]");
+    ConfigureProtocol(false);
+    SendControlString(current_.RecvStart);
+    // The tape arrives in a file of its own and replaces the target only
+    // when it came whole: a cut-off receive leaves the old program alone.
+    platform::DeleteFile(target + ".part");
+    proto_.SetFileName(target + ".part");
+    if (current_.XonWaitReceive == 1 && !WaitForData()) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    target_ = target;
+    receiving_ = true;
+    busy_ = true;
+    proto_.StartReceive();
+    return true;
+}
+
+void DncLink::Cancel() {
+    if (proto_.InProgress()) proto_.CancelProtocol();
+    host_.Status("Ready, On Line ...");
+}
+
+void DncLink::Finished(int code) {
+    lastResult_ = code;
+    bool receive = receiving_;
+    if (code == kCancelCode)
+        host_.ShowError("Cancel Pressed, Data May Have Been Lost !!");
+    else if (code != 0)
+        host_.ShowError("Protocol Error:  " + ErrorMsg(static_cast<int16_t>(code)));
+    else if (shared_.DncAlert)
+        host_.ShowInfo("Down/Up Load Successful");
+    if (receive) {
+        SendControlString(current_.RecvEnd);
+        std::string part = target_ + ".part";
+        std::string err;
+        if (code == 0 && current_.TapeCode != tcAscii && !ConvertReceivedFile(part, current_.TapeCode, &err))
+            code = -1;
+        if (code == 0 && !platform::RenameFile(part, target_)) {
+            err = "File [" + part + "] Could not be renamed to " + target_;
+            code = -1;
+        }
+        if (!err.empty()) host_.ShowError(err);
+        if (code != 0) {
+            platform::DeleteFile(part);
+            host_.LogActivity("DNC Receive Failed [" + target_ + "]");
+        }
+        lastResult_ = code;
+    }
+    SetPortOpen(false);
+    host_.Status("Ready, On Line");
+    busy_ = false;
+    receiving_ = false;
+    if (OnFinished) OnFinished(code, receive, target_);
+}
+
+}  // namespace nv

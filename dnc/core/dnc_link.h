@@ -1,0 +1,105 @@
+#pragma once
+// The DNC terminal without its window: the current machine and the hubs,
+// opening the port from a machine record (through a DNC-8 hub when the
+// record names one), start strings with their pauses, the protocol set up
+// from the machine settings, the XON wait and the send and receive roads.
+// The window gives it a host for what it shows and logs.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "comm/sio_port.h"
+#include "comm/sio_protocol_component.h"
+#include "machine/core/mach_com_rec.h"
+
+namespace nv {
+
+class DncHost {
+public:
+    virtual ~DncHost() = default;
+    virtual void ShowError(const std::string& text) = 0;    // a message box the user closes
+    virtual void ShowInfo(const std::string& text) = 0;
+    virtual void LogActivity(const std::string& text) = 0;  // the activity log
+    virtual void Verbose(const std::string& text) {}        // the terminal's verbose trace
+    virtual void Status(const std::string& text) {}         // the status line
+    virtual bool StopWaiting() { return false; }            // "Stop Waiting" ticked
+};
+
+// Shared settings the terminal reads, in ticks of 55 ms where they are times.
+struct DncSharedSettings {
+    int DtrDelay = 36;  // 2 s
+    int ComOpenDelay = 0;
+    int ComInSize = 4096;
+    int ComOutSize = 4096;
+    bool RtsLowForWrite = false;
+    bool DncAlert = true;
+    std::string CurrentMachine;
+};
+
+// The stored values of a record as line settings.
+int32_t BaudOfIndex(int index, int32_t unchanged);
+// " COM1 7E2 4800".
+std::string PortStatusText(int comNumber, int dataBits, TParity parity, int stopBits, int32_t baud);
+// The protocol's translation of a CR/LF setting code (0 add CR before,
+// 1 add LF after, 2 none, 3 strip); false for another code.
+bool TranslationOfCode(int code, TAsciiEOLTranslation& t);
+
+class DncLink {
+public:
+    DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol);
+
+    void SetShared(const DncSharedSettings& s) { shared_ = s; }
+    const DncSharedSettings& Shared() const { return shared_; }
+    void SetCurrentRecord(const MachComRec& r) { current_ = r; }
+    const MachComRec& CurrentRecord() const { return current_; }
+    // Hubs 1 to 4; an undefined hub has Port -1.
+    void SetHubRecord(int hub, const MachComRec& r);
+
+    // Buffers of the port: full at 3/4 of the input size, resume at 1/4.
+    void SetBuffers(int in, int out);
+    // Closing waits for the output to drain at most the record's XOFF
+    // time-out (at least 2 s), then closes and says so when it had to stop.
+    void SetPortOpen(bool open);
+    bool OpenDncPort(const MachComRec& rec, bool noHub);
+    bool SelectHub(int hub, int port);
+    std::string PortStatus() const;
+
+    // Sends a start or end string; '/' and three characters give a byte or,
+    // when negative, a pause of that many milliseconds.
+    void SendControlString(const std::string& text);
+    void ConfigureProtocol(bool sending);
+    // Waits for the peer's XON; false when stopped or the port closed.
+    bool WaitForXon();
+    // Waits for the first received byte; false when stopped.
+    bool WaitForData();
+
+    // Starts sending a file that is already in its tape code. False with the
+    // user told when the port cannot be opened or the wait was stopped.
+    bool StartSend(const std::string& sendFile, const std::string& sourceName);
+    // Starts a receive into target. The end comes through OnFinished.
+    bool StartReceive(const std::string& target);
+    bool Busy() const { return busy_; }
+    void Cancel();
+    // The last transfer's finish code (0 = success).
+    int LastResult() const { return lastResult_; }
+
+    // Called on the user-interface thread when a started transfer ended:
+    // the code, and for a receive the target converted to text.
+    std::function<void(int code, bool receive, const std::string& target)> OnFinished;
+
+private:
+    void Finished(int code);
+
+    DncHost& host_;
+    TSioComPort& port_;
+    TSioProtocol& proto_;
+    DncSharedSettings shared_;
+    MachComRec current_;
+    std::array<MachComRec, 5> hubs_;
+    bool busy_ = false;
+    bool receiving_ = false;
+    std::string target_;
+    int lastResult_ = 0;
+};
+
+}  // namespace nv
