@@ -104,7 +104,7 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
         }
         const auto s = LineLineIntersection(ri.x, ri.y, ri.a, ri.b, rj.x, rj.y, rj.a, rj.b);
         if (!s.Found()) {
-            if (s.code != 4) return false;
+            if (s.Code != 4) return false;
             // The path doubles back on itself: a half circle about the turning
             // point leads round to the other side.
             n.kind = tgArc;
@@ -115,7 +115,7 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
             if (n.r < 0) std::swap(n.a, n.b);
             return true;
         }
-        const double px = s.x1, py = s.y1;
+        const double px = s.X1, py = s.Y1;
         ri.a = px; ri.b = py;
         rj.x = px; rj.y = py;
         const double nd = VectorAngle(rj.a - px, rj.b - py);
@@ -133,11 +133,11 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
                 n.kind = 0;
                 return true;
             }
-            n.a = AngleFromCentre(vx, vy, t1.x1, t1.y1);
-            ri.a = t1.x1; ri.b = t1.y1;
-            n.b = AngleFromCentre(vx, vy, t2.x1, t2.y1);
-            rj.x = t2.x1; rj.y = t2.y1;
-            n.ex = t2.x1; n.ey = t2.y1;
+            n.a = AngleFromCentre(vx, vy, t1.X1, t1.Y1);
+            ri.a = t1.X1; ri.b = t1.Y1;
+            n.b = AngleFromCentre(vx, vy, t2.X1, t2.Y1);
+            rj.x = t2.X1; rj.y = t2.Y1;
+            n.ex = t2.X1; n.ey = t2.Y1;
             if (n.r < 0) std::swap(n.a, n.b);
             const double na = VectorAngle(ri.a - ri.x, ri.b - ri.y);
             if (false && (na == kNoValue || !SameAngle(na, ai))) {
@@ -154,16 +154,16 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
         if (s.Found()) {
             double sx, sy;
             StartOf(rj, sx, sy);
-            if (!s.single && std::hypot(s.x2 - sx, s.y2 - sy) < std::hypot(s.x1 - sx, s.y1 - sy)) {
-                std::swap(s.x1, s.x2);
-                std::swap(s.y1, s.y2);
+            if (!s.Single && std::hypot(s.X2 - sx, s.Y2 - sy) < std::hypot(s.X1 - sx, s.Y1 - sy)) {
+                std::swap(s.X1, s.X2);
+                std::swap(s.Y1, s.Y2);
             }
-            ri.a = s.x1; ri.b = s.y1;
-            SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.x1, s.y1));
-            if (!s.single && InArcRange(rj, s.x2, s.y2) &&
-                std::hypot(s.x2 - ri.x, s.y2 - ri.y) < std::hypot(s.x1 - ri.x, s.y1 - ri.y)) {
-                ri.a = s.x2; ri.b = s.y2;
-                SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.x2, s.y2));
+            ri.a = s.X1; ri.b = s.Y1;
+            SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.X1, s.Y1));
+            if (!s.Single && InArcRange(rj, s.X2, s.Y2) &&
+                std::hypot(s.X2 - ri.x, s.Y2 - ri.y) < std::hypot(s.X1 - ri.x, s.Y1 - ri.y)) {
+                ri.a = s.X2; ri.b = s.Y2;
+                SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.X2, s.Y2));
             }
             return false;
         }
@@ -174,10 +174,10 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
         if (!t.Found() || !q.Found()) return false;
         n.kind = tgArc;
         n.x = vx; n.y = vy; n.r = d;
-        const double at = AngleFromCentre(vx, vy, t.x1, t.y1), aq = AngleFromCentre(vx, vy, q.x1, q.y1);
+        const double at = AngleFromCentre(vx, vy, t.X1, t.Y1), aq = AngleFromCentre(vx, vy, q.X1, q.Y1);
         if (n.r > 0) { n.a = at; n.b = aq; }
         else { n.b = at; n.a = aq; }
-        n.ex = q.x1; n.ey = q.y1;
+        n.ex = q.X1; n.ey = q.Y1;
         if (NearZero(n.a - n.b)) n.kind = 0;
         return true;
     }
@@ -186,16 +186,16 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
         if (s.Found()) {
             double ex, ey;
             EndOf(ri, ex, ey);
-            if (!s.single && std::hypot(s.x2 - ex, s.y2 - ey) < std::hypot(s.x1 - ex, s.y1 - ey)) {
-                std::swap(s.x1, s.x2);
-                std::swap(s.y1, s.y2);
+            if (!s.Single && std::hypot(s.X2 - ex, s.Y2 - ey) < std::hypot(s.X1 - ex, s.Y1 - ey)) {
+                std::swap(s.X1, s.X2);
+                std::swap(s.Y1, s.Y2);
             }
-            rj.x = s.x1; rj.y = s.y1;
-            SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.x1, s.y1));
-            if (!s.single && InArcRange(ri, s.x2, s.y2) &&
-                std::hypot(s.x2 - rj.a, s.y2 - rj.b) < std::hypot(s.x1 - rj.a, s.y1 - rj.b)) {
-                rj.x = s.x2; rj.y = s.y2;
-                SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.x2, s.y2));
+            rj.x = s.X1; rj.y = s.Y1;
+            SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.X1, s.Y1));
+            if (!s.Single && InArcRange(ri, s.X2, s.Y2) &&
+                std::hypot(s.X2 - rj.a, s.Y2 - rj.b) < std::hypot(s.X1 - rj.a, s.Y1 - rj.b)) {
+                rj.x = s.X2; rj.y = s.Y2;
+                SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.X2, s.Y2));
             }
             return false;
         }
@@ -204,28 +204,28 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
         if (!t.Found() || !q.Found()) return false;
         n.kind = tgArc;
         n.x = vx; n.y = vy; n.r = d;
-        const double at = AngleFromCentre(vx, vy, t.x1, t.y1), aq = AngleFromCentre(vx, vy, q.x1, q.y1);
+        const double at = AngleFromCentre(vx, vy, t.X1, t.Y1), aq = AngleFromCentre(vx, vy, q.X1, q.Y1);
         if (n.r > 0) { n.a = aq; n.b = at; }
         else { n.b = aq; n.a = at; }
-        n.ex = t.x1; n.ey = t.y1;
+        n.ex = t.X1; n.ey = t.Y1;
         if (NearZero(n.a - n.b)) n.kind = 0;
         return true;
     }
     // Two arcs.
     auto s = CircleCircle(ri.x, ri.y, std::fabs(ri.r), rj.x, rj.y, std::fabs(rj.r));
-    if (s.code == 2) return false;
+    if (s.Code == 2) return false;
     if (s.Found()) {
         double sx, sy;
         StartOf(rj, sx, sy);
-        if (!s.single && std::hypot(s.x2 - sx, s.y2 - sy) < std::hypot(s.x1 - sx, s.y1 - sy)) {
-            std::swap(s.x1, s.x2);
-            std::swap(s.y1, s.y2);
+        if (!s.Single && std::hypot(s.X2 - sx, s.Y2 - sy) < std::hypot(s.X1 - sx, s.Y1 - sy)) {
+            std::swap(s.X1, s.X2);
+            std::swap(s.Y1, s.Y2);
         }
-        SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.x1, s.y1));
-        SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.x1, s.y1));
-        if (!s.single && InArcRange(ri, s.x2, s.y2) && InArcRange(rj, s.x2, s.y2)) {
-            SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.x2, s.y2));
-            SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.x2, s.y2));
+        SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.X1, s.Y1));
+        SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.X1, s.Y1));
+        if (!s.Single && InArcRange(ri, s.X2, s.Y2) && InArcRange(rj, s.X2, s.Y2)) {
+            SetStartAngle(rj, AngleFromCentre(rj.x, rj.y, s.X2, s.Y2));
+            SetEndAngle(ri, AngleFromCentre(ri.x, ri.y, s.X2, s.Y2));
         }
         return false;
     }
@@ -234,9 +234,9 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
     if (!p.Found() || !q.Found()) return false;
     n.kind = tgArc;
     n.x = vx; n.y = vy; n.r = d;
-    n.a = AngleFromCentre(vx, vy, p.x1, p.y1);
-    n.b = AngleFromCentre(vx, vy, q.x1, q.y1);
-    n.ex = q.x1; n.ey = q.y1;
+    n.a = AngleFromCentre(vx, vy, p.X1, p.Y1);
+    n.b = AngleFromCentre(vx, vy, q.X1, q.Y1);
+    n.ex = q.X1; n.ey = q.Y1;
     if (n.r < 0) std::swap(n.a, n.b);
     return true;
 }
@@ -276,7 +276,7 @@ bool IsClosedContour(std::vector<Rec>& recs) {
     if (IsLineRec(rf)) return arcEnds(rl, fx, fy);
     if (IsLineRec(rl)) return arcEnds(rf, lx, ly);
     const auto s = CircleCircle(rf.x, rf.y, std::fabs(rf.r), rl.x, rl.y, std::fabs(rl.r));
-    if (s.code == 1 || s.code == 3) return false;
+    if (s.Code == 1 || s.Code == 3) return false;
     return SamePoint(fx, fy, lx, ly);
 }
 

@@ -53,14 +53,14 @@ namespace {
 // Copies the shared result slots only when the solver found its points.
 TSolverResult Taken(int code) {
     TSolverResult r;
-    r.code = code;
+    r.Code = code;
     if (code != 0) return r;
-    r.x1 = nv::IntersectX1;
-    r.y1 = nv::IntersectY1;
-    r.single = nv::IntersectTangent;
-    if (!r.single) {
-        r.x2 = nv::IntersectX2;
-        r.y2 = nv::IntersectY2;
+    r.X1 = nv::IntersectX1;
+    r.Y1 = nv::IntersectY1;
+    r.Single = nv::IntersectTangent;
+    if (!r.Single) {
+        r.X2 = nv::IntersectX2;
+        r.Y2 = nv::IntersectY2;
     }
     return r;
 }
@@ -72,7 +72,7 @@ TSolverResult LineLineIntersection(double x1, double y1, double x2, double y2, d
     int code = -1;
     nv::LineLineIntersection(code, x1, y1, x2, y2, x3, y3, x4, y4);
     TSolverResult r = Taken(code);
-    r.single = true;
+    r.Single = true;
     return r;
 }
 

@@ -44,11 +44,11 @@ void ArcExtents(double cx, double cy, double r, double start, double end, double
 bool AngleInSweep(double angle, double lo, double hi);
 
 struct TSolverResult {
-    int code = -1;        // 0 found; otherwise the reason nothing was found
-    double x1 = 0, y1 = 0;
-    double x2 = 0, y2 = 0;
-    bool single = false;  // one (touching) point only
-    bool Found() const { return code == 0; }
+    int Code = -1;        // 0 found; otherwise the reason nothing was found
+    double X1 = 0, Y1 = 0;
+    double X2 = 0, Y2 = 0;
+    bool Single = false;  // one (touching) point only
+    bool Found() const { return Code == 0; }
 };
 
 TSolverResult LineLineIntersection(double x1, double y1, double x2, double y2, double x3, double y3,

@@ -32,12 +32,12 @@ bool tgIntersection::Core(const tgEntity& a, const tgEntity& b) {
     // Only a solver that found its points hands them on.
     if (!r.Found()) return false;
     Count = 1;
-    X1 = r.x1;
-    Y1 = r.y1;
-    if (!r.single) {
+    X1 = r.X1;
+    Y1 = r.Y1;
+    if (!r.Single) {
         Count = 2;
-        X2 = r.x2;
-        Y2 = r.y2;
+        X2 = r.X2;
+        Y2 = r.Y2;
     }
     return true;
 }

@@ -13,11 +13,11 @@ const char* const kPage = "Plotting";
 void Command(TCommandRegistry& r, const std::function<TPlotWindow*()>& active, const char* id, const char* caption,
              const char* button, std::function<void(TPlotWindow&)> action, bool separator = false) {
     TCommand c;
-    c.id = id;
-    c.menu = kMenu;
-    c.caption = caption;
-    c.separatorBefore = separator;
-    c.run = [active, action] {
+    c.Id = id;
+    c.Menu = kMenu;
+    c.Caption = caption;
+    c.SeparatorBefore = separator;
+    c.Run = [active, action] {
         TPlotWindow* p = active();
         if (!p) {
             platform::MessageDlg("Active Editor is Not in Plot Mode", platform::MsgDlgType::mtError, platform::mbOK);
@@ -25,7 +25,7 @@ void Command(TCommandRegistry& r, const std::function<TPlotWindow*()>& active, c
         }
         action(*p);
     };
-    if (button) c.buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
+    if (button) c.Buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
     r.Register(std::move(c));
 }
 

@@ -83,11 +83,11 @@ void Search(TUiCustomEditor& e, const std::string& text, uint8_t options) {
 TCommand Cmd(const char* id, const char* menu, const char* caption, std::function<void()> run,
              const char* shortcut = "") {
     TCommand c;
-    c.id = id;
-    c.menu = menu;
-    c.caption = caption;
-    c.run = std::move(run);
-    c.shortcut = shortcut;
+    c.Id = id;
+    c.Menu = menu;
+    c.Caption = caption;
+    c.Run = std::move(run);
+    c.Shortcut = shortcut;
     return c;
 }
 
@@ -368,8 +368,8 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             Search(*e, s.FindText, s.Options);
         },
         "Ctrl+F");
-    c.enabled = hasText;
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Find", "Find"}};
+    c.Enabled = hasText;
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find", "Find"}};
     r.Register(c);
     c = Cmd(
         "search.replace", "&Search", "&Replace...",
@@ -377,8 +377,8 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             if (TUiCustomEditor* e = Active(bench)) ShowReplaceDialog(s, *e);
         },
         "Ctrl+R");
-    c.enabled = hasText;
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "A->B ", "Replace"}};
+    c.Enabled = hasText;
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "A->B ", "Replace"}};
     r.Register(c);
     c = Cmd(
         "search.find_next", "&Search", "Find &next",
@@ -389,15 +389,15 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             Search(*e, s.FindText, s.Options);
         },
         "F3");
-    c.enabled = [hasText, &s] { return hasText() && !s.FindText.empty(); };
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Find Next", "Find Next"}};
+    c.Enabled = [hasText, &s] { return hasText() && !s.FindText.empty(); };
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find Next", "Find Next"}};
     r.Register(c);
     c = EditorCmd(bench, "search.find_line", "&Search", "Find and Add/Or Delete Line", [](TUiCustomEditor& e) {
         static TFindLinesOptions o;
         if (!ShowFindLinesDialog(o)) return;
         FindAndEditLines(e, &ProcessDlg(), o);
     });
-    c.enabled = hasText;
+    c.Enabled = hasText;
     r.Register(c);
     struct NcSearch {
         const char* id;
@@ -419,8 +419,8 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
                 Search(e, s.FindText, 0);
             },
             n.shortcut);
-        c.enabled = hasText;
-        c.buttons = {{TCommandBar::StatusBar, "", n.status, n.caption}};
+        c.Enabled = hasText;
+        c.Buttons = {{TCommandBar::StatusBar, "", n.status, n.caption}};
         r.Register(c);
     }
     c = EditorCmd(bench, "window.read_only", "&Window", "Toggle Read Only",
@@ -432,14 +432,14 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         std::string text;
         if (ShowCommentDialog(bench.ActiveFileName(), text)) InsertAtCaret(e, text);
     });
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Comment", "Insert Comment"}};
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Comment", "Insert Comment"}};
     r.Register(c);
     c = Cmd("insert.expression", "&Insert", "&Expression", [&bench] {
         std::string text;
         if (!ShowExpressionDialog(text)) return;
         if (TUiCustomEditor* e = Active(bench)) InsertAtCaret(*e, text);
     });
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Expression", "Insert Expression"}};
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Expression", "Insert Expression"}};
     r.Register(c);
     c = EditorCmd(
         bench, "insert.macro", "&Insert", "&NC-Code macro",
@@ -448,13 +448,13 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             if (ShowMacroDialog(text)) InsertAtCaret(e, text);
         },
         "Ctrl+I");
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Macro", "Insert NC-Code Macro"}};
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Macro", "Insert NC-Code Macro"}};
     r.Register(c);
     c = EditorCmd(bench, "insert.special_char", "&Insert", "&Special Character", [](TUiCustomEditor& e) {
         std::string text;
         if (ShowSpecialCharacterDialog(text)) InsertAtCaret(e, text);
     });
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Character", "Insert Special Character"}};
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Character", "Insert Special Character"}};
     r.Register(c);
     c = EditorCmd(bench, "insert.date_time", "&Insert", "Date/Time", [](TUiCustomEditor& e) {
         int a = MessageDlg("Insert as a Comment", MsgDlgType::mtConfirmation, platform::mbYesNoCancel);
@@ -462,8 +462,8 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         const TSetupControls& sc = ZVXSetupDlg().Controls();
         InsertAtCaret(e, a == platform::mrYes ? sc.CmtStart + DateTimeText() + sc.CmtEnd : DateTimeText());
     });
-    c.visible = false;  // a button of the page only
-    c.buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
+    c.Visible = false;  // a button of the page only
+    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
     r.Register(c);
 }
 

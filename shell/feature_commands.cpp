@@ -56,8 +56,8 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
                   {"ncutil.bmacro", "B-Macro Interpreter"}});
     Placeholders(r, "&DNC", {{"dnc.go", "&Go"}, {"dnc.remote", "&Remote"}, {"dnc.server", "DNC Server"}});
     // The remote terminal shows only for a remote start.
-    r.Find("dnc.remote")->visible = false;
-    r.Find("dnc.go")->buttons.push_back({TCommandBar::ButtonBar, "", "Start DNC", "Start DNC", 80});
+    r.Find("dnc.remote")->Visible = false;
+    r.Find("dnc.go")->Buttons.push_back({TCommandBar::ButtonBar, "", "Start DNC", "Start DNC", 80});
     Placeholders(r, "&Plotting",
                  {{"plot.print", "Print Dialog"},
                   {"plot.copy", "Copy to Clipboard"},

@@ -75,16 +75,16 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
     std::vector<std::string> subsDone;
     std::string prefix = path + "/";
     for (const TCommand& c : commands_.Commands()) {
-        if (c.menu == path) {
-            if (c.separatorBefore) separators_[c.id] = frame_.AddSeparator(menuId);
-            std::string id = c.id;
-            int item = frame_.AddItem(menuId, c.caption, [this, id] { commands_.Execute(id, bench_); }, c.shortcut);
-            items_[c.id] = item;
-            frame_.SetItemVisible(item, c.visible);
-            frame_.SetItemEnabled(item, commands_.Enabled(c.id));
-        } else if (c.menu.compare(0, prefix.size(), prefix) == 0) {
+        if (c.Menu == path) {
+            if (c.SeparatorBefore) separators_[c.Id] = frame_.AddSeparator(menuId);
+            std::string id = c.Id;
+            int item = frame_.AddItem(menuId, c.Caption, [this, id] { commands_.Execute(id, bench_); }, c.Shortcut);
+            items_[c.Id] = item;
+            frame_.SetItemVisible(item, c.Visible);
+            frame_.SetItemEnabled(item, commands_.Enabled(c.Id));
+        } else if (c.Menu.compare(0, prefix.size(), prefix) == 0) {
             // A sub-menu shows where its first command was registered.
-            std::string sub = c.menu.substr(0, c.menu.find('/', prefix.size()));
+            std::string sub = c.Menu.substr(0, c.Menu.find('/', prefix.size()));
             if (std::find(subsDone.begin(), subsDone.end(), sub) != subsDone.end()) continue;
             subsDone.push_back(sub);
             BuildMenu(frame_.AddSubMenu(menuId, sub.substr(prefix.size())), sub);
@@ -101,24 +101,24 @@ void TMainForm::BuildFromCommands() {
         if (caption == "&Window") frame_.SetWindowMenu(id);
     }
     auto machineBox = [this](TCommandBar bar, int page, const TCommandBarControl& k) {
-        if (k.name != "machines") return;
-        if (bar == TCommandBar::ToolPage) frame_.AddMachineBox(page, k.label);
+        if (k.Name != "machines") return;
+        if (bar == TCommandBar::ToolPage) frame_.AddMachineBox(page, k.Label);
         else frame_.AddBarMachineBox();
     };
     for (const std::string& caption : commands_.ToolPages()) {
         int page = frame_.AddToolPage(caption);
         for (const auto& slot : commands_.OnBar(TCommandBar::ToolPage, caption)) {
-            if (slot.control) machineBox(TCommandBar::ToolPage, page, *slot.control);
-            else frame_.AddToolButton(page, slot.button->caption, slot.button->hint, items_.at(slot.command->id));
+            if (slot.Control) machineBox(TCommandBar::ToolPage, page, *slot.Control);
+            else frame_.AddToolButton(page, slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
         }
     }
     for (const auto& slot : commands_.OnBar(TCommandBar::ButtonBar)) {
-        if (slot.control) machineBox(TCommandBar::ButtonBar, 0, *slot.control);
-        else frame_.AddBarButton(slot.button->caption, slot.button->hint, items_.at(slot.command->id));
+        if (slot.Control) machineBox(TCommandBar::ButtonBar, 0, *slot.Control);
+        else frame_.AddBarButton(slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
     }
     frame_.SetPanelCount(6);
     for (const auto& slot : commands_.OnBar(TCommandBar::StatusBar))
-        if (slot.button) frame_.AddStatusButton(slot.button->caption, slot.button->hint, items_.at(slot.command->id));
+        if (slot.Button) frame_.AddStatusButton(slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
     // The editors' context menu.
     popupItems_.clear();
     for (const char* id : {"edit.cut", "edit.copy", "edit.paste", "edit.delete", "", "search.find_next", "",
@@ -128,9 +128,9 @@ void TMainForm::BuildFromCommands() {
 
 void TMainForm::UpdateCommandStates(const std::string& menu) {
     for (const TCommand& c : commands_.Commands()) {
-        if (!menu.empty() && TopMenuOf(c.menu) != menu) continue;
-        auto it = items_.find(c.id);
-        if (it != items_.end()) frame_.SetItemEnabled(it->second, commands_.Enabled(c.id));
+        if (!menu.empty() && TopMenuOf(c.Menu) != menu) continue;
+        auto it = items_.find(c.Id);
+        if (it != items_.end()) frame_.SetItemEnabled(it->second, commands_.Enabled(c.Id));
     }
 }
 
@@ -141,7 +141,7 @@ int TMainForm::Item(const std::string& commandId) const {
 
 bool TMainForm::Run(const std::string& commandId) {
     if (!Item(commandId)) return false;
-    UpdateCommandStates(TopMenuOf(commands_.Find(commandId)->menu));
+    UpdateCommandStates(TopMenuOf(commands_.Find(commandId)->Menu));
     return commands_.Execute(commandId, bench_);
 }
 
@@ -356,12 +356,12 @@ void TMainForm::ActiveWindowChanged(TEditorWindowModel* window) {
 }
 
 bool TMainForm::ChooseOpenFiles(const TFileDialogRequest& r, std::vector<std::string>& files) {
-    return platform::OpenFilesDialog("Open", r.initialFolder, r.filter, r.defaultExt, r.multiSelect, files);
+    return platform::OpenFilesDialog("Open", r.InitialFolder, r.Filter, r.DefaultExt, r.MultiSelect, files);
 }
 
 bool TMainForm::ChooseSaveFile(const TFileDialogRequest& r, std::string& file) {
     for (;;) {
-        if (!platform::SaveFileDialog("Save As", r.initialFolder, r.filter, r.defaultExt, r.proposedName, file))
+        if (!platform::SaveFileDialog("Save As", r.InitialFolder, r.Filter, r.DefaultExt, r.ProposedName, file))
             return false;
         // The dialog asks before an existing file is replaced.
         if (!platform::FileExists(file)) return true;

@@ -18,11 +18,11 @@ namespace {
 TCommand Cmd(const std::string& id, const std::string& menu, const std::string& caption, std::function<void()> run,
              const std::string& shortcut = std::string()) {
     TCommand c;
-    c.id = id;
-    c.menu = menu;
-    c.caption = caption;
-    c.run = std::move(run);
-    c.shortcut = shortcut;
+    c.Id = id;
+    c.Menu = menu;
+    c.Caption = caption;
+    c.Run = std::move(run);
+    c.Shortcut = shortcut;
     return c;
 }
 
@@ -67,27 +67,27 @@ void TMainForm::RegisterShellCommands() {
 
     // ---- File
     TCommand c = Cmd("file.new", "&File", "&New", [this] { bench_.New1Click(); }, "Ctrl+N");
-    c.buttons = {Page(kFilePage, "New", "New File")};
+    c.Buttons = {Page(kFilePage, "New", "New File")};
     r.Register(c);
     c = Cmd("file.open", "&File", "&Open...", [this] { bench_.Open1Click(); }, "Ctrl+O");
-    c.buttons = {Page(kFilePage, "Open", "Open File"), Bar("Open", "Open File", 10)};
+    c.Buttons = {Page(kFilePage, "Open", "Open File"), Bar("Open", "Open File", 10)};
     r.Register(c);
     r.Register(Cmd("file.special_open", "&File", "Special Open", [this] { SpecialOpen(); }));
     c = Cmd("file.save", "&File", "Save", [this] { bench_.Save1Click(); }, "Ctrl+S");
-    c.enabled = savable;
-    c.buttons = {Page(kFilePage, "Save", "Save File"), Bar("Save", "Save File", 20)};
+    c.Enabled = savable;
+    c.Buttons = {Page(kFilePage, "Save", "Save File"), Bar("Save", "Save File", 20)};
     r.Register(c);
     c = Cmd("file.save_as", "&File", "Save &as...", [this] { bench_.SaveAs1Click(); });
-    c.enabled = savable;
-    c.buttons = {Page(kFilePage, "Save As", "Save File As")};
+    c.Enabled = savable;
+    c.Buttons = {Page(kFilePage, "Save As", "Save File As")};
     r.Register(c);
     c = Cmd("file.close", "&File", "Close", [this] { bench_.Close1Click(); });
-    c.buttons = {Page(kFilePage, "Close", "Close File")};
+    c.Buttons = {Page(kFilePage, "Close", "Close File")};
     r.Register(c);
     r.Register(Cmd("file.close_all", "&File", "Close All", [this] { bench_.CloseAll1Click(); }));
     r.RegisterBarControl({TCommandBar::ToolPage, kFilePage, "machines", "Current Machine", 50});
     r.Placeholder("file.print", "&File", "&Print...", true)
-        .buttons.push_back(Bar("Print File", "Print File", 70));
+        .Buttons.push_back(Bar("Print File", "Print File", 70));
     r.Placeholder("file.print_pdf", "&File", "Print to PDF File");
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
@@ -98,38 +98,38 @@ void TMainForm::RegisterShellCommands() {
     }));
     for (int k = 0; k < kRecentCount; ++k) {
         c = Cmd(RecentCommandId(k + 1), "&File", RecentMenuCaption(k + 1, ""), [this, k] { bench_.OpenRecentFile(k); });
-        c.separatorBefore = k == 0;
+        c.SeparatorBefore = k == 0;
         r.Register(c);
     }
     c = Cmd("file.exit", "&File", "E&xit", [this] { frame_.Close(); });
-    c.separatorBefore = true;
+    c.SeparatorBefore = true;
     for (const char* p : {kFilePage, kEditPage, "Calculators", "NC Utilities", "Plotting", "Setup"})
-        c.buttons.push_back(Page(p, "Exit", "Exit Norvane", kLast));
-    c.buttons.push_back(Bar("Exit", "Exit Norvane", 60));
+        c.Buttons.push_back(Page(p, "Exit", "Exit Norvane", kLast));
+    c.Buttons.push_back(Bar("Exit", "Exit Norvane", 60));
     r.Register(c);
 
     // ---- Edit
     c = Cmd("edit.undo", "&Edit", "&Undo", [editor] { editor()->Undo(); }, "Ctrl+Z");
-    c.enabled = [editor] { return editor() && editor()->CanUndo(); };
-    c.buttons = {Page(kEditPage, "Undo", "Undo"), Bar("Undo", "Undo", 100)};
+    c.Enabled = [editor] { return editor() && editor()->CanUndo(); };
+    c.Buttons = {Page(kEditPage, "Undo", "Undo"), Bar("Undo", "Undo", 100)};
     r.Register(c);
     c = Cmd("edit.redo", "&Edit", "&Redo", [editor] { editor()->Redo(); }, "Ctrl+Shift+Z");
-    c.enabled = [editor] { return editor() && editor()->CanRedo(); };
-    c.buttons = {Page(kEditPage, "Redo", "Redo"), Bar("Redo", "Redo", 110)};
+    c.Enabled = [editor] { return editor() && editor()->CanRedo(); };
+    c.Buttons = {Page(kEditPage, "Redo", "Redo"), Bar("Redo", "Redo", 110)};
     r.Register(c);
     auto selected = [editor] { return editor() && editor()->HasSelection(); };
     c = Cmd("edit.cut", "&Edit", "Cu&t", [editor] { editor()->CutToClipboard(); }, "Ctrl+X");
-    c.separatorBefore = true;
-    c.enabled = selected;
-    c.buttons = {Page(kEditPage, "Cut", "Cut"), Bar("Cut", "Cut", 30)};
+    c.SeparatorBefore = true;
+    c.Enabled = selected;
+    c.Buttons = {Page(kEditPage, "Cut", "Cut"), Bar("Cut", "Cut", 30)};
     r.Register(c);
     c = Cmd("edit.copy", "&Edit", "&Copy", [editor] { editor()->CopyToClipboard(); }, "Ctrl+C");
-    c.enabled = selected;
-    c.buttons = {Page(kEditPage, "Copy", "Copy"), Bar("Copy", "Copy", 40)};
+    c.Enabled = selected;
+    c.Buttons = {Page(kEditPage, "Copy", "Copy"), Bar("Copy", "Copy", 40)};
     r.Register(c);
     c = Cmd("edit.paste", "&Edit", "&Paste", [editor] { editor()->PasteFromClipboard(); }, "Ctrl+V");
-    c.enabled = [editor] { return editor() != nullptr && platform::ClipboardHasText(); };
-    c.buttons = {Page(kEditPage, "Paste", "Paste"), Bar("Paste", "Paste", 50)};
+    c.Enabled = [editor] { return editor() != nullptr && platform::ClipboardHasText(); };
+    c.Buttons = {Page(kEditPage, "Paste", "Paste"), Bar("Paste", "Paste", 50)};
     r.Register(c);
     r.Register(Cmd("edit.delete", "&Edit", "&Delete", [editor] { if (auto* e = editor()) e->DeleteSelection(); }));
     r.Register(Cmd("edit.select_all", "&Edit", "&Select All", [editor] { if (auto* e = editor()) e->SelectAll(true); },
@@ -150,29 +150,29 @@ void TMainForm::RegisterShellCommands() {
                           Find{"search.find_next_f", "Fin&d Next -F-", "F"},
                           Find{"search.find_next_comment", "Find Next &Comment", "C"}}) {
         TCommand& p = r.Placeholder(f.id, "&Search", f.caption);
-        if (*f.status) p.buttons.push_back(Status(f.status));
+        if (*f.status) p.Buttons.push_back(Status(f.status));
     }
     c = Cmd("search.jump_subprogram", "&Search", "Jump To Su&bprogram",
             [this] { JumpCommand(TJumpKind::SubProgram); }, "Ctrl+B");
-    c.enabled = hasText;
-    c.buttons = {Status("B", 2)};
+    c.Enabled = hasText;
+    c.Buttons = {Status("B", 2)};
     r.Register(c);
     c = Cmd("search.jump_tool", "&Search", "&Jump To Tool", [this] { JumpCommand(TJumpKind::Tool); }, "Ctrl+J");
-    c.enabled = hasText;
-    c.buttons = {Status("J", 1)};
+    c.Enabled = hasText;
+    c.Buttons = {Status("J", 1)};
     r.Register(c);
     c = Cmd("search.goto_line", "&Search", "&Go to line...", [this, editor] { GotoLine(*editor()); });
-    c.enabled = hasText;
-    c.buttons = {Page(kEditPage, "#", "Go to Line")};
+    c.Enabled = hasText;
+    c.Buttons = {Page(kEditPage, "#", "Go to Line")};
     r.Register(c);
     c = Cmd("search.goto_top", "&Search", "Goto T&op", [editor] { editor()->SetCaretPosition(1, 1); });
-    c.enabled = hasText;
-    c.buttons = {Page(kEditPage, "Top", "Goto Top")};
+    c.Enabled = hasText;
+    c.Buttons = {Page(kEditPage, "Top", "Goto Top")};
     r.Register(c);
     c = Cmd("search.goto_bottom", "&Search", "Goto &Bottom",
             [editor] { editor()->SetCaretPosition(editor()->LineCount(), 1); });
-    c.enabled = hasText;
-    c.buttons = {Page(kEditPage, "Bottom", "Goto Bottom")};
+    c.Enabled = hasText;
+    c.Buttons = {Page(kEditPage, "Bottom", "Goto Bottom")};
     r.Register(c);
 
     // ---- Insert
@@ -182,13 +182,13 @@ void TMainForm::RegisterShellCommands() {
                                std::pair{"insert.work_offsets", "Work Offsets"}})
         r.Placeholder(id, "&Insert", caption);
     c = Cmd("insert.file", "&Insert", "&File", [this] { bench_.InsertFiles(); });
-    c.buttons = {Page(kEditPage, "Insert File", "Insert File")};
+    c.Buttons = {Page(kEditPage, "Insert File", "Insert File")};
     r.Register(c);
 
     // ---- Setup
     r.Placeholder("setup.properties", "&Setup", "Properties");
     c = Cmd("setup.machine", "&Setup", "&Machine/Plotter/DNC Setup...", [this] { SetupCommand(); });
-    c.buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
+    c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
                  Bar("Machine Settings", "Machine Settings", 90)};
     r.Register(c);
     r.Register(Cmd("setup.passwords", "&Setup", "Password Manager", [this] { PasswordManager(); }));
@@ -196,24 +196,24 @@ void TMainForm::RegisterShellCommands() {
 
     // ---- Window
     c = Cmd("window.cascade", "&Window", "&Cascade", [this] { frame_.Cascade(); });
-    c.enabled = anyWindow;
+    c.Enabled = anyWindow;
     r.Register(c);
     c = Cmd("window.tile_horizontal", "&Window", "&Tile Horizontal", [this] { frame_.TileHorizontal(); });
-    c.enabled = anyWindow;
+    c.Enabled = anyWindow;
     r.Register(c);
     r.Register(Cmd("window.tile_vertical", "&Window", "Tile &Vertical", [this] { frame_.TileVertical(); }));
     c = Cmd("window.arrange", "&Window", "&Arrange Icons", [this] { frame_.Cascade(); });
-    c.enabled = anyWindow;
+    c.Enabled = anyWindow;
     r.Register(c);
     r.Register(Cmd("window.maximize", "&Window", "Maximize Active", [this] {
         if (TMDIChild* w = ActiveChild()) w->View().Maximize();
     }));
     c = Cmd("window.minimize_all", "&Window", "&Minimize All", [this] { frame_.MinimizeAll(); });
-    c.enabled = anyWindow;
+    c.Enabled = anyWindow;
     r.Register(c);
     r.Placeholder("window.file_viewer", "&Window", "&File Viewer");
     r.Placeholder("window.read_only", "&Window", "Toggle Read Only");
-    r.Placeholder("window.split", "&Window", "&Split").visible = false;
+    r.Placeholder("window.split", "&Window", "&Split").Visible = false;
 
     // ---- Help
     r.Register(Cmd("help.contents", "&Help", "&Contents",

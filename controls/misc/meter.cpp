@@ -66,21 +66,21 @@ void TUiCustomMeter::PaintTo(TCanvas& canvas) {
     const int th = model_.ShowPercent() ? c.TextHeight(text) : 0;
     misc::MeterPicture pic = model_.Picture(w, h, {usedImage_.Width(), usedImage_.Height()},
                                             {unusedImage_.Width(), unusedImage_.Height()}, tw, th);
-    for (const misc::MeterRing& ring : pic.rings) misc::DrawRing(c, ring.rect, ring.topLeft, ring.bottomRight);
+    for (const misc::MeterRing& ring : pic.Rings) misc::DrawRing(c, ring.Rect, ring.TopLeft, ring.BottomRight);
 
     auto drawPart = [&](const misc::MeterPart& part, TColor color, const TBitmap& image) {
-        if (!part.present) return;
-        if (part.image)
-            c.CopyRect(part.dest, image, part.source);
+        if (!part.Present) return;
+        if (part.Image)
+            c.CopyRect(part.Dest, image, part.Source);
         else
-            c.FillRect(part.dest, color);
+            c.FillRect(part.Dest, color);
     };
     if (model_.Orientation() == moHorizontal) {
-        drawPart(pic.unusedPart, unusedColor_, unusedImage_);
-        drawPart(pic.usedPart, usedColor_, usedImage_);
+        drawPart(pic.UnusedPart, unusedColor_, unusedImage_);
+        drawPart(pic.UsedPart, usedColor_, usedImage_);
     } else {
-        drawPart(pic.usedPart, usedColor_, usedImage_);
-        drawPart(pic.unusedPart, unusedColor_, unusedImage_);
+        drawPart(pic.UsedPart, usedColor_, usedImage_);
+        drawPart(pic.UnusedPart, unusedColor_, unusedImage_);
     }
 
     if (model_.ShowPercent()) {
@@ -93,13 +93,13 @@ void TUiCustomMeter::PaintTo(TCanvas& canvas) {
             f.SetColor(clWhite);
             t.SetFont(f);
             t.Brush().Style = TBrushStyle::bsClear;
-            t.TextOut(pic.text.x, pic.text.y, text);
+            t.TextOut(pic.Text.x, pic.Text.y, text);
             c.SetCopyMode(cmSrcInvert);
             c.Draw(0, 0, *text_);
             c.SetCopyMode(cmSrcCopy);
         } else {
             c.Brush().Style = TBrushStyle::bsClear;
-            c.TextOut(pic.text.x, pic.text.y, text);
+            c.TextOut(pic.Text.x, pic.Text.y, text);
             c.Brush().Style = TBrushStyle::bsSolid;
         }
     }

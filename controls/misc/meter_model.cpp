@@ -59,7 +59,7 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
     MeterPicture pic;
     TRect r{0, 0, width, height};
     auto ring = [&](TColor tl, TColor br) {
-        pic.rings.push_back({r, tl, br});
+        pic.Rings.push_back({r, tl, br});
         r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     };
     if (borderStyle_ == bsSingle) {
@@ -70,11 +70,11 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
             ring(clBlack, clBlack);
         }
     }
-    pic.inside = r;
+    pic.Inside = r;
     const int w = r.Right - r.Left + 1;
     const int h = r.Bottom - r.Top + 1;
     const int length = orientation_ == moVertical ? h : w;
-    pic.length = length;
+    pic.Length = length;
     const int p = std::max(std::min(percent_, 100), 0);
     const int a = p * length / 100;
     int u, n;
@@ -88,61 +88,61 @@ MeterPicture MeterModel::Picture(int width, int height, MeterImageSize usedImage
         u = std::min(a, length - 3);
         n = length - u - 1;
     }
-    pic.used = u;
-    pic.unused = n;
+    pic.Used = u;
+    pic.Unused = n;
 
     if (orientation_ == moHorizontal) {
         if (n > 0) {
-            pic.unusedPart.present = true;
+            pic.UnusedPart.Present = true;
             if (unusedImage.Empty()) {
-                pic.unusedPart.dest = {r.Left + u, r.Top, r.Left + w - 1, r.Top + h - 1};
+                pic.UnusedPart.Dest = {r.Left + u, r.Top, r.Left + w - 1, r.Top + h - 1};
             } else {
-                pic.unusedPart.image = true;
-                pic.unusedPart.source = {0, 0, unusedImage.width - 1, unusedImage.height - 1};
-                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w, r.Top + h - 1};
+                pic.UnusedPart.Image = true;
+                pic.UnusedPart.Source = {0, 0, unusedImage.Width - 1, unusedImage.Height - 1};
+                pic.UnusedPart.Dest = {r.Left, r.Top, r.Left + w, r.Top + h - 1};
             }
         }
         if (u > 0) {
-            pic.usedPart.present = true;
+            pic.UsedPart.Present = true;
             if (usedImage.Empty()) {
                 // The used fill reaches up to the unused part: the column
                 // between the two is painted too, so no pixel of an earlier
                 // paint is left standing there.
-                pic.usedPart.dest = {r.Left, r.Top, std::min(r.Left + u, r.Left + w - 1), r.Top + h - 1};
+                pic.UsedPart.Dest = {r.Left, r.Top, std::min(r.Left + u, r.Left + w - 1), r.Top + h - 1};
             } else {
-                pic.usedPart.image = true;
-                pic.usedPart.source = {0, 0, Nearest(static_cast<double>(usedImage.width) * u / length) - 1,
-                                       usedImage.height - 1};
-                pic.usedPart.dest = {r.Left, r.Top, r.Left + u, r.Top + h - 1};
+                pic.UsedPart.Image = true;
+                pic.UsedPart.Source = {0, 0, Nearest(static_cast<double>(usedImage.Width) * u / length) - 1,
+                                       usedImage.Height - 1};
+                pic.UsedPart.Dest = {r.Left, r.Top, r.Left + u, r.Top + h - 1};
             }
         }
     } else {
         if (u > 0) {
-            pic.usedPart.present = true;
+            pic.UsedPart.Present = true;
             if (usedImage.Empty()) {
-                pic.usedPart.dest = {r.Left, std::max(r.Top + n - 1, r.Top), r.Left + w - 1, r.Top + h - 1};
+                pic.UsedPart.Dest = {r.Left, std::max(r.Top + n - 1, r.Top), r.Left + w - 1, r.Top + h - 1};
             } else {
-                pic.usedPart.image = true;
-                pic.usedPart.source = {0, 0, usedImage.width - 1, usedImage.height - 1};
-                pic.usedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + h - 1};
+                pic.UsedPart.Image = true;
+                pic.UsedPart.Source = {0, 0, usedImage.Width - 1, usedImage.Height - 1};
+                pic.UsedPart.Dest = {r.Left, r.Top, r.Left + w - 1, r.Top + h - 1};
             }
         }
         if (n > 0) {
-            pic.unusedPart.present = true;
+            pic.UnusedPart.Present = true;
             if (unusedImage.Empty()) {
                 // Measured from the inside edge, so a flat frame or none
                 // gets the same split as the 3-D frame.
-                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
+                pic.UnusedPart.Dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
             } else {
-                pic.unusedPart.image = true;
-                pic.unusedPart.source = {
-                    0, 0, unusedImage.width - 1,
-                    Nearest(static_cast<double>(unusedImage.height) * n / length - 1)};
-                pic.unusedPart.dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
+                pic.UnusedPart.Image = true;
+                pic.UnusedPart.Source = {
+                    0, 0, unusedImage.Width - 1,
+                    Nearest(static_cast<double>(unusedImage.Height) * n / length - 1)};
+                pic.UnusedPart.Dest = {r.Left, r.Top, r.Left + w - 1, r.Top + n - 1};
             }
         }
     }
-    pic.text = {r.Left + (w - textWidth) / 2, r.Top + (h - textHeight) / 2};
+    pic.Text = {r.Left + (w - textWidth) / 2, r.Top + (h - textHeight) / 2};
     return pic;
 }
 

@@ -15,35 +15,35 @@ enum TMeterOrientation { moHorizontal, moVertical };
 namespace misc {
 
 struct MeterRing {
-    platform::TRect rect;         // the ring runs along the edges of this rectangle
-    TColor topLeft;     // top row and left column
-    TColor bottomRight;  // right column and bottom row
+    platform::TRect Rect;         // the ring runs along the edges of this rectangle
+    TColor TopLeft;     // top row and left column
+    TColor BottomRight;  // right column and bottom row
 };
 
 // A part of the bar: a fill in a colour, or a stretched copy of a part of
 // an image (source in image pixels, right and bottom exclusive).
 struct MeterPart {
-    bool present = false;
-    bool image = false;
-    platform::TRect dest;
-    platform::TRect source;
+    bool Present = false;
+    bool Image = false;
+    platform::TRect Dest;
+    platform::TRect Source;
 };
 
 struct MeterPicture {
-    std::vector<MeterRing> rings;
-    platform::TRect inside;           // R after the rings
-    int length = 0;        // L
-    int used = 0;          // U
-    int unused = 0;        // N
-    MeterPart usedPart;    // drawn second for horizontal, first for vertical
-    MeterPart unusedPart;
-    platform::TPoint text;            // top-left of the percent text
+    std::vector<MeterRing> Rings;
+    platform::TRect Inside;           // R after the rings
+    int Length = 0;        // L
+    int Used = 0;          // U
+    int Unused = 0;        // N
+    MeterPart UsedPart;    // drawn second for horizontal, first for vertical
+    MeterPart UnusedPart;
+    platform::TPoint Text;            // top-left of the percent text
 };
 
 struct MeterImageSize {
-    int width = 0;
-    int height = 0;
-    bool Empty() const { return width <= 0 || height <= 0; }
+    int Width = 0;
+    int Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
 class MeterModel {

@@ -130,22 +130,22 @@ misc::TabPageData& DataOf(TUiNotebook& nb, const TUiTabPage* page) {
 }
 }  // namespace
 
-std::string TUiTabPage::Caption() const { return DataOf(notebook_, this).caption; }
+std::string TUiTabPage::Caption() const { return DataOf(notebook_, this).Caption; }
 void TUiTabPage::SetCaption(const std::string& caption) {
     notebook_.Model().SetPageCaption(PageIndex(), caption);
 }
-bool TUiTabPage::Enabled() const { return DataOf(notebook_, this).enabled; }
+bool TUiTabPage::Enabled() const { return DataOf(notebook_, this).Enabled; }
 void TUiTabPage::SetEnabled(bool enabled) { notebook_.Model().SetPageEnabled(PageIndex(), enabled); }
-bool TUiTabPage::PageVisible() const { return DataOf(notebook_, this).pageVisible; }
+bool TUiTabPage::PageVisible() const { return DataOf(notebook_, this).PageVisible; }
 void TUiTabPage::SetPageVisible(bool visible) { notebook_.Model().SetPageVisible(PageIndex(), visible); }
-TColor TUiTabPage::TabColor() const { return DataOf(notebook_, this).tabColor; }
+TColor TUiTabPage::TabColor() const { return DataOf(notebook_, this).TabColor; }
 void TUiTabPage::SetTabColor(TColor c) { notebook_.Model().SetPageTabColor(PageIndex(), c); }
-TColor TUiTabPage::TextColor() const { return DataOf(notebook_, this).textColor; }
+TColor TUiTabPage::TextColor() const { return DataOf(notebook_, this).TextColor; }
 void TUiTabPage::SetTextColor(TColor c) { notebook_.Model().SetPageTextColor(PageIndex(), c); }
-const std::string& TUiTabPage::Hint() const { return DataOf(notebook_, this).hint; }
-void TUiTabPage::SetHint(const std::string& hint) { DataOf(notebook_, this).hint = hint; }
-int TUiTabPage::HelpContext() const { return DataOf(notebook_, this).helpContext; }
-void TUiTabPage::SetHelpContext(int h) { DataOf(notebook_, this).helpContext = h; }
+const std::string& TUiTabPage::Hint() const { return DataOf(notebook_, this).Hint; }
+void TUiTabPage::SetHint(const std::string& hint) { DataOf(notebook_, this).Hint = hint; }
+int TUiTabPage::HelpContext() const { return DataOf(notebook_, this).HelpContext; }
+void TUiTabPage::SetHelpContext(int h) { DataOf(notebook_, this).HelpContext = h; }
 const TFont& TUiTabPage::Font() const { return font_; }
 
 void TUiTabPage::SetFont(const TFont& font) {
@@ -193,8 +193,8 @@ TUiNotebook::TUiNotebook(TComponent* owner)
     collection_->OnChanged = [this] { Invalidate(); };
     TWindow::SetColor(clBtnFace);
     SetBounds(Left(), Top(), 220, 185);
-    model_.Layout().width = 220;
-    model_.Layout().height = 185;
+    model_.Layout().Width = 220;
+    model_.Layout().Height = 185;
 }
 
 TUiNotebook::~TUiNotebook() {
@@ -277,8 +277,8 @@ void TUiNotebook::ShowControl(TWinControl* control) {
 
 void TUiNotebook::Relayout() {
     model_.SetSize(Width(), Height(), *measurer_);
-    if (model_.Layout().width != Width() || model_.Layout().height != Height())
-        SetBounds(Left(), Top(), model_.Layout().width, model_.Layout().height);
+    if (model_.Layout().Width != Width() || model_.Layout().Height != Height())
+        SetBounds(Left(), Top(), model_.Layout().Width, model_.Layout().Height);
     const misc::PageBounds b = misc::PositionPages(model_.Layout(), model_.LayoutState());
     for (TUiTabPage* p : pages_)
         if (p->Left() != b.Left || p->Top() != b.Top || p->Width() != b.Width || p->Height() != b.Height)
@@ -355,11 +355,11 @@ void TUiNotebook::PageFontChanged(int index) {
 
 TRect TUiNotebook::TabRect(int index) const {
     if (index < 0 || index >= model_.PageCount()) return {};
-    return model_.Pages()[static_cast<size_t>(index)].tabRect;
+    return model_.Pages()[static_cast<size_t>(index)].TabRect;
 }
 
 TRect TUiNotebook::GetTabTextRect(int index) const {
-    return misc::GetTabTextRect(model_.Layout().orientation, model_.Layout().tabHeight, TabRect(index));
+    return misc::GetTabTextRect(model_.Layout().Orientation, model_.Layout().TabHeight, TabRect(index));
 }
 
 void TUiNotebook::WndProc(Msg& msg) {
@@ -449,54 +449,54 @@ void TUiNotebook::PaintTo(TCanvas& canvas) {
     Relayout();
     const misc::TabLayoutOptions& o = model_.Layout();
     const misc::TabLayoutState& s = model_.LayoutState();
-    const int T = o.tabHeight;
+    const int T = o.TabHeight;
     if (T > 0) {
         const int active = model_.PageIndex();
         auto& data = model_.Pages();
         if (model_.PageUsesTabColor() && active >= 0 && active < model_.PageCount()) {
-            model_.SetColorFromPainting(data[static_cast<size_t>(active)].tabColor);
-            TWindow::SetColor(data[static_cast<size_t>(active)].tabColor);
+            model_.SetColorFromPainting(data[static_cast<size_t>(active)].TabColor);
+            TWindow::SetColor(data[static_cast<size_t>(active)].TabColor);
         }
         const TColor bg = ParentControl() ? ParentControl()->Color() : Color();
-        for (const TRect& r : misc::TabBandBackground(o.orientation, o.oldStyle, s.rowsInUse, T, W, H))
+        for (const TRect& r : misc::TabBandBackground(o.Orientation, o.OldStyle, s.RowsInUse, T, W, H))
             c.FillRect(r, bg);
 
-        const int sample = FontFor(s.lastMeasureFont).Metrics().tmHeight;
-        const int b = misc::TabLabelOffset(o.orientation, T, sample);
+        const int sample = FontFor(s.LastMeasureFont).Metrics().tmHeight;
+        const int b = misc::TabLabelOffset(o.Orientation, T, sample);
         std::vector<misc::TabLayoutPage> plain(data.begin(), data.end());
-        int lastFont = s.lastMeasureFont;
+        int lastFont = s.LastMeasureFont;
         for (const misc::PlacedTab& t : misc::PlaceTabs(o, plain, s)) {
-            data[static_cast<size_t>(t.page)].tabRect = t.rect;
-            TFont font = FontFor(t.page);
-            font.SetColor(data[static_cast<size_t>(t.page)].textColor);
-            lastFont = t.page;
-            const bool isActive = t.page == active;
-            const bool enabled = TWindow::Enabled() && data[static_cast<size_t>(t.page)].enabled;
-            PaintTab(c, t.page, t.rect, isActive, enabled, b, font, t.firstInRow || isActive, bg);
+            data[static_cast<size_t>(t.Page)].TabRect = t.Rect;
+            TFont font = FontFor(t.Page);
+            font.SetColor(data[static_cast<size_t>(t.Page)].TextColor);
+            lastFont = t.Page;
+            const bool isActive = t.Page == active;
+            const bool enabled = TWindow::Enabled() && data[static_cast<size_t>(t.Page)].Enabled;
+            PaintTab(c, t.Page, t.Rect, isActive, enabled, b, font, t.FirstInRow || isActive, bg);
             // Corner cuts: the first row painted shows the background, the
             // others the row behind them.
-            const bool firstRow = t.positionInPaintOrder == 0;
+            const bool firstRow = t.PositionInPaintOrder == 0;
             for (const misc::CornerCut& cut :
-                 misc::CornerCuts(o.orientation, t.rect, misc::CutLeadingCorner(o.orientation, firstRow, t.firstInRow))) {
+                 misc::CornerCuts(o.Orientation, t.Rect, misc::CutLeadingCorner(o.Orientation, firstRow, t.FirstInRow))) {
                 TColor colour = bg;
                 if (!firstRow) {
-                    const TColor under = c.Pixel(cut.sample.x, cut.sample.y);
+                    const TColor under = c.Pixel(cut.Sample.x, cut.Sample.y);
                     if (under >= 0) colour = under;
                 }
-                misc::FillPolygon(c, cut.triangle, colour);
+                misc::FillPolygon(c, cut.Triangle, colour);
             }
         }
         if (active >= 0 && active < model_.PageCount() && misc::PageHasTab(data[static_cast<size_t>(active)], model_.DesignMode())) {
             TFont font = FontFor(active);
-            font.SetColor(data[static_cast<size_t>(active)].textColor);
-            if (o.useActiveTabFont) font = activeFont_;
+            font.SetColor(data[static_cast<size_t>(active)].TextColor);
+            if (o.UseActiveTabFont) font = activeFont_;
             const int h = FontFor(lastFont).Metrics().tmHeight;
             const int b2 = (T - h + 2) / 2;
-            const TRect grown = misc::ActiveTabRect(o.orientation, data[static_cast<size_t>(active)].tabRect);
-            const bool enabled = TWindow::Enabled() && data[static_cast<size_t>(active)].enabled;
+            const TRect grown = misc::ActiveTabRect(o.Orientation, data[static_cast<size_t>(active)].TabRect);
+            const bool enabled = TWindow::Enabled() && data[static_cast<size_t>(active)].Enabled;
             PaintTab(c, active, grown, true, enabled, b2, font, true, bg);
             if (Focused() && model_.IsSelectable(active))
-                c.DrawFocusRect(misc::TabFocusRect(o.orientation, GetTabTextRect(active)));
+                c.DrawFocusRect(misc::TabFocusRect(o.Orientation, GetTabTextRect(active)));
         }
     }
     finish();
@@ -517,23 +517,23 @@ TColor LineColour(misc::TabLineColor role, TColor highlight, TColor shadow, TCol
 void TUiNotebook::PaintTab(TCanvas& c, int index, const TRect& tab, bool active, bool enabled, int b,
                            const TFont& font, bool firstOrActive, TColor) {
     const misc::TabLayoutOptions& o = model_.Layout();
-    const TColor tabColor = model_.Pages()[static_cast<size_t>(index)].tabColor;
-    const misc::TabOutline outline = misc::TabOutlineFor(o.orientation, tab, firstOrActive);
-    misc::FillPolygon(c, outline.polygon, tabColor);
-    for (const misc::TabPolyline& l : outline.lines)
-        misc::DrawPolyline(c, l.points, LineColour(l.color, highlight_, shadow_, Color()));
+    const TColor tabColor = model_.Pages()[static_cast<size_t>(index)].TabColor;
+    const misc::TabOutline outline = misc::TabOutlineFor(o.Orientation, tab, firstOrActive);
+    misc::FillPolygon(c, outline.Polygon, tabColor);
+    for (const misc::TabPolyline& l : outline.Lines)
+        misc::DrawPolyline(c, l.Points, LineColour(l.Color, highlight_, shadow_, Color()));
     if (active) {
-        const misc::ActiveFrame frame = misc::ActiveFrameFor(o.orientation, tab, Width(), Height());
+        const misc::ActiveFrame frame = misc::ActiveFrameFor(o.Orientation, tab, Width(), Height());
         c.Pen().Color = Color();
         c.Pen().Style = TPenStyle::psSolid;
         c.Pen().Mode = TPenMode::pmCopy;
         c.Brush().Color = tabColor;
         c.Brush().Style = TBrushStyle::bsSolid;
-        c.Rectangle(frame.wiped);
-        for (const misc::TabPolyline& l : frame.lines)
-            misc::DrawPolyline(c, l.points, LineColour(l.color, highlight_, shadow_, Color()));
-        for (const misc::TabPixel& px : frame.pixels)
-            c.SetPixel(px.at.x, px.at.y, LineColour(px.color, highlight_, shadow_, Color()));
+        c.Rectangle(frame.Wiped);
+        for (const misc::TabPolyline& l : frame.Lines)
+            misc::DrawPolyline(c, l.Points, LineColour(l.Color, highlight_, shadow_, Color()));
+        for (const misc::TabPixel& px : frame.Pixels)
+            c.SetPixel(px.At.x, px.At.y, LineColour(px.Color, highlight_, shadow_, Color()));
     }
     PaintLabel(c, index, tab, enabled, active, b, font);
 }
@@ -541,16 +541,16 @@ void TUiNotebook::PaintTab(TCanvas& c, int index, const TRect& tab, bool active,
 void TUiNotebook::PaintLabel(TCanvas& c, int index, const TRect& tab, bool enabled, bool active, int b,
                              const TFont& font) {
     const misc::TabLayoutOptions& o = model_.Layout();
-    const std::string caption = model_.Pages()[static_cast<size_t>(index)].caption;
-    TRect r = misc::TabLabelRect(o.orientation, tab, b, Width(), Height());
+    const std::string caption = model_.Pages()[static_cast<size_t>(index)].Caption;
+    TRect r = misc::TabLabelRect(o.Orientation, tab, b, Width(), Height());
     if (OnDrawTab) {
         TRect textRect = GetTabTextRect(index);
         OnDrawTab(*this, index, caption, textRect, enabled, active);
         return;
     }
-    if (font.Metrics().tmHeight > o.tabHeight - 4) return;
+    if (font.Metrics().tmHeight > o.TabHeight - 4) return;
     const TColor textColour = font.Color();
-    const TColor tabColour = model_.Pages()[static_cast<size_t>(index)].tabColor;
+    const TColor tabColour = model_.Pages()[static_cast<size_t>(index)].TabColor;
     auto pass = [&](TColor colour, int dx, int dy) {
         TFont f = font;
         f.SetColor(colour);
@@ -558,7 +558,7 @@ void TUiNotebook::PaintLabel(TCanvas& c, int index, const TRect& tab, bool enabl
         TRect t = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
         c.DrawText(caption, t, DT_SINGLELINE | DT_CENTER);
     };
-    if (o.orientation == toTop || o.orientation == toBottom) {
+    if (o.Orientation == toTop || o.Orientation == toBottom) {
         if (!enabled) {
             pass(highlight_, 0, 0);
             pass(shadow_, -2, -1);
@@ -583,7 +583,7 @@ void TUiNotebook::PaintLabel(TCanvas& c, int index, const TRect& tab, bool enabl
     const int tw = font.TextWidth(text);
     const int along = r.Height();
     const int centre = tw < along ? (along - tw) / 2 : 0;
-    const bool right = o.orientation == toRight;
+    const bool right = o.Orientation == toRight;
     const TPoint p = right ? TPoint{tab.Right - b, tab.Top + 6 + centre} : TPoint{tab.Left + b, tab.Bottom - 6 - centre};
     const int angle = right ? 270 : 90;
     auto turned = [&](TColor colour, int dx, int dy, bool opaque) {

@@ -88,17 +88,17 @@ public:
     int NextSelectable(int index) const { return model_.NextSelectable(index); }
     int PrevSelectable(int index) const { return model_.PrevSelectable(index); }
 
-    TUiTabOrientation TabOrientation() const { return model_.Layout().orientation; }
+    TUiTabOrientation TabOrientation() const { return model_.Layout().Orientation; }
     void SetTabOrientation(TUiTabOrientation o);
-    int TabHeight() const { return model_.Layout().tabHeight; }
+    int TabHeight() const { return model_.Layout().TabHeight; }
     void SetTabHeight(int v) { model_.SetTabHeight(v); }
-    bool TabAutoHeight() const { return model_.Layout().tabAutoHeight; }
+    bool TabAutoHeight() const { return model_.Layout().TabAutoHeight; }
     void SetTabAutoHeight(bool v) { model_.SetTabAutoHeight(v); }
-    int TabRowCount() const { return model_.Layout().tabRowCount; }
+    int TabRowCount() const { return model_.Layout().TabRowCount; }
     void SetTabRowCount(int v);
-    bool OldStyle() const { return model_.Layout().oldStyle; }
+    bool OldStyle() const { return model_.Layout().OldStyle; }
     void SetOldStyle(bool v) { model_.SetOldStyle(v); }
-    bool UseActiveTabFont() const { return model_.Layout().useActiveTabFont; }
+    bool UseActiveTabFont() const { return model_.Layout().UseActiveTabFont; }
     void SetUseActiveTabFont(bool v) { model_.SetUseActiveTabFont(v); }
     bool PageUsesTabColor() const { return model_.PageUsesTabColor(); }
     void SetPageUsesTabColor(bool v) { model_.SetPageUsesTabColor(v); }

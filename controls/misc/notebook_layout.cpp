@@ -6,77 +6,77 @@
 
 namespace nv::misc {
 
-bool PageHasTab(const TabLayoutPage& page, bool designMode) { return page.pageVisible || designMode; }
+bool PageHasTab(const TabLayoutPage& page, bool designMode) { return page.PageVisible || designMode; }
 
 void LayoutTabs(TabLayoutOptions& o, std::vector<TabLayoutPage>& pages, TabLayoutState& s, TabTextMeasurer& m) {
-    if (!o.visible) return;
-    if (!o.tabAutoHeight && o.tabHeight == 0) return;
+    if (!o.Visible) return;
+    if (!o.TabAutoHeight && o.TabHeight == 0) return;
 
     auto width = [&](int font, const std::string& text) {
-        s.lastMeasureFont = font;
+        s.LastMeasureFont = font;
         return m.TextWidth(font, text);
     };
     auto height = [&](int font, const std::string& text) {
-        s.lastMeasureFont = font;
+        s.LastMeasureFont = font;
         return m.TextHeight(font, text);
     };
 
     const int count = static_cast<int>(pages.size());
-    if (o.tabAutoHeight) {
-        int a = o.useActiveTabFont ? height(kActiveTabFont, kTabHeightSample) + 4 : 0;
+    if (o.TabAutoHeight) {
+        int a = o.UseActiveTabFont ? height(kActiveTabFont, kTabHeightSample) + 4 : 0;
         int t = std::max(a, height(kNotebookFont, kTabHeightSample) + 4);
         for (int i = 0; i < count; ++i) t = std::max(t, height(i, kTabHeightSample) + 4);
-        o.tabHeight = t;
+        o.TabHeight = t;
     }
 
-    const bool side = o.orientation == toRight || o.orientation == toLeft;
-    const int length = side ? o.height - 4 : o.width - 4;
+    const bool side = o.Orientation == toRight || o.Orientation == toLeft;
+    const int length = side ? o.Height - 4 : o.Width - 4;
     if (count == 0) {
-        s.rowsInUse = 0;
-        s.activeRow = 0;
-        s.lastRow = -1;
+        s.RowsInUse = 0;
+        s.ActiveRow = 0;
+        s.LastRow = -1;
         return;
     }
 
     // Widths.
-    if (!o.oldStyle) {
+    if (!o.OldStyle) {
         for (int i = 0; i < count; ++i) {
             TabLayoutPage& p = pages[i];
-            if (!PageHasTab(p, o.designMode)) {
-                p.tabWidth = 0;
+            if (!PageHasTab(p, o.DesignMode)) {
+                p.TabWidth = 0;
                 continue;
             }
-            int a = o.useActiveTabFont ? width(kActiveTabFont, p.caption) : 0;
-            int w = std::max(a, width(i, p.caption)) + 12;
-            p.tabWidth = std::max(w, 20);
+            int a = o.UseActiveTabFont ? width(kActiveTabFont, p.Caption) : 0;
+            int w = std::max(a, width(i, p.Caption)) + 12;
+            p.TabWidth = std::max(w, 20);
         }
     } else {
         // The 12 is added once per tab, so the common width grows with the
         // number of tabs; rows are justified afterwards.
         int common = 20;
         for (int i = 0; i < count; ++i) {
-            if (!PageHasTab(pages[i], o.designMode)) continue;
-            if (o.useActiveTabFont) common = std::max(common, width(kActiveTabFont, pages[i].caption));
-            common = std::max(common, width(i, pages[i].caption)) + 12;
+            if (!PageHasTab(pages[i], o.DesignMode)) continue;
+            if (o.UseActiveTabFont) common = std::max(common, width(kActiveTabFont, pages[i].Caption));
+            common = std::max(common, width(i, pages[i].Caption)) + 12;
         }
-        for (auto& p : pages) p.tabWidth = PageHasTab(p, o.designMode) ? common : 0;
+        for (auto& p : pages) p.TabWidth = PageHasTab(p, o.DesignMode) ? common : 0;
     }
 
     // Rows.
-    s.activeRow = 0;
+    s.ActiveRow = 0;
     auto assign = [&](int i, int row) {
-        pages[i].tabRow = row;
-        if (i == o.pageIndex) s.activeRow = row;
+        pages[i].TabRow = row;
+        if (i == o.PageIndex) s.ActiveRow = row;
     };
-    if (o.tabRowCount > 0) {
-        const int rows = o.tabRowCount;
-        s.rowsInUse = rows;
+    if (o.TabRowCount > 0) {
+        const int rows = o.TabRowCount;
+        s.RowsInUse = rows;
         const int per = count / rows;
         int row = 0;
         int countdown = per;
         int next = count;  // first page after the stopping point
         for (int i = 0; i < count; ++i) {
-            if (!PageHasTab(pages[i], o.designMode)) continue;
+            if (!PageHasTab(pages[i], o.DesignMode)) continue;
             assign(i, row);
             if (--countdown == 0) {
                 ++row;
@@ -89,45 +89,45 @@ void LayoutTabs(TabLayoutOptions& o, std::vector<TabLayoutPage>& pages, TabLayou
         }
         int extra = 0;
         for (int i = next; i < count; ++i) {
-            if (!PageHasTab(pages[i], o.designMode)) continue;
+            if (!PageHasTab(pages[i], o.DesignMode)) continue;
             assign(i, extra % rows);
             ++extra;
         }
     } else {
-        s.rowsInUse = 0;
+        s.RowsInUse = 0;
         int i = 0;
         while (i < count) {
             // Pages without a tab neither start nor widen a row.
-            while (i < count && !PageHasTab(pages[i], o.designMode)) ++i;
+            while (i < count && !PageHasTab(pages[i], o.DesignMode)) ++i;
             if (i == count) break;
-            const int row = s.rowsInUse++;
-            int sum = pages[i].tabWidth;
+            const int row = s.RowsInUse++;
+            int sum = pages[i].TabWidth;
             assign(i, row);
             ++i;
-            while (i < count && sum + pages[i].tabWidth <= length) {
-                if (PageHasTab(pages[i], o.designMode)) {
-                    sum += pages[i].tabWidth;
+            while (i < count && sum + pages[i].TabWidth <= length) {
+                if (PageHasTab(pages[i], o.DesignMode)) {
+                    sum += pages[i].TabWidth;
                     assign(i, row);
                 }
                 ++i;
             }
         }
-        if (s.rowsInUse == 0) s.rowsInUse = 1;
+        if (s.RowsInUse == 0) s.RowsInUse = 1;
     }
 
     // Equal-width tabs fill each row exactly.
-    if (o.oldStyle) {
-        const int counted = s.rowsInUse;
+    if (o.OldStyle) {
+        const int counted = s.RowsInUse;
         for (int r = 0; r < counted; ++r) {
             int n = 0;
             int sum = 0;
             for (auto& p : pages)
-                if (PageHasTab(p, o.designMode) && p.tabRow == r) {
+                if (PageHasTab(p, o.DesignMode) && p.TabRow == r) {
                     ++n;
-                    sum += p.tabWidth;
+                    sum += p.TabWidth;
                 }
             if (n == 0) {
-                --s.rowsInUse;
+                --s.RowsInUse;
                 continue;
             }
             const int d = length - sum;
@@ -135,29 +135,29 @@ void LayoutTabs(TabLayoutOptions& o, std::vector<TabLayoutPage>& pages, TabLayou
             int extra = std::abs(d) % n;
             const int sign = d > 0 ? 1 : -1;
             for (auto& p : pages) {
-                if (!PageHasTab(p, o.designMode) || p.tabRow != r) continue;
-                p.tabWidth += sign * each;
+                if (!PageHasTab(p, o.DesignMode) || p.TabRow != r) continue;
+                p.TabWidth += sign * each;
                 if (extra > 0) {
-                    p.tabWidth += sign;
+                    p.TabWidth += sign;
                     --extra;
                 }
             }
         }
     }
-    s.lastRow = s.rowsInUse - 1;
+    s.LastRow = s.RowsInUse - 1;
 }
 
 PageBounds PositionPages(const TabLayoutOptions& o, const TabLayoutState& s) {
-    const int t = o.tabHeight;
-    const int n = s.rowsInUse;
-    if (t == 0) return {0, 0, o.width, o.height};
-    switch (o.orientation) {
-        case toTop: return {1, t * n + 3, o.width - 3, o.height - t * n - 5};
-        case toBottom: return {1, 1, o.width - 3, o.height - t * n - 5};
-        case toRight: return {1, 1, o.width - t * n - 4, o.height - 3};
-        case toLeft: return {t * n + 3, 1, o.width - t * n - 5, o.height - 3};
+    const int t = o.TabHeight;
+    const int n = s.RowsInUse;
+    if (t == 0) return {0, 0, o.Width, o.Height};
+    switch (o.Orientation) {
+        case toTop: return {1, t * n + 3, o.Width - 3, o.Height - t * n - 5};
+        case toBottom: return {1, 1, o.Width - 3, o.Height - t * n - 5};
+        case toRight: return {1, 1, o.Width - t * n - 4, o.Height - 3};
+        case toLeft: return {t * n + 3, 1, o.Width - t * n - 5, o.Height - 3};
     }
-    return {0, 0, o.width, o.height};
+    return {0, 0, o.Width, o.Height};
 }
 
 TRect GetTabTextRect(TUiTabOrientation orientation, int tabHeight, const TRect& r0) {
@@ -209,21 +209,21 @@ std::vector<int> RowPaintOrder(int rowsInUse, int activeRow) {
 std::vector<PlacedTab> PlaceTabs(const TabLayoutOptions& o, const std::vector<TabLayoutPage>& pages,
                                  const TabLayoutState& s) {
     std::vector<PlacedTab> out;
-    const int t = o.tabHeight;
-    const int w = o.width;
-    const int h = o.height;
-    const std::vector<int> order = RowPaintOrder(s.rowsInUse, s.activeRow);
+    const int t = o.TabHeight;
+    const int w = o.Width;
+    const int h = o.Height;
+    const std::vector<int> order = RowPaintOrder(s.RowsInUse, s.ActiveRow);
     for (size_t k = 0; k < order.size(); ++k) {
         const int row = order[k];
         const int depth = static_cast<int>(k);
-        int along = (o.orientation == toLeft) ? h - 2 : 2;
+        int along = (o.Orientation == toLeft) ? h - 2 : 2;
         bool first = true;
         for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
             const TabLayoutPage& p = pages[i];
-            if (!PageHasTab(p, o.designMode) || p.tabRow != row) continue;
-            const int tw = p.tabWidth;
+            if (!PageHasTab(p, o.DesignMode) || p.TabRow != row) continue;
+            const int tw = p.TabWidth;
             TRect r;
-            switch (o.orientation) {
+            switch (o.Orientation) {
                 case toTop: {
                     int y = 2 + depth * t;
                     r = {along, y, along + tw, y + t};

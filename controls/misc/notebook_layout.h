@@ -28,32 +28,32 @@ public:
 
 // What the layout reads and writes of a page.
 struct TabLayoutPage {
-    std::string caption;
-    bool pageVisible = true;
-    int tabRow = 0;
-    int tabWidth = 65;
-    platform::TRect tabRect;  // set by the painting, read by the hit tests
+    std::string Caption;
+    bool PageVisible = true;
+    int TabRow = 0;
+    int TabWidth = 65;
+    platform::TRect TabRect;  // set by the painting, read by the hit tests
 };
 
 struct TabLayoutOptions {
-    TUiTabOrientation orientation = toTop;
-    int tabHeight = 20;  // written back while tabAutoHeight is set
-    bool tabAutoHeight = true;
-    int tabRowCount = 0;
-    bool oldStyle = false;
-    bool useActiveTabFont = true;
-    bool visible = true;
-    bool designMode = false;
-    int width = 220;
-    int height = 185;
-    int pageIndex = 0;
+    TUiTabOrientation Orientation = toTop;
+    int TabHeight = 20;  // written back while TabAutoHeight is set
+    bool TabAutoHeight = true;
+    int TabRowCount = 0;
+    bool OldStyle = false;
+    bool UseActiveTabFont = true;
+    bool Visible = true;
+    bool DesignMode = false;
+    int Width = 220;
+    int Height = 185;
+    int PageIndex = 0;
 };
 
 struct TabLayoutState {
-    int rowsInUse = 0;
-    int activeRow = 0;
-    int lastRow = -1;
-    int lastMeasureFont = kNotebookFont;  // the font the canvas holds after the layout
+    int RowsInUse = 0;
+    int ActiveRow = 0;
+    int LastRow = -1;
+    int LastMeasureFont = kNotebookFont;  // the font the canvas holds after the layout
 };
 
 // The sample text whose height gives the tab height and the label offset.
@@ -84,11 +84,11 @@ platform::TRect TabInvalidateRect(TUiTabOrientation orientation, const platform:
 std::vector<int> RowPaintOrder(int rowsInUse, int activeRow);
 
 struct PlacedTab {
-    int page = 0;
-    int row = 0;
-    int positionInPaintOrder = 0;  // 0 for the first row painted (the outer edge)
-    bool firstInRow = false;
-    platform::TRect rect;
+    int Page = 0;
+    int Row = 0;
+    int PositionInPaintOrder = 0;  // 0 for the first row painted (the outer edge)
+    bool FirstInRow = false;
+    platform::TRect Rect;
 };
 
 // The tabs in painting order with their rectangles (painting step of the

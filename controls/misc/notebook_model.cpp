@@ -13,8 +13,8 @@ TabPageData* NotebookModel::PageByIndex(int index) {
 
 int NotebookModel::AddPage(const std::string& caption) {
     TabPageData page;
-    page.caption = caption;
-    if (tabUseDefaultColor_) page.tabColor = color_;
+    page.Caption = caption;
+    if (tabUseDefaultColor_) page.TabColor = color_;
     pages_.push_back(page);
     host_.Invalidate();
     return PageCount() - 1;
@@ -30,7 +30,7 @@ void NotebookModel::RemovePage(int index) {
 bool NotebookModel::IsSelectable(int index) const {
     if (index < 0 || index >= PageCount()) return false;
     const TabPageData& p = pages_[index];
-    return (p.enabled || design_) && (p.pageVisible || design_);
+    return (p.Enabled || design_) && (p.PageVisible || design_);
 }
 
 int NotebookModel::NextSelectable(int index) const {
@@ -74,16 +74,16 @@ void NotebookModel::SetPageIndex(int v) {
             if (!refused) {
                 host_.ReleaseFocusInside();
                 host_.ShowPage(v);
-                pages_[v].enabled = true;
+                pages_[v].Enabled = true;
                 if (IsSelectable(old)) {
                     host_.HidePage(old);
                     if (conserve_ && !design_) host_.DestroyPageWindow(old);
                 }
                 pageIndex_ = v;
-                layout_.pageIndex = v;
-                state_.activeRow = pages_[v].tabRow;
-                helpContext_ = pages_[v].helpContext;
-                hint_ = pages_[v].hint;
+                layout_.PageIndex = v;
+                state_.ActiveRow = pages_[v].TabRow;
+                helpContext_ = pages_[v].HelpContext;
+                hint_ = pages_[v].Hint;
                 host_.Invalidate();
             }
         } catch (...) {
@@ -108,32 +108,32 @@ void NotebookModel::SetConserveResources(bool value) {
 
 void NotebookModel::SetPageCaption(int index, const std::string& caption) {
     if (!PageByIndex(index)) return;
-    pages_[index].caption = caption;
+    pages_[index].Caption = caption;
     host_.Invalidate();
 }
 
 void NotebookModel::SetPageEnabled(int index, bool enabled) {
     if (!PageByIndex(index)) return;
-    pages_[index].enabled = enabled;
+    pages_[index].Enabled = enabled;
     host_.Invalidate();
 }
 
 void NotebookModel::SetPageVisible(int index, bool visible) {
     if (!PageByIndex(index)) return;
-    pages_[index].pageVisible = visible;
+    pages_[index].PageVisible = visible;
     host_.Invalidate();
 }
 
 void NotebookModel::SetPageTabColor(int index, TColor color) {
-    if (!PageByIndex(index) || pages_[index].tabColor == color) return;
-    pages_[index].tabColor = color;
-    if (host_.WindowExists()) host_.InvalidateRect(pages_[index].tabRect);
+    if (!PageByIndex(index) || pages_[index].TabColor == color) return;
+    pages_[index].TabColor = color;
+    if (host_.WindowExists()) host_.InvalidateRect(pages_[index].TabRect);
 }
 
 void NotebookModel::SetPageTextColor(int index, TColor color) {
-    if (!PageByIndex(index) || pages_[index].textColor == color) return;
-    pages_[index].textColor = color;
-    if (host_.WindowExists()) host_.InvalidateRect(pages_[index].tabRect);
+    if (!PageByIndex(index) || pages_[index].TextColor == color) return;
+    pages_[index].TextColor = color;
+    if (host_.WindowExists()) host_.InvalidateRect(pages_[index].TabRect);
 }
 
 void NotebookModel::Loaded(TabTextMeasurer& measurer) {
@@ -154,7 +154,7 @@ void NotebookModel::Loaded(TabTextMeasurer& measurer) {
 void NotebookModel::MouseActivate(TPoint p) {
     if (design_) return;
     for (int i = 0; i < PageCount(); ++i)
-        if (pages_[i].enabled && Contains(i, p)) {
+        if (pages_[i].Enabled && Contains(i, p)) {
             host_.TakeFocus();
             return;
         }
@@ -202,7 +202,7 @@ bool NotebookModel::KeyCommand(int command) {
     if (command == 0) return false;
     enum Action { kNothing, kNext, kPrev, kFirst, kLast, kRowLeft, kRowRight, kRowUp, kRowDown };
     Action a = kNothing;
-    const TUiTabOrientation o = layout_.orientation;
+    const TUiTabOrientation o = layout_.Orientation;
     switch (command) {
         case 46:  // Left
             a = (o == toTop || o == toBottom) ? kPrev : (o == toLeft ? kRowLeft : kNothing);
@@ -233,10 +233,10 @@ bool NotebookModel::KeyCommand(int command) {
             // A press half a row beyond the active tab picks the tab in the
             // neighbouring row.
             const TabPageData* page = PageByIndex(pageIndex_);
-            if (page && state_.rowsInUse > 1) {
-                const TRect& r = page->tabRect;
-                const int half = layout_.tabHeight / 2;
-                const int mid = page->tabWidth / 2;
+            if (page && state_.RowsInUse > 1) {
+                const TRect& r = page->TabRect;
+                const int half = layout_.TabHeight / 2;
+                const int mid = page->TabWidth / 2;
                 TPoint pt;
                 if (a == kRowLeft) pt = {r.Left - half, r.Top + mid};
                 if (a == kRowRight) pt = {r.Right + half, r.Top + mid};
@@ -261,7 +261,7 @@ bool NotebookModel::DialogChar(char ch) {
     if (!enabled_ || count == 0) return false;
     for (int k = 1; k <= count; ++k) {
         const int i = (pageIndex_ + k + count) % count;
-        if (!IsAccelerator(ch, pages_[i].caption)) continue;
+        if (!IsAccelerator(ch, pages_[i].Caption)) continue;
         if (!IsSelectable(i) || !host_.CanFocus()) return false;
         if (i == pageIndex_) {
             host_.TakeFocus();
@@ -277,12 +277,12 @@ bool NotebookModel::DialogChar(char ch) {
 
 void NotebookModel::InvalidateTab(int index) {
     if (index < 0 || index >= PageCount() || !host_.WindowExists()) return;
-    host_.InvalidateRect(TabInvalidateRect(layout_.orientation, pages_[index].tabRect));
+    host_.InvalidateRect(TabInvalidateRect(layout_.Orientation, pages_[index].TabRect));
 }
 
 void NotebookModel::RunLayout(TabTextMeasurer& measurer) {
-    layout_.pageIndex = pageIndex_;
-    layout_.designMode = design_;
+    layout_.PageIndex = pageIndex_;
+    layout_.DesignMode = design_;
     std::vector<TabLayoutPage> plain(pages_.begin(), pages_.end());
     LayoutTabs(layout_, plain, state_, measurer);
     for (size_t i = 0; i < plain.size(); ++i) static_cast<TabLayoutPage&>(pages_[i]) = plain[i];
@@ -290,36 +290,36 @@ void NotebookModel::RunLayout(TabTextMeasurer& measurer) {
 
 void NotebookModel::SetSize(int width, int height, TabTextMeasurer& measurer) {
     if (!loading_) {
-        const bool side = layout_.orientation == toRight || layout_.orientation == toLeft;
+        const bool side = layout_.Orientation == toRight || layout_.Orientation == toLeft;
         if (!side && width < 20) width = 20;
         if (side && height < 20) height = 20;
     }
-    layout_.width = width;
-    layout_.height = height;
+    layout_.Width = width;
+    layout_.Height = height;
     if (host_.WindowExists()) RunLayout(measurer);
 }
 
 void NotebookModel::SetTabHeight(int value) {
-    if (value == layout_.tabHeight || value < 0) return;
-    layout_.tabHeight = value;
-    if (!loading_) layout_.tabAutoHeight = false;
+    if (value == layout_.TabHeight || value < 0) return;
+    layout_.TabHeight = value;
+    if (!loading_) layout_.TabAutoHeight = false;
     host_.Refresh();
 }
 
 void NotebookModel::SetTabAutoHeight(bool value) {
-    if (value == layout_.tabAutoHeight) return;
-    layout_.tabAutoHeight = value;
+    if (value == layout_.TabAutoHeight) return;
+    layout_.TabAutoHeight = value;
     if (value) host_.Refresh();
 }
 
 void NotebookModel::SetTabRowCount(int value, TabTextMeasurer& measurer) {
     if (loading_) {
-        layout_.tabRowCount = value;
+        layout_.TabRowCount = value;
         return;
     }
-    if (value != layout_.tabRowCount && value >= 0 && value <= PageCount()) layout_.tabRowCount = value;
+    if (value != layout_.TabRowCount && value >= 0 && value <= PageCount()) layout_.TabRowCount = value;
     RunLayout(measurer);
-    SetSize(layout_.width, layout_.height, measurer);
+    SetSize(layout_.Width, layout_.Height, measurer);
     host_.Refresh();
 }
 
@@ -333,36 +333,36 @@ void NotebookModel::CheckSideFont(int font, bool renameOnly) {
 }
 
 void NotebookModel::SetTabOrientation(TUiTabOrientation value, TabTextMeasurer& measurer) {
-    if (value == layout_.orientation) return;
+    if (value == layout_.Orientation) return;
     if (!loading_ && (value == toRight || value == toLeft)) {
         // Design time mends the font; at run time the orientation stays.
         CheckSideFont(kNotebookFont, design_);
-        if (layout_.useActiveTabFont) CheckSideFont(kActiveTabFont, design_);
+        if (layout_.UseActiveTabFont) CheckSideFont(kActiveTabFont, design_);
         for (int i = 0; i < PageCount(); ++i) CheckSideFont(i, design_);
     }
-    layout_.orientation = value;
-    SetSize(layout_.width, layout_.height, measurer);
+    layout_.Orientation = value;
+    SetSize(layout_.Width, layout_.Height, measurer);
     host_.Refresh();
 }
 
 void NotebookModel::SetOldStyle(bool value) {
-    if (value == layout_.oldStyle) return;
-    layout_.oldStyle = value;
+    if (value == layout_.OldStyle) return;
+    layout_.OldStyle = value;
     host_.Refresh();
 }
 
 void NotebookModel::SetUseActiveTabFont(bool value) {
-    if (value == layout_.useActiveTabFont) return;
-    layout_.useActiveTabFont = value;
+    if (value == layout_.UseActiveTabFont) return;
+    layout_.UseActiveTabFont = value;
     host_.Invalidate();
 }
 
 void NotebookModel::NotebookFontChanged() {
     if (loading_ || !host_.WindowExists()) return;
-    const bool side = layout_.orientation == toRight || layout_.orientation == toLeft;
+    const bool side = layout_.Orientation == toRight || layout_.Orientation == toLeft;
     if (side) {
         for (int font : {kNotebookFont, kActiveTabFont}) {
-            if (font == kActiveTabFont && !layout_.useActiveTabFont) break;
+            if (font == kActiveTabFont && !layout_.UseActiveTabFont) break;
             if (!host_.FontIsTrueType(font)) {
                 host_.SetFontName(font, "Arial");
                 throw EInvalidTabFont();
@@ -374,7 +374,7 @@ void NotebookModel::NotebookFontChanged() {
 
 void NotebookModel::PageFontChanged(int index) {
     if (loading_ || !PageByIndex(index)) return;
-    const bool side = layout_.orientation == toRight || layout_.orientation == toLeft;
+    const bool side = layout_.Orientation == toRight || layout_.Orientation == toLeft;
     if (side && !host_.FontIsTrueType(index)) {
         host_.SetFontName(index, "Arial");
         throw EInvalidTabFont();
@@ -387,7 +387,7 @@ void NotebookModel::SetColor(TColor c) {
     if (loading_ || colorGuard_) return;
     pageUsesTabColor_ = false;
     if (tabUseDefaultColor_)
-        for (auto& p : pages_) p.tabColor = c;
+        for (auto& p : pages_) p.TabColor = c;
 }
 
 void NotebookModel::SetColorFromPainting(TColor c) {
@@ -406,7 +406,7 @@ void NotebookModel::SetTabUseDefaultColor(bool v) {
     if (v == tabUseDefaultColor_) return;
     tabUseDefaultColor_ = v;
     if (v && !loading_)
-        for (auto& p : pages_) p.tabColor = color_;
+        for (auto& p : pages_) p.TabColor = color_;
     host_.Refresh();
 }
 

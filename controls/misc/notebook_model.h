@@ -16,11 +16,11 @@
 namespace nv::misc {
 
 struct TabPageData : TabLayoutPage {
-    bool enabled = true;
-    TColor tabColor = clBtnFace;
-    TColor textColor = clWindowText;
-    int helpContext = 0;
-    std::string hint;
+    bool Enabled = true;
+    TColor TabColor = clBtnFace;
+    TColor TextColor = clWindowText;
+    int HelpContext = 0;
+    std::string Hint;
 };
 
 // What the rules need of the notebook's window and its form.
@@ -73,7 +73,7 @@ public:
     void RemovePage(int index);
 
     bool DesignMode() const { return design_; }
-    void SetDesignMode(bool d) { design_ = d; layout_.designMode = d; }
+    void SetDesignMode(bool d) { design_ = d; layout_.DesignMode = d; }
     bool Loading() const { return loading_; }
     void SetLoading(bool l) { loading_ = l; }
     bool Enabled() const { return enabled_; }
@@ -143,7 +143,7 @@ public:
     void SetTabUseDefaultColor(bool v);
 
 private:
-    bool Contains(int index, TPoint p) const { return pages_[index].tabRect.Contains(p); }
+    bool Contains(int index, TPoint p) const { return pages_[index].TabRect.Contains(p); }
     void FireTabClick(int index) {
         if (OnTabClick && !loading_) OnTabClick(index);
     }

@@ -19,11 +19,11 @@ TabOutline TabOutlineFor(TUiTabOrientation o, const TRect& t, bool firstOrActive
             TabOutline out{{{L + 2, T + 1}, {R, T + 1}, {R, B - 1}, {L + 2, B - 1}, {L, B - 2}, {L, T + 2}},
                            {{tlHighlight, {{L, B - 2}, {L, T + 2}, {L + 2, T}, {R, T}}}}};
             if (firstOrActive) {
-                out.lines.push_back({tlBlack, {{L, B - 2}, {L + 2, B}, {R, B}}});
-                out.lines.push_back({tlShadow, {{L + 1, B - 2}, {L + 2, B - 1}, {R, B - 1}}});
+                out.Lines.push_back({tlBlack, {{L, B - 2}, {L + 2, B}, {R, B}}});
+                out.Lines.push_back({tlShadow, {{L + 1, B - 2}, {L + 2, B - 1}, {R, B - 1}}});
             } else {
-                out.lines.push_back({tlBlack, {{L, B - 3}, {L + 2, B - 1}, {R, B - 1}}});
-                out.lines.push_back({tlShadow, {{L + 1, B - 3}, {L + 2, B - 2}, {R, B - 2}}});
+                out.Lines.push_back({tlBlack, {{L, B - 3}, {L + 2, B - 1}, {R, B - 1}}});
+                out.Lines.push_back({tlShadow, {{L + 1, B - 3}, {L + 2, B - 2}, {R, B - 2}}});
             }
             return out;
         }

@@ -14,27 +14,27 @@ namespace nv::misc {
 enum TabLineColor { tlHighlight, tlBlack, tlShadow, tlNotebook };
 
 struct TabPolyline {
-    TabLineColor color;
-    std::vector<TPoint> points;
+    TabLineColor Color;
+    std::vector<TPoint> Points;
 };
 
 struct TabPixel {
-    TabLineColor color;
-    TPoint at;
+    TabLineColor Color;
+    TPoint At;
 };
 
 struct TabOutline {
-    std::vector<TPoint> polygon;  // filled and framed in the tab colour
-    std::vector<TabPolyline> lines;
+    std::vector<TPoint> Polygon;  // filled and framed in the tab colour
+    std::vector<TabPolyline> Lines;
 };
 // `firstOrActive`: left-edge tabs draw their lower lines differently for the
 // first tab of a row and the active tab.
 TabOutline TabOutlineFor(TUiTabOrientation o, const TRect& tab, bool firstOrActive);
 
 struct ActiveFrame {
-    TRect wiped;  // drawn with the notebook colour as pen, the tab colour inside
-    std::vector<TabPolyline> lines;
-    std::vector<TabPixel> pixels;
+    TRect Wiped;  // drawn with the notebook colour as pen, the tab colour inside
+    std::vector<TabPolyline> Lines;
+    std::vector<TabPixel> Pixels;
 };
 ActiveFrame ActiveFrameFor(TUiTabOrientation o, const TRect& tab, int width, int height);
 
@@ -44,8 +44,8 @@ TRect TabLabelRect(TUiTabOrientation o, const TRect& tab, int b, int width, int 
 int TabLabelOffset(TUiTabOrientation o, int tabHeight, int sampleHeight);
 
 struct CornerCut {
-    std::vector<TPoint> triangle;
-    TPoint sample;  // the pixel just outside the corner, in the row behind
+    std::vector<TPoint> Triangle;
+    TPoint Sample;  // the pixel just outside the corner, in the row behind
 };
 // The corner cuts after a tab: the trailing one always, the leading one
 // when `leading`.

@@ -110,15 +110,15 @@ void TUiCustomSlider::PaintTo(TCanvas& canvas) {
     TCanvas& c = misc::OffscreenCanvas(bitmap_, w, h);
     const misc::SliderGeometry g = model_.Layout(w, h, Focused());
     c.FillRect(TRect{0, 0, w, h}, Color());
-    misc::DrawButtonFace(c, g.thumb, g.sunken);
-    misc::DrawPolyline(c, {g.gripFrom, g.gripTo}, markColor_);
-    for (int m : g.marks) {
+    misc::DrawButtonFace(c, g.Thumb, g.Sunken);
+    misc::DrawPolyline(c, {g.GripFrom, g.GripTo}, markColor_);
+    for (int m : g.Marks) {
         if (model_.Orientation() == soHorizontal)
-            misc::DrawPolyline(c, {{m, 0}, {m, g.markExtent}}, markColor_);
+            misc::DrawPolyline(c, {{m, 0}, {m, g.MarkExtent}}, markColor_);
         else
-            misc::DrawPolyline(c, {{0, m}, {g.markExtent, m}}, markColor_);
+            misc::DrawPolyline(c, {{0, m}, {g.MarkExtent, m}}, markColor_);
     }
-    if (!g.focus.IsEmpty()) c.DrawFocusRect(g.focus);
+    if (!g.Focus.IsEmpty()) c.DrawFocusRect(g.Focus);
     canvas.SetCopyMode(cmSrcCopy);
     canvas.Draw(0, 0, *bitmap_);
 }

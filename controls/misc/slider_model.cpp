@@ -86,45 +86,45 @@ SliderGeometry SliderModel::Layout(int w, int h, bool focused) {
     SliderGeometry g;
     const bool horizontal = orientation_ == soHorizontal;
     const int length = horizontal ? w : h;
-    g.length = length;
-    g.thumbSize = ThumbSize(length);
-    const int t = g.thumbSize;
-    g.thumbOffset = OffsetFor(position_, length, t);
-    const int p = g.thumbOffset;
-    g.thumb = horizontal ? TRect{p, h / 2, p + t, h} : TRect{w / 2, h - p - t, w, h - p};
-    g.sunken = dragging_;
-    g.inner = {g.thumb.Left + 1, g.thumb.Top + 1, g.thumb.Right - 2, g.thumb.Bottom - 2};
-    if (g.sunken) g.inner = {g.inner.Left + 1, g.inner.Top + 1, g.inner.Right + 1, g.inner.Bottom + 1};
-    thumbRect_ = g.inner;
+    g.Length = length;
+    g.ThumbSize = ThumbSize(length);
+    const int t = g.ThumbSize;
+    g.ThumbOffset = OffsetFor(position_, length, t);
+    const int p = g.ThumbOffset;
+    g.Thumb = horizontal ? TRect{p, h / 2, p + t, h} : TRect{w / 2, h - p - t, w, h - p};
+    g.Sunken = dragging_;
+    g.Inner = {g.Thumb.Left + 1, g.Thumb.Top + 1, g.Thumb.Right - 2, g.Thumb.Bottom - 2};
+    if (g.Sunken) g.Inner = {g.Inner.Left + 1, g.Inner.Top + 1, g.Inner.Right + 1, g.Inner.Bottom + 1};
+    thumbRect_ = g.Inner;
 
-    const int iw = g.inner.Width();
-    const int ih = g.inner.Height();
+    const int iw = g.Inner.Width();
+    const int ih = g.Inner.Height();
     if (horizontal) {
         const int x = p + iw / 2;
-        g.gripFrom = {x, g.inner.Top};
-        g.gripTo = {x, g.inner.Top + ih / 2};
+        g.GripFrom = {x, g.Inner.Top};
+        g.GripTo = {x, g.Inner.Top + ih / 2};
     } else {
         const int y = h - p - 1 - ih / 2;
-        g.gripFrom = {w / 2, y};
-        g.gripTo = {w / 2 + iw / 2, y};
+        g.GripFrom = {w / 2, y};
+        g.GripTo = {w / 2 + iw / 2, y};
     }
 
     if (drawMarks_) {
-        g.markExtent = horizontal ? h / 4 : w / 4;
+        g.MarkExtent = horizontal ? h / 4 : w / 4;
         const int room = (length - t / 2) / kMarkSpacing;
         const bool usable = max_ > min_ && step_ > 0.0;
         const double steps = usable ? std::trunc((max_ - min_) / step_) : 0.0;
         auto place = [&](int along) { return horizontal ? along : h - along; };
         if (usable && room < steps) {
-            for (int k = 0; k < room; ++k) g.marks.push_back(place(t / 2 + k * kMarkSpacing));
+            for (int k = 0; k < room; ++k) g.Marks.push_back(place(t / 2 + k * kMarkSpacing));
         } else if (usable) {
             // One mark per value; the count is bounded by the room on the track.
             double v = min_;
             for (int k = 0; k <= room && v <= max_; ++k, v += step_)
-                g.marks.push_back(place(OffsetFor(v, length, t) + t / 2));
+                g.Marks.push_back(place(OffsetFor(v, length, t) + t / 2));
         }
     }
-    g.focus = focused ? TRect{thumbRect_.Left - 3, thumbRect_.Top - 3, thumbRect_.Right + 3, thumbRect_.Bottom + 3}
+    g.Focus = focused ? TRect{thumbRect_.Left - 3, thumbRect_.Top - 3, thumbRect_.Right + 3, thumbRect_.Bottom + 3}
                       : TRect{};
     return g;
 }

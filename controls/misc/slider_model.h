@@ -16,16 +16,16 @@ namespace misc {
 
 // What a paint of the slider draws, worked out for a client size.
 struct SliderGeometry {
-    int length = 0;        // L: client width (horizontal) or height (vertical)
-    int thumbSize = 7;     // T: odd, at least 7
-    int thumbOffset = 0;   // p: 0 at the left or bottom end
-    platform::TRect thumb;            // the face as drawn
-    platform::TRect inner;            // the stored thumb rectangle (hit tests, focus)
-    bool sunken = false;   // while dragging
-    platform::TPoint gripFrom, gripTo;  // the grip line, end point excluded
-    std::vector<int> marks;  // x (horizontal) or y (vertical) of each tick mark
-    int markExtent = 0;      // marks run from 0 to this y (horizontal) or x (vertical), excluded
-    platform::TRect focus;              // the focus rectangle around the thumb
+    int Length = 0;        // L: client width (horizontal) or height (vertical)
+    int ThumbSize = 7;     // T: odd, at least 7
+    int ThumbOffset = 0;   // p: 0 at the left or bottom end
+    platform::TRect Thumb;            // the face as drawn
+    platform::TRect Inner;            // the stored thumb rectangle (hit tests, focus)
+    bool Sunken = false;   // while dragging
+    platform::TPoint GripFrom, GripTo;  // the grip line, end point excluded
+    std::vector<int> Marks;  // x (horizontal) or y (vertical) of each tick mark
+    int MarkExtent = 0;      // marks run from 0 to this y (horizontal) or x (vertical), excluded
+    platform::TRect Focus;              // the focus rectangle around the thumb
 };
 
 class SliderModel {

@@ -34,7 +34,7 @@ public:
     void InvalidateButton(TUiSpinState state) override {
         const int region = StateRegion(w_.core_.Style(), state);
         if (region < 0) return;
-        const SpinRegion& r = w_.core_.Regions().region[region];
+        const SpinRegion& r = w_.core_.Regions().Region[region];
         if (r.Empty()) return;
         TRect b = r.Bounds();
         TRect t{b.Left, b.Top, b.Right + 1, b.Bottom + 1};

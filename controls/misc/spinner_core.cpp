@@ -9,23 +9,23 @@ namespace nv::misc {
 
 SpinPoints SpinPoints::For(int w, int h) {
     SpinPoints s;
-    s.p[TL] = {0, 0};
-    s.p[TR] = {w - 1, 0};
-    s.p[BL] = {0, h - 1};
-    s.p[BR] = {w - 1, h - 1};
-    s.p[C] = {w / 2, h / 2};
-    s.p[A] = {w / 3, h / 3};
-    s.p[B] = {w / 3, 2 * h / 3};
-    s.p[D] = {2 * w / 3, h / 3};
-    s.p[E] = {2 * w / 3, 2 * h / 3};
-    s.p[TM] = {w / 2, 0};
-    s.p[BM] = {w / 2, h - 1};
-    s.p[LM] = {0, h / 2};
-    s.p[RM] = {w - 1, h / 2};
-    s.p[T1] = {w / 4, 0};
-    s.p[B1] = {w / 4, h - 1};
-    s.p[T3] = {3 * w / 4, 0};
-    s.p[B3] = {3 * w / 4, h - 1};
+    s.P[TL] = {0, 0};
+    s.P[TR] = {w - 1, 0};
+    s.P[BL] = {0, h - 1};
+    s.P[BR] = {w - 1, h - 1};
+    s.P[C] = {w / 2, h / 2};
+    s.P[A] = {w / 3, h / 3};
+    s.P[B] = {w / 3, 2 * h / 3};
+    s.P[D] = {2 * w / 3, h / 3};
+    s.P[E] = {2 * w / 3, 2 * h / 3};
+    s.P[TM] = {w / 2, 0};
+    s.P[BM] = {w / 2, h - 1};
+    s.P[LM] = {0, h / 2};
+    s.P[RM] = {w - 1, h / 2};
+    s.P[T1] = {w / 4, 0};
+    s.P[B1] = {w / 4, h - 1};
+    s.P[T3] = {3 * w / 4, 0};
+    s.P[B3] = {3 * w / 4, h - 1};
     return s;
 }
 
@@ -35,10 +35,10 @@ bool SpinRegion::Contains(TPoint pixel) const {
     const double px = pixel.x + 0.5;
     const double py = pixel.y + 0.5;
     bool inside = false;
-    const size_t n = polygon.size();
+    const size_t n = Polygon.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const TPoint& a = polygon[i];
-        const TPoint& b = polygon[j];
+        const TPoint& a = Polygon[i];
+        const TPoint& b = Polygon[j];
         if ((a.y > py) != (b.y > py)) {
             const double x = a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
             if (px < x) inside = !inside;
@@ -48,9 +48,9 @@ bool SpinRegion::Contains(TPoint pixel) const {
 }
 
 TRect SpinRegion::Bounds() const {
-    if (polygon.empty()) return {};
-    TRect r{polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
-    for (const TPoint& p : polygon) {
+    if (Polygon.empty()) return {};
+    TRect r{Polygon[0].x, Polygon[0].y, Polygon[0].x, Polygon[0].y};
+    for (const TPoint& p : Polygon) {
         r.Left = std::min(r.Left, p.x);
         r.Top = std::min(r.Top, p.y);
         r.Right = std::max(r.Right, p.x);
@@ -66,50 +66,50 @@ SpinRegions SpinRegions::For(TUiSpinnerStyle style, const SpinPoints& s, int w, 
     };
     auto poly = [&](std::initializer_list<int> names) {
         SpinRegion g;
-        for (int n : names) g.polygon.push_back(s.p[n]);
+        for (int n : names) g.Polygon.push_back(s.P[n]);
         return g;
     };
     switch (style) {
         case stNormalVertical:
-            r.region[0] = rect(0, 0, w - 1, (h - 1) / 2);
-            r.region[1] = rect(0, (h - 1) / 2, w - 1, h - 1);
+            r.Region[0] = rect(0, 0, w - 1, (h - 1) / 2);
+            r.Region[1] = rect(0, (h - 1) / 2, w - 1, h - 1);
             break;
         case stNormalHorizontal:
-            r.region[0] = rect((w - 1) / 2, 0, w - 1, h - 1);
-            r.region[1] = rect(0, 0, (w - 1) / 2, h - 1);
+            r.Region[0] = rect((w - 1) / 2, 0, w - 1, h - 1);
+            r.Region[1] = rect(0, 0, (w - 1) / 2, h - 1);
             break;
         case stFourWay:
-            r.region[0] = poly({TL, TR, C});
-            r.region[1] = poly({BL, C, BR});
-            r.region[2] = poly({TL, C, BL});
-            r.region[3] = poly({TR, BR, C});
+            r.Region[0] = poly({TL, TR, C});
+            r.Region[1] = poly({BL, C, BR});
+            r.Region[2] = poly({TL, C, BL});
+            r.Region[3] = poly({TR, BR, C});
             break;
         case stStar:
-            r.region[0] = poly({TM, D, A});
-            r.region[1] = poly({BM, B, E});
-            r.region[2] = poly({LM, A, B});
-            r.region[3] = poly({RM, E, D});
-            r.region[4] = poly({A, D, E, B});
+            r.Region[0] = poly({TM, D, A});
+            r.Region[1] = poly({BM, B, E});
+            r.Region[2] = poly({LM, A, B});
+            r.Region[3] = poly({RM, E, D});
+            r.Region[4] = poly({A, D, E, B});
             break;
         case stDiagonalVertical:
-            r.region[0] = poly({TL, TR, BL});
-            r.region[1] = poly({BL, TR, BR});
+            r.Region[0] = poly({TL, TR, BL});
+            r.Region[1] = poly({BL, TR, BR});
             break;
         case stDiagonalHorizontal:
-            r.region[2] = poly({TL, TR, BL});
-            r.region[3] = poly({BL, TR, BR});
+            r.Region[2] = poly({TL, TR, BL});
+            r.Region[3] = poly({BL, TR, BR});
             break;
         case stDiagonalFourWay:
-            r.region[0] = poly({T1, T3, B1});
-            r.region[1] = poly({T3, B3, B1});
-            r.region[2] = poly({TL, T1, B1, BL});
-            r.region[3] = poly({T3, TR, BR, B3});
+            r.Region[0] = poly({T1, T3, B1});
+            r.Region[1] = poly({T3, B3, B1});
+            r.Region[2] = poly({TL, T1, B1, BL});
+            r.Region[3] = poly({T3, TR, BR, B3});
             break;
         case stPlainStar:
-            r.region[0] = poly({TM, D, C, A});
-            r.region[1] = poly({B, C, E, BM});
-            r.region[2] = poly({LM, A, C, B});
-            r.region[3] = poly({D, RM, E, C});
+            r.Region[0] = poly({TM, D, C, A});
+            r.Region[1] = poly({B, C, E, BM});
+            r.Region[2] = poly({LM, A, C, B});
+            r.Region[3] = poly({D, RM, E, C});
             break;
     }
     return r;
@@ -160,7 +160,7 @@ TUiSpinState SpinnerCore::HitTest(TPoint p, bool clicked) const {
     if (!TRect{0, 0, width_, height_}.Contains(p)) return spOutside;
     if (!clicked) return spNone;
     for (int i = 0; i < 5; ++i)
-        if (!regions_.region[i].Empty() && regions_.region[i].Contains(p)) return RegionState(style_, i);
+        if (!regions_.Region[i].Empty() && regions_.Region[i].Contains(p)) return RegionState(style_, i);
     return spNone;
 }
 
@@ -373,9 +373,9 @@ std::vector<EdgeLine> EdgeLines(TPoint p, TPoint q, int kind, int width, bool si
     kind = SwapSteepKind(kind, p, q);
     const EdgeKind k = EdgeKindInfo(kind);
     std::vector<EdgeLine> lines;
-    const int count = k.secondLine ? 2 : 1;
+    const int count = k.SecondLine ? 2 : 1;
     for (int i = 0; i < count; ++i) {
-        if (k.endShift) {
+        if (k.EndShift) {
             const bool sameX = p.x == q.x;
             if (kind == 11) {
                 p = {p.x + 1, p.y + 1};
@@ -385,13 +385,13 @@ std::vector<EdgeLine> EdgeLines(TPoint p, TPoint q, int kind, int width, bool si
                 q = {q.x - 1, q.y - 1};
             }
         }
-        lines.push_back(PlaceLine(p, q, k.shift[i], k.corner[i], width, signedVerticalShift, i));
+        lines.push_back(PlaceLine(p, q, k.Shift[i], k.Corner[i], width, signedVerticalShift, i));
     }
     return lines;
 }
 
 std::vector<SpinButton> StyleButtons(TUiSpinnerStyle style, const SpinPoints& s, int w, int h) {
-    const auto& P = s.p;
+    const auto& P = s.P;
     switch (style) {
         case stFourWay:
             return {

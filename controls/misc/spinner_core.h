@@ -34,7 +34,7 @@ namespace misc {
 // The layout points P0..P16 (TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM,
 // T1, B1, T3, B3).
 struct SpinPoints {
-    platform::TPoint p[17];
+    platform::TPoint P[17];
     static SpinPoints For(int width, int height);
 };
 enum SpinPointName { TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM, T1, B1, T3, B3 };
@@ -43,15 +43,15 @@ enum SpinPointName { TL, TR, BL, BR, C, A, B, D, E, TM, BM, LM, RM, T1, B1, T3, 
 // belongs to it when its centre lies inside, so a rectangle (l, t, r, b)
 // holds the pixels l..r-1 and t..b-1.
 struct SpinRegion {
-    std::vector<platform::TPoint> polygon;
+    std::vector<platform::TPoint> Polygon;
     bool Contains(platform::TPoint pixel) const;
     platform::TRect Bounds() const;  // right and bottom exclusive
-    bool Empty() const { return polygon.empty(); }
+    bool Empty() const { return Polygon.empty(); }
 };
 
 // The five regions of a style, in the order up, down, left, right, centre.
 struct SpinRegions {
-    SpinRegion region[5];
+    SpinRegion Region[5];
     static SpinRegions For(TUiSpinnerStyle style, const SpinPoints& pts, int width, int height);
 };
 
@@ -159,18 +159,18 @@ void NormalFaces(TUiSpinnerStyle style, int width, int height, platform::TRect& 
 
 // One bevel line of an edge: drawn from a to b including b.
 struct EdgeLine {
-    int colourSlot;  // 0 first line, 1 second line
-    platform::TPoint a, b;
+    int ColourSlot;  // 0 first line, 1 second line
+    platform::TPoint A, B;
 };
 // The lines of an edge from p to q of a kind 0..14 after the steep swap
 // and the shifts. `signedVerticalShift`: a vertical steep line moves its
 // ends by the signed shift toward each other (flat spinner) rather than by
 // its size (spinner).
 struct EdgeKind {
-    int shift[2];
-    bool secondLine;
-    bool corner[2];
-    bool endShift;  // kinds 11 and 12
+    int Shift[2];
+    bool SecondLine;
+    bool Corner[2];
+    bool EndShift;  // kinds 11 and 12
 };
 int SwapSteepKind(int kind, platform::TPoint p, platform::TPoint q);
 EdgeKind EdgeKindInfo(int kind);
@@ -178,14 +178,14 @@ std::vector<EdgeLine> EdgeLines(platform::TPoint p, platform::TPoint q, int kind
 
 // The buttons of a style for the polygon styles.
 struct SpinEdge {
-    int from, to, kind;  // point names
+    int From, To, Kind;  // point names
 };
 struct SpinButton {
-    TUiSpinState state;
-    bool hasArrow;
-    platform::TRect arrowRect;
-    ArrowDirection direction;
-    std::vector<SpinEdge> edges;
+    TUiSpinState State;
+    bool HasArrow;
+    platform::TRect ArrowRect;
+    ArrowDirection Direction;
+    std::vector<SpinEdge> Edges;
 };
 std::vector<SpinButton> StyleButtons(TUiSpinnerStyle style, const SpinPoints& pts, int width, int height);
 // Frame and divider edges drawn raised over the background.

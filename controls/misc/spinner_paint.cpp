@@ -58,22 +58,22 @@ void PaintPolygonStyle(TCanvas& c, const misc::SpinnerCore& core, bool full, TCo
     const misc::SpinPoints& pts = core.Points();
     const std::vector<misc::SpinButton> buttons = misc::StyleButtons(core.Style(), pts, w, h);
     auto drawEdge = [&](const misc::SpinEdge& e, bool pressed) {
-        const int kind = misc::SwapSteepKind(e.kind, pts.p[e.from], pts.p[e.to]);
-        for (const misc::EdgeLine& l : misc::EdgeLines(pts.p[e.from], pts.p[e.to], e.kind, w, signedVertical))
-            misc::DrawLineInclusive(c, l.a, l.b, edgeColour(kind, l.colourSlot, pressed));
+        const int kind = misc::SwapSteepKind(e.Kind, pts.P[e.From], pts.P[e.To]);
+        for (const misc::EdgeLine& l : misc::EdgeLines(pts.P[e.From], pts.P[e.To], e.Kind, w, signedVertical))
+            misc::DrawLineInclusive(c, l.A, l.B, edgeColour(kind, l.ColourSlot, pressed));
     };
     auto drawButton = [&](TUiSpinState state, bool pressed) {
         for (const misc::SpinButton& b : buttons) {
-            if (b.state != state) continue;
-            if (b.hasArrow && core.showArrows) DrawArrow(c, b.arrowRect, pressed, b.direction, face, arrow);
-            for (const misc::SpinEdge& e : b.edges) drawEdge(e, pressed);
+            if (b.State != state) continue;
+            if (b.HasArrow && core.showArrows) DrawArrow(c, b.ArrowRect, pressed, b.Direction, face, arrow);
+            for (const misc::SpinEdge& e : b.Edges) drawEdge(e, pressed);
         }
     };
     if (full) {
         c.FillRect(TRect{0, 0, w - 1, h - 1}, background);
         if (outline)
             for (const misc::SpinEdge& e : misc::StyleOutline(core.Style())) drawEdge(e, false);
-        for (const misc::SpinButton& b : buttons) drawButton(b.state, false);
+        for (const misc::SpinButton& b : buttons) drawButton(b.State, false);
     }
     if (core.Previous() != core.Current()) drawButton(core.Previous(), false);
     if (core.Active()) drawButton(core.Current(), true);

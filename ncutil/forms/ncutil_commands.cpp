@@ -27,12 +27,12 @@ TUiCustomEditor* ActiveEditor(TWorkbench& bench) {
 void Utility(TCommandRegistry& r, TWorkbench& bench, const char* id, const char* caption, const char* button,
              std::function<bool()> dialog, std::function<void(TUiCustomEditor&)> run) {
     TCommand c;
-    c.id = id;
-    c.menu = kMenu;
-    c.caption = caption;
-    c.road.needsEditor = true;
-    c.road.dialog = [dialog] { return dialog() ? platform::mrOk : platform::mrCancel; };
-    c.road.effect = [&bench, run] {
+    c.Id = id;
+    c.Menu = kMenu;
+    c.Caption = caption;
+    c.Road.needsEditor = true;
+    c.Road.dialog = [dialog] { return dialog() ? platform::mrOk : platform::mrCancel; };
+    c.Road.effect = [&bench, run] {
         TUiCustomEditor* e = ActiveEditor(bench);
         if (!e) return;
         try {
@@ -41,7 +41,7 @@ void Utility(TCommandRegistry& r, TWorkbench& bench, const char* id, const char*
             platform::MessageDlg(x.Message(), platform::MsgDlgType::mtError, platform::mbOK, x.HelpContext());
         }
     };
-    c.buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
+    c.Buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
     r.Register(std::move(c));
 }
 
@@ -147,11 +147,11 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
         // The interpreter: the active program run into "<name>.OUT", which
         // then opens in a window of its own.
         TCommand c;
-        c.id = "ncutil.bmacro";
-        c.menu = kMenu;
-        c.caption = "B-Macro Interpreter";
-        c.road.needsEditor = true;
-        c.road.effect = [&bench] {
+        c.Id = "ncutil.bmacro";
+        c.Menu = kMenu;
+        c.Caption = "B-Macro Interpreter";
+        c.Road.needsEditor = true;
+        c.Road.effect = [&bench] {
             TEditorWindowModel* w = bench.ActiveWindow();
             if (!w) return;
             std::vector<std::string> program;
@@ -165,7 +165,7 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
                 platform::MessageDlg(x.Message(), platform::MsgDlgType::mtError, platform::mbOK);
             }
         };
-        c.buttons = {{TCommandBar::ToolPage, kPage, "B-Macro", "B-Macro Interpreter"}};
+        c.Buttons = {{TCommandBar::ToolPage, kPage, "B-Macro", "B-Macro Interpreter"}};
         r.Register(std::move(c));
     }
     Utility(r, bench, "ncutil.swap_text", "Swap Text (Exchange)", "Swap", [&s] { return ShowSwapDialog(s); },

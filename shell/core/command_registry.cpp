@@ -14,13 +14,13 @@ void TCommandRegistry::DeclareMenu(const std::string& caption) { Use(menus_, cap
 void TCommandRegistry::DeclareToolPage(const std::string& caption) { Use(pages_, caption); }
 
 TCommand& TCommandRegistry::Register(TCommand command) {
-    Use(menus_, TopMenuOf(command.menu));
-    for (const TCommandButton& b : command.buttons)
-        if (b.bar == TCommandBar::ToolPage) Use(pages_, b.page);
-    if (TCommand* known = Find(command.id)) {
+    Use(menus_, TopMenuOf(command.Menu));
+    for (const TCommandButton& b : command.Buttons)
+        if (b.Bar == TCommandBar::ToolPage) Use(pages_, b.Page);
+    if (TCommand* known = Find(command.Id)) {
         // A feature taking its placeholder's place keeps the place, unless
         // it names another.
-        if (command.menu.empty()) command.menu = known->menu;
+        if (command.Menu.empty()) command.Menu = known->Menu;
         *known = std::move(command);
         return *known;
     }
@@ -31,21 +31,21 @@ TCommand& TCommandRegistry::Register(TCommand command) {
 TCommand& TCommandRegistry::Placeholder(const std::string& id, const std::string& menu, const std::string& caption,
                                         bool separatorBefore) {
     TCommand c;
-    c.id = id;
-    c.menu = menu;
-    c.caption = caption;
-    c.separatorBefore = separatorBefore;
+    c.Id = id;
+    c.Menu = menu;
+    c.Caption = caption;
+    c.SeparatorBefore = separatorBefore;
     return Register(std::move(c));
 }
 
 void TCommandRegistry::RegisterBarControl(TCommandBarControl control) {
-    if (control.bar == TCommandBar::ToolPage) Use(pages_, control.page);
+    if (control.Bar == TCommandBar::ToolPage) Use(pages_, control.Page);
     controls_.push_back(std::move(control));
 }
 
 const TCommand* TCommandRegistry::Find(const std::string& id) const {
     for (const TCommand& c : commands_)
-        if (c.id == id) return &c;
+        if (c.Id == id) return &c;
     return nullptr;
 }
 
@@ -56,7 +56,7 @@ TCommand* TCommandRegistry::Find(const std::string& id) {
 std::vector<const TCommand*> TCommandRegistry::InMenu(const std::string& menu) const {
     std::vector<const TCommand*> out;
     for (const TCommand& c : commands_)
-        if (c.menu == menu) out.push_back(&c);
+        if (c.Menu == menu) out.push_back(&c);
     return out;
 }
 
@@ -64,9 +64,9 @@ std::vector<std::string> TCommandRegistry::SubMenus(const std::string& menu) con
     std::vector<std::string> out;
     std::string prefix = menu + "/";
     for (const TCommand& c : commands_) {
-        if (c.menu.compare(0, prefix.size(), prefix) != 0) continue;
-        size_t end = c.menu.find('/', prefix.size());
-        std::string sub = c.menu.substr(0, end);
+        if (c.Menu.compare(0, prefix.size(), prefix) != 0) continue;
+        size_t end = c.Menu.find('/', prefix.size());
+        std::string sub = c.Menu.substr(0, end);
         if (std::find(out.begin(), out.end(), sub) == out.end()) out.push_back(sub);
     }
     return out;
@@ -81,12 +81,12 @@ std::vector<TCommandRegistry::TBarSlot> TCommandRegistry::OnBar(TCommandBar bar,
     std::vector<Keyed> keyed;
     size_t seq = 0;
     for (const TCommand& c : commands_)
-        for (const TCommandButton& b : c.buttons)
-            if (b.bar == bar && (bar != TCommandBar::ToolPage || b.page == page))
-                keyed.push_back({b.order, seq++, {&c, &b, nullptr}});
+        for (const TCommandButton& b : c.Buttons)
+            if (b.Bar == bar && (bar != TCommandBar::ToolPage || b.Page == page))
+                keyed.push_back({b.Order, seq++, {&c, &b, nullptr}});
     for (const TCommandBarControl& k : controls_)
-        if (k.bar == bar && (bar != TCommandBar::ToolPage || k.page == page))
-            keyed.push_back({k.order, seq++, {nullptr, nullptr, &k}});
+        if (k.Bar == bar && (bar != TCommandBar::ToolPage || k.Page == page))
+            keyed.push_back({k.Order, seq++, {nullptr, nullptr, &k}});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
@@ -97,14 +97,14 @@ std::vector<TCommandRegistry::TBarSlot> TCommandRegistry::OnBar(TCommandBar bar,
 
 bool TCommandRegistry::Enabled(const std::string& id) const {
     const TCommand* c = Find(id);
-    return c && c->Runnable() && (!c->enabled || c->enabled());
+    return c && c->Runnable() && (!c->Enabled || c->Enabled());
 }
 
 bool TCommandRegistry::Execute(const std::string& id, TWorkbench& bench) const {
     if (!Enabled(id)) return false;
     const TCommand& c = *Find(id);
-    if (c.run) c.run();
-    else bench.RunCommand(c.road);
+    if (c.Run) c.Run();
+    else bench.RunCommand(c.Road);
     return true;
 }
 

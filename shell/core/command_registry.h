@@ -23,42 +23,42 @@ enum class TCommandBar {
 };
 
 struct TCommandButton {
-    TCommandBar bar = TCommandBar::ToolPage;
-    std::string page;  // the tool page's caption (ToolPage only)
-    std::string caption;
-    std::string hint;
+    TCommandBar Bar = TCommandBar::ToolPage;
+    std::string Page;  // the tool page's caption (ToolPage only)
+    std::string Caption;
+    std::string Hint;
     // Buttons of a bar or page show by ascending order, then as registered.
-    int order = 0;
+    int Order = 0;
 };
 
 // A control of the main window itself placed among the buttons (the
 // machine box): the window builds it by name.
 struct TCommandBarControl {
-    TCommandBar bar = TCommandBar::ToolPage;
-    std::string page;
-    std::string name;
-    std::string label;
-    int order = 0;
+    TCommandBar Bar = TCommandBar::ToolPage;
+    std::string Page;
+    std::string Name;
+    std::string Label;
+    int Order = 0;
 };
 
 struct TCommand {
-    std::string id;       // unique and stable: "file.new", "ncutil.resequence"
-    std::string menu;     // the top menu's caption, sub-menus after '/': "&File", "&File/Export"
-    std::string caption;  // the item's caption
-    std::string shortcut; // "Ctrl+N"; "" for none
-    bool separatorBefore = false;
-    bool visible = true;
+    std::string Id;       // unique and stable: "file.new", "ncutil.resequence"
+    std::string Menu;     // the top menu's caption, sub-menus after '/': "&File", "&File/Export"
+    std::string Caption;  // the item's caption
+    std::string Shortcut; // "Ctrl+N"; "" for none
+    bool SeparatorBefore = false;
+    bool Visible = true;
     // The command road (right check, logs, editor check, dialog, effect),
-    // taken when `run` is empty.
-    TFeatureCommand road;
+    // taken when `Run` is empty.
+    TFeatureCommand Road;
     // A plain action for commands that check what they need themselves.
-    std::function<void()> run;
+    std::function<void()> Run;
     // The enabling rule; empty means enabled whenever the command can run.
-    std::function<bool()> enabled;
-    std::vector<TCommandButton> buttons;
+    std::function<bool()> Enabled;
+    std::vector<TCommandButton> Buttons;
 
     // False for a placeholder: nothing to run yet.
-    bool Runnable() const { return run || road.dialog || road.effect; }
+    bool Runnable() const { return Run || Road.dialog || Road.effect; }
 };
 
 class TCommandRegistry {
@@ -88,9 +88,9 @@ public:
 
     // One slot of a bar: a command's button or a window control.
     struct TBarSlot {
-        const TCommand* command = nullptr;
-        const TCommandButton* button = nullptr;
-        const TCommandBarControl* control = nullptr;
+        const TCommand* Command = nullptr;
+        const TCommandButton* Button = nullptr;
+        const TCommandBarControl* Control = nullptr;
     };
     std::vector<TBarSlot> OnBar(TCommandBar bar, const std::string& page = std::string()) const;
 

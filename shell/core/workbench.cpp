@@ -495,11 +495,11 @@ bool TWorkbench::ChooseFilesToRead(const std::string& filter, std::vector<std::s
         return false;
     }
     TFileDialogRequest r;
-    r.initialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
+    r.InitialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
                                           folders_.loadSaveFolder, false);
-    r.defaultExt = folders_.defaultExt;
-    r.filter = filter;
-    r.multiSelect = true;
+    r.DefaultExt = folders_.defaultExt;
+    r.Filter = filter;
+    r.MultiSelect = true;
     return host_.ChooseOpenFiles(r, files);
 }
 
@@ -545,14 +545,14 @@ bool TWorkbench::SaveAs1Click() {
 
 bool TWorkbench::SaveWindowAs(TEditorWindowModel& w) {
     TFileDialogRequest r;
-    r.initialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
+    r.InitialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
                                           folders_.loadSaveFolder, true);
-    r.defaultExt = folders_.defaultExt;
-    r.filter = SaveDialogFilter(folders_.defaultExt);
+    r.DefaultExt = folders_.defaultExt;
+    r.Filter = SaveDialogFilter(folders_.defaultExt);
     std::string current = w.Editor().FileName();
     int number = 0;
     if ((!IsNoNameFile(current) || current.find('.') != std::string::npos) && current != ResultsCaption) {
-        r.proposedName = current;
+        r.ProposedName = current;
     } else if (IsNoNameFile(current)) {
         std::string rest = w.Caption().size() > 6 ? w.Caption().substr(6) : std::string();
         number = rest.empty() ? 1 : platform::StrToIntDef(rest, 0);

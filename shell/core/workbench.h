@@ -115,11 +115,11 @@ private:
 
 // A file dialog's request.
 struct TFileDialogRequest {
-    std::string initialFolder;
-    std::string defaultExt;
-    std::string filter;
-    std::string proposedName;
-    bool multiSelect = false;
+    std::string InitialFolder;
+    std::string DefaultExt;
+    std::string Filter;
+    std::string ProposedName;
+    bool MultiSelect = false;
 };
 
 // What the visible main window (or a test) provides.

@@ -44,17 +44,17 @@ TEST(MeterPicture, HorizontalSplitOnA3DFrame) {
         MeterModel m;
         m.SetPercent(c.percent);
         MeterPicture p = m.Picture(200, 24, {}, {}, 0, 0);
-        EXPECT_EQ(p.inside, (TRect{2, 2, 198, 22}));
-        EXPECT_EQ(p.length, 197);
-        EXPECT_EQ(p.used, c.used) << c.percent;
-        EXPECT_EQ(p.unused, c.unused) << c.percent;
-        EXPECT_EQ(p.usedPart.present, c.used > 0);
-        if (p.usedPart.present) {
-            EXPECT_EQ(p.usedPart.dest, c.usedDest) << c.percent;
+        EXPECT_EQ(p.Inside, (TRect{2, 2, 198, 22}));
+        EXPECT_EQ(p.Length, 197);
+        EXPECT_EQ(p.Used, c.used) << c.percent;
+        EXPECT_EQ(p.Unused, c.unused) << c.percent;
+        EXPECT_EQ(p.UsedPart.Present, c.used > 0);
+        if (p.UsedPart.Present) {
+            EXPECT_EQ(p.UsedPart.Dest, c.usedDest) << c.percent;
         }
-        EXPECT_EQ(p.unusedPart.present, c.unused > 0);
-        if (p.unusedPart.present) {
-            EXPECT_EQ(p.unusedPart.dest, c.unusedDest) << c.percent;
+        EXPECT_EQ(p.UnusedPart.Present, c.unused > 0);
+        if (p.UnusedPart.Present) {
+            EXPECT_EQ(p.UnusedPart.Dest, c.unusedDest) << c.percent;
         }
     }
 }
@@ -62,31 +62,31 @@ TEST(MeterPicture, HorizontalSplitOnA3DFrame) {
 TEST(MeterPicture, FramesTextAndImages) {
     MeterModel m;
     MeterPicture p = m.Picture(200, 24, {}, {}, 20, 13);
-    ASSERT_EQ(p.rings.size(), 2u);
-    EXPECT_EQ(p.rings[0].rect, (TRect{0, 0, 200, 24}));
-    EXPECT_EQ(p.rings[0].topLeft, clBtnShadow);
-    EXPECT_EQ(p.rings[1].rect, (TRect{1, 1, 199, 23}));
-    EXPECT_EQ(p.rings[1].topLeft, clBlack);
-    EXPECT_EQ(p.rings[1].bottomRight, clBtnHighlight);
-    EXPECT_EQ(p.text, (TPoint{2 + (197 - 20) / 2, 2 + (21 - 13) / 2}));
+    ASSERT_EQ(p.Rings.size(), 2u);
+    EXPECT_EQ(p.Rings[0].Rect, (TRect{0, 0, 200, 24}));
+    EXPECT_EQ(p.Rings[0].TopLeft, clBtnShadow);
+    EXPECT_EQ(p.Rings[1].Rect, (TRect{1, 1, 199, 23}));
+    EXPECT_EQ(p.Rings[1].TopLeft, clBlack);
+    EXPECT_EQ(p.Rings[1].BottomRight, clBtnHighlight);
+    EXPECT_EQ(p.Text, (TPoint{2 + (197 - 20) / 2, 2 + (21 - 13) / 2}));
 
     m.SetCtl3D(false);
     p = m.Picture(200, 24, {}, {}, 0, 0);
-    ASSERT_EQ(p.rings.size(), 1u);
-    EXPECT_EQ(p.rings[0].bottomRight, clBlack);
+    ASSERT_EQ(p.Rings.size(), 1u);
+    EXPECT_EQ(p.Rings[0].BottomRight, clBlack);
     m.SetBorderStyle(bsNone);
     p = m.Picture(200, 24, {}, {}, 0, 0);
-    EXPECT_TRUE(p.rings.empty());
-    EXPECT_EQ(p.length, 201);
+    EXPECT_TRUE(p.Rings.empty());
+    EXPECT_EQ(p.Length, 201);
 
     // A used image shows its left part in proportion.
     MeterModel im;
     im.SetPercent(50);
     p = im.Picture(200, 24, {100, 10}, {50, 10}, 0, 0);
-    EXPECT_TRUE(p.usedPart.image);
-    EXPECT_EQ(p.usedPart.source, (TRect{0, 0, 49, 9}));  // nearest(100 x 98 / 197) - 1
-    EXPECT_EQ(p.usedPart.dest, (TRect{2, 2, 100, 22}));
-    EXPECT_EQ(p.unusedPart.source, (TRect{0, 0, 49, 9}));
+    EXPECT_TRUE(p.UsedPart.Image);
+    EXPECT_EQ(p.UsedPart.Source, (TRect{0, 0, 49, 9}));  // nearest(100 x 98 / 197) - 1
+    EXPECT_EQ(p.UsedPart.Dest, (TRect{2, 2, 100, 22}));
+    EXPECT_EQ(p.UnusedPart.Source, (TRect{0, 0, 49, 9}));
 }
 
 TEST(MeterPicture, VerticalSplitMeasuredFromTheInsideEdge) {
@@ -96,13 +96,13 @@ TEST(MeterPicture, VerticalSplitMeasuredFromTheInsideEdge) {
     m.SetOrientation(moVertical, false, false);
     m.SetPercent(50);
     MeterPicture p = m.Picture(24, 100, {}, {}, 0, 0);
-    EXPECT_EQ(p.used, 49);
-    EXPECT_EQ(p.unused, 49);
-    EXPECT_EQ(p.unusedPart.dest, (TRect{1, 1, 23, 49}));
-    EXPECT_EQ(p.usedPart.dest, (TRect{1, 49, 23, 99}));
+    EXPECT_EQ(p.Used, 49);
+    EXPECT_EQ(p.Unused, 49);
+    EXPECT_EQ(p.UnusedPart.Dest, (TRect{1, 1, 23, 49}));
+    EXPECT_EQ(p.UsedPart.Dest, (TRect{1, 49, 23, 99}));
     m.SetPercent(100);
     p = m.Picture(24, 100, {}, {}, 0, 0);
-    EXPECT_EQ(p.usedPart.dest, (TRect{1, 1, 23, 99}));  // not into the frame
+    EXPECT_EQ(p.UsedPart.Dest, (TRect{1, 1, 23, 99}));  // not into the frame
 
     MeterModel s;
     EXPECT_TRUE(s.SetOrientation(moVertical, false, false));

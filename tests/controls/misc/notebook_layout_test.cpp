@@ -33,7 +33,7 @@ std::vector<TabLayoutPage> Pages(std::initializer_list<const char*> captions) {
 
 std::vector<int> Rows(const std::vector<TabLayoutPage>& pages) {
     std::vector<int> rows;
-    for (const auto& p : pages) rows.push_back(p.tabRow);
+    for (const auto& p : pages) rows.push_back(p.TabRow);
     return rows;
 }
 
@@ -42,32 +42,32 @@ TEST(TabLayout, OldStyleAddsTwelvePerTabThenFillsEachRow) {
     m.widths = {{"First", 150}, {"B", 40}, {"C", 60}, {"D", 30}, {"E", 20}};
     auto pages = Pages({"First", "B", "C", "D", "E"});
     TabLayoutOptions o;
-    o.oldStyle = true;
+    o.OldStyle = true;
     TabLayoutState s;
     // One row: the common width first comes to 162 + 4 x 12 = 210 ...
-    o.width = 1100;  // 5 x 210 = 1050 fits in 1096
+    o.Width = 1100;  // 5 x 210 = 1050 fits in 1096
     LayoutTabs(o, pages, s, m);
-    EXPECT_EQ(s.rowsInUse, 1);
+    EXPECT_EQ(s.RowsInUse, 1);
     int sum = 0;
-    for (const auto& p : pages) sum += p.tabWidth;
+    for (const auto& p : pages) sum += p.TabWidth;
     EXPECT_EQ(sum, 1096);  // ... and is stretched to fill the row exactly
-    EXPECT_EQ(pages[0].tabWidth, 1096 / 5 + 1);
-    EXPECT_EQ(pages[4].tabWidth, 1096 / 5);
+    EXPECT_EQ(pages[0].TabWidth, 1096 / 5 + 1);
+    EXPECT_EQ(pages[4].TabWidth, 1096 / 5);
 
     // On 600 pixels (596 available) rows of 2, 2 and 1 tabs of 210.
-    o.width = 600;
+    o.Width = 600;
     LayoutTabs(o, pages, s, m);
-    EXPECT_EQ(s.rowsInUse, 3);
+    EXPECT_EQ(s.RowsInUse, 3);
     EXPECT_EQ(Rows(pages), (std::vector<int>{0, 0, 1, 1, 2}));
-    EXPECT_EQ(pages[0].tabWidth, 298);
-    EXPECT_EQ(pages[4].tabWidth, 596);
+    EXPECT_EQ(pages[0].TabWidth, 298);
+    EXPECT_EQ(pages[4].TabWidth, 596);
 
     // A row shrinks as well: 3 fixed rows of 5 tabs on 300 pixels.
-    o.width = 300;
-    o.tabRowCount = 2;
+    o.Width = 300;
+    o.TabRowCount = 2;
     LayoutTabs(o, pages, s, m);
     EXPECT_EQ(Rows(pages), (std::vector<int>{0, 0, 1, 1, 0}));
-    EXPECT_EQ(pages[0].tabWidth + pages[1].tabWidth + pages[4].tabWidth, 296);
+    EXPECT_EQ(pages[0].TabWidth + pages[1].TabWidth + pages[4].TabWidth, 296);
 }
 
 TEST(TabLayout, FixedRowCounts) {
@@ -82,12 +82,12 @@ TEST(TabLayout, FixedRowCounts) {
         Measurer m;
         std::vector<TabLayoutPage> pages(c.pages, TabLayoutPage{"Tab"});
         TabLayoutOptions o;
-        o.tabRowCount = c.rows;
+        o.TabRowCount = c.rows;
         TabLayoutState s;
         LayoutTabs(o, pages, s, m);
         EXPECT_EQ(Rows(pages), c.expected) << c.pages << "/" << c.rows;
-        EXPECT_EQ(s.rowsInUse, c.rows);
-        EXPECT_EQ(s.lastRow, c.rows - 1);
+        EXPECT_EQ(s.RowsInUse, c.rows);
+        EXPECT_EQ(s.LastRow, c.rows - 1);
     }
 }
 
@@ -95,41 +95,41 @@ TEST(TabLayout, AutomaticRows) {
     Measurer m;
     m.widths = {{"Huge", 400}};
     auto pages = Pages({"aaaaaaaaaaaa", "bbbbbbbbbbbb", "Huge", "cccc", "hidden", "dddd"});
-    pages[4].pageVisible = false;
-    pages[4].tabRow = 7;
+    pages[4].PageVisible = false;
+    pages[4].TabRow = 7;
     TabLayoutOptions o;  // 220 wide: 216 available
-    o.pageIndex = 3;
+    o.PageIndex = 3;
     TabLayoutState s;
     LayoutTabs(o, pages, s, m);
     // 96 + 96 fit, the wide tab has a row of its own, then 40 + 40.
-    EXPECT_EQ(pages[0].tabWidth, 96);
-    EXPECT_EQ(pages[2].tabWidth, 412);
-    EXPECT_EQ(pages[4].tabWidth, 0);
-    EXPECT_EQ(s.rowsInUse, 3);
+    EXPECT_EQ(pages[0].TabWidth, 96);
+    EXPECT_EQ(pages[2].TabWidth, 412);
+    EXPECT_EQ(pages[4].TabWidth, 0);
+    EXPECT_EQ(s.RowsInUse, 3);
     EXPECT_EQ(Rows(pages), (std::vector<int>{0, 0, 1, 2, 7, 2}));  // the hidden page keeps its row
-    EXPECT_EQ(s.activeRow, 2);
+    EXPECT_EQ(s.ActiveRow, 2);
 
     // Short captions still get 20 pixels; design mode gives hidden pages tabs.
     auto tiny = Pages({"", "x"});
-    tiny[1].pageVisible = false;
-    o.designMode = true;
+    tiny[1].PageVisible = false;
+    o.DesignMode = true;
     LayoutTabs(o, tiny, s, m);
-    EXPECT_EQ(tiny[0].tabWidth, 20);
-    EXPECT_EQ(tiny[1].tabWidth, 20);
+    EXPECT_EQ(tiny[0].TabWidth, 20);
+    EXPECT_EQ(tiny[1].TabWidth, 20);
 }
 
 TEST(TabLayout, OldStyleDropsRowsWithoutTabs) {
     Measurer m;
     auto pages = Pages({"a", "b", "c", "d"});
-    pages[2].pageVisible = false;
-    pages[3].pageVisible = false;
+    pages[2].PageVisible = false;
+    pages[3].PageVisible = false;
     TabLayoutOptions o;
-    o.oldStyle = true;
-    o.tabRowCount = 2;
+    o.OldStyle = true;
+    o.TabRowCount = 2;
     TabLayoutState s;
     LayoutTabs(o, pages, s, m);
-    EXPECT_EQ(s.rowsInUse, 1);
-    EXPECT_EQ(s.lastRow, 0);
+    EXPECT_EQ(s.RowsInUse, 1);
+    EXPECT_EQ(s.LastRow, 0);
 }
 
 TEST(TabLayout, AutomaticHeightAndPreconditions) {
@@ -139,37 +139,37 @@ TEST(TabLayout, AutomaticHeightAndPreconditions) {
     TabLayoutOptions o;
     TabLayoutState s;
     LayoutTabs(o, pages, s, m);
-    EXPECT_EQ(o.tabHeight, 24);
-    EXPECT_EQ(s.lastMeasureFont, 1);  // the label height is measured in this font later
-    o.useActiveTabFont = false;
+    EXPECT_EQ(o.TabHeight, 24);
+    EXPECT_EQ(s.LastMeasureFont, 1);  // the label height is measured in this font later
+    o.UseActiveTabFont = false;
     LayoutTabs(o, pages, s, m);
-    EXPECT_EQ(o.tabHeight, 20);
+    EXPECT_EQ(o.TabHeight, 20);
 
     // Not visible, or no tabs wanted: nothing is measured.
     m.fonts.clear();
-    o.visible = false;
+    o.Visible = false;
     LayoutTabs(o, pages, s, m);
-    o.visible = true;
-    o.tabAutoHeight = false;
-    o.tabHeight = 0;
+    o.Visible = true;
+    o.TabAutoHeight = false;
+    o.TabHeight = 0;
     LayoutTabs(o, pages, s, m);
     EXPECT_TRUE(m.fonts.empty());
 }
 
 TEST(TabLayout, PageBoundsPerOrientation) {
     TabLayoutOptions o;
-    o.width = 300;
-    o.height = 200;
-    o.tabHeight = 20;
+    o.Width = 300;
+    o.Height = 200;
+    o.TabHeight = 20;
     TabLayoutState s;
-    s.rowsInUse = 2;
+    s.RowsInUse = 2;
     struct Case { TUiTabOrientation o; PageBounds b; };
     for (Case c : {Case{toTop, {1, 43, 297, 155}}, Case{toBottom, {1, 1, 297, 155}},
                    Case{toRight, {1, 1, 256, 197}}, Case{toLeft, {43, 1, 255, 197}}}) {
-        o.orientation = c.o;
+        o.Orientation = c.o;
         EXPECT_EQ(PositionPages(o, s), c.b) << c.o;
     }
-    o.tabHeight = 0;
+    o.TabHeight = 0;
     EXPECT_EQ(PositionPages(o, s), (PageBounds{0, 0, 300, 200}));
 }
 
@@ -197,16 +197,16 @@ TEST(TabPlacement, RectanglesOnEachEdge) {
     // Two rows of two tabs, widths 30 and 40, active page 0 (row 0 painted last).
     std::vector<TabLayoutPage> pages(4);
     for (int i = 0; i < 4; ++i) {
-        pages[i].tabRow = i / 2;
-        pages[i].tabWidth = i % 2 ? 40 : 30;
+        pages[i].TabRow = i / 2;
+        pages[i].TabWidth = i % 2 ? 40 : 30;
     }
     TabLayoutOptions o;
-    o.width = 200;
-    o.height = 150;
-    o.tabHeight = 20;
+    o.Width = 200;
+    o.Height = 150;
+    o.TabHeight = 20;
     TabLayoutState s;
-    s.rowsInUse = 2;
-    s.activeRow = 0;
+    s.RowsInUse = 2;
+    s.ActiveRow = 0;
     struct Case { TUiTabOrientation o; TRect first, second, front; };
     const Case cases[] = {
         {toTop, {2, 2, 32, 22}, {32, 2, 72, 22}, {2, 22, 32, 42}},
@@ -215,16 +215,16 @@ TEST(TabPlacement, RectanglesOnEachEdge) {
         {toRight, {178, 2, 198, 32}, {178, 32, 198, 72}, {158, 2, 178, 32}},
     };
     for (const Case& c : cases) {
-        o.orientation = c.o;
+        o.Orientation = c.o;
         auto placed = PlaceTabs(o, pages, s);
         ASSERT_EQ(placed.size(), 4u);
-        EXPECT_EQ(placed[0].page, 2);  // the row behind comes first
-        EXPECT_EQ(placed[0].rect, c.first) << c.o;
-        EXPECT_EQ(placed[1].rect, c.second) << c.o;
-        EXPECT_EQ(placed[2].page, 0);
-        EXPECT_EQ(placed[2].rect, c.front) << c.o;
-        EXPECT_TRUE(placed[2].firstInRow);
-        EXPECT_FALSE(placed[3].firstInRow);
+        EXPECT_EQ(placed[0].Page, 2);  // the row behind comes first
+        EXPECT_EQ(placed[0].Rect, c.first) << c.o;
+        EXPECT_EQ(placed[1].Rect, c.second) << c.o;
+        EXPECT_EQ(placed[2].Page, 0);
+        EXPECT_EQ(placed[2].Rect, c.front) << c.o;
+        EXPECT_TRUE(placed[2].FirstInRow);
+        EXPECT_FALSE(placed[3].FirstInRow);
     }
 }
 

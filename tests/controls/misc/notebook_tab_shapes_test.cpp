@@ -25,7 +25,7 @@ TEST(TabShapes, WhichCornersAreCut) {
                    Case{toRight, true, false, true}})
         EXPECT_EQ(CutLeadingCorner(c.o, c.firstRow, c.firstInRow), c.leading) << c.o;
     EXPECT_EQ(CornerCuts(toTop, {2, 2, 60, 22}, false).size(), 1u);
-    EXPECT_EQ(CornerCuts(toRight, {198, 2, 218, 60}, true)[0].sample, (TPoint{219, 2}));
+    EXPECT_EQ(CornerCuts(toRight, {198, 2, 218, 60}, true)[0].Sample, (TPoint{219, 2}));
 }
 
 TEST(TabShapes, BackgroundStrips) {

@@ -86,7 +86,7 @@ struct Fixture {
     void Place() {
         nb.RunLayout(measurer);
         std::vector<TabLayoutPage> plain(nb.Pages().begin(), nb.Pages().end());
-        for (const PlacedTab& t : PlaceTabs(nb.Layout(), plain, nb.LayoutState())) nb.Pages()[t.page].tabRect = t.rect;
+        for (const PlacedTab& t : PlaceTabs(nb.Layout(), plain, nb.LayoutState())) nb.Pages()[t.Page].TabRect = t.Rect;
     }
 };
 
@@ -110,15 +110,15 @@ TEST(NotebookPageIndex, LoadingSelectsTheDefaultPageWithoutEvents) {
     bad.SetLoading(true);
     bad.AddPage("A");
     bad.AddPage("B");
-    bad.Pages()[1].enabled = false;
+    bad.Pages()[1].Enabled = false;
     bad.SetDefaultPageIndex(1);
     EXPECT_THROW(bad.Loaded(m), EInvalidPageIndex);
 }
 
 TEST(NotebookPageIndex, AcceptedChangeRunsTheStepsInOrder) {
     Fixture f(3);
-    f.nb.Pages()[2].helpContext = 77;
-    f.nb.Pages()[2].hint = "third";
+    f.nb.Pages()[2].HelpContext = 77;
+    f.nb.Pages()[2].Hint = "third";
     f.nb.SetPageIndex(2);
     EXPECT_EQ(f.nb.PageIndex(), 2);
     EXPECT_EQ(f.events, (std::vector<std::string>{"change 2", "changed 2"}));
@@ -147,7 +147,7 @@ TEST(NotebookPageIndex, RefusalLeavesPageAndFocus) {
 
     // A click on the refused tab skips the inherited handling and OnTabClick.
     f.Place();
-    TRect r = f.nb.Pages()[1].tabRect;
+    TRect r = f.nb.Pages()[1].TabRect;
     EXPECT_FALSE(f.nb.MouseDown({r.Left + 3, r.Top + 3}));
     EXPECT_EQ(f.events.back(), "change 1");
 }
@@ -256,12 +256,12 @@ TEST(NotebookKeys, CommandsFollowTheOrientation) {
 
 TEST(NotebookKeys, UpOnTopTabsMovesToTheTabInTheRowBehind) {
     Fixture f(4);
-    f.nb.Layout().width = 104;  // two 47-pixel tabs a row
+    f.nb.Layout().Width = 104;  // two 47-pixel tabs a row
     f.nb.SetTabRowCount(2, f.measurer);
     f.Place();
-    ASSERT_EQ(f.nb.LayoutState().rowsInUse, 2);
+    ASSERT_EQ(f.nb.LayoutState().RowsInUse, 2);
     // Page 0 is in row 0 (front); rows 0 and 1 hold pages 0,1 and 2,3.
-    EXPECT_EQ(f.nb.Pages()[2].tabRow, 1);
+    EXPECT_EQ(f.nb.Pages()[2].TabRow, 1);
     f.nb.KeyCommand(73);
     EXPECT_EQ(f.nb.PageIndex(), 2);
     f.Place();
@@ -274,7 +274,7 @@ TEST(NotebookMouse, ClicksOnTabs) {
     f.nb.SetPageEnabled(2, false);
     f.Place();
     auto inside = [&](int i) {
-        TRect r = f.nb.Pages()[i].tabRect;
+        TRect r = f.nb.Pages()[i].TabRect;
         return TPoint{r.Left + 2, r.Top + 2};
     };
     // A disabled tab: only OnTabClick.
@@ -342,12 +342,12 @@ TEST(NotebookFonts, SideTabsNeedTrueTypeFonts) {
     Fixture f(2);
     f.host.trueType[1] = false;
     EXPECT_THROW(f.nb.SetTabOrientation(toRight, f.measurer), EInvalidTabFont);
-    EXPECT_EQ(f.nb.Layout().orientation, toTop);
+    EXPECT_EQ(f.nb.Layout().Orientation, toTop);
     EXPECT_TRUE(f.host.fontNames.empty());
 
     f.nb.SetDesignMode(true);
     f.nb.SetTabOrientation(toRight, f.measurer);
-    EXPECT_EQ(f.nb.Layout().orientation, toRight);
+    EXPECT_EQ(f.nb.Layout().Orientation, toRight);
     EXPECT_EQ(f.host.fontNames[1], "Arial");
 
     // A font change on a side notebook: renamed first, then raised.
@@ -363,11 +363,11 @@ TEST(NotebookColors, NotebookColourAndTabColours) {
     Fixture f(2);
     f.nb.SetColorFromPainting(clWhite);
     EXPECT_TRUE(f.nb.PageUsesTabColor());
-    EXPECT_EQ(f.nb.Pages()[0].tabColor, clBtnFace);
+    EXPECT_EQ(f.nb.Pages()[0].TabColor, clBtnFace);
     f.nb.SetColor(clTeal);
     EXPECT_FALSE(f.nb.PageUsesTabColor());
-    EXPECT_EQ(f.nb.Pages()[0].tabColor, clTeal);
-    EXPECT_EQ(f.nb.Pages()[1].tabColor, clTeal);
+    EXPECT_EQ(f.nb.Pages()[0].TabColor, clTeal);
+    EXPECT_EQ(f.nb.Pages()[1].TabColor, clTeal);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(SliderRange, MaxMustStayAboveMin) {
     s.SetPosition(5);
     s.SetMax(4);
     EXPECT_DOUBLE_EQ(s.Position(), 5);
-    EXPECT_EQ(s.Layout(150, 20, false).thumbOffset, 136);  // drawn at the end of the track
+    EXPECT_EQ(s.Layout(150, 20, false).ThumbOffset, 136);  // drawn at the end of the track
     s.SetStep(0);
     EXPECT_DOUBLE_EQ(s.Step(), 1.0);
 
@@ -74,16 +74,16 @@ TEST(SliderGeometry, ThumbAndGripPlaces) {
     s.SetPosition(5);
     SliderGeometry g = s.Layout(150, 20, false);
     // T 13, offset Round(0.5 x 136) = 68.
-    EXPECT_EQ(g.thumb, (TRect{68, 10, 81, 20}));
-    EXPECT_EQ(g.inner, (TRect{69, 11, 79, 18}));
-    EXPECT_EQ(g.gripFrom, (TPoint{73, 11}));
-    EXPECT_EQ(g.gripTo, (TPoint{73, 14}));
+    EXPECT_EQ(g.Thumb, (TRect{68, 10, 81, 20}));
+    EXPECT_EQ(g.Inner, (TRect{69, 11, 79, 18}));
+    EXPECT_EQ(g.GripFrom, (TPoint{73, 11}));
+    EXPECT_EQ(g.GripTo, (TPoint{73, 14}));
 
     s.SetOrientation(soVertical);
     s.SetPosition(0);
     g = s.Layout(20, 150, true);
-    EXPECT_EQ(g.thumb, (TRect{10, 137, 20, 150}));
-    EXPECT_EQ(g.focus, (TRect{8, 135, 21, 151}));
+    EXPECT_EQ(g.Thumb, (TRect{10, 137, 20, 150}));
+    EXPECT_EQ(g.Focus, (TRect{8, 135, 21, 151}));
 }
 
 TEST(SliderGeometry, TickMarks) {
@@ -91,19 +91,19 @@ TEST(SliderGeometry, TickMarks) {
     s.SetMax(50);
     s.SetMin(-50);
     SliderGeometry g = s.Layout(365, 38, false);
-    EXPECT_EQ(g.thumbSize, 29);
-    ASSERT_EQ(g.marks.size(), 70u);  // fewer marks than steps: fixed spacing
-    EXPECT_EQ(g.marks[0], 14);
-    EXPECT_EQ(g.marks[1], 19);
-    EXPECT_EQ(g.markExtent, 9);
+    EXPECT_EQ(g.ThumbSize, 29);
+    ASSERT_EQ(g.Marks.size(), 70u);  // fewer marks than steps: fixed spacing
+    EXPECT_EQ(g.Marks[0], 14);
+    EXPECT_EQ(g.Marks[1], 19);
+    EXPECT_EQ(g.MarkExtent, 9);
 
     // Enough room: one mark per value at the thumb centre for that value.
     SliderModel t;  // 0..10 on 150: T 13, span 136
     g = t.Layout(150, 20, false);
-    ASSERT_EQ(g.marks.size(), 11u);
-    EXPECT_EQ(g.marks[0], 6);
-    EXPECT_EQ(g.marks[5], 74);
-    EXPECT_EQ(g.marks[10], 142);
+    ASSERT_EQ(g.Marks.size(), 11u);
+    EXPECT_EQ(g.Marks[0], 6);
+    EXPECT_EQ(g.Marks[5], 74);
+    EXPECT_EQ(g.Marks[10], 142);
 }
 
 TEST(SliderGeometry, DegenerateRangesAndTracksNeitherFailNorLoop) {
@@ -112,21 +112,21 @@ TEST(SliderGeometry, DegenerateRangesAndTracksNeitherFailNorLoop) {
     s.SetMax(0);  // Max = Min from stored properties
     s.SetLoading(false);
     SliderGeometry g = s.Layout(150, 20, false);
-    EXPECT_EQ(g.thumbOffset, 0);
-    EXPECT_TRUE(g.marks.empty());
+    EXPECT_EQ(g.ThumbOffset, 0);
+    EXPECT_TRUE(g.Marks.empty());
 
     SliderModel tiny;  // a track no longer than the thumb
     tiny.SetPosition(7);
     g = tiny.Layout(8, 20, false);
-    EXPECT_EQ(g.thumbOffset, 0);
-    tiny.MouseDown({g.inner.Left, g.inner.Top}, 8, 20);
+    EXPECT_EQ(g.ThumbOffset, 0);
+    tiny.MouseDown({g.Inner.Left, g.Inner.Top}, 8, 20);
     tiny.MouseMove({5, 15}, 8, 20);
     EXPECT_DOUBLE_EQ(tiny.Position(), 0);
 
     SliderModel negative;
     negative.SetStep(-1);
     g = negative.Layout(150, 20, false);
-    EXPECT_TRUE(g.marks.empty());
+    EXPECT_TRUE(g.Marks.empty());
 }
 
 TEST(SliderInput, MouseKeysAndWheel) {
@@ -136,14 +136,14 @@ TEST(SliderInput, MouseKeysAndWheel) {
     s.MouseDown({10, 15}, 150, 20);  // left of the thumb
     EXPECT_DOUBLE_EQ(s.Position(), 4);
     g = s.Layout(150, 20, false);
-    s.MouseDown({g.inner.Left + 2, 2}, 150, 20);  // above the thumb: nothing
+    s.MouseDown({g.Inner.Left + 2, 2}, 150, 20);  // above the thumb: nothing
     EXPECT_DOUBLE_EQ(s.Position(), 4);
     s.MouseDown({140, 15}, 150, 20);
     EXPECT_DOUBLE_EQ(s.Position(), 5);
 
     // Drag: grab the thumb and move it to the far end.
     g = s.Layout(150, 20, false);
-    s.MouseDown({g.inner.Left + 2, g.inner.Top + 1}, 150, 20);
+    s.MouseDown({g.Inner.Left + 2, g.Inner.Top + 1}, 150, 20);
     EXPECT_TRUE(s.Dragging());
     s.MouseMove({500, 15}, 150, 20);
     EXPECT_DOUBLE_EQ(s.Position(), 10);

@@ -48,7 +48,7 @@ TEST(SpinnerHitTest, PlainStarArmsMeetAtTheCentreWithoutGaps) {
         for (int x = 12; x < 37; ++x) {
             if (std::abs(x - 24) + std::abs(y - 24) > 6) continue;
             int count = 0;
-            for (int i = 0; i < 4; ++i) count += core.Regions().region[i].Contains({x, y});
+            for (int i = 0; i < 4; ++i) count += core.Regions().Region[i].Contains({x, y});
             EXPECT_EQ(count, 1) << x << "," << y;
         }
 }
@@ -211,7 +211,7 @@ TEST(SpinnerPaintGeometry, EdgeLines) {
     EXPECT_EQ(SwapSteepKind(13, {2, 0}, {0, 10}), 13);
     EXPECT_EQ(SwapSteepKind(1, {0, 10}, {0, 0}), 1);
 
-    auto line = [](const std::vector<EdgeLine>& v, size_t i) { return std::pair{v[i].a, v[i].b}; };
+    auto line = [](const std::vector<EdgeLine>& v, size_t i) { return std::pair{v[i].A, v[i].B}; };
     // Horizontal, two lines: the second one below and one pixel longer each way.
     auto v = EdgeLines({0, 0}, {48, 0}, 1, 49, false);
     ASSERT_EQ(v.size(), 2u);

@@ -11,16 +11,16 @@ namespace {
 
 TCommand Plain(const std::string& id, const std::string& menu, std::function<void()> run) {
     TCommand c;
-    c.id = id;
-    c.menu = menu;
-    c.caption = id;
-    c.run = std::move(run);
+    c.Id = id;
+    c.Menu = menu;
+    c.Caption = id;
+    c.Run = std::move(run);
     return c;
 }
 
 std::vector<std::string> Ids(const std::vector<const TCommand*>& list) {
     std::vector<std::string> out;
-    for (const TCommand* c : list) out.push_back(c->id);
+    for (const TCommand* c : list) out.push_back(c->Id);
     return out;
 }
 
@@ -38,12 +38,12 @@ TEST(CommandRegistryTest, AFeatureTakesItsPlaceholdersPlaceAndRunsOnlyWhenItsRul
     int runs = 0;
     bool allowed = false;
     TCommand feature = Plain("ncutil.resequence", "", [&] { ++runs; });
-    feature.caption = "&Re-Sequence";
-    feature.enabled = [&] { return allowed; };
+    feature.Caption = "&Re-Sequence";
+    feature.Enabled = [&] { return allowed; };
     r.Register(feature);
     EXPECT_EQ(Ids(r.InMenu("&NC Utilities")),
               (std::vector<std::string>{"ncutil.arithmetic", "ncutil.resequence", "ncutil.cleanup"}));
-    EXPECT_EQ(r.Find("ncutil.resequence")->menu, "&NC Utilities");
+    EXPECT_EQ(r.Find("ncutil.resequence")->Menu, "&NC Utilities");
 
     test::WorkbenchEnv env;
     EXPECT_FALSE(r.Execute("ncutil.resequence", env.bench));
@@ -67,18 +67,18 @@ TEST(CommandRegistryTest, SubMenusAndBarsKeepTheirOrder) {
     // Exit comes last on its page although registered first; the window's
     // own control sits between by its order.
     TCommand exit = Plain("exit", "&File", [] {});
-    exit.buttons = {{TCommandBar::ToolPage, "Files", "Exit", "", 100},
+    exit.Buttons = {{TCommandBar::ToolPage, "Files", "Exit", "", 100},
                     {TCommandBar::ToolPage, "Tools", "Exit", "", 100}};
     r.Register(exit);
     TCommand open = Plain("open", "&File", [] {});
-    open.buttons = {{TCommandBar::ToolPage, "Files", "Open", "", 0}, {TCommandBar::ButtonBar, "", "Open", "", 0}};
+    open.Buttons = {{TCommandBar::ToolPage, "Files", "Open", "", 0}, {TCommandBar::ButtonBar, "", "Open", "", 0}};
     r.Register(open);
     r.RegisterBarControl({TCommandBar::ToolPage, "Files", "machines", "Machine", 50});
     auto files = r.OnBar(TCommandBar::ToolPage, "Files");
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[0].button->caption, "Open");
-    EXPECT_EQ(files[1].control->name, "machines");
-    EXPECT_EQ(files[2].command->id, "exit");
+    EXPECT_EQ(files[0].Button->Caption, "Open");
+    EXPECT_EQ(files[1].Control->Name, "machines");
+    EXPECT_EQ(files[2].Command->Id, "exit");
     EXPECT_EQ(r.OnBar(TCommandBar::ToolPage, "Tools").size(), 1u);
     EXPECT_EQ(r.OnBar(TCommandBar::ButtonBar).size(), 1u);
     EXPECT_EQ(r.ToolPages(), (std::vector<std::string>{"Files", "Tools"}));
@@ -96,11 +96,11 @@ TEST(CommandRegistryTest, ARoadCommandChecksTheRightAndLogsTheRefusal) {
     TCommandRegistry r;
     int dialogs = 0;
     TCommand c;
-    c.id = "setup.machine";
-    c.menu = "&Setup";
-    c.road.right = urChangeSystemSettings;
-    c.road.actionLog = "Modify System Settings";
-    c.road.dialog = [&] {
+    c.Id = "setup.machine";
+    c.Menu = "&Setup";
+    c.Road.right = urChangeSystemSettings;
+    c.Road.actionLog = "Modify System Settings";
+    c.Road.dialog = [&] {
         ++dialogs;
         return static_cast<int>(platform::mrOk);
     };

@@ -253,7 +253,7 @@ TEST_F(WorkbenchTest, SaveAsChecksRightsBeforeItLogs) {
     EXPECT_TRUE(bench.SaveAs1Click());
     EXPECT_NE(Log().find(",Save File [" + fresh + "]\r\n"), std::string::npos);
     EXPECT_EQ(w->Caption(), fresh);
-    EXPECT_EQ(host.requests.back().proposedName, "");  // a new window proposes no name
+    EXPECT_EQ(host.requests.back().ProposedName, "");  // a new window proposes no name
 }
 
 // Notes are written only when they were edited: an unedited notes file keeps
@@ -375,9 +375,9 @@ TEST_F(WorkbenchTest, OpenRecentDropAndInsert) {
     std::vector<std::string> top(bench.RecentFiles().begin(), bench.RecentFiles().begin() + 3);
     EXPECT_EQ(top, (std::vector<std::string>{c, b, a}));
     EXPECT_EQ(bench.RecentFiles().size(), 12u);
-    EXPECT_EQ(host.requests[0].filter, "NC-Code files (*.TAP,*.NC)|*.TAP;*.NC|Text Files (*.txt)|*.txt|All files (*.*)|*.*");
-    EXPECT_EQ(host.requests[0].initialFolder, env.Path() + "/");  // the load/save folder on first use
-    EXPECT_EQ(host.requests[1].initialFolder, "");
+    EXPECT_EQ(host.requests[0].Filter, "NC-Code files (*.TAP,*.NC)|*.TAP;*.NC|Text Files (*.txt)|*.txt|All files (*.*)|*.*");
+    EXPECT_EQ(host.requests[0].InitialFolder, env.Path() + "/");  // the load/save folder on first use
+    EXPECT_EQ(host.requests[1].InitialFolder, "");
 
     bench.CloseAll1Click();
     EXPECT_TRUE(bench.Windows().empty());
