@@ -384,10 +384,12 @@ void TBMacroInterpreter::Return() {
     const int kind = f.CallKind;
     --level_;
     if (kind == 66) Cur().ResumeLine = frames_[0].ResumeLine - 1;  // the caller goes on at the G67 line
-    if (kind == 65 || kind == 66)
-        for (int a = 0; a < 21; ++a)
+    if (kind == 65 || kind == 66) {
+        for (int a = 0; a < 21; ++a) {
             if (Cur().Saved[a] != VacantValue) vars_[kArgVars[a]] = Cur().Saved[a];
             else vars_.erase(kArgVars[a]);
+        }
+    }
     index_ = Cur().ResumeLine;
 }
 

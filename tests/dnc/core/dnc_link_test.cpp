@@ -185,7 +185,9 @@ TEST_F(DncLine, AProgramGoesOutInEveryTapeCodeAsTheOracleComputesIt) {
         if (tcode == 0)
             for (char c : got) {
                 uint8_t b = static_cast<uint8_t>(c);
-                if (b != 0 && b != 0x80 && b != 0x25 && b != 0x04) ASSERT_EQ(__builtin_popcount(b) & 1, 1) << int(b);
+                if (b != 0 && b != 0x80 && b != 0x25 && b != 0x04) {
+                    ASSERT_EQ(__builtin_popcount(b) & 1, 1) << int(b);
+                }
             }
     }
     EXPECT_EQ(host.log.front(), "DNC Send File [" + dir.File("P.NC") + "]");

@@ -18,9 +18,12 @@ TEST(TapeCode, EveryEiaCodeOfACharacterHasOddParityAndDecodesBack) {
     for (int c = 0; c < 256; ++c) {
         if (!HasEiaCode(static_cast<char>(c))) continue;
         uint8_t code = EncodeEIA(static_cast<char>(c));
-        if (code != 0 && code != 0x7F) EXPECT_EQ(__builtin_popcount(code) & 1, 1) << c;
-        if (c > 32 && c < 127 && !(c >= 'a' && c <= 'z') && c != '(' && c != '=' && c != ')')
+        if (code != 0 && code != 0x7F) {
+            EXPECT_EQ(__builtin_popcount(code) & 1, 1) << c;
+        }
+        if (c > 32 && c < 127 && !(c >= 'a' && c <= 'z') && c != '(' && c != '=' && c != ')') {
             EXPECT_EQ(DecodeEIA(code), static_cast<char>(c)) << c;
+        }
     }
     EXPECT_EQ(DecodeEIA(0x1A), ':');
     EXPECT_EQ(DecodeEIA(0x0B), '%');
