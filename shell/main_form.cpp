@@ -63,10 +63,10 @@ void TMainForm::LoadMachineIntoStore(const std::string& name) {
     ZVXSetupDlg().LoadMachineSettings(name);
     const TSetupControls& c = ZVXSetupDlg().Controls();
     TFileFolderSettings& f = bench_.FolderSettings();
-    f.defaultExt = c.Defext.empty() ? "TAP" : c.Defext;
-    f.loadSaveFolder = c.DirLS;
-    f.useDefaultTapeFolder = c.CBUseDEFTAPEDIR;
-    f.forceLoadSave = c.CBForceloadsave;
+    f.DefaultExt = c.Defext.empty() ? "TAP" : c.Defext;
+    f.LoadSaveFolder = c.DirLS;
+    f.UseDefaultTapeFolder = c.CBUseDEFTAPEDIR;
+    f.ForceLoadSave = c.CBForceloadsave;
 }
 
 TMDIChild* TMainForm::ActiveChild() const { return static_cast<TMDIChild*>(bench_.ActiveWindow()); }
@@ -222,9 +222,9 @@ void TMainForm::SpecialOpen() {
 
 void TMainForm::PasswordManager() {
     TFeatureCommand c;
-    c.right = urChangePasswords;
-    c.actionLog = "Modify Passwords";
-    c.dialog = [this] {
+    c.Right = urChangePasswords;
+    c.ActionLog = "Modify Passwords";
+    c.Dialog = [this] {
         TPasswordManagerForm form(PwordForm(), [this](const std::string& path) { bench_.OpenFileByName(path); });
         return form.Exec();
     };
@@ -275,9 +275,9 @@ void TMainForm::CurrentMachineChanged() {
 
 void TMainForm::SetupCommand() {
     TFeatureCommand c;
-    c.right = urChangeSystemSettings;
-    c.actionLog = "Modify System Settings";
-    c.dialog = [this] {
+    c.Right = urChangeSystemSettings;
+    c.ActionLog = "Modify System Settings";
+    c.Dialog = [this] {
         return ShowSetupDialog(ZVXSetupDlg(), [this](const std::string& report) {
             // The report replaces the results window's text.
             TEditorWindowModel& results = bench_.ShowResultsChild();
@@ -286,7 +286,7 @@ void TMainForm::SetupCommand() {
             UpdateStatusPanels();
         });
     };
-    c.effect = [this] {
+    c.Effect = [this] {
         LoadMachineNames();
         for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).RefillMachineBox(bench_.MachineNames());
         LoadMachineIntoStore(CurrentMachine);

@@ -30,9 +30,9 @@ void Utility(TCommandRegistry& r, TWorkbench& bench, const char* id, const char*
     c.Id = id;
     c.Menu = kMenu;
     c.Caption = caption;
-    c.Road.needsEditor = true;
-    c.Road.dialog = [dialog] { return dialog() ? platform::mrOk : platform::mrCancel; };
-    c.Road.effect = [&bench, run] {
+    c.Road.NeedsEditor = true;
+    c.Road.Dialog = [dialog] { return dialog() ? platform::mrOk : platform::mrCancel; };
+    c.Road.Effect = [&bench, run] {
         TUiCustomEditor* e = ActiveEditor(bench);
         if (!e) return;
         try {
@@ -150,8 +150,8 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
         c.Id = "ncutil.bmacro";
         c.Menu = kMenu;
         c.Caption = "B-Macro Interpreter";
-        c.Road.needsEditor = true;
-        c.Road.effect = [&bench] {
+        c.Road.NeedsEditor = true;
+        c.Road.Effect = [&bench] {
             TEditorWindowModel* w = bench.ActiveWindow();
             if (!w) return;
             std::vector<std::string> program;

@@ -58,7 +58,7 @@ struct TCommand {
     std::vector<TCommandButton> Buttons;
 
     // False for a placeholder: nothing to run yet.
-    bool Runnable() const { return Run || Road.dialog || Road.effect; }
+    bool Runnable() const { return Run || Road.Dialog || Road.Effect; }
 };
 
 class TCommandRegistry {

@@ -283,14 +283,14 @@ bool TWorkbench::Exit() {
 // ---- the command road -----------------------------------------------------------------------
 
 bool TWorkbench::RunCommand(const TFeatureCommand& c) {
-    if (c.right >= 0 && !PwordForm().CheckRight(c.right, true)) {
-        if (!c.failureLog.empty()) PwordForm().LogActivity(c.failureLog);
+    if (c.Right >= 0 && !PwordForm().CheckRight(c.Right, true)) {
+        if (!c.FailureLog.empty()) PwordForm().LogActivity(c.FailureLog);
         return false;
     }
-    if (!c.actionLog.empty()) PwordForm().LogActivity(c.actionLog);
-    if (c.needsEditor && !CheckActiveEditor()) return false;
-    if (c.dialog && c.dialog() != platform::mrOk) return false;
-    if (c.effect) c.effect();
+    if (!c.ActionLog.empty()) PwordForm().LogActivity(c.ActionLog);
+    if (c.NeedsEditor && !CheckActiveEditor()) return false;
+    if (c.Dialog && c.Dialog() != platform::mrOk) return false;
+    if (c.Effect) c.Effect();
     return true;
 }
 
@@ -495,9 +495,9 @@ bool TWorkbench::ChooseFilesToRead(const std::string& filter, std::vector<std::s
         return false;
     }
     TFileDialogRequest r;
-    r.InitialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
-                                          folders_.loadSaveFolder, false);
-    r.DefaultExt = folders_.defaultExt;
+    r.InitialFolder = InitialDialogFolder(folders_.UseDefaultTapeFolder, folders_.ForceLoadSave,
+                                          folders_.LoadSaveFolder, false);
+    r.DefaultExt = folders_.DefaultExt;
     r.Filter = filter;
     r.MultiSelect = true;
     return host_.ChooseOpenFiles(r, files);
@@ -505,7 +505,7 @@ bool TWorkbench::ChooseFilesToRead(const std::string& filter, std::vector<std::s
 
 void TWorkbench::Open1Click() {
     std::vector<std::string> files;
-    if (!ChooseFilesToRead(OpenDialogFilter(folders_.defaultExt), files)) return;
+    if (!ChooseFilesToRead(OpenDialogFilter(folders_.DefaultExt), files)) return;
     for (const std::string& f : files) OpenOneFile(f);
 }
 
@@ -545,10 +545,10 @@ bool TWorkbench::SaveAs1Click() {
 
 bool TWorkbench::SaveWindowAs(TEditorWindowModel& w) {
     TFileDialogRequest r;
-    r.InitialFolder = InitialDialogFolder(folders_.useDefaultTapeFolder, folders_.forceLoadSave,
-                                          folders_.loadSaveFolder, true);
-    r.DefaultExt = folders_.defaultExt;
-    r.Filter = SaveDialogFilter(folders_.defaultExt);
+    r.InitialFolder = InitialDialogFolder(folders_.UseDefaultTapeFolder, folders_.ForceLoadSave,
+                                          folders_.LoadSaveFolder, true);
+    r.DefaultExt = folders_.DefaultExt;
+    r.Filter = SaveDialogFilter(folders_.DefaultExt);
     std::string current = w.Editor().FileName();
     int number = 0;
     if ((!IsNoNameFile(current) || current.find('.') != std::string::npos) && current != ResultsCaption) {
@@ -565,7 +565,7 @@ bool TWorkbench::SaveWindowAs(TEditorWindowModel& w) {
         PwordForm().LogActivity("Failed Attempt to Overwrite File");
         return false;
     }
-    if (platform::ExtractFilePath(chosen) != platform::IncludeTrailingPathDelimiter(folders_.loadSaveFolder) &&
+    if (platform::ExtractFilePath(chosen) != platform::IncludeTrailingPathDelimiter(folders_.LoadSaveFolder) &&
         !PwordForm().CheckRight(urChangeFolders, false)) {
         Inform("Insufficient Priviliges To Change Folder");
         PwordForm().LogActivity("Failed Attempt to Change Folder");
@@ -625,7 +625,7 @@ void TWorkbench::InsertFiles() {
     if (!CheckActiveEditor()) return;
     // Inserting reads files into the text: the right of editing files.
     std::vector<std::string> files;
-    if (!ChooseFilesToRead(SaveDialogFilter(folders_.defaultExt), files) || !active_) return;
+    if (!ChooseFilesToRead(SaveDialogFilter(folders_.DefaultExt), files) || !active_) return;
     TUiCustomTextFileEditor& e = active_->Editor();
     e.DisableRedraw();
     bool group = e.BeginUndoGroup();

@@ -150,21 +150,21 @@ public:
 // The folder and extension rules the file dialogs take from the current
 // machine's settings.
 struct TFileFolderSettings {
-    std::string defaultExt = "TAP";
-    std::string loadSaveFolder;
-    bool useDefaultTapeFolder = false;
-    bool forceLoadSave = false;
+    std::string DefaultExt = "TAP";
+    std::string LoadSaveFolder;
+    bool UseDefaultTapeFolder = false;
+    bool ForceLoadSave = false;
 };
 
 // One command on the road: right check, action log, editor check, dialog,
 // effect; each step only when given.
 struct TFeatureCommand {
-    int right = -1;            // -1: no right tested
-    std::string failureLog;    // the command's own line after a refusal
-    std::string actionLog;     // written once the right is granted
-    bool needsEditor = false;
-    std::function<int()> dialog;  // a modal result; anything but mrOk stops
-    std::function<void()> effect;
+    int Right = -1;            // -1: no right tested
+    std::string FailureLog;    // the command's own line after a refusal
+    std::string ActionLog;     // written once the right is granted
+    bool NeedsEditor = false;
+    std::function<int()> Dialog;  // a modal result; anything but mrOk stops
+    std::function<void()> Effect;
 };
 
 class TWorkbench {

@@ -98,9 +98,9 @@ TEST(CommandRegistryTest, ARoadCommandChecksTheRightAndLogsTheRefusal) {
     TCommand c;
     c.Id = "setup.machine";
     c.Menu = "&Setup";
-    c.Road.right = urChangeSystemSettings;
-    c.Road.actionLog = "Modify System Settings";
-    c.Road.dialog = [&] {
+    c.Road.Right = urChangeSystemSettings;
+    c.Road.ActionLog = "Modify System Settings";
+    c.Road.Dialog = [&] {
         ++dialogs;
         return static_cast<int>(platform::mrOk);
     };

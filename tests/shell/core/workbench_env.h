@@ -95,7 +95,7 @@ struct WorkbenchEnv {
         AssetsFolder = env.Path() + "/assets/";
         MachinesIniPath = env.Path() + "/WPOSTS.INI";
         bench.Assets().Open(AssetsFolder);
-        bench.FolderSettings().loadSaveFolder = env.Path() + "/";
+        bench.FolderSettings().LoadSaveFolder = env.Path() + "/";
         bench.LoadMachineNames();
         return bench;
     }
