@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/table/combo_cell.h"
 #include "controls/table/drag_show.h"
 #include "controls/table/glyph_cells.h"
 #include "controls/table/table_grid.h"
@@ -656,6 +657,128 @@ TEST_F(GridTest, AlwaysEditingOpensTheEditorOnEveryMove) {
     EXPECT_EQ(grid->ActiveRow(), 3);
     ASSERT_EQ(grid->EditingCell(), text);  // open again on the new cell
     EXPECT_EQ(std::string(values[2][2].data() + 1, static_cast<size_t>(values[2][2][0])), "x");
+}
+
+TEST(ComboCell, ShownTextForIndexAndValue) {
+    misc::testing::App();
+    TUiTCComboBox cell(nullptr);
+    cell.SetItems({"A", "B", "C"});
+    TUiComboCellData d;
+    d.Value[0] = 1;
+    d.Value[1] = 'X';
+    struct Case {
+        TComboBoxStyle style;
+        int32_t index;
+        const char* shown;
+    } cases[] = {
+        {TComboBoxStyle::csDropDownList, 1, "B"}, {TComboBoxStyle::csDropDown, 1, "B"},
+        {TComboBoxStyle::csDropDown, -1, "X"},    {TComboBoxStyle::csDropDownList, -1, ""},
+        {TComboBoxStyle::csDropDown, 7, "X"},     {TComboBoxStyle::csDropDownList, 3, ""},
+    };
+    for (const Case& k : cases) {
+        cell.SetStyle(k.style);
+        d.Index = k.index;
+        EXPECT_EQ(cell.DisplayText({&d, sizeof d}), k.shown) << k.index;
+    }
+    EXPECT_EQ(cell.DisplayText({&d, sizeof d - 1}), "");  // a record too small is not read
+    cell.SetSorted(true);
+    cell.SetItems({"c", "a", "b"});
+    EXPECT_EQ(cell.Items(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(GridTest, ComboCellInDropDownListStyle) {
+    auto* combo = new TUiTCComboBox(form.get());
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItems({"A", "B", "C"});
+    combo->SetShowArrow(true);
+    grid->Columns().Column(4)->SetDefaultCell(combo);
+    grid->Columns().Column(4)->SetWidth(60);  // whole on screen
+    std::array<TUiComboCellData, 20> data{};
+    for (auto& d : data) d.Index = 1;
+    data[3].Value[0] = 1;
+    data[3].Value[1] = 'Q';
+    auto strings = grid->OnGetCellData;
+    grid->OnGetCellData = [&](TComponent* t, int r, int c, TUiCellDataPurpose p, TUiCellData& d) {
+        if (c == 4 && r < 20) d = {&data[static_cast<size_t>(r)], sizeof(TUiComboCellData)};
+        else strings(t, r, c, p, d);
+    };
+    grid->SetActiveCell(2, 4);
+    grid->AllowRedraw(false);
+    grid->InvalidateTable();
+    grid->AllowRedraw(true);
+    Pump();
+
+    // The active cell has the drop-down button at its right, the others the small arrow.
+    const QImage img = Grab();
+    TRect a = grid->CellRect(2, 4), o = grid->CellRect(3, 4);
+    const TRect activeRect = a;
+    a.Right -= 1;  // inside the grid lines
+    a.Bottom -= 1;
+    o.Right -= 1;
+    o.Bottom -= 1;
+    const int w = combo->ButtonWidth();
+    auto at = [&](int x, int y) { return static_cast<TColor>(img.pixel(x, y) & 0xFFFFFF); };
+    auto rgb = [](TColor c) { return static_cast<TColor>(ToQColor(c).rgb() & 0xFFFFFF); };
+    EXPECT_EQ(at(a.Right - w, a.Top + 5), rgb(clBlack));           // the button's frame
+    EXPECT_EQ(at(a.Right - w + 1, a.Top + 5), rgb(clBtnHighlight));  // its lit edge
+    EXPECT_EQ(at(a.Right - w + 4, a.Top + 4), rgb(clBtnFace));       // its face
+    const int h = o.Bottom - o.Top, side = std::min(w, h) / 3;
+    const int ax = o.Right - w + (w - side) / 2, ay = o.Top + (h - side) / 2;
+    EXPECT_EQ(at(ax + side / 2, ay + 1), rgb(clWindowText));  // the small arrow, in the text colour
+    EXPECT_EQ(at(ax + side / 2, ay + side + 2), at(o.Left + 1, o.Top + 1));  // below it the cell's own colour
+    // The text "B" on the other cell; on the active one the text stays left of the button.
+    int inkO = 0, inkButtonless = 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < o.Right - o.Left - w; ++x) inkO += at(o.Left + x, o.Top + y) != at(o.Left, o.Top + 1);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < o.Right - o.Left - w; ++x) inkButtonless += at(a.Left + x, a.Top + y) != at(a.Left, a.Top + 1);
+    EXPECT_GT(inkO, 5);
+    EXPECT_GT(inkButtonless, 5);
+    a = activeRect;
+
+    // A click on the active cell opens the list over it, 24 pixels high.
+    Click(a.Left + 5, a.Top + 5);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    auto* editor = dynamic_cast<TUiTCComboBoxEdit*>(combo->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Height(), 24);
+    EXPECT_EQ(editor->ItemIndex(), 1);
+    EXPECT_TRUE(editor->Focused());
+    KeyHere(Qt::Key_Down);  // chooses in the list
+    Pump();
+    EXPECT_EQ(editor->ItemIndex(), 2);
+    KeyHere(Qt::Key_Right);  // a drop-down list hands Left and Right to the table
+    Pump();
+    EXPECT_EQ(grid->ActiveCol(), 4);  // the last column: nowhere to go, the editor stays
+    KeyHere(Qt::Key_Escape);  // cancels
+    Pump();
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(data[2].Index, 1);
+
+    // Saved on a move: only the index without SaveStringValue, the item's text with it.
+    grid->SetFocus();
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Down);
+    KeyHere(Qt::Key_Up);
+    KeyHere(Qt::Key_Up);
+    Pump();
+    KeyHere(Qt::Key_Down);  // back from the top
+    Pump();
+    grid->SetActiveCell(3, 4);
+    EXPECT_EQ(data[2].Index, 1);
+    EXPECT_EQ(data[2].Value[0], 0);
+    combo->SetSaveStringValue(true);
+    Pump();
+    ASSERT_EQ(grid->ActiveRow(), 3);
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Up);
+    Pump();
+    Key(Qt::Key_F2);  // F2 saves
+    EXPECT_EQ(data[3].Index, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data[3].Value) + 1, data[3].Value[0]), "A");
+    grid->OnGetCellData = strings;  // the records go with the test
 }
 
 }  // namespace
