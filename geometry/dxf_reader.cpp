@@ -581,6 +581,8 @@ private:
     }
 
     void Process(TDxfGroupReader& r, std::string_view type, int depth, const Affine& m) {
+        // Inserts of inserts multiply: the work, not only the output, is bounded.
+        if (++visits_ > o_.MaxRecords * 4) throw TooLarge{};
         Entity& e = scratch_[static_cast<size_t>(depth)];
         const bool lists = type == "LWPOLYLINE" || type == "SPLINE";
         ReadEntity(r, type, e, lists);
@@ -978,7 +980,7 @@ private:
         const double rot = e.c50;
         // Rows and columns of an insert array, within the output cap.
         const int cols = std::max(1, e.c70), rows = std::max(1, e.c71);
-        if (static_cast<long long>(cols) * rows > 1'000'000) throw TooLarge{};
+        if (static_cast<long long>(cols) * rows > 100'000) throw TooLarge{};
         const Ocs ocs(e.ext);
         for (int row = 0; row < rows; ++row)
             for (int col = 0; col < cols; ++col) {
@@ -1036,6 +1038,7 @@ private:
     bool entitiesFound_ = false;
     size_t entitiesBegin_ = 0, entitiesEnd_ = 0;
     Entity scratch_[kMaxDepth + 1];
+    size_t visits_ = 0;
 };
 
 }  // namespace

@@ -48,8 +48,9 @@ struct TDxfImportOptions {
     bool ArcFit = false;
     // Chord tolerance of converted curves and the arc fit's tolerance.
     double Tolerance = 0.005;
-    // The most records an import produces before it stops with dxfTooLarge.
-    size_t MaxRecords = 20'000'000;
+    // The most records an import produces before it stops with dxfTooLarge
+    // (and four times as many entities read, inserts counted each time).
+    size_t MaxRecords = 5'000'000;
 };
 
 struct TDxfImport {

@@ -428,3 +428,93 @@ TEST(DxfReader, FixturesImportWithTheGeometryEzdxfComputes) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+// Damaged and hostile variants of real drawings: each ends in a result,
+// records within the cap, never a crash or an endless loop.
+TEST(DxfReader, MutatedFilesGiveErrorsOnly) {
+    test::TempDir dir;
+    std::string out;
+    ASSERT_EQ(test::RunProgram({test::Python3(), std::string(NV_TEST_DIR) + "/dxf_oracle.py", "generate", dir.Path(), "0.005"},
+                               out),
+              0)
+        << out;
+    std::vector<std::string> seeds;
+    for (const char* name : {"basic_R12", "basic_R2000", "nested_R2000", "curves_R2000"})
+        seeds.push_back(test::ReadFile(dir.File(std::string(name) + ".dxf")));
+    const int status = test::RunBounded(
+        [&] {
+            uint64_t state = 0x9E3779B97F4A7C15ull;
+            auto next = [&] {
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                return state;
+            };
+            static const char* const kHostile[] = {"2147483647", "-2147483648", "99999999999999999999", "1e308", "-1e400",
+                                                   "nan", "inf", "", "  ", "ENDSEC", "SECTION", "BLOCK", "INSERT",
+                                                   "ENDBLK", "0", "-1", "3.4e39", "\x01\xff"};
+            TDxfImportOptions o;
+            o.MaxRecords = 200'000;
+            for (int k = 0; k < 500; ++k) {
+                std::string t = seeds[static_cast<size_t>(k) % seeds.size()];
+                std::vector<std::string> lines;
+                for (size_t p = 0; p < t.size();) {
+                    size_t e = t.find('\n', p);
+                    if (e == std::string::npos) e = t.size();
+                    lines.push_back(t.substr(p, e - p));
+                    p = e + 1;
+                }
+                const int edits = 1 + static_cast<int>(next() % 8);
+                for (int i = 0; i < edits && !lines.empty(); ++i) {
+                    const size_t at = next() % lines.size();
+                    switch (next() % 6) {
+                        case 0: lines.resize(at); break;                                          // truncated
+                        case 1: lines[at] = kHostile[next() % std::size(kHostile)]; break;         // wrong value or code
+                        case 2: lines.erase(lines.begin() + static_cast<long>(at)); break;         // a line lost
+                        case 3: lines.insert(lines.begin() + static_cast<long>(at), lines[next() % lines.size()]); break;
+                        case 4: {                                                                  // a huge count
+                            const size_t code = at & ~size_t{1};
+                            static const char* const kCounts[] = {" 90", " 73", " 72", " 70", " 71", " 74"};
+                            if (code + 1 < lines.size()) {
+                                lines[code] = kCounts[next() % std::size(kCounts)];
+                                lines[code + 1] = "2147483647";
+                            }
+                            break;
+                        }
+                        default: {  // a block that inserts itself, many times over
+                            const size_t code = at & ~size_t{1};
+                            if (code + 1 < lines.size()) lines[code + 1] = lines[code + 1] == "MIDDLE" ? "OUTER" : lines[code + 1];
+                            break;
+                        }
+                    }
+                }
+                std::string m;
+                for (const std::string& l : lines) m += l + '\n';
+                if (next() % 4 == 0 && !m.empty()) m.resize(next() % m.size());  // cut anywhere, even mid-line
+                const TDxfImport imp = ImportDxfText(m, o);
+                if (imp.Result != dxfDone && imp.Result != dxfTooLarge && imp.Result != dxfBinary) throw 1;
+                if (imp.Records.size() > o.MaxRecords) throw 2;
+                for (const TTmgRecord& r : imp.Records)
+                    for (double v : r.R)
+                        if (!std::isfinite(v)) throw 3;
+            }
+        },
+        size_t{2} << 30, 120);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(DxfReader, SelfInsertingBlocksAndHugeArraysAreBounded) {
+    const Groups blocks{{0, "BLOCK"}, {2, "SELF"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                        {0, "INSERT"}, {2, "SELF"}, {10, "1"}, {20, "0"}, {70, "300"}, {71, "300"}, {44, "1"}, {45, "1"},
+                        {0, "ENDBLK"}};
+    const TDxfImport imp = Import({{0, "INSERT"}, {2, "SELF"}, {10, "0"}, {20, "0"}, {70, "100"}, {71, "100"}}, blocks);
+    EXPECT_EQ(imp.Result, dxfTooLarge);
+    EXPECT_TRUE(imp.Records.empty());
+    EXPECT_TRUE(Has(imp.Messages, "Drawing Too Large, Import Stopped"));
+}
+
+}  // namespace
+}  // namespace nv
