@@ -432,6 +432,13 @@ TEST(DxfReader, FixturesImportWithTheGeometryEzdxfComputes) {
 namespace nv {
 namespace {
 
+// AddressSanitizer reserves more address space than any cap allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMutantMemory = 0;
+#else
+constexpr size_t kMutantMemory = size_t{2} << 30;
+#endif
+
 // Damaged and hostile variants of real drawings: each ends in a result,
 // records within the cap, never a crash or an endless loop.
 TEST(DxfReader, MutatedFilesGiveErrorsOnly) {
@@ -502,7 +509,7 @@ TEST(DxfReader, MutatedFilesGiveErrorsOnly) {
                         if (!std::isfinite(v)) throw 3;
             }
         },
-        size_t{2} << 30, 120);
+        kMutantMemory, 120);
     EXPECT_EQ(status, 0);
 }
 
