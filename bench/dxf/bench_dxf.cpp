@@ -2,11 +2,10 @@
 // vertices, against ezdxf reading the same files (python3) and libdxflib (a
 // small driver). Each reader runs in its own process; prints the times, the
 // ratios and the peak memory of each.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -48,14 +47,6 @@ void WritePolylines(const std::string& path, int n) {
     f << "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // This program run again as the reader alone: reads the file, imports it,
 // prints the time, the peak memory and the records.
 int ImportOnly(const char* path) {
@@ -64,7 +55,7 @@ int ImportOnly(const char* path) {
     if (!nv::platform::ReadFileBytes(path, bytes)) return 1;
     const nv::TDxfImport imp = nv::ImportDxfText(bytes);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-    std::printf("%f %f %zu\n", s, PeakMegabytes(), imp.Records.size());
+    std::printf("%f %f %zu\n", s, nv::test::PeakMegabytes(), imp.Records.size());
     return imp.Result == nv::dxfDone ? 0 : 1;
 }
 
@@ -88,10 +79,10 @@ bool Run(const std::vector<std::string>& argv, double& seconds, double& mb) {
     return std::sscanf(out.c_str(), "%lf %lf", &seconds, &mb) == 2;
 }
 
-std::string SelfPath() {
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+std::string SelfPath(const char* argv0) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::canonical("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : p.string();
 }
 
 }  // namespace
@@ -101,7 +92,7 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int polylines = argc > 2 ? std::atoi(argv[2]) : 100000;
     nv::test::TempDir dir;
-    const std::string self = SelfPath();
+    const std::string self = SelfPath(argv[0]);
     const std::string driver = self.substr(0, self.find_last_of('/') + 1) + "bench_dxflib_driver";
     struct File {
         std::string label, path;
@@ -120,7 +111,7 @@ int main(int argc, char** argv) {
             std::printf("  ezdxf     %8.3f s  %8.1f MB   time ratio norvane/ezdxf %.3f\n", ez, ezMb, ours / ez);
         else
             std::printf("  ezdxf     not available\n");
-        if (access(driver.c_str(), X_OK) == 0 && Run({driver, f.path}, lib, libMb))
+        if (std::filesystem::exists(driver) && Run({driver, f.path}, lib, libMb))
             std::printf("  libdxflib %8.3f s  %8.1f MB   time ratio norvane/libdxflib %.3f\n", lib, libMb, ours / lib);
         else
             std::printf("  libdxflib not available\n");
