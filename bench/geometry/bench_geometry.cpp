@@ -5,6 +5,7 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "geometry/simplify_polyline.h"
 #include "geometry/tg_boundary.h"
+#include "geometry/toolpath_optimize.h"
 
 namespace {
 
@@ -116,8 +118,15 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // With arguments, only the parts named ("offset", "optimise", "chain", "simplify").
+    auto part = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int k = 1; k < argc; ++k)
+            if (std::strcmp(argv[k], name) == 0) return true;
+        return false;
+    };
     // Each shape at growing sizes: the growth exponent between neighbouring
     // sizes shows whether the offset stays near n log n (about 1.1) or turns
     // quadratic, and the ratio whether it keeps ahead of Clipper.
@@ -133,6 +142,7 @@ int main() {
         {"comb", Comb, 0.01},
     };
     for (const auto& shape : shapes) {
+        if (!part("offset")) break;
         double lastN = 0, lastT = 0;
         for (int n : {10'000, 20'000, 50'000, 100'000, 200'000}) {
             const auto pts = shape.Make(n);
@@ -150,9 +160,50 @@ int main() {
             lastT = t.Ours;
         }
     }
+    if (part("optimise")) {
+        // Tool-path optimisation of a linearised drawing: a grid of wavy
+        // rings as short chords, shuffled and half reversed, with the default
+        // options (duplicates, merging, chaining).
+        double lastN = 0, lastT = 0;
+        for (int n : {10'000, 20'000, 50'000, 100'000}) {
+            std::vector<nv::tgEntity> work;
+            const int rings = 16, per = n / rings;
+            const double pi = 3.14159265358979323846;
+            for (int r = 0; r < rings; ++r) {
+                const double cx = 3.0 * (r % 4), cy = 3.0 * (r / 4);
+                auto at = [&](int k, double& x, double& y) {
+                    const double a = 2 * pi * k / per, rad = 1 + 0.05 * std::sin(7 * a);
+                    x = cx + rad * std::cos(a);
+                    y = cy + rad * std::sin(a);
+                };
+                for (int k = 0; k < per; ++k) {
+                    double x0, y0, x1, y1;
+                    at(k, x0, y0);
+                    at(k + 1, x1, y1);
+                    nv::tgEntity e;
+                    e.SetLine(x0, y0, 0, x1, y1, 0);
+                    work.push_back(e);
+                }
+            }
+            std::mt19937 shuffle(11);
+            std::shuffle(work.begin(), work.end(), shuffle);
+            for (size_t k = 0; k < work.size(); k += 2) work[k].SwapEnds();
+            const size_t count = work.size();
+            const auto t0 = Clock::now();
+            const auto result = nv::OptimizeToolPath(std::move(work), 0, 0, nv::TToolPathOptimizeOptions{});
+            const double t = Seconds(t0, Clock::now());
+            std::printf("optimise %7zu short lines: %.3f s (%zu out)", count, t, result.Entities.size());
+            if (lastN > 0 && lastT > 0 && t > 0)
+                std::printf("; growth n^%.2f", std::log(t / lastT) / std::log(count / lastN));
+            std::printf("\n");
+            lastN = static_cast<double>(count);
+            lastT = t;
+        }
+    }
+
     const auto pts = Star(50000);
 
-    {
+    if (part("chain")) {
         // Chaining the star's elements from a shuffled, half reversed list.
         std::mt19937 shuffle(7);
         std::vector<nv::tgEntity> items;
@@ -173,6 +224,7 @@ int main() {
         std::printf("chain %d shuffled elements: %.3f s (%d chain)\n", b.Count(), Seconds(t0, t1), b.ChainCount());
     }
 
+    if (!part("simplify")) return 0;
     std::mt19937 rng(1);
     std::normal_distribution<double> step(0, 1);
     std::vector<nv::TGeoPoint> walk(1'000'000);
