@@ -5,6 +5,7 @@
 #include "machine/numeric_edit.h"
 #include "ncutil/find_lines.h"
 #include "ncutil/forms/process_dlg.h"
+#include "ncutil/forms/text_grid.h"
 #include "platform/base/datetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"
@@ -212,35 +213,49 @@ bool ShowExpressionDialog(std::string& out) {
 }
 
 bool ShowSpecialCharacterDialog(std::string& out) {
-    // The character table: codes 32 to 255 in a list until the table control
-    // is there; the control characters in their own list.
-    static int cell = 33, control = 0;
-    std::vector<std::string> cells, controls = {"(none)"};
-    for (int code = 32; code <= 255; ++code)
-        cells.push_back(std::to_string(code) + "   " + std::string(1, static_cast<char>(code)));
+    // The character table: row r, column c stands for the code 32 + 32 r + c
+    // (32 to 255); the control characters have a list of their own.
+    constexpr int kRows = 7, kColumns = 32;
+    std::vector<std::string> controls = {"(none)"};
     for (char c = 'A'; c <= 'Z'; ++c) controls.push_back(std::string("Ctrl - ") + c);
     controls.push_back("<Escape>");
+    int control = 0;
     TBoundDialog d("Insert Special Character");
     int page = d.AddPage("Character");
-    int table = d.AddCombo(page, "Character", cells, &cell);
+    TTextGrid chars(d.ControlOwner(), {0, false, kColumns, 0});
+    TUiTable& table = chars.Table();
+    table.SetName("ChrTab");
+    chars.SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) chars.SetText(r, c, std::string(1, static_cast<char>(32 + 32 * r + c)));
+    for (int c = 0; c < kColumns; ++c) table.Columns().Column(c)->SetWidth(20);
+    platform::TFont font = table.Font();
+    font.SetSize(10);
+    table.SetFont(font);
+    d.AddCustom(page, "", &table, nullptr, nullptr, true);
+    table.SetActiveCell(1, 1);  // 'A'
+    int selected = 32 + 32 * table.ActiveRow() + table.ActiveCol();
+    int stat = d.AddLabel(page, "Chr = " + std::to_string(selected));
     int ctrl = d.AddCombo(page, "Control Character : ", controls, &control);
-    int last = -1;
+    auto show = [&] { d.SetControlCaption(stat, "Chr = " + std::to_string(selected)); };
+    table.OnActiveCellChanged = [&](platform::TComponent*, int r, int c) {
+        // Moving to a cell returns the control list to "(none)".
+        selected = 32 + 32 * r + c;
+        control = 0;
+        d.SetComboItems(ctrl, controls, 0);
+        show();
+    };
     d.OnEdited = [&] {
         int before = control;
         d.Store();
-        // Choosing a character returns the control list to "(none)".
-        if (control == before && control != 0) {
-            control = 0;
-            d.SetComboItems(ctrl, controls, 0);
-        }
-        last = control;
+        if (control == before) return;
+        selected = control;  // "(none)" is 0: nothing to insert
+        show();
     };
-    (void)table;
-    (void)last;
     d.AddBottomButton("&Help", [] { ShowHelpContext(102); });
     d.Load();
     if (d.Exec() != platform::mrOk) return false;
-    out = SpecialCharacterText(control > 0 ? control : cell + 32);
+    out = SpecialCharacterText(selected);
     return !out.empty();
 }
 
@@ -465,6 +480,11 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     c.Visible = false;  // a button of the page only
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
     r.Register(c);
+}
+
+void RegisterWorkOffsetsCommand(TCommandRegistry& r, TWorkbench& bench, std::function<std::string()> blocks) {
+    r.Register(EditorCmd(bench, "insert.work_offsets", "&Insert", "Work Offsets",
+                         [blocks](TUiCustomEditor& e) { InsertAtCaret(e, blocks()); }));
 }
 
 }  // namespace nv

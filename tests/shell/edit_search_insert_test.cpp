@@ -16,6 +16,8 @@
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/macro_library.h"
 #include "shell/main_form.h"
+#include "shell/mdi_child.h"
+#include "dialog_keys.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -157,13 +159,40 @@ TEST_F(EditSearchInsertTest, InsertDialogs) {
     EXPECT_EQ(Text(e), ".375|");
     ASSERT_EQ(boxes.size(), 1u);
 
+    // The character table by real keys: row 1, column 1 is 'A' (65); two to
+    // the right and one down is 'c' (32 + 64 + 3); a control character
+    // chosen after a cell wins.
     e.ClearText();
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Character"), "65   A"); });
-    form->Run("insert.special_char");
+    std::vector<std::string> stats;
+    auto pick = [&](std::vector<Qt::Key> keys) {
+        Answer([keys, &stats](TBoundDialog& d) {
+            auto* table = dynamic_cast<platform::TWinControl*>(d.ControlOwner()->FindComponent("ChrTab"));
+            ASSERT_TRUE(table);
+            test::KeyTarget(table);
+            for (Qt::Key k : keys) test::PressFocused(k);
+            stats.push_back(d.ControlText(d.FindControl("Control Character : ") - 1));
+        });
+        form->Run("insert.special_char");
+    };
+    pick({});
     EXPECT_EQ(Text(e), "A|");
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Control Character : "), "<Escape>"); });
+    pick({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(Text(e), "Ac|");
+    EXPECT_EQ(stats, (std::vector<std::string>{"Chr = 65", "Chr = 99"}));
+    Answer([](TBoundDialog& d) {
+        test::KeyTarget(dynamic_cast<platform::TWinControl*>(d.ControlOwner()->FindComponent("ChrTab")));
+        test::PressFocused(Qt::Key_Right);
+        d.SetControlText(d.FindControl("Control Character : "), "<Escape>");
+    });
     form->Run("insert.special_char");
-    EXPECT_EQ(Text(e), "A\x1b|");
+    EXPECT_EQ(Text(e), "Ac\x1b|");
+    // "(none)" inserts nothing.
+    Answer([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Control Character : "), "Ctrl - B");
+        d.SetControlText(d.FindControl("Control Character : "), "(none)");
+    });
+    form->Run("insert.special_char");
+    EXPECT_EQ(Text(e), "Ac\x1b|");
 
     answers = {platform::mrYes};
     e.ClearText();
