@@ -1,5 +1,7 @@
 #include "shell/edit_search_insert.h"
 
+#include <memory>
+
 #include "editor/core/custom_editor.h"
 #include "machine/core/setup_store.h"
 #include "machine/numeric_edit.h"
@@ -104,47 +106,85 @@ TCommand EditorCmd(TWorkbench& bench, const char* id, const char* menu, const ch
         shortcut);
 }
 
-bool ShowFindDialog(TSearchState& s) {
-    TSearchState w = s;
-    bool down = !w.Up;
-    TBoundDialog d("Find");
-    int page = d.AddPage("Find");
-    d.AddText(page, "Fi&nd what:", &w.FindText);
-    d.AddCheck(page, "Match &whole word only", &w.WholeWord);
-    d.AddCheck(page, "Match &case", &w.MatchCase);
-    int dir = d.AddGroup(page, "Direction");
-    d.AddRadio(dir, "&Up", &w.Up);
-    d.AddRadio(dir, "&Down", &down);
-    d.Load();
-    if (d.Exec() != platform::mrOk) return false;
-    s = w;
-    return true;
-}
+TBoundDialog* gShownSearchDialog = nullptr;
 
-void ShowReplaceDialog(TSearchState& s, TUiCustomEditor& e) {
-    TBoundDialog d("Replace");
-    int page = d.AddPage("Replace");
-    d.AddText(page, "Fi&nd what:", &s.FindText);
-    d.AddText(page, "Re&place with:", &s.ReplaceText);
-    d.AddCheck(page, "Match &whole word only", &s.WholeWord);
-    d.AddCheck(page, "Match &case", &s.MatchCase);
-    auto options = [&s] { return FindOptions(s, false); };
-    d.AddBottomButton("&Find Next", [&] {
-        d.Store();
-        s.Options = options();
-        Search(e, s.FindText, s.Options);
-    });
-    auto replace = [&](uint8_t how) {
-        d.Store();
-        s.Options = static_cast<uint8_t>(options() | how);
-        if (e.Replace(s.FindText.c_str(), s.ReplaceText.c_str(), s.Options) == -1) NotFound(s.FindText);
-    };
-    d.AddBottomButton("&Replace", [&] { replace(frReplace); });
-    d.AddBottomButton("Replace &All", [&] { replace(frReplaceAll); });
-    d.Load();
-    d.Exec();
-    d.Store();
-}
+// The find and replace dialogs: modeless, beside the program they search,
+// made when first shown and kept (with what was typed) until the main
+// window's commands go.
+class TSearchDialogs {
+public:
+    TSearchDialogs(TWorkbench& bench, TSearchState& s) : bench_(bench), s_(s) {}
+    ~TSearchDialogs() {
+        if (gShownSearchDialog == find_.get() || gShownSearchDialog == replace_.get()) gShownSearchDialog = nullptr;
+    }
+
+    void ShowFind() {
+        if (!find_) MakeFind();
+        down_ = !s_.Up;
+        Show(*find_);
+    }
+    void ShowReplace() {
+        if (!replace_) MakeReplace();
+        Show(*replace_);
+    }
+
+private:
+    static void Show(TBoundDialog& d) {
+        d.Load();
+        d.Show();
+        gShownSearchDialog = &d;
+    }
+    void Fields(TBoundDialog& d, int page, bool replace) {
+        d.AddText(page, "Fi&nd what:", &s_.FindText);
+        if (replace) d.AddText(page, "Re&place with:", &s_.ReplaceText);
+        d.AddCheck(page, "Match &whole word only", &s_.WholeWord);
+        d.AddCheck(page, "Match &case", &s_.MatchCase);
+        d.HideStandardButtons();
+    }
+    void MakeFind() {
+        find_ = std::make_unique<TBoundDialog>("Find");
+        TBoundDialog& d = *find_;
+        int page = d.AddPage("Find");
+        Fields(d, page, false);
+        int dir = d.AddGroup(page, "Direction");
+        d.AddRadio(dir, "&Up", &s_.Up);
+        d.AddRadio(dir, "&Down", &down_);
+        // The find dialog closes itself once it has searched.
+        d.AddBottomButton("&Find Next", [this, &d] {
+            d.Store();
+            d.Close(platform::mrCancel);
+            s_.Options = FindOptions(s_, true);
+            if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
+        });
+        d.AddBottomButton("Cancel", [&d] { d.Close(platform::mrCancel); });
+    }
+    void MakeReplace() {
+        replace_ = std::make_unique<TBoundDialog>("Replace");
+        TBoundDialog& d = *replace_;
+        int page = d.AddPage("Replace");
+        Fields(d, page, true);
+        // The replace dialog stays open; its options have no direction.
+        d.AddBottomButton("&Find Next", [this, &d] {
+            d.Store();
+            s_.Options = FindOptions(s_, false);
+            if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
+        });
+        auto replace = [this, &d](uint8_t how) {
+            d.Store();
+            s_.Options = static_cast<uint8_t>(FindOptions(s_, false) | how);
+            TUiCustomEditor* e = Active(bench_);
+            if (e && e->Replace(s_.FindText.c_str(), s_.ReplaceText.c_str(), s_.Options) == -1) NotFound(s_.FindText);
+        };
+        d.AddBottomButton("&Replace", [replace] { replace(frReplace); });
+        d.AddBottomButton("Replace &All", [replace] { replace(frReplaceAll); });
+        d.AddBottomButton("Close", [&d] { d.Close(platform::mrCancel); });
+    }
+
+    TWorkbench& bench_;
+    TSearchState& s_;
+    bool down_ = true;
+    std::unique_ptr<TBoundDialog> find_, replace_;
+};
 
 bool ShowFindLinesDialog(TFindLinesOptions& o) {
     TFindLinesOptions w = o;
@@ -374,24 +414,12 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     TSearchState& s = SearchState();
     auto hasText = [&bench] { return Active(bench) && Active(bench)->TextLength() > 0; };
 
-    TCommand c = Cmd(
-        "search.find", "&Search", "&Find...",
-        [&bench, &s] {
-            TUiCustomEditor* e = Active(bench);
-            if (!e || !ShowFindDialog(s)) return;
-            s.Options = FindOptions(s, true);
-            Search(*e, s.FindText, s.Options);
-        },
-        "Ctrl+F");
+    auto dialogs = std::make_shared<TSearchDialogs>(bench, s);
+    TCommand c = Cmd("search.find", "&Search", "&Find...", [dialogs] { dialogs->ShowFind(); }, "Ctrl+F");
     c.Enabled = hasText;
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find", "Find"}};
     r.Register(c);
-    c = Cmd(
-        "search.replace", "&Search", "&Replace...",
-        [&bench, &s] {
-            if (TUiCustomEditor* e = Active(bench)) ShowReplaceDialog(s, *e);
-        },
-        "Ctrl+R");
+    c = Cmd("search.replace", "&Search", "&Replace...", [dialogs] { dialogs->ShowReplace(); }, "Ctrl+R");
     c.Enabled = hasText;
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "A->B ", "Replace"}};
     r.Register(c);
@@ -481,6 +509,8 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
     r.Register(c);
 }
+
+TBoundDialog* ShownSearchDialogForTesting() { return gShownSearchDialog; }
 
 void RegisterWorkOffsetsCommand(TCommandRegistry& r, TWorkbench& bench, std::function<std::string()> blocks) {
     r.Register(EditorCmd(bench, "insert.work_offsets", "&Insert", "Work Offsets",

@@ -21,7 +21,12 @@ struct TSearchState {
 };
 TSearchState& SearchState();
 
+// Find and Replace are modeless: they stay open beside the program (the
+// find dialog closes itself after a search).
 void RegisterEditSearchInsertCommands(TCommandRegistry& registry, TWorkbench& bench);
+class TBoundDialog;
+// The find or replace dialog shown last, while it exists (tests).
+TBoundDialog* ShownSearchDialogForTesting();
 // "Work Offsets": the six work-offset blocks that blocks() builds from the
 // active window's plotter options go in at the caret.
 void RegisterWorkOffsetsCommand(TCommandRegistry& registry, TWorkbench& bench, std::function<std::string()> blocks);

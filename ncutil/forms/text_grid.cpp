@@ -4,9 +4,9 @@
 
 namespace nv {
 
-TTextGrid::TTextGrid(platform::TComponent* owner, const TShape& shape) : shape_(shape) {
+TTextGrid::TTextGrid(platform::TComponent* owner, const TShape& shape, TUiTable* table) : shape_(shape) {
     if (!FindController(owner)) new TUiController(owner);
-    table_ = new TUiTable(owner);
+    table_ = table ? table : new TUiTable(owner);
     head_ = new TUiTCColHead(owner);
     head_->SetShowLetters(false);
     head_->SetUseASCIIZStrings(true);
@@ -50,7 +50,10 @@ TTextGrid::TTextGrid(platform::TComponent* owner, const TShape& shape) : shape_(
 
 TTextGrid::~TTextGrid() {
     table_->StopEditing(false);
-    table_->OnGetCellData = nullptr;  // the values go with this object
+    // The values go with this object, and so (usually) do the handlers' captures.
+    table_->OnGetCellData = nullptr;
+    table_->OnGetCellAttributes = nullptr;
+    table_->OnActiveCellChanged = nullptr;
 }
 
 TTextGrid::Cell TTextGrid::Make(const std::string& text) const {

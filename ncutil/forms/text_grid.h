@@ -22,7 +22,8 @@ public:
     };
     // The table is made on owner's form (with the form's controller, made when
     // it has none) and placed by the caller. The grid goes before its form.
-    TTextGrid(platform::TComponent* owner, const TShape& shape);
+    // table: one made by the caller (a class of its own) on owner's form.
+    TTextGrid(platform::TComponent* owner, const TShape& shape, TUiTable* table = nullptr);
     ~TTextGrid();
     TTextGrid(const TTextGrid&) = delete;
     TTextGrid& operator=(const TTextGrid&) = delete;

@@ -80,8 +80,15 @@ struct EditSearchInsertTest : ::testing::Test {
 
 TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     TUiCustomTextFileEditor& e = Open("%\r\nT1 M6\r\nG01 x1.\r\nT2 M6\r\nG01 X2. (CUT)\r\n");
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), "X"); });
+    // The find dialog is modeless: typed into by keys, its Find Next button
+    // pressed by the space bar; it closes itself after the search.
     form->Run("search.find");
+    TBoundDialog* d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->Showing());
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "X");
+    test::PressKey(*d, d->FindControl("&Find Next"), Qt::Key_Space);
+    EXPECT_FALSE(d->Showing());
     EXPECT_EQ(Line(e), 3);  // any case
     form->Run("search.find_next");
     EXPECT_EQ(Line(e), 5);
@@ -99,17 +106,26 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     EXPECT_EQ(Line(e), 5);
     EXPECT_EQ(e.SelectedText(), "(");
 
-    // Match case from the replace dialog, and replace all.
+    // Match case from the replace dialog, and replace all; the replace
+    // dialog stays open beside the program, and the user may edit the
+    // program while it is (a second replace all after typing).
     e.SetCaretPosition(1, 1);
-    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
-        d.SetControlText(d.FindControl("Fi&nd what:"), "X");
-        d.SetControlText(d.FindControl("Re&place with:"), "Y");
-        d.ClickButton(d.FindControl("Match &case"));
-        d.ClickButton(d.FindControl("Replace &All"));
-        d.Close(platform::mrCancel);
-    });
     form->Run("search.replace");
+    d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "X");
+    test::TypeInto(*d, d->FindControl("Re&place with:"), "Y");
+    test::PressKey(*d, d->FindControl("Match &case"), Qt::Key_Space);
+    test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    EXPECT_TRUE(d->Showing());
     EXPECT_EQ(Text(e), "%|T1 M6|G01 x1.|T2 M6|G01 Y2. (CUT)||");
+    e.SetCaretPosition(1, 1);
+    e.InsertText("X3. ");
+    e.SetCaretPosition(1, 1);
+    test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    EXPECT_EQ(Text(e), "Y3. %|T1 M6|G01 x1.|T2 M6|G01 Y2. (CUT)||");
+    test::PressKey(*d, d->FindControl("Close"), Qt::Key_Space);
+    EXPECT_FALSE(d->Showing());
     EXPECT_EQ(platform::GetClipboardText(), "the user's");
 
     // A search text longer than 255 characters is searched whole.
@@ -117,8 +133,10 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     e.SetCaretPosition(1, 1);
     e.InsertText(longText + "B\r\n" + longText + "C\r\n");
     e.SetCaretPosition(1, 1);
-    Answer([&](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), longText + "C"); });
     form->Run("search.find");
+    ShownSearchDialogForTesting()->SetControlText(ShownSearchDialogForTesting()->FindControl("Fi&nd what:"),
+                                                  longText + "C");
+    ShownSearchDialogForTesting()->ClickButton(ShownSearchDialogForTesting()->FindControl("&Find Next"));
     EXPECT_EQ(Line(e), 2);
     EXPECT_EQ(e.SelectedText(), longText + "C");
 

@@ -10,6 +10,7 @@
 
 #include "core/workbench_env.h"
 #include "machine/core/setup_store.h"
+#include "ncutil/forms/file_compare_form.h"
 #include "ncutil/forms/process_dlg.h"
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/message_box.h"
@@ -69,6 +70,11 @@ TEST_F(NcUtilityCommandsTest, EveryUtilityIsEnabledAndOnTheToolPage) {
         ASSERT_NE(item, 0);
         EXPECT_TRUE(form->Frame().ItemEnabled(item));
     }
+    // The compare window needs no program: it shows beside the main window.
+    ASSERT_TRUE(form->Run("ncutil.compare"));
+    ASSERT_TRUE(CompareFormForTesting());
+    EXPECT_TRUE(CompareFormForTesting()->Showing());
+    EXPECT_EQ(CompareFormForTesting()->State(), 0);
     // Without a program the road stops at the editor check.
     EXPECT_TRUE(form->Run("ncutil.resequence"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
