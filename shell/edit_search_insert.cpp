@@ -13,7 +13,9 @@
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"
+#include "platform/gui/canvas.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/component.h"
 #include "shell/core/html_help.h"
 #include "shell/core/macro_library.h"
 #include "shell/core/shared_vars.h"
@@ -252,6 +254,32 @@ bool ShowExpressionDialog(std::string& out) {
     return true;
 }
 
+// The chosen character, large, in the table's font (a blank for a control character).
+class TCharPreview : public platform::TWinControl {
+public:
+    explicit TCharPreview(platform::TComponent* owner) : platform::TWinControl(owner) { SetBounds(0, 0, 120, 40); }
+    void Set(const std::string& text, const platform::TFont& font) {
+        text_ = text;
+        font_ = font;
+        Invalidate();
+    }
+    void WndProc(platform::Msg& m) override {
+        if (m.id != platform::WM_PAINT) {
+            platform::TWinControl::WndProc(m);
+            return;
+        }
+        platform::TCanvas& c = PaintCanvas();
+        c.FillRect(platform::TRect{0, 0, ClientWidth(), ClientHeight()}, platform::clWhite);
+        c.SetFont(font_);
+        c.Brush().Style = platform::TBrushStyle::bsClear;
+        c.TextOut(40, 1, text_);
+    }
+
+private:
+    std::string text_;
+    platform::TFont font_;
+};
+
 bool ShowSpecialCharacterDialog(std::string& out) {
     // The character table: row r, column c stands for the code 32 + 32 r + c
     // (32 to 255); the control characters have a list of their own.
@@ -275,9 +303,16 @@ bool ShowSpecialCharacterDialog(std::string& out) {
     d.AddCustom(page, "", &table, nullptr, nullptr, true);
     table.SetActiveCell(1, 1);  // 'A'
     int selected = 32 + 32 * table.ActiveRow() + table.ActiveCol();
+    auto* preview = new TCharPreview(d.ControlOwner());
+    preview->SetName("prev");
+    d.AddCustom(page, "", preview, nullptr, nullptr);
     int stat = d.AddLabel(page, "Chr = " + std::to_string(selected));
     int ctrl = d.AddCombo(page, "Control Character : ", controls, &control);
-    auto show = [&] { d.SetControlCaption(stat, "Chr = " + std::to_string(selected)); };
+    auto show = [&] {
+        d.SetControlCaption(stat, "Chr = " + std::to_string(selected));
+        preview->Set(selected >= 32 ? SpecialCharacterText(selected) : " ", table.Font());
+    };
+    show();
     table.OnActiveCellChanged = [&](platform::TComponent*, int r, int c) {
         // Moving to a cell returns the control list to "(none)".
         selected = 32 + 32 * r + c;

@@ -267,8 +267,9 @@ TGridForm::TGridForm(std::string optionsPath)
         grid_->SetHeading(1, c, heading1[c]);
     }
     grid_->SetHeading(1, 4, " NC-Code Lines Added, Deleted, Modified");
-    // Lines of file 2 only stand out in the caption colours.
+    // Lines of file 2 only stand out in the caption colours; line numbers are centred.
     m.table->OnGetCellAttributes = [this](TComponent*, int row, int col, TUiCellAttributes& a) {
+        if (col == 2 || col == 3) a.Adjust = otaCenter;  // the line numbers
         const int r = grid_->DataRow(row);
         if (r < 0 || r >= grid_->RowCount() || !grid_->Text(r, 2).empty() || grid_->Text(r, 4).empty()) return;
         if (impl_->table->IsSelected(row, col)) return;

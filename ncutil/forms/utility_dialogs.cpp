@@ -1,6 +1,7 @@
 #include "ncutil/forms/utility_dialogs.h"
 
 #include "machine/numeric_edit.h"
+#include "machine/setup_form.h"
 #include "ncutil/forms/text_grid.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
@@ -196,27 +197,15 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
 bool ShowArithmeticDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
     TBoundDialog d("Arithmetic");
-    int page = d.AddPage("Arithmetic");
-    d.AddText(page, "Registers To Adjust ", &wo.ArithRegs);
-    int amount = d.AddText(page, "Amount ", &wo.Amount);
-    d.SetControlExit(amount, [&d, amount] { EvaluateEditField(d, amount); });
-    bool ops[4] = {wo.AroPpr == 1, wo.AroPpr == 2, wo.AroPpr == 3, wo.AroPpr == 4};
-    int group = d.AddGroup(page, "Operation");
-    const char* captions[] = {"Add", "Subtract", "Multiply", "Divide"};
-    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops[i]);
+    TArithmeticRows rows(d, wo);
     d.OnOk = [&] {
-        for (int i = 0; i < 4; ++i)
-            if (ops[i]) {
-                wo.AroPpr = i + 1;
-                break;
-            }
+        wo.AroPpr = rows.Operation();
         double amountValue = 0;
         if (!TryEvaluateText(wo.Amount, amountValue)) return false;
         std::string refusal = ArithmeticOptionsError({wo.ArithRegs, amountValue, static_cast<TArithOp>(wo.AroPpr)});
         if (!refusal.empty()) Error(refusal);
         return refusal.empty();
     };
-    Help(d, ArithHelpContext);
     return Edit(o, d, wo);
 }
 
