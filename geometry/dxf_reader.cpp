@@ -126,7 +126,7 @@ struct Entity {
     double c40 = 0.25, c41 = 0, c42 = 0, c43 = 0, c44 = 0, c45 = 0, c50 = 0, c51 = 0, c38 = 0;
     bool has62 = false, byLayerText = false;
     double c62 = 0;
-    int c70 = 0, c71 = 0, c72 = 0, c73 = 0, c74 = 0, c75 = 0;
+    int c67 = 0, c70 = 0, c71 = 0, c72 = 0, c73 = 0, c74 = 0, c75 = 0;
     bool has73 = false, has41 = false, has42 = false, has43 = false;
     Pt ext{0, 0, 1};
     bool hasLayer = false;
@@ -374,6 +374,7 @@ private:
                     e.byLayerText = Trim(g.Value) == "BYLAYER";
                     e.c62 = e.byLayerText ? 15 : Real(g.Value);
                     break;
+                case 67: e.c67 = Int(g.Value); break;
                 case 70: e.c70 = Int(g.Value); break;
                 case 71: e.c71 = Int(g.Value); break;
                 case 72: e.c72 = Int(g.Value); break;
@@ -587,6 +588,12 @@ private:
         const bool lists = type == "LWPOLYLINE" || type == "SPLINE";
         ReadEntity(r, type, e, lists);
         const bool take = Attributes(e, depth);
+        if (e.c67 == 1 && depth == 0 && type != "SEQEND" && type != "VERTEX") {
+            // The paper (layout) sheet is no part of the drawing's geometry; its
+            // entities are told, not taken.
+            ++out_.NotConverted[std::string(type) + " (paper space)"];
+            return;
+        }
         if (type == "LINE" || type == "3DLINE") {
             if (!take) return;
             Line(m, e.p[0], e.p[1]);

@@ -127,6 +127,21 @@ TEST(DxfReader, LayersAreCountedFromTheFirst) {
     EXPECT_EQ(imp.Records[1].Layer, 0);
     EXPECT_EQ(imp.Records[2].Layer, 3);
     EXPECT_EQ(imp.Records[3].Layer, 2);  // its own layer
+    // One layer selected: only its entities (light polylines too).
+    TDxfImportOptions one;
+    one.Layers = "2";
+    const TDxfImport only = ImportDxfText(
+        Dxf(Join({Section("TABLES", table),
+                  Section("ENTITIES", {{0, "POINT"}, {8, "A"}, {10, "0"}, {20, "0"}, {0, "LWPOLYLINE"}, {8, "B"},
+                                       {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {0, "POINT"}, {8, "2"}, {10, "5"}, {20, "5"}})})),
+        one);
+    ASSERT_EQ(only.Records.size(), 2u);
+    EXPECT_EQ(only.Records[0].Type, 2);
+    EXPECT_EQ(only.Records[1].R[0], 5.0);
+    // Paper-space entities are reported, not imported.
+    const TDxfImport paper = Import({{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    EXPECT_TRUE(paper.Records.empty());
+    EXPECT_EQ(paper.NotConverted.at("LINE (paper space)"), 1);
     // No layer table: no layer message.
     const TDxfImport bare = Import({{0, "POINT"}, {10, "0"}, {20, "0"}});
     EXPECT_EQ(bare.Layers, -1);
