@@ -112,6 +112,21 @@ void TWorkshopModel::Pick(int i, bool toggle) {
     SetSelected(i, true);
 }
 
+int TWorkshopModel::PickCandidate(double x, double y, double zone) const {
+    int best = -1;
+    double bestD = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const tgEntity& e = entities_[static_cast<size_t>(i)];
+        if (!e.IsDefined() || !e.InsideExtents(x, y, zone)) continue;
+        const double d = std::fabs(e.DistanceToPoint(x, y, 0));
+        if (best < 0 || d < bestD) {
+            best = i;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
 int TWorkshopModel::EntityNear(double x, double y, double tol) const {
     int best = -1;
     double bestD = tol;

@@ -49,7 +49,7 @@ public:
 }  // namespace
 
 struct TBoundDialog::Impl {
-    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo };
+    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo, Label };
     struct Control {
         Kind kind;
         TWinControl* control = nullptr;
@@ -231,6 +231,12 @@ int TBoundDialog::AddSpin(int page, const std::string& label, int min, int max, 
     return id;
 }
 
+int TBoundDialog::AddLabel(int page, const std::string& caption) {
+    auto* t = new TStaticText(&impl_->form, nullptr, caption);
+    t->SetBounds(0, 0, kLabelWidth * 2, 20);
+    return impl_->Add(Impl::Kind::Label, t, page, "");
+}
+
 int TBoundDialog::AddButton(int page, const std::string& caption, std::function<void()> onClick) {
     auto* b = new TButton(&impl_->form, nullptr, caption);
     b->OnClick = std::move(onClick);
@@ -351,6 +357,7 @@ std::string TBoundDialog::ControlText(int id) const {
     case Impl::Kind::Radio: return static_cast<TCheckBox*>(c.control)->Checked() ? "1" : "0";
     case Impl::Kind::Button: return std::string();
     case Impl::Kind::Memo: return static_cast<platform::TMemo*>(c.control)->Text();
+    case Impl::Kind::Label: return c.control->Caption();
     }
     return std::string();
 }

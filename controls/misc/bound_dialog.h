@@ -30,6 +30,8 @@ public:
     // New items for a list added with AddCombo, with the one selected (-1 none).
     void SetComboItems(int id, const std::vector<std::string>& items, int selected);
     int AddButton(int page, const std::string& caption, std::function<void()> onClick);
+    // A line of text the dialog sets (SetControlCaption); ControlText reads it.
+    int AddLabel(int page, const std::string& caption);
     // Above the pages: a list with its own handler, and buttons.
     int AddTopCombo(const std::string& label, std::function<void(int index)> onChange);
     void SetTopComboItems(int id, const std::vector<std::string>& items, int selected);
