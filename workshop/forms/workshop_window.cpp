@@ -288,9 +288,9 @@ std::string TArtWorkshop::PromptText() const { return prompt_->Text(); }
 bool TArtWorkshop::Wait(const std::function<bool()>& done) {
     TApplication* app = TApplication::Instance();
     if (!app) return done();
-    ++waitDepth_;
+    waits_.push_back(&done);
     while (!done()) app->ProcessUntil(done, 200);
-    --waitDepth_;
+    waits_.pop_back();
     return true;
 }
 

@@ -74,8 +74,8 @@ public:
     // "Entity Selection Mode": every wait ends as cancelled, drawing loops stop.
     void CancelMode();
     bool DrawingLoop() const { return drawingLoop_; }
-    // A command waits for the mouse now.
-    bool Waiting() const { return waitDepth_ > 0; }
+    // A command waits for the mouse now, and what it waits for has not come.
+    bool Waiting() const { return !waits_.empty() && !(*waits_.back())(); }
     void SetDrawingLoop(bool on) { drawingLoop_ = on; }
     void ClearCancel() { cancel_ = false; }
     std::string ReadoutText() const;
@@ -154,7 +154,7 @@ private:
     bool shown_ = false;
     bool axis_ = false;
     bool panPosted_ = false;
-    int waitDepth_ = 0;
+    std::vector<const std::function<bool()>*> waits_;
 };
 
 }  // namespace nv
