@@ -210,6 +210,18 @@ void TWorkshopModel::Paste(const std::vector<tgEntity>& entities, double ox, dou
     if (!entities.empty()) modified_ = true;
 }
 
+void TWorkshopModel::RemoveAt(int i) {
+    if (i < 0 || i >= Count()) return;
+    entities_.erase(entities_.begin() + i);
+    ids_.erase(ids_.begin() + i);
+}
+
+void TWorkshopModel::RemoveFrom(int first) {
+    if (first < 0 || first >= Count()) return;
+    entities_.resize(static_cast<size_t>(first));
+    ids_.resize(static_cast<size_t>(first));
+}
+
 void TWorkshopModel::BeginDrawGroup() {
     group_.clear();
     groupStart_ = nextId_;

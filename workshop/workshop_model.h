@@ -80,6 +80,10 @@ public:
     bool SetAllArcsCCW();
     // Removes the selected entities; returns how many went.
     int DeleteSelected();
+    // Removes entity i (the later ones move up).
+    void RemoveAt(int i);
+    // Removes every entity from index `first` on (the end of the list).
+    void RemoveFrom(int first);
     // Appends pasted entities moved by (ox, oy), unselected.
     void Paste(const std::vector<tgEntity>& entities, double ox, double oy);
 

@@ -1,6 +1,7 @@
 #include "controls/misc/bound_dialog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "platform/gui/application.h"
@@ -389,6 +390,13 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
         std::vector<std::string> items = combo->Items();
         auto it = std::find(items.begin(), items.end(), text);
         combo->Pick(it == items.end() ? -1 : static_cast<int>(it - items.begin()));
+    } else if (c.kind == Impl::Kind::Spin) {
+        int v = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (r.ec == std::errc()) {
+            static_cast<TSpinEdit*>(c.control)->SetValue(v);
+            impl_->Edited();
+        }
     }
 }
 

@@ -12,71 +12,14 @@
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 #include "workshop/forms/workshop_window.h"
+#include "workshop/forms/workshop_command_kit.h"
 #include "workshop/workshop_clipboard.h"
 
 namespace nv {
 
 using namespace platform;
 
-namespace {
-
-constexpr const char* kEsc = ", Press <Esc> to Cancel";
-
-// The number prompt of On Arc on the platform's input box.
-class BoxPrompt : public TInputHost {
-public:
-    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text) override {
-        return platform::InputQuery(caption, prompt, text);
-    }
-    void Warning(const std::string& text) override { MessageDlg(text, MsgDlgType::mtWarning, mbOK); }
-};
-
-// Kept alive by the commands it registers (each holds a share).
-struct Commands : std::enable_shared_from_this<Commands> {
-    Commands(TArtWorkshop& window, TCommandRegistry& registry) : w(window), r(registry), m(window.Model()) {}
-    TArtWorkshop& w;
-    TCommandRegistry& r;
-    TWorkshopModel& m;
-
-    TCommand& Add(const char* id, const char* menu, const char* caption, std::function<void()> run,
-                  const char* shortcut = "", bool separator = false) {
-        TCommand c;
-        c.Id = id;
-        c.Menu = menu;
-        c.Caption = caption;
-        c.Shortcut = shortcut;
-        c.SeparatorBefore = separator;
-        c.Run = [self = shared_from_this(), run = std::move(run)] { run(); };
-        return r.Register(std::move(c));
-    }
-    static void Button(TCommand& c, const char* caption, const char* hint, int order) {
-        c.Buttons.push_back({TCommandBar::ButtonBar, "", caption, hint, order});
-    }
-    // The commands that need a selection say so and end.
-    bool NeedSelection() {
-        if (m.SelectedCount() > 0) return true;
-        MessageDlg(SelectFirstMessage, MsgDlgType::mtError, mbOK);
-        return false;
-    }
-    bool Point(const std::string& prompt, double& x, double& y) {
-        w.ShowPrompt(prompt + kEsc);
-        const bool ok = w.WaitForPoint(x, y);
-        w.ShowPrompt("");
-        return ok;
-    }
-    void Done(const TWorkshopMessage& message) {
-        w.Redraw();
-        TArtWorkshop::Report(message);
-    }
-
-    void File();
-    void Edit();
-    void Draw();
-    void Points();
-    void Modify();
-    void Inquire();
-    void ViewMenu();
-};
+namespace workshop_commands {
 
 void Commands::File() {
     TCommand& n = Add("file.new", "&File", "&New", [this] {
@@ -295,9 +238,8 @@ void Commands::Points() {
             TArtWorkshop::Report(check);
             return;
         }
-        BoxPrompt prompt;
         double degrees = 0;
-        if (!InputNumber(prompt, "Angle on Arc", degrees, 0)) return;
+        if (!Number("Angle on Arc", degrees, 0)) return;
         Done(m.AddPointOnArc(degrees));
     });
     Add("draw.point.polar", menu, "Polar Coordinates", [this] {
@@ -430,7 +372,14 @@ void Commands::ViewMenu() {
     Button(mode, "Select", "Entity Selection Mode", 70);
 }
 
-}  // namespace
+bool Commands::Number(const std::string& prompt, double& value, double defaultValue) {
+    BoxPrompt box;
+    return InputNumber(box, prompt, value, defaultValue);
+}
+
+}  // namespace workshop_commands
+
+using workshop_commands::Commands;
 
 void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& registry) {
     for (const char* menu : {"&File", "&Edit", "&Insert", "&Draw", "&Modify", "&Inquire", "&Tool Path", "&View", "&Help"})
@@ -451,6 +400,7 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
     Commands::Button(registry.Placeholder("toolpath.generate", "&Tool Path", "Generate Tool Path"), "Path",
                      "Generate ToolPath", 40);
     c.ViewMenu();
+    c.Constructions();
     Commands::Button(c.Add("help.workshop", "&Help", "&Help On Geometry Workshop",
                            [] { ShowHelpTopic("Geometry_Workshop"); }),
                      "Help", "Help On Art Workshop", 90);

@@ -79,6 +79,13 @@ public:
     void SetDrawingLoop(bool on) { drawingLoop_ = on; }
     void ClearCancel() { cancel_ = false; }
     std::string ReadoutText() const;
+    // The world point of the last click (a pick's location).
+    void LastClick(double& x, double& y) const {
+        x = lastClickX_;
+        y = lastClickY_;
+    }
+    void SetBusy(bool on) { busy_ = on; }
+    bool Cancelled() const { return cancel_; }
     // The pick distance in world units at the current zoom.
     double PickZoneWorld() const;
     bool AxisShown() const { return axis_; }
