@@ -9,28 +9,17 @@
 #include <numbers>
 
 #include "shell/maths/plane_geometry.h"
+#include "workshop_entities.h"
 
 namespace nv {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-tgEntity Pt(double x, double y) {
-    tgEntity e;
-    e.SetPoint(x, y, 0);
-    return e;
-}
-tgEntity Ln(double x, double y, double xe, double ye) {
-    tgEntity e;
-    e.SetLine(x, y, 0, xe, ye, 0);
-    return e;
-}
-tgEntity Arc(double x, double y, double r, double saDeg = 0, double faDeg = 360, bool ccw = true) {
-    tgEntity e;
-    e.SetArc(x, y, 0, r, saDeg * kPi / 180, faDeg * kPi / 180);
-    e.SetCCW(ccw);
-    return e;
-}
+using test::Arc;
+using test::Ln;
+using test::Pt;
+
 // A model of the entities, those marked selected.
 TWorkshopModel With(std::initializer_list<std::pair<tgEntity, bool>> entities) {
     TWorkshopModel m;

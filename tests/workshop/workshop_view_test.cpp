@@ -5,15 +5,12 @@
 #include <numbers>
 
 #include "workshop/entity_properties.h"
+#include "workshop_entities.h"
 
 namespace nv {
 namespace {
 
-tgEntity Ln(double x, double y, double xe, double ye) {
-    tgEntity e;
-    e.SetLine(x, y, 0, xe, ye, 0);
-    return e;
-}
+using test::Ln;
 
 TEST(WorkshopView, ZoomOutPanPreviousAndExtents) {
     TWorkshopView v;

@@ -77,18 +77,9 @@ void Commands::Constructions() {
     });
     Add("draw.line.perpendicular", "&Draw/&Line", "Perpendicular", [this] { Done(AddPerpendicular(m)); });
     Add("draw.line.polar", "&Draw/&Line", "Polar Coordinates", [this] {
-        TGetPolarDlg& d = w.PolarDialog();
-        if (!d.Execute()) return;
-        if (d.SelectStartPoint()) {
-            double x, y;
-            bool atStart;
-            if (!Point("Select Start Location", x, y)) return;
-            m.SnapToEndPoint(x, y, atStart);
-            d.SetStart(x, y);
-        }
         double sx, sy;
-        d.StartPoint(sx, sy);
-        Done(AddPolarLine(m, sx, sy, d.Angle(), d.Distance()));
+        if (!Polar(sx, sy)) return;
+        Done(AddPolarLine(m, sx, sy, w.PolarDialog().Angle(), w.PolarDialog().Distance()));
     });
     Add("draw.line.tangent_one", "&Draw/&Line", "Tangent to One", [this, failed] {
         if (failed(CheckTangentToOne(m))) return;

@@ -76,6 +76,8 @@ struct Commands : std::enable_shared_from_this<Commands> {
     void Constructions();
     // A number typed into the input box; false when cancelled.
     bool Number(const std::string& prompt, double& value, double defaultValue);
+    // The polar dialog, then the start click when it asks for one (snapped).
+    bool Polar(double& sx, double& sy);
 };
 
 

@@ -243,18 +243,9 @@ void Commands::Points() {
         Done(m.AddPointOnArc(degrees));
     });
     Add("draw.point.polar", menu, "Polar Coordinates", [this] {
-        TGetPolarDlg& d = w.PolarDialog();
-        if (!d.Execute()) return;
-        if (d.SelectStartPoint()) {
-            double x, y;
-            bool atStart;
-            if (!Point("Select Start Location", x, y)) return;
-            m.SnapToEndPoint(x, y, atStart);
-            d.SetStart(x, y);
-        }
         double sx, sy;
-        d.StartPoint(sx, sy);
-        Done(m.AddPolarPoint(sx, sy, d.Angle(), d.Distance()));
+        if (!Polar(sx, sy)) return;
+        Done(m.AddPolarPoint(sx, sy, w.PolarDialog().Angle(), w.PolarDialog().Distance()));
     });
 }
 
@@ -370,6 +361,20 @@ void Commands::ViewMenu() {
     });
     TCommand& mode = Add("view.selection_mode", menu, "Entity Selection Mode", [this] { w.CancelMode(); }, "", true);
     Button(mode, "Select", "Entity Selection Mode", 70);
+}
+
+bool Commands::Polar(double& sx, double& sy) {
+    TGetPolarDlg& d = w.PolarDialog();
+    if (!d.Execute()) return false;
+    if (d.SelectStartPoint()) {
+        double x, y;
+        bool atStart;
+        if (!Point("Select Start Location", x, y)) return false;
+        m.SnapToEndPoint(x, y, atStart);
+        d.SetStart(x, y);
+    }
+    d.StartPoint(sx, sy);
+    return true;
 }
 
 bool Commands::Number(const std::string& prompt, double& value, double defaultValue) {

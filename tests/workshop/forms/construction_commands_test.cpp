@@ -11,12 +11,7 @@ using test::Ln;
 using test::Pt;
 using test::WorkshopWindow;
 
-tgEntity Circle(double x, double y, double r) {
-    tgEntity e;
-    e.SetArc(x, y, 0, r, 0, 2 * M_PI);
-    e.SetCCW(true);
-    return e;
-}
+using test::Arc;
 
 TEST(ConstructionCommands, ExtendALineByItsClickedEnd) {
     WorkshopWindow f;
@@ -130,7 +125,7 @@ TEST(ConstructionCommands, ATangentLineFromAPointOnTheClickedSide) {
     WorkshopWindow f;
     TWorkshopModel& m = f.w->Model();
     m.Add(Pt(-4, 0));
-    m.Add(Circle(2, 0, 2));
+    m.Add(Arc(2, 0, 2));
     m.SelectAll();
     f.Then([&] { EXPECT_EQ(f.w->PromptText(), "Select The Approximate Location on Arc #2"); });
     f.ClickLater(2, -2.2);

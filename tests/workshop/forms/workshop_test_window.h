@@ -18,6 +18,7 @@
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
 #include "workshop/forms/workshop_window.h"
+#include "../workshop_entities.h"
 
 namespace nv::test {
 
@@ -29,16 +30,6 @@ inline platform::TApplication& WorkshopApp() {
     return *app;
 }
 
-inline tgEntity Ln(double x, double y, double xe, double ye) {
-    tgEntity e;
-    e.SetLine(x, y, 0, xe, ye, 0);
-    return e;
-}
-inline tgEntity Pt(double x, double y) {
-    tgEntity e;
-    e.SetPoint(x, y, 0);
-    return e;
-}
 
 struct WorkshopWindow {
     std::unique_ptr<TArtWorkshop> w;
