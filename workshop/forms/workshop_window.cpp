@@ -243,8 +243,8 @@ void TArtWorkshop::PrepareShow() {
     shown_ = true;
     Realign();
     drawing_->SetArcTolerance(DrawTol);
-    if (!view_.Extents(model_)) ApplyView();
-    else ApplyView();
+    view_.Extents(model_);  // an empty drawing keeps the view
+    ApplyView();
 }
 
 int TArtWorkshop::Execute() {
