@@ -85,6 +85,10 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
         static TArtWorkshop* workshop = new TArtWorkshop;
         return *workshop;
     });
+    RegisterWorkOffsetsCommand(r, bench, [&bench] {
+        auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+        return child ? TPlotView::BuildWorkOffsetBlocks(child->Plotter().View().State().WorkOffsets) : std::string();
+    });
     RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
         return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;
