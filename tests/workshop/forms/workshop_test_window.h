@@ -38,6 +38,8 @@ struct WorkshopWindow {
     platform::MessageHandler before;
     std::deque<std::function<void()>> steps;
     bool watchdogFired = false;
+    // Pending script steps go with the window that posted them.
+    QObject stepTimers;
 
     WorkshopWindow() {
         WorkshopApp();
@@ -103,13 +105,13 @@ struct WorkshopWindow {
     void Next() {
         if (steps.empty()) return;
         if (!w->Waiting()) {
-            QTimer::singleShot(5, [this] { Next(); });
+            QTimer::singleShot(5, &stepTimers, [this] { Next(); });
             return;
         }
         auto step = steps.front();
         steps.pop_front();
         step();
-        QTimer::singleShot(5, [this] { Next(); });
+        QTimer::singleShot(5, &stepTimers, [this] { Next(); });
     }
     // Runs a command while the script plays; a command still waiting after
     // ten seconds is cancelled and the test fails.
@@ -121,7 +123,7 @@ struct WorkshopWindow {
             w->CancelMode();
         });
         watchdog.start(10000);
-        QTimer::singleShot(5, [this] { Next(); });
+        QTimer::singleShot(5, &stepTimers, [this] { Next(); });
         EXPECT_TRUE(w->RunCommand(id)) << id;
         watchdog.stop();
         EXPECT_FALSE(watchdogFired) << id << " still waited";

@@ -1,4 +1,4 @@
-#include "workshop/dxfstat/dxf_stat_dlg.h"
+#include "workshop/forms/dxf_stat_dlg.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "workshop/dxfstat/dxf_stat_dlg.h"
+#include "workshop/forms/dxf_stat_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "platform/base/files.h"
-#include "tests/controls/misc/gui_fixture.h"
+#include "tests/workshop/forms/workshop_test_window.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -24,7 +24,7 @@ std::string Drawing(int lines, const char* eol) {
 }
 
 TEST(DxfStatDlg, ReportsAnImportAsItRuns) {
-    misc::testing::App();
+    test::WorkshopApp();
     test::TempDir dir;
     test::WriteFile(dir.File("part.dxf"), Drawing(30000, "\n"));
     TDXFStatDlg& dlg = DXFStatDlg();
