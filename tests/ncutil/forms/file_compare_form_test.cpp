@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ncutil/forms/text_grid.h"
 #include "platform/base/clipboard.h"
+#include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/application.h"
@@ -150,6 +152,29 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_NE(list.find("\r\nCurrent File:" + newer + "\r\n"), std::string::npos);
     EXPECT_NE(list.find("\r\n---\r\n"), std::string::npos);
     EXPECT_EQ(form->StatusText(), "  Difference list for " + newer + " saved to LIST.DIF");
+}
+
+TEST_F(FileCompareFormTest, PrintHandsThePrivateCopyToTheSpooler) {
+    // A stand-in for lp on the PATH copies what it is given.
+    const std::string bin = dir.File("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    const std::string printed = dir.File("printed.txt");
+    test::WriteFile(bin + "/lp", "#!/bin/sh\n[ \"$1\" = -t ] || exit 1\necho \"$2\" > '" + printed +
+                                     ".title'\ncat \"$3\" > '" + printed + ".tmp' && mv '" + printed + ".tmp' '" +
+                                     printed + "'\n");
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    form->Show();
+    opens = {newer, older};
+    form->OpenFiles();
+    ASSERT_TRUE(form->MenuItem("&Print")->Click());
+    App().ProcessUntil([&] { return platform::FileExists(printed); }, 10000);
+    setenv("PATH", path.c_str(), 1);
+    const std::string text = test::ReadFile(printed);
+    EXPECT_EQ(text.rfind("Source Difference List as of: ", 0), 0u) << text;
+    EXPECT_EQ(test::ReadFile(printed + ".title"), "Norvane Pro -- File Compare\n");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileCompareFormTest, DroppedFilesRefusalsAndOptions) {
