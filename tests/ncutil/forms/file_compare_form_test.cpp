@@ -133,6 +133,9 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_EQ(form->Summary().Lines()[2], "Lines in PART1.NC: 6");
     EXPECT_EQ(form->Summary().Lines()[6], "  3: G01 X1.");
     EXPECT_TRUE(form->Summary().Showing());
+    const platform::TRect screen = platform::ScreenBounds();
+    EXPECT_NEAR(form->Summary().Bounds().Left, screen.Width() - 520, 4);
+    EXPECT_NEAR(form->Summary().Bounds().Top, screen.Height() - 465, 4);
 
     // The summary is made afresh on each request.
     form->ShowSummary();
