@@ -264,6 +264,12 @@ TGridForm::TGridForm(std::string optionsPath)
     m.table->SetAlign(TAlign::alClient);
     m.table->SetVisible(true);
     m.table->SetOptions(m.table->Options().Include(otoBrowseRow).Include(otoRowSelection));
+    // Program lines in the editor's font, rows twice its height.
+    TFont font = m.table->Font();
+    font.SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
+    font.SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
+    m.table->SetFont(font);
+    m.table->Rows().SetDefaultHeight(2 * font.TextHeight());
     // The text column takes the screen's width but for the others (600 on a small screen).
     const int screenWidth = ScreenBounds().Width();
     const int widths[5] = {30, 60, 60, 60, screenWidth <= 640 ? 600 : screenWidth - 220};

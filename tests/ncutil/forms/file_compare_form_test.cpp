@@ -18,6 +18,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/component.h"
 #include "platform/gui/menu.h"
+#include "shell/core/shared_vars.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 
@@ -80,6 +81,10 @@ TEST_F(FileCompareFormTest, OpenCompareStepCopyAndCut) {
     form->Show();
     EXPECT_EQ(form->State(), 0);
     EXPECT_EQ(form->Form().Caption(), "Norvane Pro -- File Compare");
+    // The grid shows the program lines in the editor's font, rows twice its height.
+    TUiTable& table = form->Grid().Table();
+    EXPECT_EQ(table.Font().Size(), EditorFont.Size > 0 ? EditorFont.Size : 10);
+    EXPECT_EQ(table.Rows().DefaultHeight(), 2 * table.Font().TextHeight());
     EXPECT_FALSE(form->MenuItem("&Summary Report...")->Enabled());
     // The older file chosen first: file 1 is still the newer one.
     opens = {older, newer};
