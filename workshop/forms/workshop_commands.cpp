@@ -37,9 +37,7 @@ void Commands::File() {
         w.ApplyView();
     });
     Button(n, "New", "New File", 10);
-    // Reading and writing DXF files join here with the workshop's file commands.
-    Button(r.Placeholder("file.open_dxf", "&File", "&Open DXF"), "Open", "Open a DXF File", 11);
-    Button(r.Placeholder("file.save_dxf", "&File", "&Save DXF"), "Save", "Save a DXF File", 12);
+    RegisterWorkshopFileCommands(w, r);
     TCommand& info = Add(
         "file.information", "&File", "&Drawing Information",
         [this] {

@@ -290,8 +290,8 @@ TEST(WorkshopWindow, MenusFollowTheCommandTable) {
     f.Pump();
     EXPECT_EQ(f.w->Model().Count(), 0);
     // Commands still to come show disabled in their places.
-    ASSERT_NE(f.w->Item("file.save_dxf"), nullptr);
-    EXPECT_FALSE(f.w->Item("file.save_dxf")->Enabled());
+    ASSERT_NE(f.w->Item("insert.ez_mill"), nullptr);
+    EXPECT_FALSE(f.w->Item("insert.ez_mill")->Enabled());
     // The shortcut keys reach the commands.
     f.w->Model().Add(Pt(1, 1));
     f.w->Model().Add(Pt(2, 1));
