@@ -24,12 +24,7 @@
 namespace nv {
 namespace {
 
-class ProgramText : public TProgramSource {
-public:
-    std::vector<std::string> lines;
-    int LineCount() const override { return int(lines.size()); }
-    std::string_view Line(int n) const override { return lines[size_t(n - 1)]; }
-};
+using test::ProgramText;
 
 // A plot window in a form, so that it has its button strip.
 struct Framed {
