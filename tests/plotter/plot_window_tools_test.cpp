@@ -175,7 +175,8 @@ TEST(PlotWindowTools, FixtureDrawnBehindThePath) {
         d.ClickButton(d.FindControl("All Layers"));  // off
         d.SetControlText(d.FindControl("Layer"), "WALL");
         d.SetControlText(d.FindControl("Y Offset"), "0.5");
-        if (d.OnOk) EXPECT_FALSE(d.OnOk());
+        ASSERT_TRUE(bool(d.OnOk));
+        EXPECT_FALSE(d.OnOk());
         d.ClickButton(d.FindControl("All Layers"));  // on again
         d.Close(1);
     });
