@@ -101,29 +101,30 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     strip_ = std::make_unique<TPanel>(nullptr, parent);
     strip_->SetAlign(TAlign::alTop);
     strip_->SetFlow(TFlowStyle::fsLeftToRight, 2);
-    auto button = [this](const char* caption, std::function<void()> click) {
+    // Short captions; the hints give the buttons' full names.
+    auto button = [this](const char* caption, const char* hint, std::function<void()> click) {
         auto* b = new TButton(strip_.get(), nullptr, caption);
-        b->SetHint(caption);
+        b->SetHint(hint);
         b->OnClick = std::move(click);
         strip_->FlowChild(*b);
         stripButtons_.push_back(b);
         return b;
     };
-    button("Run", [this] { view_->Run(); });
-    button("Run to End", [this] { view_->RunToEnd(); });
-    button("Single Block Mode", [this] { view_->SingleBlock(); });
-    button("Pause the Analyzer", [this] { view_->Pause(); });
-    button("Rewind to Start of Program", [this] {
+    button("Run", "Run", [this] { view_->Run(); });
+    button("Run to End", "Run to End", [this] { view_->RunToEnd(); });
+    button("Single Block", "Single Block Mode", [this] { view_->SingleBlock(); });
+    button("Pause", "Pause the Analyzer", [this] { view_->Pause(); });
+    button("Rewind", "Rewind to Start of Program", [this] {
         view_->Rewind();
         HighlightLine(1);
     });
-    TButton* settingsButton = button("Plot Settings", nullptr);
+    TButton* settingsButton = button("Settings", "Plot Settings", nullptr);
     settingsButton->OnClick = [this, settingsButton] {
         settingsMenu_.Popup(*settingsButton, 0, settingsButton->Height());
     };
-    button("Zoom Extents", [this] { view_->ZoomExtents(); });
-    button("Zoom Window", [this] { view_->BeginZoomWindow(); });
-    button("Zoom Previous", [this] { view_->Previous(); });
+    button("Extents", "Zoom Extents", [this] { view_->ZoomExtents(); });
+    button("Zoom", "Zoom Window", [this] { view_->BeginZoomWindow(); });
+    button("Previous", "Zoom Previous", [this] { view_->Previous(); });
     viewBox_ = new TComboBox(strip_.get(), nullptr);
     viewBox_->SetItems(std::vector<std::string>(std::begin(ViewNames), std::end(ViewNames)));
     viewBox_->SetItemIndex(view_->ViewIndex());
@@ -142,7 +143,7 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
 
 TButton* TPlotWindow::StripButton(const std::string& caption) const {
     for (TButton* b : stripButtons_)
-        if (b->Caption() == caption) return b;
+        if (b->Caption() == caption || b->Hint() == caption) return b;
     return nullptr;
 }
 

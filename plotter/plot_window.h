@@ -60,6 +60,7 @@ public:
     // The button strip above the drawing area (with a parent only) and the
     // drawing area's pop-up menu; the strip's "Plot Settings" menu.
     platform::TPanel* ButtonStrip() { return strip_.get(); }
+    // A strip button by its caption or its full name (its hint).
     platform::TButton* StripButton(const std::string& caption) const;
     platform::TComboBox* ViewBox() { return viewBox_; }
     platform::TPopupMenu& DrawingMenu() { return drawingMenu_; }
