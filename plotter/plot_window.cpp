@@ -5,7 +5,9 @@
 #include "platform/base/clipboard.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
+#include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
+#include "platform/base/process_start.h"
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
 #include "platform/gui/combo_box.h"
@@ -19,6 +21,7 @@
 #include "plotter/error_dlg.h"
 #include "plotter/plot_dialogs.h"
 #include "plotter/plot_print.h"
+#include "plotter/solids_dialog.h"
 #include "shell/core/shared_vars.h"
 #include "shell/maths/wmathlib.h"
 
@@ -57,6 +60,7 @@ TPlotWindow::TPlotWindow(TWinControl* parent, TProgramSource& program, TErrorDlg
     }
     view_->OnCommand = [this](unsigned command) { HandleCommand(command); };
     BuildStripAndMenus(parent);
+    SetSolidsFolder(IniFile(MainIniPath).ReadString("TARNWELD", "SOLIDPATH", "C:\\rq"));
     if (errorDialog_) errorDialog_->OnReplaceLine = [this](int line, const std::string& text) {
         if (OnReplaceLine) OnReplaceLine(line, text);
     };
@@ -125,6 +129,7 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     button("Extents", "Zoom Extents", [this] { view_->ZoomExtents(); });
     button("Zoom", "Zoom Window", [this] { view_->BeginZoomWindow(); });
     button("Previous", "Zoom Previous", [this] { view_->Previous(); });
+    solidsButton_ = button("Solids", "Solid Verification", [this] { SolidsVerification(); });
     viewBox_ = new TComboBox(strip_.get(), nullptr);
     viewBox_->SetItems(std::vector<std::string>(std::begin(ViewNames), std::end(ViewNames)));
     viewBox_->SetItemIndex(view_->ViewIndex());
@@ -152,6 +157,62 @@ TMenuItem* TPlotWindow::MenuItem(const std::string& caption) const {
         for (const auto& item : menu->Items())
             if (item->Caption() == caption) return item.get();
     return nullptr;
+}
+
+void TPlotWindow::SetSolidsFolder(const std::string& folder) {
+    solidsFolder_ = folder;
+    if (!solidsFolder_.empty() && solidsFolder_.back() != '/') solidsFolder_ += '/';
+    // The command is there only when the verifier is.
+    if (solidsButton_) solidsButton_->SetVisible(VerifierPresent());
+}
+
+bool TPlotWindow::VerifierPresent() const {
+    std::string why;
+    return !solidsFolder_.empty() && IsTrustedExecutable(solidsFolder_ + "MORVATEX.EXE", why);
+}
+
+void TPlotWindow::SolidsVerification() {
+    const std::string reason = view_->SolidsCheck();
+    if (!reason.empty()) {
+        ErrorBox(reason);
+        return;
+    }
+    TPlotState& s = view_->State();
+    s.Motion.Flush();
+    std::vector<TMotionRecord> records;
+    std::string error;
+    if (!ReadMotionFile(s.Motion.FileName(), records, error)) {
+        ErrorBox(error);
+        return;
+    }
+    TSolidStock stock;
+    if (!MainIniPath.empty()) LoadStockSettings(MainIniPath, stock);
+    if (!ShowSolidsVerification(stock, records)) return;
+    try {
+        if (!MainIniPath.empty()) SaveStockSettings(MainIniPath, stock);
+    } catch (const platform::Exception& e) {
+        ErrorBox(e.Message());
+    }
+    TSolidFileWriter writer;
+    for (int n = 1; n <= 50; ++n) writer.Operations[size_t(n - 1)] = s.Operations.Slot(n);
+    writer.PartName = fileName_;
+    const std::string solid = solidsFolder_ + SolidsFileName;
+    const std::string text = writer.SolidFileText(records, stock);
+    int code = 0;
+    if (!text.empty() && !WriteFileAtomic(solid, text, &code)) {
+        ErrorBox("Cannot write \"" + solid + "\": " + IoCodeText(code));
+        return;
+    }
+    // The verifier from its configured folder, only when nobody else can
+    // have changed it, with the solid file as its one argument.
+    const std::string verifier = solidsFolder_ + "MORVATEX.EXE";
+    std::string why;
+    if (!IsTrustedExecutable(verifier, why)) {
+        ErrorBox("The solids verifier is not started: " + why);
+        return;
+    }
+    if (const int rc = StartProcess({verifier, solid}, solidsFolder_); rc != 0)
+        ErrorBox("Cannot start \"" + verifier + "\": " + IoCodeText(rc));
 }
 
 void TPlotWindow::SetTrackCurrentLine(bool on) {

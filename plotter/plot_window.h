@@ -75,6 +75,13 @@ public:
     void CopyVector();
     void ExportDif(const std::string& fileName);
     void Print();
+    // Solids verification: the verifier's folder (from SOLIDPATH), whether
+    // the verifier is there and may be started, and the hand-over (the
+    // stock dialog, the solid file "ZVX2020.APT", the verifier started on it).
+    void SetSolidsFolder(const std::string& folder);
+    const std::string& SolidsFolder() const { return solidsFolder_; }
+    bool VerifierPresent() const;
+    void SolidsVerification();
     // The program's file name (the cycle-time title).
     void SetFileName(const std::string& name) { fileName_ = name; }
     // The window's own part of the plot commands (dialogs and files).
@@ -120,6 +127,8 @@ private:
     bool panPosted_ = false;
     std::string fileName_;
     bool trackLine_ = false;
+    std::string solidsFolder_;
+    platform::TButton* solidsButton_ = nullptr;
     std::unique_ptr<platform::TPanel> strip_;
     std::vector<platform::TButton*> stripButtons_;  // owned by the strip
     platform::TComboBox* viewBox_ = nullptr;

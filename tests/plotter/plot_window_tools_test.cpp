@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "controls/misc/bound_dialog.h"
 #include "plot_test_app.h"
@@ -197,6 +198,52 @@ TEST(PlotWindowTools, FixtureDrawnBehindThePath) {
     f.w->View().Drawing().WorldToDevice(2, 3.5, X, Y);
     EXPECT_NE(f.w->Surface().Pixel(X, Y), platform::clWhite);
     EXPECT_EQ(f.w->View().Drawing().DisplayListRecords() > 0, true);
+}
+
+TEST(PlotWindowTools, SolidsVerificationWritesTheFileAndStartsTheVerifier) {
+    Framed f;
+    test::TempDir dir;
+    // Without the verifier in its folder the command is not offered.
+    f.w->SetSolidsFolder(dir.Path());
+    EXPECT_FALSE(f.w->VerifierPresent());
+    EXPECT_FALSE(f.w->StripButton("Solid Verification")->Visible());
+    // Nothing plotted yet: the message, and nothing else.
+    f.w->SolidsVerification();
+    EXPECT_EQ(f.boxes.back(), "File Must be Plotted First,\r\nWith a complete-accurate operation list\r\n");
+    // A verifier that notes its argument.
+    const std::string verifier = dir.File("MORVATEX.EXE");
+    test::WriteFile(verifier, "#!/bin/sh\necho \"$1\" > \"" + dir.File("started") + "\"\n");
+    ASSERT_EQ(::chmod(verifier.c_str(), 0755), 0);
+    f.w->SetSolidsFolder(dir.Path());
+    EXPECT_TRUE(f.w->VerifierPresent());
+    EXPECT_TRUE(f.w->StripButton("Solid Verification")->Visible());
+    TPlotState& s = f.w->View().State();
+    for (int t = 1; t <= 2; ++t) {
+        TOperationRecord& op = s.Operations.Slot(t);
+        op.OpNumber = int16_t(10 * t);
+        op.ToolNumber = float(t);
+        op.ToolDiameter = 0.25f;
+    }
+    f.w->View().Run();
+    Framed::Pump();
+    ASSERT_GT(s.Motion.Records(), 0);
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Calculate Extents"));
+        EXPECT_EQ(d.ControlText(d.FindControl("-X- Origin")), "0.50000");  // X from 1, less the .5 offset
+        d.Close(1);
+    });
+    f.w->SolidsVerification();
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    const std::string solid = test::ReadFile(dir.File("ZVX2020.APT"));
+    EXPECT_EQ(solid.rfind("PARTNO/", 0), 0u);
+    EXPECT_NE(solid.find("LOADTL/ 2"), std::string::npos);
+    EXPECT_NE(solid.find("\r\nFINI\r\n"), std::string::npos);
+    // The verifier runs in the background: wait for its note, a few seconds at most.
+    for (int i = 0; i < 200 && !platform::FileExists(dir.File("started")); ++i) QTest::qWait(20);
+    EXPECT_EQ(test::ReadFile(dir.File("started")), dir.File("ZVX2020.APT") + "\n");
+    // One that others may change is never started.
+    ASSERT_EQ(::chmod(verifier.c_str(), 0777), 0);
+    EXPECT_FALSE(f.w->VerifierPresent());
 }
 
 TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
