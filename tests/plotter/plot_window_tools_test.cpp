@@ -91,6 +91,11 @@ TEST(PlotWindowTools, StripSliderAndMenusSteerTheRun) {
     Framed::Pump();
     EXPECT_TRUE(f.w->MenuItem("Stop at Tool Changes")->Checked());
     f.w->SettingsMenu().Close();
+    // The readout: lime figures on black.
+    f.w->HandleCommand(10);
+    ASSERT_NE(f.w->Readout(), nullptr);
+    EXPECT_EQ(f.w->Readout()->LabelColor(0), platform::clLime);
+    f.w->HandleCommand(10);
     // The drawing area's pop-up: Clear Display empties the picture.
     f.w->MenuItem("Clear Display")->Click();
     EXPECT_EQ(f.w->View().Drawing().DisplayListRecords(), 0);
