@@ -124,6 +124,13 @@ TEST(LatheCycles, FinishingPassTimesTheProfileAndReturns) {
     EXPECT_NEAR(r[1].End2, 3.0, 1e-12);
 }
 
+TEST(LatheCycles, MetricProfilesStayInMillimetres) {
+    // The same numbers in G21: the profile is drawn where the program's own moves are.
+    Lathe l;
+    l.Run(std::string("G21\n") + FinishProgram);
+    EXPECT_EQ(l.CountSolid(true, 0.5, 0, -1), 1);
+}
+
 TEST(LatheCycles, ProfileCycleMessages) {
     struct Case {
         const char* cycle;
