@@ -1,11 +1,16 @@
 #include "plotter/plot_print.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/misc/bound_dialog.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/rwindow.h"
+#include "plotter/core/tool_image.h"
+#include "shell/core/shared_vars.h"
+#include "shell/maths/wmathlib.h"
 #include "plotter/plot_dialogs.h"
 
 namespace nv {
@@ -75,6 +80,12 @@ public:
         job_.NewPage();
         y_ = 0;
     }
+    void Skip() { y_ += height_; }
+    void Picture(const TBitmap& picture) {
+        if (y_ + picture.Height() > job_.PageHeight()) NewPage();
+        job_.Canvas().Draw(0, y_, picture);
+        y_ += picture.Height() + height_;
+    }
 
 private:
     TPrintJob& job_;
@@ -129,19 +140,87 @@ void PrintGraph(TPrintJob& job, TPlotView& view, const std::string& fileName) {
     }
 }
 
-void PrintToolList(TPrintJob& job, TPlotView& view) {
-    const std::string title = "  Op   Tool   Offset   Diameter  Description";
-    TPageText page(job, title + std::string(60, ' '));
-    page.Line("Tool List");
+std::string Real(double v, bool stripZeros) {
+    std::string t;
+    FormatReal(stripZeros, t, v);
+    return t;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// The tool outline of an operation on a bitmap, as the list prints it.
+void DrawToolPicture(TBitmap& bitmap, const TOperationRecord& op) {
+    TToolImage image;
+    image.BuildOperationToolImage(op);
+    TCanvasPlotSurface surface(bitmap.Canvas(), 96);
+    Trwindow w;
+    w.Reset(surface);
+    w.SetBlackBackground(false);
+    w.SetRecording(false);
+    w.SetAspect(bitmap.Width(), bitmap.Height());
+    const int shape = int(std::lround(op.ToolShape));
+    const bool mill = op.OpType != 0 && (shape == 0 || shape == 1);
+    w.SetPerspective(mill, -25, -50, 50);
+    double xmin, ymin, xmax, ymax;
+    image.ToolImageExtents(xmin, ymin, xmax, ymax);
+    if (mill) {
+        const double d = op.ToolDiameter, l = op.ShapeParam1;
+        xmin = ymin = -0.6 * d, xmax = 0.6 * d, ymax = 1.1 * l;
+    }
+    if (!(xmax > xmin) || !(ymax > ymin)) xmin = ymin = -1, xmax = ymax = 1;
+    w.SetWindow(xmin, ymin, xmax, ymax);
+    w.SetViewport(surface);
+    w.Clear(surface);
+    w.SetColorIndex(surface, 1);
+    w.SetPenWidthWorld(surface, (double(PrintLineWidth) - 1) / 64);
+    image.DrawToolImage(w, surface, 0, 0, 0);
+}
+
+void PrintToolList(TPrintJob& job, TPlotView& view, bool images) {
+    const std::string rule(80, '=');
+    TPageText page(job, rule + std::string(20, ' '));
+    std::string stamp;
+    DateTimeStamp(stamp);
+    page.Line("            Norvane 2020 Pro Plotter  Version: " + Real(PlotSettingsVersion, false).substr(0, 6));
+    page.Line(rule);
+    page.Line("     Date : " + stamp);
     page.Line(" ");
-    page.Line(title);
+    page.Line("  Op #  Tool #   Description ");
+    page.Line(rule);
     const TOperationTable& ops = view.State().Operations;
+    const std::string gap = "       |       |";
     for (int n = 1; n <= 50; ++n) {
         const TOperationRecord& op = ops.Slot(n);
         if (op.Empty()) continue;
-        auto field = [](double v, int width, int decimals) { return FixedField(v, width, decimals); };
-        page.Line(field(op.OpNumber, 4, 0) + field(op.ToolNumber, 7, 0) + field(op.OffsetNumber, 9, 0) +
-                  field(op.ToolDiameter, 11, 4) + "  " + op.Description1);
+        if (images) {
+            TBitmap picture(job.PixelsPerInch() * 3, job.PixelsPerInch() * 2);
+            DrawToolPicture(picture, op);
+            page.Skip();
+            page.Picture(picture);
+        }
+        page.Line(RightAligned(std::to_string(op.OpNumber), 6) + " |" +
+                  RightAligned(std::to_string(std::lround(op.ToolNumber)), 6) + " |" + op.Description1);
+        for (const std::string* d : {&op.Description2, &op.Description3})
+            if (!d->empty() && *d != " ") page.Line(gap + *d);
+        page.Line(gap + ">> " + ToolShapeDescription(op) + " <<");
+        if (images) {
+            page.Line(gap + " Offset: " + RightAligned(std::to_string(std::lround(op.OffsetNumber)), 6) + " Feed: " +
+                      Real(op.Feed, true) + (std::lround(op.FeedMode) == 1 ? " IPM " : " IPR ") + " Speed: " +
+                      std::to_string(std::lround(op.Speed)) +
+                      (std::lround(std::fabs(op.SpindleMode)) == 1 ? " RPM " : " CSS "));
+            if (op.OpType == 0) {
+                page.Line(gap + " Rad: " + Real(op.ToolDiameter / 2, false) + " Stock: " +
+                          Real(op.StockAllowance, false) + " Comp : " + std::to_string(std::lround(op.LatheComp) - 1));
+                page.Line(gap + " -X- Home: " + Real(op.HomeX, false) + " -Z- Home: " + Real(op.HomeZ, false));
+            } else {
+                page.Line(gap + " Dia: " + Real(op.ToolDiameter, false) + " Cnr Rad: " + Real(op.CornerRadius, false) +
+                          " Stock: " + Real(op.StockAllowance, false) + " Fix Offset " +
+                          std::to_string(std::lround(op.FixtureOffset)));
+            }
+        }
+        page.Line("-------|-------|" + std::string(64, '-'));
     }
 }
 
@@ -170,7 +249,7 @@ void PrintPlotJob(TPrintJob& job, TPlotView& view, const TPlotPrintOptions& o, c
     }
     if (o.ToolList) {
         section();
-        PrintToolList(job, view);
+        PrintToolList(job, view, o.ToolImages);
     }
 }
 

@@ -290,6 +290,22 @@ TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
     std::string error;
     ASSERT_TRUE(job.SavePdf(dir.File("plot.pdf"), error)) << error;
     EXPECT_GT(platform::FileSize(dir.File("plot.pdf")), 1000);
+    // The tool list with the tools' pictures carries more ink than without them.
+    TOperationRecord& op = f.w->View().State().Operations.Slot(1);
+    op.OpNumber = 10, op.ToolNumber = 1, op.ToolDiameter = 0.5f, op.ShapeParam1 = 2, op.Description1 = "ROUGH";
+    TPlotPrintOptions list;
+    list.ToolList = true;
+    platform::TPrintJob plain("x"), pictured("x");
+    PrintPlotJob(plain, f.w->View(), list, "PART.NC", "");
+    list.ToolImages = true;
+    PrintPlotJob(pictured, f.w->View(), list, "PART.NC", "");
+    auto ink = [](const platform::TBitmap& b) {
+        int n = 0;
+        for (int y = 0; y < b.Height(); y += 2)
+            for (int x = 0; x < b.Width(); x += 2) n += b.Pixel(x, y) != platform::clWhite;
+        return n;
+    };
+    EXPECT_GT(ink(pictured.PageAt(0)), ink(plain.PageAt(0)) + 50);
     // Nothing chosen: no page is drawn on.
     platform::TPrintJob empty("x");
     PrintPlotJob(empty, f.w->View(), TPlotPrintOptions{}, "PART.NC", "");

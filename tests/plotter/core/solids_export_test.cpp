@@ -104,5 +104,24 @@ TEST(SolidsExport, SolidFileStatements) {
     EXPECT_TRUE(w.SolidFileText({}, stock).empty());
 }
 
+TEST(Operations, ToolShapeDescriptions) {
+    TOperationRecord op;
+    op.ToolDiameter = 0.5f;
+    op.ShapeParam1 = 80, op.ShapeParam2 = 118, op.ShapeParam4 = 0.25f, op.ShapeParam5 = 3, op.ShapeParam7 = 0.5f;
+    const std::pair<int, const char*> cases[] = {
+        {0, "0.5 Diameter Standard End Mill"}, {1, "0.5 Diameter Drill 118. Tip Angle"},
+        {2, "80. Degree Diamond, 0.5 I.C., 118. Lead Angle"}, {5, "Round, 0.5 I.C."},
+        {7, "Grooving, 80. Wide"}, {8, "0.25 Diameter Drill 3. Long, 80. Tip Angle"}, {9, "Tool Shape Not Defined"}};
+    for (auto [shape, text] : cases) {
+        op.ToolShape = float(shape);
+        EXPECT_EQ(ToolShapeDescription(op), text) << shape;
+    }
+    op.ToolShape = 0;
+    op.CornerRadius = 0.1f;
+    EXPECT_EQ(ToolShapeDescription(op), "0.5 Diameter Bull Nose End Mill");
+    op.CornerRadius = 0.25f;
+    EXPECT_EQ(ToolShapeDescription(op), "0.5 Diameter Ball Nose End Mill");
+}
+
 }  // namespace
 }  // namespace nv
