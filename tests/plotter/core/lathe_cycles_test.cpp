@@ -206,6 +206,13 @@ TEST(LatheCycles, RoughTurningScansTheRegion) {
     EXPECT_EQ(coarse.CountSolid(true, 1.25, 0.1, -1), 1);
 }
 
+TEST(LatheCycles, RoughingWithoutDepthDrawsTheRegionOnly) {
+    Lathe l;
+    l.Run(std::string("S500 M3\nG95 F0.01\nG0 X1.5 Z0.1\nG71 P20 Q40 D0\n") + RoughProfile);
+    EXPECT_EQ(l.CountSolid(true, 1.0, 0.1, -1), 0);  // no cut
+    EXPECT_EQ(l.CountSolid(true, 0.5, 0.1, -1), 1);  // the profile itself
+}
+
 TEST(LatheCycles, TwoLineRoughingKeepsTheDepth) {
     Lathe l;
     l.s.Params.PVI[147] = 2;
