@@ -109,6 +109,15 @@ TMenuItem& TMainMenu::AddMenu(const std::string& caption) {
     return *menus_.back();
 }
 
+TMenuBarControl::TMenuBarControl(TComponent* owner, TWinControl* parent, TMainMenu& menu)
+    : TWinControl(owner, NativeTag{}, 0, 0) {
+    AttachNative(MenuBarOf(menu));
+    Place(*this, parent);
+    SetAlign(TAlign::alTop);
+}
+
+TMenuBarControl::~TMenuBarControl() = default;
+
 struct TPopupMenu::Impl {
     std::vector<TMenuItem*> items;
     QPointer<QMenu> menu;
@@ -139,7 +148,10 @@ void TPopupMenu::ShowAt(void* widget, int x, int y) {
 void TPopupMenu::AttachTo(TWindow& window) {
     QWidget* w = WidgetOf(window);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(w, &QWidget::customContextMenuRequested, w, [this, w](const QPoint& at) { ShowAt(w, at.x(), at.y()); });
+    QObject::connect(w, &QWidget::customContextMenuRequested, w, [this, w](const QPoint& at) {
+        if (CanPopup && !CanPopup()) return;
+        ShowAt(w, at.x(), at.y());
+    });
 }
 
 void TPopupMenu::Popup(TWindow& window, int x, int y) { ShowAt(WidgetOf(window), x, y); }
