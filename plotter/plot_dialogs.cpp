@@ -24,6 +24,49 @@ double Number(const std::string& text) {
 
 }  // namespace
 
+bool ShowDxfImportOptions(TDxfImportOptions& o) {
+    bool all = o.AllLayers;
+    int colour = std::clamp(o.Color, 1, 15);
+    std::string layer = o.AllLayers ? std::string() : std::to_string(o.Layer);
+    std::string texts[6] = {Four(o.XOffset), Four(o.YOffset), Four(o.ZOffset),
+                            Four(o.Rotation), Four(o.XBase), Four(o.YBase)};
+    for (std::string& t : texts)
+        if (t == "0.0000") t = "0.0";
+    TBoundDialog d("DXF Import");
+    int page = d.AddPage("Options");
+    d.AddCheck(page, "All Layers", &all);
+    d.AddText(page, "Layer", &layer);
+    const char* labels[6] = {"X Offset", "Y Offset", "Z Offset", "Rotation Angle", "X Base", "Y Base"};
+    for (int n = 0; n < 6; ++n) d.AddText(page, labels[n], &texts[n]);
+    d.AddSpin(page, "Color", 1, 15, &colour);
+    d.OnOk = [&d, &all, &layer, &texts] {
+        d.Store();
+        int v = 0;
+        if (!all && !platform::TryStrToInt(layer, v)) {
+            platform::MessageDlg("'" + layer + "' is not a valid integer value", platform::MsgDlgType::mtError,
+                                 platform::mbOK);
+            return false;
+        }
+        for (std::string& t : texts) {
+            double value = 0;
+            if (!TryEvaluateText(t.empty() ? std::string("0") : t, value, false)) {
+                platform::MessageDlg("Error in Expression: " + t, platform::MsgDlgType::mtError, platform::mbOK);
+                return false;
+            }
+        }
+        return true;
+    };
+    d.Load();
+    if (d.Exec() != 1) return false;
+    d.Store();
+    o.AllLayers = all;
+    if (!all) platform::TryStrToInt(layer, o.Layer);
+    o.Color = colour;
+    double* fields[6] = {&o.XOffset, &o.YOffset, &o.ZOffset, &o.Rotation, &o.XBase, &o.YBase};
+    for (int n = 0; n < 6; ++n) *fields[n] = Number(texts[n]);
+    return true;
+}
+
 bool ShowPlotOptions(TPlotState& state) {
     TPlotSettings s = state.Settings;
     TBoundDialog d("Plotter Options");

@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/base/clipboard.h"
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+#include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
+#include "platform/base/process_start.h"
 #include "platform/gui/application.h"
+#include "platform/gui/button.h"
+#include "platform/gui/combo_box.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/print_job.h"
+#include "platform/gui/track_bar.h"
+#include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/svg_canvas.h"
 #include "plotter/error_dlg.h"
 #include "plotter/plot_dialogs.h"
-#include "platform/base/exception.h"
+#include "plotter/plot_print.h"
+#include "plotter/solids_dialog.h"
+#include "shell/core/shared_vars.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
@@ -44,6 +59,8 @@ TPlotWindow::TPlotWindow(TWinControl* parent, TProgramSource& program, TErrorDlg
         SetScrollPos(bar, 0, false);
     }
     view_->OnCommand = [this](unsigned command) { HandleCommand(command); };
+    BuildStripAndMenus(parent);
+    SetSolidsFolder(IniFile(MainIniPath).ReadString("TARNWELD", "SOLIDPATH", "C:\\rq"));
     if (errorDialog_) errorDialog_->OnReplaceLine = [this](int line, const std::string& text) {
         if (OnReplaceLine) OnReplaceLine(line, text);
     };
@@ -51,10 +68,209 @@ TPlotWindow::TPlotWindow(TWinControl* parent, TProgramSource& program, TErrorDlg
 
 TPlotWindow::~TPlotWindow() { KillTimer(kRunTimer); }
 
+void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
+    // The drawing area's pop-up menu and the "Plot Settings" menu; their
+    // items live in a menu of their own.
+    TMenuItem& view = menuItems_.AddMenu("View");
+    std::vector<TMenuItem*> drawing;
+    drawing.push_back(&view.Add("Zoom Extents", [this] { view_->ZoomExtents(); }));
+    drawing.push_back(&view.Add("Clear Display", [this] { view_->ClearDisplay(); }));
+    drawing.push_back(&view.Add("Previous", [this] { view_->Previous(); }));
+    drawing.push_back(&view.Add("Refresh", [this] { Invalidate(); }, "F5"));
+    drawing.push_back(&view.Add("Zoom", [this] { view_->BeginZoomWindow(); }));
+    drawingMenu_.SetItems(drawing);
+    drawingMenu_.AttachTo(*this);
+    TMenuItem& settings = menuItems_.AddMenu("Settings");
+    TPlotSettings& st = view_->State().Settings;
+    TMenuItem* track = &settings.Add("Track Current Line", [this] { SetTrackCurrentLine(!trackLine_); });
+    TMenuItem* tool = &settings.Add("Show Tool Image", [&st] { st.STool = !st.STool; });
+    TMenuItem* animate = &settings.Add("Animate Tool", [&st] { st.ATool = !st.ATool; });
+    TMenuItem* stops = &settings.Add("Stop at Tool Changes", [&st] { st.Skip = !st.Skip; });
+    std::vector<TMenuItem*> items{track, tool, animate, stops, nullptr};
+    items.push_back(&settings.Add("Preferences", [this] { HandleCommand(6); }));
+    items.push_back(&settings.Add("3D View Setup", [this] { HandleCommand(16); }));
+    items.push_back(&settings.Add("Path Color", [this] { HandleCommand(17); }));
+    items.push_back(&settings.Add("Digital Readout", [this] { HandleCommand(10); }));
+    settingsMenu_.SetItems(items);
+    // Check marks follow the switches whenever the menu opens; "Stop at Tool
+    // Changes" is checked while the skip switch is off.
+    settingsMenu_.OnPopup = [this, track, tool, animate, stops, &st] {
+        track->SetChecked(trackLine_);
+        tool->SetChecked(st.STool);
+        animate->SetChecked(st.ATool);
+        stops->SetChecked(!st.Skip);
+    };
+    if (!parent) return;
+
+    strip_ = std::make_unique<TPanel>(nullptr, parent);
+    strip_->SetAlign(TAlign::alTop);
+    strip_->SetFlow(TFlowStyle::fsLeftToRight, 2);
+    // Short captions; the hints give the buttons' full names.
+    auto button = [this](const char* caption, const char* hint, std::function<void()> click) {
+        auto* b = new TButton(strip_.get(), nullptr, caption);
+        b->SetHint(hint);
+        b->OnClick = std::move(click);
+        strip_->FlowChild(*b);
+        stripButtons_.push_back(b);
+        return b;
+    };
+    button("Run", "Run", [this] { view_->Run(); });
+    button("Run to End", "Run to End", [this] { view_->RunToEnd(); });
+    button("Single Block", "Single Block Mode", [this] { view_->SingleBlock(); });
+    button("Pause", "Pause the Analyzer", [this] { view_->Pause(); });
+    button("Rewind", "Rewind to Start of Program", [this] {
+        view_->Rewind();
+        HighlightLine(1);
+    });
+    TButton* settingsButton = button("Settings", "Plot Settings", nullptr);
+    settingsButton->OnClick = [this, settingsButton] {
+        settingsMenu_.Popup(*settingsButton, 0, settingsButton->Height());
+    };
+    button("Extents", "Zoom Extents", [this] { view_->ZoomExtents(); });
+    button("Zoom", "Zoom Window", [this] { view_->BeginZoomWindow(); });
+    button("Previous", "Zoom Previous", [this] { view_->Previous(); });
+    solidsButton_ = button("Solids", "Solid Verification", [this] { SolidsVerification(); });
+    viewBox_ = new TComboBox(strip_.get(), nullptr);
+    viewBox_->SetItems(std::vector<std::string>(std::begin(ViewNames), std::end(ViewNames)));
+    viewBox_->SetItemIndex(view_->ViewIndex());
+    viewBox_->OnChange = [this] {
+        if (viewBox_->ItemIndex() >= 0) view_->SelectView(viewBox_->ItemIndex());
+    };
+    strip_->FlowChild(*viewBox_);
+    speed_ = new TTrackBar(strip_.get(), nullptr, 0, 100);
+    speed_->SetHint("Speed");
+    speed_->SetBounds(0, 0, 120, 24);
+    speed_->SetPosition(view_->State().GetRunSpeed());
+    speed_->OnChange = [this] { SetRunSpeed(speed_->Position()); };
+    strip_->FlowChild(*speed_);
+    strip_->SetBounds(0, 0, 600, 30);
+}
+
+TButton* TPlotWindow::StripButton(const std::string& caption) const {
+    for (TButton* b : stripButtons_)
+        if (b->Caption() == caption || b->Hint() == caption) return b;
+    return nullptr;
+}
+
+TMenuItem* TPlotWindow::MenuItem(const std::string& caption) const {
+    for (const auto& menu : menuItems_.Menus())
+        for (const auto& item : menu->Items())
+            if (item->Caption() == caption) return item.get();
+    return nullptr;
+}
+
+void TPlotWindow::SetSolidsFolder(const std::string& folder) {
+    solidsFolder_ = folder;
+    if (!solidsFolder_.empty() && solidsFolder_.back() != '/') solidsFolder_ += '/';
+    // The command is there only when the verifier is.
+    if (solidsButton_) solidsButton_->SetVisible(VerifierPresent());
+}
+
+bool TPlotWindow::VerifierPresent() const {
+    std::string why;
+    return !solidsFolder_.empty() && IsTrustedExecutable(solidsFolder_ + "MORVATEX.EXE", why);
+}
+
+void TPlotWindow::SolidsVerification() {
+    const std::string reason = view_->SolidsCheck();
+    if (!reason.empty()) {
+        ErrorBox(reason);
+        return;
+    }
+    TPlotState& s = view_->State();
+    s.Motion.Flush();
+    std::vector<TMotionRecord> records;
+    std::string error;
+    if (!ReadMotionFile(s.Motion.FileName(), records, error)) {
+        ErrorBox(error);
+        return;
+    }
+    TSolidStock stock;
+    if (!MainIniPath.empty()) LoadStockSettings(MainIniPath, stock);
+    if (!ShowSolidsVerification(stock, records)) return;
+    try {
+        if (!MainIniPath.empty()) SaveStockSettings(MainIniPath, stock);
+    } catch (const platform::Exception& e) {
+        ErrorBox(e.Message());
+    }
+    TSolidFileWriter writer;
+    for (int n = 1; n <= 50; ++n) writer.Operations[size_t(n - 1)] = s.Operations.Slot(n);
+    writer.PartName = fileName_;
+    const std::string solid = solidsFolder_ + SolidsFileName;
+    const std::string text = writer.SolidFileText(records, stock);
+    int code = 0;
+    if (!text.empty() && !WriteFileAtomic(solid, text, &code)) {
+        ErrorBox("Cannot write \"" + solid + "\": " + IoCodeText(code));
+        return;
+    }
+    // The verifier from its configured folder, only when nobody else can
+    // have changed it, with the solid file as its one argument.
+    const std::string verifier = solidsFolder_ + "MORVATEX.EXE";
+    std::string why;
+    if (!IsTrustedExecutable(verifier, why)) {
+        ErrorBox("The solids verifier is not started: " + why);
+        return;
+    }
+    if (const int rc = StartProcess({verifier, solid}, solidsFolder_); rc != 0)
+        ErrorBox("Cannot start \"" + verifier + "\": " + IoCodeText(rc));
+}
+
+void TPlotWindow::SetTrackCurrentLine(bool on) {
+    trackLine_ = on;
+    if (on) HighlightLine(std::max(1, view_->State().CurrentLine));
+}
+
 void TPlotWindow::SetRunSpeed(int speed) {
     view_->SetRunSpeed(speed);
+    if (speed_ && speed_->Position() != speed) speed_->SetPosition(speed);
     KillTimer(kRunTimer);
     if (speed > 0 && speed < 100) SetTimer(kRunTimer, view_->State().TimerInterval());
+}
+
+void TPlotWindow::CopyBitmap() {
+    // The path alone (no grid or ruler), replayed at the drawing area's size.
+    TBitmap copy(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+    TCanvasPlotSurface surface(copy.Canvas(), 96);
+    view_->ReplayOnto(surface);
+    CopyBitmapToClipboard(copy);
+}
+
+void TPlotWindow::CopyVector() {
+    TSvgPlotCanvas svg(std::max(1, ClientWidth()), std::max(1, ClientHeight()), 96);
+    view_->ReplayOnto(svg);
+    SetClipboardData("image/svg+xml", svg.Svg());
+}
+
+void TPlotWindow::ExportDif(const std::string& fileName) {
+    std::string error;
+    if (!ExportDIF(fileName, view_->State().Tools, error)) ErrorBox(error);
+}
+
+void TPlotWindow::Print() {
+    static TPlotPrintOptions options;
+    if (!ShowPlotPrintOptions(options, PrinterSys, PrinterPdf)) return;
+    const bool pdf = options.Printer == 1;
+    const bool landscape = (pdf ? PrintPdfOrient : PrintSysOrient) == 1;
+    TPrintJob job("Norvane 2020 - Plotter", landscape);
+    std::string stamp;
+    DateTimeStamp(stamp);
+    try {
+        PrintPlotJob(job, *view_, options, fileName_, stamp);
+    } catch (const platform::Exception& e) {
+        ErrorBox(e.Message());
+        return;
+    }
+    std::string error;
+    if (pdf) {
+        std::string file;
+        if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return;
+        if (!job.SavePdf(file, error)) ErrorBox(error);
+        return;
+    }
+    // The system printer takes the same document through its spooler.
+    const std::string file = CreateTempFile("NCPLOT", ".PDF");
+    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
+        ErrorBox(error.empty() ? std::string("Cannot create the print file") : error);
 }
 
 void TPlotWindow::HandleCommand(unsigned command) {
@@ -74,6 +290,25 @@ void TPlotWindow::HandleCommand(unsigned command) {
             readout_->SetShown(!readout_->Shown());
             ReadoutChanged();
             break;
+        case 1: Print(); break;
+        case 12: {
+            std::vector<std::string> files;
+            if (!OpenFilesDialog("Fixture", "", "DXF Files (*.DXF)|*.DXF", "DXF", false, files) || files.empty()) break;
+            static TDxfImportOptions options;
+            if (!ShowDxfImportOptions(options)) break;
+            std::string error;
+            if (!view_->Fixture().LoadFixtureDXF(files.front(), options, s.Lathe, error)) ErrorBox(error);
+            view_->Redraw();
+            break;
+        }
+        case 3: CopyBitmap(); break;
+        case 11: CopyVector(); break;
+        case 14: {
+            std::string file;
+            if (SaveFileDialog("Export Dif File", "", "DIF File (Database/Spread Sheet)|*.DIF", "DIF", "", file))
+                ExportDif(file);
+            break;
+        }
         case 13: {
             std::string file;
             if (!SaveFileDialog("Output DXF File", "", "DXF FIle|*.DXF|Motion File|*.LOG", "DXF", "", file)) break;
@@ -108,6 +343,7 @@ void TPlotWindow::SurfaceChanged() {
     // Zooms and views put the scroll bars back to the middle.
     if (GetScrollPos(SB_HORZ) != view_->ScrollX()) SetScrollPos(SB_HORZ, view_->ScrollX());
     if (GetScrollPos(SB_VERT) != view_->ScrollY()) SetScrollPos(SB_VERT, view_->ScrollY());
+    if (viewBox_ && viewBox_->ItemIndex() != view_->ViewIndex()) viewBox_->SetItemIndex(view_->ViewIndex());
     Invalidate();
 }
 
@@ -116,6 +352,14 @@ void TPlotWindow::PumpMessages() {
 }
 
 void TPlotWindow::ErrorBox(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, mbOK); }
+
+bool TPlotWindow::AskOkCancel(const std::string& text) {
+    return MessageDlg(text, MsgDlgType::mtError, mbOKCancel) == mrOk;
+}
+
+bool TPlotWindow::AskYesNo(const std::string& text) {
+    return MessageDlg(text, MsgDlgType::mtInformation, mbYesNo) == mrYes;
+}
 
 bool TPlotWindow::AskRestart() {
     return MessageDlg("End of Program, Restart?", MsgDlgType::mtInformation, mbYesNo) == mrYes;

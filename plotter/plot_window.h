@@ -6,14 +6,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/core/para_list.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/component.h"
+#include "platform/gui/menu.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_view.h"
 #include "plotter/readout_form.h"
+
+namespace nv::platform {
+class TPanel;
+class TButton;
+class TComboBox;
+class TTrackBar;
+}  // namespace nv::platform
 
 namespace nv {
 
@@ -45,7 +54,34 @@ public:
     TReadoutForm* Readout() { return readout_.get(); }
     void WndProc(platform::Msg& msg) override;
 
+    // The pacing, also shown by the speed slider of the button strip.
     void SetRunSpeed(int speed);
+    platform::TTrackBar* SpeedSlider() { return speed_; }
+    // The button strip above the drawing area (with a parent only) and the
+    // drawing area's pop-up menu; the strip's "Plot Settings" menu.
+    platform::TPanel* ButtonStrip() { return strip_.get(); }
+    // A strip button by its caption or its full name (its hint).
+    platform::TButton* StripButton(const std::string& caption) const;
+    platform::TComboBox* ViewBox() { return viewBox_; }
+    platform::TPopupMenu& DrawingMenu() { return drawingMenu_; }
+    platform::TPopupMenu& SettingsMenu() { return settingsMenu_; }
+    platform::TMenuItem* MenuItem(const std::string& caption) const;
+    // "Track Current Line": the editor follows the plotted line while checked.
+    bool TrackCurrentLine() const { return trackLine_; }
+    void SetTrackCurrentLine(bool on);
+    // The device copies: the plot as a bitmap and as a vector drawing (SVG)
+    // on the clipboard, the tool times as a DIF file, the printed report.
+    void CopyBitmap();
+    void CopyVector();
+    void ExportDif(const std::string& fileName);
+    void Print();
+    // Solids verification: the verifier's folder (from SOLIDPATH), whether
+    // the verifier is there and may be started, and the hand-over (the
+    // stock dialog, the solid file "ZVX2020.APT", the verifier started on it).
+    void SetSolidsFolder(const std::string& folder);
+    const std::string& SolidsFolder() const { return solidsFolder_; }
+    bool VerifierPresent() const;
+    void SolidsVerification();
     // The program's file name (the cycle-time title).
     void SetFileName(const std::string& name) { fileName_ = name; }
     // The window's own part of the plot commands (dialogs and files).
@@ -67,7 +103,7 @@ private:
     TErrorDialogHost* ErrorHost() override;
     TInputHost* Prompt() override;
     void HighlightLine(int line) override {
-        if (OnHighlightLine) OnHighlightLine(line);
+        if (trackLine_ && OnHighlightLine) OnHighlightLine(line);
     }
     void CloseFinished() override {
         if (OnCloseFinished) OnCloseFinished();
@@ -76,8 +112,11 @@ private:
     void RunEnded() override {
         if (OnRunEnded) OnRunEnded();
     }
+    bool AskOkCancel(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
     void Paint();
     void Sized();
+    void BuildStripAndMenus(platform::TWinControl* parent);
 
     platform::TBitmap bitmap_;
     std::unique_ptr<TCanvasPlotSurface> surface_;
@@ -87,6 +126,16 @@ private:
     TErrorDlg* errorDialog_;
     bool panPosted_ = false;
     std::string fileName_;
+    bool trackLine_ = false;
+    std::string solidsFolder_;
+    platform::TButton* solidsButton_ = nullptr;
+    std::unique_ptr<platform::TPanel> strip_;
+    std::vector<platform::TButton*> stripButtons_;  // owned by the strip
+    platform::TComboBox* viewBox_ = nullptr;
+    platform::TTrackBar* speed_ = nullptr;
+    // The menus' items live in a menu of their own; the pop-ups show them.
+    platform::TMainMenu menuItems_;
+    platform::TPopupMenu drawingMenu_, settingsMenu_;
 };
 
 }  // namespace nv

@@ -10,6 +10,7 @@ using namespace platform;
 
 TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
     form_->SetCaption("Coordinate Readout");
+    form_->SetStayOnTop(true);
     auto* panel = new TPanel(form_.get(), form_.get());
     panel->SetAlign(TAlign::alClient);
     panel->SetPanelColor(clBlack);
@@ -19,9 +20,11 @@ TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
     for (int i = 0; i < 10; ++i) {
         labels_[i] = new TStaticText(form_.get(), nullptr, initial[i]);
         labels_[i]->SetShowAccelChar(false);
+        // Lime figures on black, as a machine's position display shows them.
+        labels_[i]->SetTextFont("LEDFont", 53, clLime);
         panel->FlowChild(*labels_[i]);
     }
-    form_->SetBounds(0, 0, 260, 300);
+    form_->SetBounds(0, 0, 340, 640);
 }
 
 TReadoutForm::~TReadoutForm() = default;
@@ -34,6 +37,10 @@ void TReadoutForm::SetShown(bool on) {
 void TReadoutForm::Update(const TReadoutTexts& t) {
     const std::string* texts[10] = {&t.X, &t.Y, &t.Z, &t.T, &t.TT, &t.A, &t.B, &t.C, &t.F, &t.Tool};
     for (int i = 0; i < 10; ++i) labels_[i]->SetCaption(*texts[i]);
+}
+
+TColor TReadoutForm::LabelColor(int index) const {
+    return index >= 0 && index < 10 ? labels_[index]->TextColor() : clNone;
 }
 
 std::string TReadoutForm::LabelText(int index) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/drawing_types.h"
 #include "plotter/core/plot_state.h"
 
 namespace nv {
@@ -26,6 +27,7 @@ public:
     void Update(const TReadoutTexts& t);
     // The labels in order X, Y, Z, T, TT, A, B, C, F, Tool.
     std::string LabelText(int index) const;
+    platform::TColor LabelColor(int index) const;
 
 private:
     std::unique_ptr<platform::TForm> form_;

@@ -4,6 +4,7 @@
 
 #include "machine/core/setup_store.h"
 #include "platform/base/exception.h"
+#include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/panel.h"
 #include "plotter/error_dlg.h"
@@ -120,8 +121,10 @@ TPlotWindow& TMDIChild::Plotter() {
         editor_->InsertText(text);
     };
     plot_->SetFileName(Caption());
-    // The plot settings of the main settings file, and the window's machine.
-    plot_->View().LoadSettingsFile(MainIniPath);
+    // The plot settings of the program's companion settings file when it has
+    // one (else of the main settings file), and the window's machine.
+    const bool companion = !SettingsFile().empty() && platform::FileExists(SettingsFile());
+    plot_->View().LoadSettingsFile(companion ? SettingsFile() : MainIniPath);
     plot_->SetRunSpeed(plot_->View().State().GetRunSpeed());
     SelectPlotMachine();
     plot_->SetVisible(true);

@@ -9,6 +9,7 @@ std::mutex g_mutex;
 ClipboardProvider g_provider;
 std::string g_buffer;
 bool g_has = false;
+std::string g_mime, g_data;
 }  // namespace
 
 void SetClipboardProvider(ClipboardProvider provider) {
@@ -26,6 +27,8 @@ void SetClipboardText(const std::string& text) {
     }
     g_buffer = text;
     g_has = true;
+    g_mime.clear();
+    g_data.clear();
 }
 
 std::string GetClipboardText() {
@@ -46,6 +49,30 @@ bool ClipboardHasText() {
         return f();
     }
     return g_has;
+}
+
+void SetClipboardData(const std::string& mime, const std::string& bytes) {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_provider.setData) {
+        auto f = g_provider.setData;
+        lock.unlock();
+        f(mime, bytes);
+        return;
+    }
+    g_buffer.clear();
+    g_has = false;
+    g_mime = mime;
+    g_data = bytes;
+}
+
+std::string GetClipboardData(const std::string& mime) {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (g_provider.getData) {
+        auto f = g_provider.getData;
+        lock.unlock();
+        return f(mime);
+    }
+    return mime == g_mime ? g_data : std::string();
 }
 
 }  // namespace nv::platform

@@ -19,6 +19,31 @@ bool IsExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool IsTrustedExecutable(const std::string& path, std::string& why) {
+    struct stat st;
+    if (path.empty() || path[0] != '/') {
+        why = "\"" + path + "\" is no absolute path";
+        return false;
+    }
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "\"" + path + "\" is no file";
+        return false;
+    }
+    if (::access(path.c_str(), X_OK) != 0) {
+        why = "\"" + path + "\" may not be executed";
+        return false;
+    }
+    if (st.st_uid != 0 && st.st_uid != ::getuid()) {
+        why = "\"" + path + "\" belongs to another user";
+        return false;
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        why = "\"" + path + "\" can be changed by other users";
+        return false;
+    }
+    return true;
+}
+
 int StartProcess(const std::vector<std::string>& argv, const std::string& workFolder) {
     if (argv.empty() || argv[0].empty()) return 2;
     std::vector<char*> args;

@@ -12,5 +12,9 @@ namespace nv::platform {
 int StartProcess(const std::vector<std::string>& argv, const std::string& workFolder);
 // True when the path names an existing file that may be executed.
 bool IsExecutableFile(const std::string& path);
+// An executable regular file that only its owner can change, owned by root
+// or by the user running the program: one that may be started from a
+// configured folder. False with the reason otherwise.
+bool IsTrustedExecutable(const std::string& path, std::string& why);
 
 }  // namespace nv::platform

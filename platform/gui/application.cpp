@@ -1,7 +1,9 @@
 #include "platform/gui/application.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -273,6 +275,28 @@ void InstallGuiServices() {
     cp.hasText = []() {
         const QMimeData* m = QGuiApplication::clipboard()->mimeData();
         return m && m->hasText();
+    };
+    cp.setData = [](const std::string& mime, const std::string& bytes) {
+        auto* data = new QMimeData;
+        const QByteArray raw(bytes.data(), qsizetype(bytes.size()));
+        data->setData(QString::fromStdString(mime), raw);
+        // A picture is also offered as the system's image, for any program to paste.
+        if (mime == "image/png") {
+            QImage image;
+            if (image.loadFromData(raw, "PNG")) data->setImageData(image);
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    cp.getData = [](const std::string& mime) {
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        if (!m) return std::string();
+        QByteArray raw = m->data(QString::fromStdString(mime));
+        if (raw.isEmpty() && mime == "image/png" && m->hasImage()) {
+            QBuffer buffer(&raw);
+            buffer.open(QIODevice::WriteOnly);
+            qvariant_cast<QImage>(m->imageData()).save(&buffer, "PNG");
+        }
+        return std::string(raw.constData(), size_t(raw.size()));
     };
     SetClipboardProvider(cp);
     SetMessageHandler(RealMessageBox);

@@ -131,22 +131,35 @@ void TPopupMenu::SetItems(const std::vector<TMenuItem*>& items) {
     delete impl_->menu.data();
 }
 
+void TPopupMenu::ShowAt(void* widget, int x, int y) {
+    auto* w = static_cast<QWidget*>(widget);
+    if (impl_->items.empty()) return;
+    if (!impl_->menu) {
+        impl_->menu = new QMenu(w);
+        for (TMenuItem* item : impl_->items) {
+            if (!item) impl_->menu->addSeparator();
+            else impl_->menu->addAction(item->impl()->action);
+        }
+    }
+    Fire(OnPopup);
+    impl_->menu->popup(w->mapToGlobal(QPoint(x, y)));
+}
+
 void TPopupMenu::AttachTo(TWindow& window) {
     QWidget* w = WidgetOf(window);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(w, &QWidget::customContextMenuRequested, w, [this, w](const QPoint& at) {
-        if (impl_->items.empty()) return;
         if (CanPopup && !CanPopup()) return;
-        if (!impl_->menu) {
-            impl_->menu = new QMenu(w);
-            for (TMenuItem* item : impl_->items) {
-                if (!item) impl_->menu->addSeparator();
-                else impl_->menu->addAction(item->impl()->action);
-            }
-        }
-        Fire(OnPopup);
-        impl_->menu->popup(w->mapToGlobal(at));
+        ShowAt(w, at.x(), at.y());
     });
+}
+
+void TPopupMenu::Popup(TWindow& window, int x, int y) { ShowAt(WidgetOf(window), x, y); }
+
+bool TPopupMenu::Shown() const { return impl_->menu && impl_->menu->isVisible(); }
+
+void TPopupMenu::Close() {
+    if (impl_->menu) impl_->menu->hide();
 }
 
 }  // namespace nv::platform

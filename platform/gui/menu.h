@@ -94,6 +94,10 @@ public:
     void SetItems(const std::vector<TMenuItem*>& items);
     // The menu opens on a right click in the window (OnPopup first).
     void AttachTo(TWindow& window);
+    // Opens the menu at a point of the window's client area (OnPopup first).
+    void Popup(TWindow& window, int x, int y);
+    bool Shown() const;
+    void Close();
     std::function<void()> OnPopup;
     // Asked before the menu opens on a right click; false keeps it closed.
     std::function<bool()> CanPopup;
@@ -101,6 +105,7 @@ public:
     struct Impl;
 
 private:
+    void ShowAt(void* widget, int x, int y);  // the toolkit widget
     std::unique_ptr<Impl> impl_;
 };
 

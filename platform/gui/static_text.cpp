@@ -1,8 +1,13 @@
 #include "platform/gui/static_text.h"
 
+#include <algorithm>
+
+#include <QFont>
 #include <QLabel>
+#include <QPalette>
 
 #include "platform/gui/native_control.h"
+#include "platform/gui/qt_internal.h"
 
 namespace nv::platform {
 
@@ -75,5 +80,21 @@ void TStaticText::SetShowAccelChar(bool on) {
 }
 
 std::string TStaticText::ShownText() const { return showAccelChar_ ? StripMnemonic(Caption()) : Caption(); }
+
+void TStaticText::SetTextFont(const std::string& fontName, int heightPixels, TColor color) {
+    auto* label = NativeOf<QLabel>(*this);
+    QFont font(QText(fontName));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(std::max(1, heightPixels));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    label->setPalette(palette);
+}
+
+TColor TStaticText::TextColor() const {
+    const QColor c = NativeOf<QLabel>(*this)->palette().color(QPalette::WindowText);
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
 
 }  // namespace nv::platform

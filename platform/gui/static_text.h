@@ -19,6 +19,10 @@ public:
     void SetShowAccelChar(bool on);
     // The text as shown (mnemonic marks removed).
     std::string ShownText() const;
+    // The text's font (by name, falling back to a fixed-pitch face when the
+    // name is not installed), character height in pixels and colour.
+    void SetTextFont(const std::string& fontName, int heightPixels, TColor color);
+    TColor TextColor() const;
 
 private:
     TWinControl* focusControl_ = nullptr;

@@ -95,6 +95,43 @@ std::string ProgramSummaryText(const TPlotState& s) {
     return r;
 }
 
+std::vector<std::vector<std::string>> ControlDataReportPages(std::string_view fileText, const std::string& fileName,
+                                                             const std::string& machineName, bool metric,
+                                                             const std::string& dateTime, int linesPerPage) {
+    const std::string stars(132, '*');
+    std::string machine = machineName;
+    const size_t slash = machine.find_last_of("/\\:");
+    if (slash != std::string::npos) machine.erase(0, slash + 1);
+    std::vector<std::vector<std::string>> pages;
+    auto header = [&] {
+        std::vector<std::string> h;
+        h.push_back(stars);
+        h.push_back("File    : " + PadLeft(fileName, 15) + PadLeft(dateTime, 54) + PadLeft("Page", 20) +
+                    PadLeft(platform::IntToStr(int64_t(pages.size() + 1)), 3));
+        h.push_back("Machine : " + machine);
+        h.push_back(PadLeft("Current  Current   Block    Total", 131));
+        h.push_back("      Machine Control Data" + std::string(29, ' ') +
+                    "  Mode        -X-        -Y-        -Z-      RPM      " + (metric ? "MPM" : "IPM") +
+                    "     Time     Time");
+        h.push_back(stars);
+        h.push_back(" ");
+        pages.push_back(std::move(h));
+    };
+    // A page holds the header and at least one line of the file.
+    const size_t perPage = size_t(std::max(8, linesPerPage));
+    header();
+    size_t start = 0;
+    while (start < fileText.size()) {
+        size_t end = fileText.find('\n', start);
+        std::string_view line = fileText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? fileText.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (pages.back().size() >= perPage) header();
+        pages.back().emplace_back(line);
+    }
+    return pages;
+}
+
 TControlData::~TControlData() {
     if (file_) std::fclose(file_);
 }

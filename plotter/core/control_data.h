@@ -31,6 +31,14 @@ std::string ControlDataToolChangeLine(int tool);
 // hours:minutes:seconds and the cost (cost base times PVR8).
 std::string ProgramSummaryText(const TPlotState& s);
 
+// The printed control-data report, page by page: each page starts with the
+// header (the star line; "File    : " with the file name, the date and time
+// and the page number; the machine without its folder; the column titles in
+// the feed unit) and holds as many of the file's lines as fit.
+std::vector<std::vector<std::string>> ControlDataReportPages(std::string_view fileText, const std::string& fileName,
+                                                             const std::string& machineName, bool metric,
+                                                             const std::string& dateTime, int linesPerPage);
+
 class TControlData {
 public:
     TControlData() = default;

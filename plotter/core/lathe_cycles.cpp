@@ -450,7 +450,12 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
         hi = std::max({hi, a1, a2});
     }
     const double span = hi - lo;
-    int64_t n = int64_t(std::min(span / depth, 1e6));
+    if (NearZero(depth) || !(span > 0)) {
+        // No depth of cut (or a flat region): the region stays drawn, without cuts.
+        Profiles.ClearProfile();
+        return;
+    }
+    int64_t n = int64_t(std::min(span / depth, 1e5));
     if (n % 2 == 0) ++n;
     RoughIntervals = int(n);
     const double step = span / double(n + 1);

@@ -94,7 +94,8 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
     }
     const int format = s.PVI(61);
     const int left = s.Metric ? s.PVI(65) : s.PVI(63), right = s.Metric ? s.PVI(64) : s.PVI(62);
-    const double factor = s.Metric ? 0.039370078 : 1.0;
+    // Values stay in the program's unit, as the interpreter keeps them.
+    const double factor = 1.0;
     double* axes[3] = {&x, &y, &z};
     const double start[3] = {x, y, z};
     const double work[3] = {s.WorkOffsets[0][1], s.WorkOffsets[0][2], s.WorkOffsets[0][3]};

@@ -8,6 +8,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/strings.h"
+#include "shell/maths/wmathlib.h"
 
 namespace nv {
 
@@ -284,6 +285,35 @@ bool TOperationHistory::AddActiveOperations(const TOperationTable& table, std::s
         return false;
     }
     return true;
+}
+
+std::string ToolShapeDescription(const TOperationRecord& op) {
+    auto r = [](double v) {
+        std::string t;
+        FormatReal(true, t, v);
+        return t;
+    };
+    switch (int(std::lround(op.ToolShape))) {
+        case 0: {
+            const char* style = NearZero(op.CornerRadius) ? "Standard"
+                                : op.ToolDiameter / 2 > op.CornerRadius ? "Bull Nose"
+                                                                         : "Ball Nose";
+            return r(op.ToolDiameter) + " Diameter " + style + " End Mill";
+        }
+        case 1: return r(op.ToolDiameter) + " Diameter Drill " + r(op.ShapeParam2) + " Tip Angle";
+        case 2:
+            return r(op.ShapeParam1) + " Degree Diamond, " + r(op.ShapeParam7) + " I.C., " + r(op.ShapeParam2) +
+                   " Lead Angle";
+        case 3: return "Square, " + r(op.ShapeParam7) + " I.C., " + r(op.ShapeParam2) + " Lead Angle";
+        case 4: return "Triangle, " + r(op.ShapeParam7) + " I.C., " + r(op.ShapeParam2) + " Lead Angle";
+        case 5: return "Round, " + r(op.ShapeParam7) + " I.C.";
+        case 6: return "Threading, " + r(op.ShapeParam1) + " Wide";
+        case 7: return "Grooving, " + r(op.ShapeParam1) + " Wide";
+        case 8:
+            return r(op.ShapeParam4) + " Diameter Drill " + r(op.ShapeParam5) + " Long, " + r(op.ShapeParam1) +
+                   " Tip Angle";
+        default: return "Tool Shape Not Defined";
+    }
 }
 
 }  // namespace nv

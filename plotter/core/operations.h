@@ -34,6 +34,10 @@ struct TOperationRecord {
 
 extern const TOperationRecord OperationRecordTemplate;
 
+// One line describing the operation's tool for the printed list
+// ("0.5 Diameter Standard End Mill", "Round, 0.5 I.C.", ...).
+std::string ToolShapeDescription(const TOperationRecord& op);
+
 void EncodeOperationRecord(const TOperationRecord& r, unsigned char out[OperationRecordSize]);
 TOperationRecord DecodeOperationRecord(const unsigned char in[OperationRecordSize]);
 

@@ -24,6 +24,7 @@ TPlotView::TPlotView(TPlotViewHost& host, TProgramSource& program, TPlotCanvas& 
     nc_ = std::make_unique<TNcInterpreter>(s_, w_, surface_, program_, static_cast<TInterpreterHost&>(*this));
     nc_->Dxf = &dxf_;
     controlData_.Create();
+    fixture_ = std::make_unique<TFixtureModel>(nc_->Profiles);
     nc_->ControlData = &controlData_;
     nc_->ResetInterpreter();
     ResetDisplay();
@@ -74,6 +75,16 @@ void TPlotView::ResetDisplay() {
 void TPlotView::Furniture() {
     w_.SetRecording(false);
     if (s_.Settings.Grid) w_.DrawGrid(surface_);
+    if (fixture_->ShowModel) {
+        // The model leaves the path's colour and drawing position as they were.
+        const int colour = w_.GetColorIndex();
+        double x, y, z;
+        w_.CurrentPoint(x, y, z);
+        fixture_->DrawFixtureModel(w_, surface_, s_.Lathe);
+        w_.SetColorIndex(surface_, colour);
+        w_.SetLineStyle(surface_, 0);
+        w_.MoveTo(surface_, x, y, z);
+    }
     if (s_.Settings.Axis) w_.DrawAxisTripod(surface_, false);
     if (s_.Settings.Ruler) w_.DrawRuler(surface_, false);
     w_.SetRecording(true);
@@ -411,6 +422,27 @@ std::vector<TTimeBar> TPlotView::TimeBars() const {
         previous = e.ToolNumber;
     }
     return bars;
+}
+
+void TPlotView::ReplayOnto(TPlotCanvas& device, double penWidthWorld) {
+    // A second drawing object reads the same display list; ours writes out first.
+    w_.ReopenDisplayList();
+    Trwindow clone;
+    clone.Reset(device);
+    clone.SetFolder(w_.GetFolder());
+    clone.SetDisplayListName(w_.GetDisplayListName());
+    clone.OpenDisplayList();
+    clone.SetRecording(false);
+    clone.SetBlackBackground(w_.BlackBackground());
+    const platform::TRect r = device.ClipRect();
+    clone.SetAspect(std::max(1, r.Right - r.Left), std::max(1, r.Bottom - r.Top));
+    clone.SetPerspective(perspective_, eyeX_, eyeY_, eyeZ_);
+    clone.SetAxisSwap(latheView_);
+    clone.SetWindow(xmin_, ymin_, xmax_, ymax_);
+    clone.SetViewport(device);
+    clone.Clear(device);
+    if (penWidthWorld > 0) clone.SetPenWidthWorld(device, penWidthWorld);
+    clone.ReplayDisplayList(device);
 }
 
 void TPlotView::SetPathColor(int index) { w_.SetColorIndex(surface_, index); }

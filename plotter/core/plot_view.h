@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plotter/core/control_data.h"
+#include "plotter/core/fixture_dxf.h"
 #include "plotter/core/lathe_profile.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/path_dxf.h"
@@ -62,6 +63,8 @@ public:
     TNcInterpreter& Interpreter() { return *nc_; }
     TPathDxf& PathDxf() { return dxf_; }
     TControlData& ControlData() { return controlData_; }
+    // The fixture drawing shown behind the path while its ShowModel is on.
+    TFixtureModel& Fixture() { return *fixture_; }
 
     // Machine and settings.
     bool SelectMachine(const std::string& definitionsFile, const std::string& machineFile);
@@ -73,6 +76,7 @@ public:
     void Redraw();
     void ResetDisplay();
     void ClearDisplay();
+    int ViewIndex() const { return view_; }
 
     // View.
     void SelectView(int index);
@@ -123,6 +127,10 @@ public:
     void RunPlotCommand(unsigned command);
     std::function<void(unsigned command)> OnCommand;
 
+    // The drawing replayed on another device (a copy, a print page, a
+    // vector drawing) with the window's view fitted to that device.
+    void ReplayOnto(TPlotCanvas& device, double penWidthWorld = 0);
+
     // The path DXF output ("&Output DXF File").
     void OpenPathDxf(const std::string& fileName) { dxf_.Open(fileName); }
     // Solids verification: the reason it cannot start, or "" when it can.
@@ -161,6 +169,7 @@ private:
     TControlData controlData_;
 
     std::unique_ptr<TNcInterpreter> nc_;
+    std::unique_ptr<TFixtureModel> fixture_;
 
     double xmin_ = -10, ymin_ = -7, xmax_ = 10, ymax_ = 7;
     double pxmin_ = -10, pymin_ = -7, pxmax_ = 10, pymax_ = 7;

@@ -18,12 +18,7 @@
 namespace nv {
 namespace {
 
-class ProgramText : public TProgramSource {
-public:
-    std::vector<std::string> lines;
-    int LineCount() const override { return int(lines.size()); }
-    std::string_view Line(int n) const override { return lines[size_t(n - 1)]; }
-};
+using test::ProgramText;
 
 struct Window {
     ProgramText program;

@@ -124,6 +124,13 @@ TEST(LatheCycles, FinishingPassTimesTheProfileAndReturns) {
     EXPECT_NEAR(r[1].End2, 3.0, 1e-12);
 }
 
+TEST(LatheCycles, MetricProfilesStayInMillimetres) {
+    // The same numbers in G21: the profile is drawn where the program's own moves are.
+    Lathe l;
+    l.Run(std::string("G21\n") + FinishProgram);
+    EXPECT_EQ(l.CountSolid(true, 0.5, 0, -1), 1);
+}
+
 TEST(LatheCycles, ProfileCycleMessages) {
     struct Case {
         const char* cycle;
@@ -197,6 +204,13 @@ TEST(LatheCycles, RoughTurningScansTheRegion) {
     EXPECT_EQ(coarse.nc->RoughIntervals, 3);
     EXPECT_EQ(coarse.CountSolid(true, 1.0, 0.1, -1), 1);
     EXPECT_EQ(coarse.CountSolid(true, 1.25, 0.1, -1), 1);
+}
+
+TEST(LatheCycles, RoughingWithoutDepthDrawsTheRegionOnly) {
+    Lathe l;
+    l.Run(std::string("S500 M3\nG95 F0.01\nG0 X1.5 Z0.1\nG71 P20 Q40 D0\n") + RoughProfile);
+    EXPECT_EQ(l.CountSolid(true, 1.0, 0.1, -1), 0);  // no cut
+    EXPECT_EQ(l.CountSolid(true, 0.5, 0.1, -1), 1);  // the profile itself
 }
 
 TEST(LatheCycles, TwoLineRoughingKeepsTheDepth) {

@@ -1,0 +1,85 @@
+#include "platform/gui/print_job.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "platform/base/clipboard.h"
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+#include "platform/base/process_start.h"
+
+namespace nv::platform {
+
+TPrintJob::TPrintJob(const std::string& title, bool landscape, int pixelsPerInch)
+    : title_(title), ppi_(std::max(36, pixelsPerInch)) {
+    width_ = int(ppi_ * (landscape ? 11.0 : 8.5));
+    height_ = int(ppi_ * (landscape ? 8.5 : 11.0));
+    pages_.emplace_back(width_, height_);
+}
+
+void TPrintJob::NewPage() { pages_.emplace_back(width_, height_); }
+
+std::string TPrintJob::PdfBytes() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(QString::fromStdString(title_));
+        pdf.setCreator(QStringLiteral("Norvane"));
+        pdf.setResolution(ppi_);
+        const bool landscape = width_ > height_;
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&pdf);
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            if (i > 0) pdf.newPage();
+            const QImage& image = *static_cast<const QImage*>(pages_[i].NativeImage());
+            painter.drawImage(QRect(0, 0, width_, height_), image);
+        }
+    }
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+bool TPrintJob::SavePdf(const std::string& path, std::string& error) const {
+    int code = 0;
+    if (WriteFileAtomic(path, PdfBytes(), &code)) return true;
+    error = "Cannot write \"" + path + "\": " + IoCodeText(code);
+    return false;
+}
+
+bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
+    std::vector<std::string> argv{"lp"};
+    if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
+    argv.push_back(path);  // a file of the private temporary folder: an absolute path
+    const int code = StartProcess(argv, "");
+    if (code == 0) return true;
+    error = code == 2 ? "No print spooler client (lp) is installed: the page was not printed"
+                      : "Cannot start the print spooler client (lp): " + IoCodeText(code);
+    return false;
+}
+
+std::string EncodePng(const TBitmap& bitmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    static_cast<const QImage*>(bitmap.NativeImage())->save(&buffer, "PNG");
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+bool DecodePng(const std::string& bytes, TBitmap& bitmap) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG")) return false;
+    bitmap.SetSize(image.width(), image.height());
+    QPainter p(static_cast<QImage*>(bitmap.NativeImage()));
+    p.drawImage(0, 0, image);
+    return true;
+}
+
+void CopyBitmapToClipboard(const TBitmap& bitmap) { SetClipboardData("image/png", EncodePng(bitmap)); }
+
+}  // namespace nv::platform

@@ -1,0 +1,48 @@
+#pragma once
+// Printing: a job's pages are drawn on bitmaps at the job's resolution and
+// written as one PDF file (the print-to-PDF printer); the system printer is
+// reached by handing that file to the print spooler's client. Also the
+// bitmap copies to the clipboard.
+#include <string>
+#include <vector>
+
+#include "platform/gui/canvas.h"
+
+namespace nv::platform {
+
+class TPrintJob {
+public:
+    // A letter-size page (8.5 x 11 in, or 11 x 8.5 landscape) at the resolution.
+    explicit TPrintJob(const std::string& title, bool landscape = false, int pixelsPerInch = 150);
+    const std::string& Title() const { return title_; }
+    // The page being drawn.
+    TCanvas& Canvas() { return pages_.back().Canvas(); }
+    TBitmap& Page() { return pages_.back(); }
+    int PageWidth() const { return width_; }
+    int PageHeight() const { return height_; }
+    int PixelsPerInch() const { return ppi_; }
+    void NewPage();
+    int PageCount() const { return int(pages_.size()); }
+    const TBitmap& PageAt(int index) const { return pages_[size_t(index)]; }
+    // The document as PDF bytes, one page per bitmap.
+    std::string PdfBytes() const;
+    // Writes the PDF atomically; false with the reason.
+    bool SavePdf(const std::string& path, std::string& error) const;
+
+private:
+    std::string title_;
+    int width_, height_, ppi_;
+    std::vector<TBitmap> pages_;
+};
+
+// Sends a PDF file to a system printer (the default one when the name is
+// empty) through the spooler's "lp" client, started with an argument vector.
+bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error);
+
+// A bitmap as PNG bytes, and back (false for bytes that are no picture).
+std::string EncodePng(const TBitmap& bitmap);
+bool DecodePng(const std::string& bytes, TBitmap& bitmap);
+// The bitmap on the clipboard as a picture.
+void CopyBitmapToClipboard(const TBitmap& bitmap);
+
+}  // namespace nv::platform

@@ -1,0 +1,26 @@
+#pragma once
+// The plot window's printed report: the "Plotter Printing Options" dialog
+// and the job that holds the chosen sections (the control-data report, the
+// graphics plot, the cycle-time bar chart and the tool list), written as a
+// PDF file or handed to the system printer.
+#include <string>
+
+#include "platform/gui/print_job.h"
+#include "plotter/core/plot_view.h"
+
+namespace nv {
+
+struct TPlotPrintOptions {
+    int Printer = 0;  // 0 the system printer, 1 the PDF file
+    bool DataFile = false, Plot = false, TimeGraph = false, ToolList = false, ToolImages = false;
+};
+
+// The dialog, with the two printers' names; true on OK.
+bool ShowPlotPrintOptions(TPlotPrintOptions& options, const std::string& systemPrinter, const std::string& pdfPrinter);
+
+// Draws the chosen sections, each on pages of its own. fileName is the NC
+// program's name (report header and chart title); dateTime the header's stamp.
+void PrintPlotJob(platform::TPrintJob& job, TPlotView& view, const TPlotPrintOptions& options,
+                  const std::string& fileName, const std::string& dateTime);
+
+}  // namespace nv
