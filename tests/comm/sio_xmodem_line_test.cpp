@@ -1,7 +1,9 @@
 // XMODEM against lrzsz's sx and rx over a pseudo-terminal pair.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <random>
 
 #include "comm/sio_xmodem.h"
@@ -115,6 +117,29 @@ TEST_F(XmodemLine, ASilentPeerEndsWithTheTimeOutInEveryDirection) {
     EXPECT_EQ(result, ecTimeout);
 }
 
+// A child process of `parent`, found by the parent field of every
+// process's stat line (the per-task children lists are best-effort only);
+// 0 when none.
+pid_t ChildOf(pid_t parent) {
+    DIR* d = ::opendir("/proc");
+    if (!d) return 0;
+    pid_t found = 0;
+    while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        const std::string stat = test::ReadFile(std::string("/proc/") + e->d_name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        // After the name: the state, then the parent's id.
+        const size_t p = stat.find(' ', close + 2);
+        if (p != std::string::npos && std::atol(stat.c_str() + p + 1) == parent) {
+            found = static_cast<pid_t>(std::atol(e->d_name));
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
 TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     std::string data = RandomBytes(3000000, 3);
     test::WriteFile(dir.File("big.bin"), data);
@@ -123,16 +148,26 @@ TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     proto.SetXYmodemBlockWait(18);
     proto.SetFileName(dir.File("BIG.BIN"));
     int64_t seen = 0;
-    proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) { seen = cp.BytesTransferred(); };
+    pid_t carrier = 0;
+    std::string kids;
+    // The peer program itself is interrupted (socat only carries it), from
+    // the status report that first passes 100,000 bytes: the receiver has
+    // then taken little more than that, so the sender cannot have finished
+    // (waiting longer, a loaded machine let it send the whole file first).
+    proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) {
+        seen = cp.BytesTransferred();
+        if (seen <= 100000 || !kids.empty() || carrier == 0) return;
+        const pid_t child = ChildOf(carrier);
+        if (child > 0) {
+            kids = std::to_string(child);
+            ::kill(child, SIGINT);
+        }
+    };
     proto.StartReceive();
     SpawnedPeer peer = Peer({"sx", "-q", "-k", "big.bin"});
     ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return seen > 100000; }, 30000));
-    // The peer program itself is interrupted (socat only carries it).
-    std::string kids = test::ReadFile("/proc/" + std::to_string(peer.Pid()) + "/task/" +
-                                      std::to_string(peer.Pid()) + "/children");
-    ASSERT_FALSE(kids.empty());
-    ::kill(std::stoi(kids), SIGINT);
+    carrier = peer.Pid();
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return !kids.empty(); }, 30000));
     ASSERT_TRUE(WaitFinish(60000));
     EXPECT_NE(result, 0);
     EXPECT_LT(platform::FileSize(dir.File("BIG.BIN")), static_cast<int64_t>(data.size()));
