@@ -220,6 +220,24 @@ void TBuffer::LoadRow(int row, const RowCopy& copy) {
     std::copy(copy.Attrs.begin(), copy.Attrs.end(), attrs_.begin() + o);
 }
 
+// The cells of a row from column `from` on move right (by > 0) or left
+// (by < 0); cells pushed past the row's end are lost, the cells uncovered
+// keep their old content for the caller to blank.
+void TBuffer::ShiftCells(int row, int from, int by) {
+    if (by == 0 || from < 0 || from >= columns_) return;
+    size_t o = Offset(row, 0);
+    auto shift = [&](auto& plane) {
+        auto begin = plane.begin() + o;
+        if (by > 0) std::copy_backward(begin + from, begin + columns_ - by, begin + columns_);
+        else std::copy(begin + from - by, begin + columns_, begin + from);
+    };
+    shift(chars_);
+    shift(shown_);
+    shift(written_);
+    shift(attrs_);
+    Invalidate(row, from, columns_);
+}
+
 // The whole buffer moves up by count rows: the oldest rows are lost.
 void TBuffer::ShiftUp(int count) {
     if (count <= 0) return;
@@ -509,10 +527,7 @@ void TBuffer::Execute() {
         break;
     case ecDeleteChars: {
         int n = std::min(x, columns_ - cursorCol_);
-        size_t o = Offset(cursorRow_, 0);
-        for (auto* plane : {&shown_, &written_, &attrs_})
-            std::copy(plane->begin() + o + cursorCol_ + n, plane->begin() + o + columns_, plane->begin() + o + cursorCol_);
-        std::copy(chars_.begin() + o + cursorCol_ + n, chars_.begin() + o + columns_, chars_.begin() + o + cursorCol_);
+        ShiftCells(cursorRow_, cursorCol_, -n);
         Blank(cursorRow_, columns_ - n, columns_, false);
         Invalidate(cursorRow_, cursorCol_, columns_);
         break;
@@ -539,11 +554,7 @@ void TBuffer::Execute() {
         int stop = StopRight(hTabs_, kHTabSlots, cursorCol_ + 1, 1, columns_) - 1;
         int d = stop - cursorCol_;
         if (d <= 0) break;
-        size_t o = Offset(cursorRow_, 0);
-        for (auto* plane : {&shown_, &written_, &attrs_})
-            std::copy_backward(plane->begin() + o + cursorCol_, plane->begin() + o + columns_ - d,
-                               plane->begin() + o + columns_);
-        std::copy_backward(chars_.begin() + o + cursorCol_, chars_.begin() + o + columns_ - d, chars_.begin() + o + columns_);
+        ShiftCells(cursorRow_, cursorCol_, d);
         Blank(cursorRow_, cursorCol_, stop, false);
         Invalidate(cursorRow_, cursorCol_, columns_);
         cursorCol_ = stop;
@@ -552,11 +563,7 @@ void TBuffer::Execute() {
     case ecSetTab: SetStop(hTabs_, kHTabSlots, cursorCol_ + 1); break;
     case ecInsertChars: {
         int n = std::min(x, columns_ - cursorCol_);
-        size_t o = Offset(cursorRow_, 0);
-        for (auto* plane : {&shown_, &written_, &attrs_})
-            std::copy_backward(plane->begin() + o + cursorCol_, plane->begin() + o + columns_ - n,
-                               plane->begin() + o + columns_);
-        std::copy_backward(chars_.begin() + o + cursorCol_, chars_.begin() + o + columns_ - n, chars_.begin() + o + columns_);
+        ShiftCells(cursorRow_, cursorCol_, n);
         Blank(cursorRow_, cursorCol_, cursorCol_ + n, false);
         Invalidate(cursorRow_, cursorCol_, columns_);
         break;

@@ -160,6 +160,7 @@ private:
     void LineFeed();
     void ScrollUp();
     void ShiftUp(int count);
+    void ShiftCells(int row, int from, int by);
     struct RowCopy {
         std::vector<char> Chars;
         std::vector<uint8_t> Shown, Written, Attrs;
