@@ -248,6 +248,15 @@ void TSioCustomTerminal::SetCaptureFile(const std::string& name) {
     }
 }
 
+void TSioCustomTerminal::SetScrollBars(TScrollStyle bars) {
+    scrollBars_ = bars;
+    uint32_t style = Style() & ~(platform::WS_VSCROLL | platform::WS_HSCROLL);
+    if (bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth) style |= platform::WS_VSCROLL;
+    if (bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth) style |= platform::WS_HSCROLL;
+    SetStyle(style, ExStyle());
+    RefreshDisplay();
+}
+
 void TSioCustomTerminal::SetScrollback(bool on) {
     if (on != Frozen()) ToggleFrozen();
 }

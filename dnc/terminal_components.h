@@ -73,6 +73,7 @@ private:
 class TSioKeyboardEmulator : public TSioCustomKeyboardEmulator {};
 
 enum class TCaptureMode { cmOff, cmOn, cmAppend };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TSioCustomTerminal : public TTerminalWindow, public TSioComponentState {
 public:
@@ -104,6 +105,9 @@ public:
     void SetCaptureFile(const std::string& name);
     TCaptureMode Capture() const { return capture_; }
     void SetCapture(TCaptureMode mode);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    // The buffer's content is kept.
+    void SetScrollBars(TScrollStyle bars);
     bool Scrollback() const { return Frozen(); }
     void SetScrollback(bool on);
 
@@ -133,6 +137,7 @@ private:
     int rows_ = 200, columns_ = 80, pageHeight_ = 25;
     std::string captureFile_ = "SIO.CAP";
     TCaptureMode capture_ = TCaptureMode::cmOff;
+    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
 };
 
 class TSioTerminal : public TSioCustomTerminal {

@@ -115,7 +115,7 @@ void TTerminalWindow::SetEmulator(std::function<void(char, TEmuCommand&)> emulat
 int TTerminalWindow::Reallocate(int pageRows, int rows, int columns) {
     int rc = buffer_.Allocate(rows, columns, pageRows);
     if (rc == 0) {
-        frozenTop_ = viewLeft_ = 0;
+        frozenTop_ = viewLeft_ = pageOffset_ = 0;
         UpdateScrollBars();
         Invalidate();
     }
@@ -129,7 +129,7 @@ void TTerminalWindow::NewPage() {
 
 void TTerminalWindow::ClearAll() {
     buffer_.ClearAll();
-    viewLeft_ = 0;
+    viewLeft_ = pageOffset_ = 0;
     UpdateDisplay();
 }
 
@@ -176,7 +176,17 @@ void TTerminalWindow::InvalidateCells(const TCellRect& r) {
     Invalidate(&px);
 }
 
+void TTerminalWindow::FollowCursor() {
+    if (frozen_) return;
+    int visible = VisibleRows(), sr = buffer_.ScreenRow(), old = pageOffset_;
+    pageOffset_ = std::clamp(pageOffset_, 0, std::max(0, buffer_.PageRows() - visible));
+    if (sr < pageOffset_) pageOffset_ = sr;
+    else if (sr >= pageOffset_ + visible) pageOffset_ = sr - visible + 1;
+    if (pageOffset_ != old) Invalidate();
+}
+
 void TTerminalWindow::UpdateDisplay() {
+    FollowCursor();
     TCellRect invalid = buffer_.TakeInvalid();
     if (buffer_.TakeScroll() != 0) Invalidate();
     else InvalidateCells(invalid);
@@ -204,7 +214,7 @@ void TTerminalWindow::UpdateScrollBars() {
             SetScrollPos(SB_VERT, frozenTop_);
         } else {
             SetScrollRange(SB_VERT, 0, std::max(0, buffer_.PageRows() - VisibleRows()));
-            SetScrollPos(SB_VERT, 0);
+            SetScrollPos(SB_VERT, pageOffset_);
         }
     }
     if (Style() & WS_HSCROLL) {
@@ -316,6 +326,9 @@ void TTerminalWindow::ScrollView(int dx, int dy) {
     if (dy != 0 && frozen_) {
         int maxTop = std::max(0, buffer_.HighestRow() - VisibleRows() + 1);
         frozenTop_ = std::clamp(frozenTop_ + dy, 0, maxTop);
+    } else if (dy != 0) {
+        // Within the page, when the window shows fewer rows than a page.
+        pageOffset_ = std::clamp(pageOffset_ + dy, 0, std::max(0, buffer_.PageRows() - VisibleRows()));
     }
     if (dx != 0) viewLeft_ = std::clamp(viewLeft_ + dx, 0, std::max(0, buffer_.Columns() - VisibleCols()));
     UpdateScrollBars();
@@ -422,7 +435,7 @@ void TTerminalWindow::WndProc(Msg& msg) {
         case SB_PAGEUP: d = -page; break;
         case SB_PAGEDOWN: d = page; break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: d = HiWord(msg.wParam) - (vert ? frozenTop_ : viewLeft_); break;
+        case SB_THUMBTRACK: d = HiWord(msg.wParam) - (!vert ? viewLeft_ : frozen_ ? frozenTop_ : pageOffset_); break;
         case SB_TOP: d = -buffer_.Rows(); break;
         case SB_BOTTOM: d = buffer_.Rows(); break;
         default: break;

@@ -60,7 +60,10 @@ public:
     // looks back through the scroll-back.
     void ToggleFrozen();
     bool Frozen() const { return frozen_; }
-    int DisplayTop() const { return frozen_ ? frozenTop_ : buffer_.ViewTop(); }
+    // The first buffer row shown: while frozen the scroll-back position;
+    // otherwise the page's top, moved down as far as needed to keep the
+    // cursor in sight when the window shows fewer rows than a page.
+    int DisplayTop() const { return frozen_ ? frozenTop_ : buffer_.ViewTop() + pageOffset_; }
     int ViewLeft() const { return viewLeft_; }
     // Scrolls the view by rows and columns (the scroll bars and, while
     // frozen, the keys).
@@ -109,6 +112,7 @@ private:
     void PlaceCaret();
     void InvalidateCells(const TCellRect& r);
     void UpdateScrollBars();
+    void FollowCursor();
     void KeyDown(int vk, platform::Msg& msg);
     void Blink();
     platform::TPoint CellAt(int x, int y) const;
@@ -122,6 +126,7 @@ private:
     TKeyRecord key_;
     bool frozen_ = false, inputWhileFrozen_ = false;
     int frozenTop_ = 0;
+    int pageOffset_ = 0;
     int viewLeft_ = 0;
     bool focused_ = false;
     bool persistentMark_ = true, halfDuplex_ = false;

@@ -100,6 +100,28 @@ TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
     EXPECT_EQ(other.Emulator(), nullptr);
 }
 
+TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
+    App();
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetParentControl(&form);
+    TSioEmulator emulator;
+    t.SetEmulator(&emulator);
+    form.Show();
+    t.SetClientSize(52 * t.CharWidth(), 16 * t.CharHeight());
+    ASSERT_EQ(t.DisplayRows(), 16);
+    for (int i = 0; i < 20; ++i) t.WriteString("line " + std::to_string(i) + "\r\n");
+    // The cursor is on page row 20: the window shows page rows 5..20.
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 5);
+    t.WriteString("\x1b[1;1H");
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+    // The scroll bar moves the view within the page, and keeps the content.
+    t.SetScrollBars(TScrollStyle::ssVertical);
+    t.Perform(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 9);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 19).substr(0, 7), "line 19");
+}
+
 TEST(TerminalWindow, SizesFollowTheLimits) {
     App();
     TForm form;
