@@ -248,6 +248,36 @@ void TSioCustomTerminal::SetCaptureFile(const std::string& name) {
     }
 }
 
+namespace {
+
+int PaletteIndexOf(const TBuffer& b, platform::TColor c) {
+    for (int i = 0; i < 16; ++i) {
+        TTerminalRgb p = b.Palette(i);
+        if (platform::RGB(p.R, p.G, p.B) == c) return i;
+    }
+    return -1;
+}
+
+TTerminalRgb RgbOf(platform::TColor c) {
+    return {static_cast<uint8_t>(platform::GetRValue(c)), static_cast<uint8_t>(platform::GetGValue(c)),
+            static_cast<uint8_t>(platform::GetBValue(c))};
+}
+
+}  // namespace
+
+void TSioCustomTerminal::SetTextColor(platform::TColor color) {
+    int i = PaletteIndexOf(Buffer(), color);
+    if (i < 0) Buffer().SetPalette(i = Buffer().SgrFg(), RgbOf(color));
+    SetColors(static_cast<uint8_t>(i), Buffer().SgrBg());
+}
+
+void TSioCustomTerminal::SetBackgroundColor(platform::TColor color) {
+    int i = PaletteIndexOf(Buffer(), color);
+    if (i < 0) Buffer().SetPalette(i = Buffer().SgrBg(), RgbOf(color));
+    SetColors(Buffer().SgrFg(), static_cast<uint8_t>(i));
+    SetColor(color);
+}
+
 void TSioCustomTerminal::SetScrollBars(TScrollStyle bars) {
     scrollBars_ = bars;
     uint32_t style = Style() & ~(platform::WS_VSCROLL | platform::WS_HSCROLL);

@@ -105,6 +105,11 @@ public:
     void SetCaptureFile(const std::string& name);
     TCaptureMode Capture() const { return capture_; }
     void SetCapture(TCaptureMode mode);
+    // The colours of new text and of the background, as the palette index
+    // whose colour they are; a colour the palette lacks replaces the entry
+    // at the current index.
+    void SetTextColor(platform::TColor color);
+    void SetBackgroundColor(platform::TColor color);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     // The buffer's content is kept.
     void SetScrollBars(TScrollStyle bars);

@@ -94,6 +94,13 @@ TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
     App().ProcessMessages();
     EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 3).substr(4, 5), "TITLE");
     ExpectScreenPainted(t);
+    // Colours map to the palette: yellow text is index 11; a colour the
+    // palette lacks takes the place of the current background's entry.
+    t.SetTextColor(RGB(255, 255, 0));
+    EXPECT_EQ(t.Buffer().SgrFg(), 11);
+    t.SetBackgroundColor(RGB(10, 20, 30));
+    EXPECT_EQ(t.Buffer().SgrBg(), 0);
+    EXPECT_EQ(t.PaletteColor(0), RGB(10, 20, 30));
     // A second terminal finds the emulator in use and works without one.
     TSioTerminal other(&form);
     other.SetEmulator(&emulator);
