@@ -1,9 +1,12 @@
 #include "dnc/terminal_window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/base/clipboard.h"
 #include "platform/base/input_state.h"
+#include "platform/base/ui_dispatcher.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/gui/application.h"
 #include "platform/gui/caret.h"
@@ -58,10 +61,24 @@ void TTerminalWindow::Start() {
     dispatcher_->RegisterWndTriggerHandler(this);
     dispatcher_->SetLengthTrigger(1);
     registered_ = true;
+    // Bytes that came before the window was there are taken now: with a
+    // full input buffer no new byte would arrive to announce them.
+    if (dispatcher_->CharReady()) ReceiveData(kInputRingSize);
 }
 
 void TTerminalWindow::Stop() {
-    if (dispatcher_ && registered_) dispatcher_->DeregisterWndTriggerHandler(this);
+    if (dispatcher_ && registered_) {
+        dispatcher_->DeregisterWndTriggerHandler(this);
+        // A delivery to this window may already wait on the user-interface
+        // thread: it runs now, while the window still exists (the
+        // dispatcher gives up on a window after 3000 ms at most).
+        auto& ui = CurrentUiDispatcher();
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowSendTimeoutMs + 500);
+        while (dispatcher_->Delivering() && std::chrono::steady_clock::now() < end) {
+            ui.ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     registered_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -240,6 +241,28 @@ TEST_F(TerminalLine, BytesThatArriveWhileFrozenShowAfterwardsInOrder) {
     t.SetScrollback(false);
     ASSERT_TRUE(Shows(1, "while frozen 1"));
     ASSERT_TRUE(Shows(2, "while frozen 2"));
+}
+
+TEST_F(TerminalLine, AWindowClosedWhileThePeerStreamsIsLetGoCleanly) {
+    port.SetOpen(true);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        std::string line = "\x1b[1;32mstreaming\x1b[0m data line\r\n";
+        auto end = Clock::now() + std::chrono::seconds(10);
+        while (!stop && Clock::now() < end) {
+            if (peer.Write(line.data(), line.size()).count == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        window = std::make_unique<TTerminalForm>(port);
+        EXPECT_TRUE(Shows(0, "streaming", 5000) || Shows(24, "streaming", 100) ||
+                    window->Terminal().Buffer().ViewTop() > 0);
+        App().ProcessUntil([] { return false; }, 50);
+        window.reset();  // while deliveries keep coming
+        App().ProcessUntil([] { return false; }, 20);
+    }
+    stop = true;
+    writer.join();
 }
 
 TEST_F(TerminalLine, TheKeyMapSendsTheSequenceOfACursorKey) {
