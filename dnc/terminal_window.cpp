@@ -72,9 +72,11 @@ void TTerminalWindow::Stop() {
         // A delivery to this window may already wait on the user-interface
         // thread: it runs now, while the window still exists (the
         // dispatcher gives up on a window after 3000 ms at most).
+        // Not from inside a delivery to this window, which is waited for.
         auto& ui = CurrentUiDispatcher();
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowSendTimeoutMs + 500);
-        while (dispatcher_->Delivering() && std::chrono::steady_clock::now() < end) {
+        while (triggerDepth_ == 0 && ui.IsUiThread() && dispatcher_->Delivering() &&
+               std::chrono::steady_clock::now() < end) {
             ui.ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -88,6 +90,11 @@ void TTerminalWindow::Detach() {
 }
 
 void TTerminalWindow::TriggerMessage(uint32_t msg, uint32_t wParam, int32_t) {
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(x) { ++d; }
+        ~Depth() { --d; }
+    } depth(triggerDepth_);
     switch (msg) {
     case kMsgTriggerAvail: ReceiveData(static_cast<int>(wParam)); break;
     case kMsgPortOpen: PortOpened(); break;

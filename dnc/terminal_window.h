@@ -122,6 +122,7 @@ private:
     int charWidth_ = 8, charHeight_ = 16;
     TSioBaseDispatcher* dispatcher_ = nullptr;
     bool registered_ = false;
+    int triggerDepth_ = 0;  // inside TriggerMessage
     std::function<PKeyboardEmulatorData()> keyboard_;
     TKeyRecord key_;
     bool frozen_ = false, inputWhileFrozen_ = false;

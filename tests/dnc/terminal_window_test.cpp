@@ -300,6 +300,19 @@ TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
     ASSERT_TRUE(Shows(1, "captured"));
     window->StopCapture();
     EXPECT_EQ(test::ReadFile(file), "\r\ncaptured");
+    // Closing the port lets the dispatcher go and leaves the activation
+    // pending; opening it again resumes.
+    auto start = Clock::now();
+    port.SetOpen(false);
+    App().ProcessUntil([&] { return !port.IsClosing(); }, 5000);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(t.Active());
+    EXPECT_TRUE(t.ActivationPending());
+    EXPECT_EQ(t.Dispatcher(), nullptr);
+    port.SetOpen(true);
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    PeerWrite("\r\nagain");
+    EXPECT_TRUE(Shows(2, "again"));
 }
 
 }  // namespace
