@@ -255,8 +255,12 @@ TEST_F(TerminalLine, AWindowClosedWhileThePeerStreamsIsLetGoCleanly) {
     });
     for (int round = 0; round < 5; ++round) {
         window = std::make_unique<TTerminalForm>(port);
-        EXPECT_TRUE(Shows(0, "streaming", 5000) || Shows(24, "streaming", 100) ||
-                    window->Terminal().Buffer().ViewTop() > 0);
+        bool shown = Shows(0, "streaming", 5000) || Shows(24, "streaming", 100) ||
+                     window->Terminal().Buffer().ViewTop() > 0;
+        TSioBaseDispatcher* d = port.CurrentDispatcher();
+        EXPECT_TRUE(shown) << "round " << round << ": " << d->InBuffUsed() << " bytes waiting, delivering "
+                           << d->Delivering() << ", more input " << d->MoreInputWaiting() << ", started "
+                           << window->Terminal().Started();
         App().ProcessUntil([] { return false; }, 50);
         window.reset();  // while deliveries keep coming
         App().ProcessUntil([] { return false; }, 20);
