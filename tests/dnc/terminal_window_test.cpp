@@ -15,6 +15,7 @@
 #include "dnc/terminal_form.h"
 #include "platform/gui/application.h"
 #include "platform/serial/serial_device.h"
+#include "shell/shell_test_app.h"
 #include "support/test_support.h"
 
 namespace nv {
@@ -22,14 +23,7 @@ namespace {
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
-
-TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_dnc";
-    static char* argv[] = {name, nullptr};
-    static TApplication* app = new TApplication(argc, argv);
-    return *app;
-}
+using test::App;
 
 QImage Grab(TTerminalWindow& t) {
     auto* w = static_cast<QWidget*>(t.NativeWidget());
