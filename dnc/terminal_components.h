@@ -9,6 +9,7 @@
 
 #include "comm/sio_port.h"
 #include "dnc/terminal_window.h"
+#include "editor/base/ui_scroll_style.h"
 
 namespace nv {
 
@@ -73,7 +74,6 @@ private:
 class TSioKeyboardEmulator : public TSioCustomKeyboardEmulator {};
 
 enum class TCaptureMode { cmOff, cmOn, cmAppend };
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TSioCustomTerminal : public TTerminalWindow, public TSioComponentState {
 public:
