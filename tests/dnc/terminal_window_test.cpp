@@ -1,0 +1,317 @@
+// The terminal window offscreen: its painting of the buffer, and the whole
+// terminal on a real line (a socat pseudo-terminal pair) with the peer
+// printing a screen, asking for the cursor position and reading keys.
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "../platform/serial/socat_pty_pair.h"
+#include "comm/sio_port.h"
+#include "dnc/terminal_form.h"
+#include "platform/gui/application.h"
+#include "platform/serial/serial_device.h"
+#include "shell/shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+using test::App;
+
+QImage Grab(TTerminalWindow& t) {
+    auto* w = static_cast<QWidget*>(t.NativeWidget());
+    return w->grab(QRect(0, 0, t.ClientWidth(), t.ClientHeight())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of a screen cell pass the test (text is smoothed, so
+// glyph pixels are judged by their hue, not by one exact colour).
+template <class F>
+int PixelsOf(const QImage& img, const TTerminalWindow& t, int row, int col, F test) {
+    int n = 0;
+    for (int y = row * t.CharHeight(); y < (row + 1) * t.CharHeight(); ++y)
+        for (int x = col * t.CharWidth(); x < (col + 1) * t.CharWidth(); ++x) {
+            QRgb p = img.pixel(x, y);
+            if (test(qRed(p), qGreen(p), qBlue(p))) ++n;
+        }
+    return n;
+}
+
+bool Black(int r, int g, int b) { return r == 0 && g == 0 && b == 0; }
+bool Greyish(int r, int g, int b) { return r > 60 && std::abs(r - g) < 12 && std::abs(r - b) < 12; }
+bool Reddish(int r, int g, int b) { return r > 90 && g < r / 3 && b < r / 3; }
+
+char ScreenChar(const TTerminalWindow& t, int row, int col) { return t.Buffer().CharAt(t.Buffer().ViewTop() + row, col); }
+
+// A test screen: a frame of '*', a bright red title, a reversed word.
+std::string ScreenBytes() {
+    std::string s = "\x1b[2J\x1b[H" + std::string(40, '*');
+    for (int r = 2; r < 10; ++r) s += "\x1b[" + std::to_string(r) + ";1H*\x1b[" + std::to_string(r) + ";40H*";
+    s += "\x1b[10;1H" + std::string(40, '*');
+    s += "\x1b[4;5H\x1b[1;31mTITLE\x1b[0m\x1b[6;5H\x1b[7mREVERSE\x1b[0m\x1b[8;5Hplain";
+    return s;
+}
+
+void ExpectScreenPainted(TTerminalWindow& t) {
+    QImage img = Grab(t);
+    ASSERT_GE(img.width(), 40 * t.CharWidth());
+    int cell = t.CharWidth() * t.CharHeight();
+    // The frame's stars are grey on black.
+    EXPECT_GT(PixelsOf(img, t, 0, 0, Greyish), 0);
+    EXPECT_GT(PixelsOf(img, t, 0, 0, Black), cell / 2);
+    // The title is bright red, the reversed word dark on grey.
+    EXPECT_GT(PixelsOf(img, t, 3, 4, Reddish), 0);
+    EXPECT_EQ(PixelsOf(img, t, 3, 4, Greyish), 0);
+    EXPECT_GT(PixelsOf(img, t, 5, 5, Greyish), cell / 2);
+    // Blank cells are all background; plain text has no red.
+    EXPECT_EQ(PixelsOf(img, t, 2, 20, Black), cell);
+    EXPECT_EQ(PixelsOf(img, t, 7, 4, Reddish), 0);
+    EXPECT_GT(PixelsOf(img, t, 7, 4, Greyish), 0);
+}
+
+TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
+    App();
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetParentControl(&form);
+    TSioEmulator emulator;
+    t.SetEmulator(&emulator);
+    t.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
+    form.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
+    form.Show();
+    t.WriteString(ScreenBytes());
+    App().ProcessMessages();
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 3).substr(4, 5), "TITLE");
+    ExpectScreenPainted(t);
+    // Colours map to the palette: yellow text is index 11; a colour the
+    // palette lacks takes the place of the current background's entry.
+    t.SetTextColor(RGB(255, 255, 0));
+    EXPECT_EQ(t.Buffer().SgrFg(), 11);
+    t.SetBackgroundColor(RGB(10, 20, 30));
+    EXPECT_EQ(t.Buffer().SgrBg(), 0);
+    EXPECT_EQ(t.PaletteColor(0), RGB(10, 20, 30));
+    // A second terminal finds the emulator in use and works without one.
+    TSioTerminal other(&form);
+    other.SetEmulator(&emulator);
+    EXPECT_EQ(other.Emulator(), nullptr);
+}
+
+TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
+    App();
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetParentControl(&form);
+    TSioEmulator emulator;
+    t.SetEmulator(&emulator);
+    form.Show();
+    t.SetClientSize(52 * t.CharWidth(), 16 * t.CharHeight());
+    ASSERT_EQ(t.DisplayRows(), 16);
+    for (int i = 0; i < 20; ++i) t.WriteString("line " + std::to_string(i) + "\r\n");
+    // The cursor is on page row 20: the window shows page rows 5..20.
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 5);
+    t.WriteString("\x1b[1;1H");
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+    // The scroll bar moves the view within the page, and keeps the content.
+    t.SetScrollBars(TScrollStyle::ssVertical);
+    t.Perform(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 9);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 19).substr(0, 7), "line 19");
+}
+
+TEST(TerminalWindow, SizesFollowTheLimits) {
+    App();
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetRows(1000);
+    EXPECT_EQ(t.Columns(), 65);
+    EXPECT_EQ(t.Buffer().Columns(), 65);
+    t.SetRows(200);
+    EXPECT_THROW(t.SetColumns(134), std::exception);
+    t.SetActive(false);
+    EXPECT_THROW(t.SetActive(true), std::exception);  // no port
+    // A proportional font is refused and the cell size kept.
+    int w = t.CharWidth();
+    TFont sans;
+    sans.SetName("DejaVu Sans");
+    sans.SetSize(12);
+    EXPECT_FALSE(t.SetTerminalFont(sans));
+    EXPECT_EQ(t.CharWidth(), w);
+}
+
+// The terminal on port 5, mapped to one side of a pty pair; the test is the
+// peer on the other side.
+class TerminalLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        pair = std::make_unique<test::SocatPtyPair>(dir.Path());
+        ASSERT_TRUE(pair->Ready());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
+        SetSerialCommonFolder(dir.Path());
+        ASSERT_EQ(peer.Open(pair->B()), 0);
+        ASSERT_EQ(peer.SetLine({}), SerialSetResult::Ok);
+        port.SetComNumber(5);
+        port.SetPromptForPort(false);
+        port.SetBaud(115200);
+    }
+    void TearDown() override {
+        window.reset();
+        port.SetOpen(false);
+        App().ProcessUntil([&] { return !port.IsClosing(); }, 5000);
+        peer.Close();
+        SetSerialCommonFolder("");
+    }
+    void PeerWrite(const std::string& s) {
+        size_t done = 0;
+        auto end = Clock::now() + std::chrono::seconds(20);
+        while (done < s.size() && Clock::now() < end) {
+            size_t n = peer.Write(s.data() + done, s.size() - done).count;
+            if (n > 0) done += n;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // What the peer reads within the time (until `want` bytes came).
+    std::string PeerRead(size_t want, int ms = 5000) {
+        std::string got;
+        auto end = Clock::now() + std::chrono::milliseconds(ms);
+        char buf[256];
+        while (got.size() < want && Clock::now() < end) {
+            App().ProcessMessages();
+            size_t n = peer.Read(buf, sizeof buf).count;
+            if (n > 0) got.append(buf, n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return got;
+    }
+    bool Shows(int row, const std::string& text, int ms = 5000) {
+        return App().ProcessUntil(
+            [&] {
+                const TBuffer& b = window->Terminal().Buffer();
+                return b.RowText(b.ViewTop() + row).substr(0, text.size()) == text;
+            },
+            ms);
+    }
+    test::TempDir dir;
+    std::unique_ptr<test::SocatPtyPair> pair;
+    SerialDevice peer;
+    TSioComPort port;
+    std::unique_ptr<TTerminalForm> window;
+};
+
+TEST_F(TerminalLine, APeerPrintsAScreenAndAsksWhereTheCursorIs) {
+    port.SetOpen(true);
+    window = std::make_unique<TTerminalForm>(port);
+    window->Show();
+    ASSERT_TRUE(window->Terminal().Active());
+    PeerWrite(ScreenBytes() + "\x1b[9;12H\x1b[6n");
+    ASSERT_TRUE(Shows(7, "*   plain"));
+    EXPECT_EQ(PeerRead(7), "\x1b[9;12R");
+    App().ProcessMessages();
+    ExpectScreenPainted(window->Terminal());
+    // A typed character goes to the line; with half duplex it shows too.
+    window->Terminal().Perform(WM_CHAR, 'k');
+    EXPECT_EQ(PeerRead(1), "k");
+    window->Terminal().SetHalfDuplex(true);
+    window->Terminal().Perform(WM_CHAR, 'e');
+    EXPECT_EQ(PeerRead(1), "e");
+    EXPECT_EQ(ScreenChar(window->Terminal(), 8, 11), 'e');
+}
+
+TEST_F(TerminalLine, BytesThatArriveWhileFrozenShowAfterwardsInOrder) {
+    port.SetOpen(true);
+    window = std::make_unique<TTerminalForm>(port);
+    TSioTerminal& t = window->Terminal();
+    PeerWrite("before\r\n");
+    ASSERT_TRUE(Shows(0, "before"));
+    t.SetScrollback(true);
+    PeerWrite("while frozen 1\r\nwhile frozen 2\r\n");
+    EXPECT_FALSE(Shows(1, "while", 500));
+    t.SetScrollback(false);
+    ASSERT_TRUE(Shows(1, "while frozen 1"));
+    ASSERT_TRUE(Shows(2, "while frozen 2"));
+}
+
+TEST_F(TerminalLine, AWindowClosedWhileThePeerStreamsIsLetGoCleanly) {
+    port.SetOpen(true);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        std::string line = "\x1b[1;32mstreaming\x1b[0m data line\r\n";
+        auto end = Clock::now() + std::chrono::seconds(10);
+        while (!stop && Clock::now() < end) {
+            if (peer.Write(line.data(), line.size()).count == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        window = std::make_unique<TTerminalForm>(port);
+        bool shown = Shows(0, "streaming", 5000) || Shows(24, "streaming", 100) ||
+                     window->Terminal().Buffer().ViewTop() > 0;
+        TSioBaseDispatcher* d = port.CurrentDispatcher();
+        EXPECT_TRUE(shown) << "round " << round << ": " << d->InBuffUsed() << " bytes waiting, delivering "
+                           << d->Delivering() << ", more input " << d->MoreInputWaiting() << ", started "
+                           << window->Terminal().Started();
+        App().ProcessUntil([] { return false; }, 50);
+        window.reset();  // while deliveries keep coming
+        App().ProcessUntil([] { return false; }, 20);
+    }
+    stop = true;
+    writer.join();
+}
+
+TEST_F(TerminalLine, TheKeyMapSendsTheSequenceOfACursorKey) {
+    test::WriteFile(dir.File("keys.ini"), "[Index]\r\nVT100=#\r\nPlain=#\r\n[Defaults]\r\n_Entries=2\r\n"
+                                          "[VT100]\r\nEMULATOR=VT100\r\nKey1=38,14,\x1b[A\r\n"
+                                          "[Plain]\r\nEMULATOR=Plain\r\n");
+    port.SetOpen(true);
+    window = std::make_unique<TTerminalForm>(port);
+    TSioKeyboardEmulator keys;
+    keys.SetMapFileName(dir.File("keys.ini"));
+    keys.SetProcessExtended(true);
+    keys.SetEnabled(true);
+    EXPECT_EQ(keys.EmulatorType(), "VT100");
+    window->Terminal().SetKeyBoardEmu(&keys);
+    window->Terminal().Perform(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(PeerRead(3), "\x1b[A");
+    EXPECT_THROW(keys.SetEmulatorType("Nonesuch"), std::exception);
+    window->Terminal().SetKeyBoardEmu(nullptr);
+}
+
+TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
+    port.SetAutoOpen(false);
+    window = std::make_unique<TTerminalForm>(port);
+    TSioTerminal& t = window->Terminal();
+    EXPECT_FALSE(t.Active());
+    EXPECT_TRUE(t.ActivationPending());
+    port.SetOpen(true);
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    PeerWrite("opened later");
+    EXPECT_TRUE(Shows(0, "opened later"));
+    // Capture to a file in append mode creates it and keeps every byte.
+    std::string file = dir.File("line.cap");
+    EXPECT_EQ(window->StartCapture(file), file);
+    PeerWrite("\r\ncaptured");
+    ASSERT_TRUE(Shows(1, "captured"));
+    window->StopCapture();
+    EXPECT_EQ(test::ReadFile(file), "\r\ncaptured");
+    // Closing the port lets the dispatcher go and leaves the activation
+    // pending; opening it again resumes.
+    auto start = Clock::now();
+    port.SetOpen(false);
+    App().ProcessUntil([&] { return !port.IsClosing(); }, 5000);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(t.Active());
+    EXPECT_TRUE(t.ActivationPending());
+    EXPECT_EQ(t.Dispatcher(), nullptr);
+    port.SetOpen(true);
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    PeerWrite("\r\nagain");
+    EXPECT_TRUE(Shows(2, "again"));
+}
+
+}  // namespace
+}  // namespace nv
