@@ -1,5 +1,6 @@
 #include "dnc/core/dnc_link.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -40,6 +41,17 @@ bool TranslationOfCode(int code, TAsciiEOLTranslation& t) {
     case 3: t = aetStrip; return true;
     default: return false;
     }
+}
+
+bool ProtocolOfSetting(int setting, TProtocolType& t) {
+    static const TProtocolType types[] = {ptAscii, ptXmodemCRC, ptYmodem, ptZmodem, ptKermit};
+    if (setting < 0 || setting > 4) return false;
+    t = types[setting];
+    return true;
+}
+
+bool CarriesSenderName(TProtocolType t) {
+    return t == ptYmodem || t == ptYmodemG || t == ptZmodem || t == ptKermit || t == ptBPlus;
 }
 
 DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
@@ -197,8 +209,8 @@ void DncLink::ConfigureProtocol(bool sending) {
     proto_.SetAsciiEOFTimeout(SecsToTicks(r.EofTimeout));
     // Tape bytes are data: 0x1A is the EIA code of '(' and ':'.
     proto_.SetAsciiSuppressCtrlZ(false);
-    static const TProtocolType types[] = {ptAscii, ptXmodemCRC, ptYmodem, ptZmodem, ptKermit};
-    if (r.Protocol >= 0 && r.Protocol <= 4) proto_.SetProtocolType(types[r.Protocol]);
+    TProtocolType type;
+    if (ProtocolOfSetting(r.Protocol, type)) proto_.SetProtocolType(type);
     if (r.TapeCode == tcAscii) {
         TAsciiEOLTranslation t;
         proto_.SetAsciiEOLChar('\r');
@@ -277,9 +289,31 @@ bool DncLink::StartReceive(const std::string& target) {
     SendControlString(current_.RecvStart);
     // The tape arrives in a file of its own and replaces the target only
     // when it came whole: a cut-off receive leaves the old program alone.
+    // A protocol that carries the sender's file name writes into a staging
+    // folder of its own (the engine keeps the name inside it); whatever the
+    // sender called the program, it becomes the target.
+    partial_.clear();
     platform::DeleteFile(target + ".part");
-    proto_.SetFileName(target + ".part");
+    staging_.clear();
+    if (CarriesSenderName(proto_.ProtocolType())) {
+        staging_ = target + ".part.d";
+        for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
+        if (!platform::ForceDirectories(staging_)) {
+            host_.ShowError("Cannot create the folder [" + staging_ + "] for the received file");
+            staging_.clear();
+            SetPortOpen(false);
+            host_.Status("Ready, On Line ...");
+            return false;
+        }
+        proto_.SetHonorDirectory(false);
+        proto_.SetDestinationDirectory(staging_);
+        proto_.SetFileName("");
+    } else {
+        proto_.SetFileName(target + ".part");
+    }
     if (current_.XonWaitReceive == 1 && !WaitForData()) {
+        if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
+        staging_.clear();
         host_.Status("Ready, On Line ...");
         return false;
     }
@@ -288,6 +322,89 @@ bool DncLink::StartReceive(const std::string& target) {
     busy_ = true;
     proto_.StartReceive();
     return true;
+}
+
+std::string DncLink::TakeStagedFile() {
+    std::vector<std::string> names;
+    for (const std::string& n : platform::ListDirectory(staging_))
+        if (platform::FileExists(staging_ + "/" + n)) names.push_back(n);
+    std::sort(names.begin(), names.end());
+    if (names.empty()) return "";
+    // The program is the first file of the batch; further files keep their
+    // own names beside the target, never over an existing file.
+    std::string first = staging_ + "/" + names.front();
+    std::string folder = platform::ExtractFilePath(target_);
+    for (size_t i = 1; i < names.size(); ++i) {
+        std::string to = folder + names[i];
+        if (!platform::FileExists(to) && platform::RenameFile(staging_ + "/" + names[i], to))
+            host_.LogActivity("DNC Receive File [" + to + "]");
+        else
+            host_.ShowError("The received file [" + names[i] + "] was not kept: [" + to + "] exists");
+    }
+    return first;
+}
+
+int DncLink::SendFiles(const std::vector<std::string>& files) {
+    if (busy_) return 0;
+    int sent = 0;
+    inFiles_ = true;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        const std::string& f = *it;
+        host_.LogActivity("DNC Send File [" + f + "]");
+        host_.ShowLine(f + "\r\n");
+        if (!OpenDncPort(current_, false)) break;
+        port_.FlushOutBuffer();
+        port_.FlushInBuffer();
+        SendControlString(current_.SendInit);
+        if (current_.XonWaitSend == 1 && !WaitForXon()) break;
+        busy_ = true;
+        receiving_ = false;
+        ConfigureProtocol(true);
+        proto_.SetFileMask(f);
+        host_.Status("DNC Downloading...");
+        int before = finishCount_;
+        proto_.StartTransmit();
+        while (finishCount_ == before) DelayTicks(1, true);
+        // The machine may hold the last bytes with XOFF: wait for them at
+        // most the XOFF time-out, as the close does.
+        EventTimer t;
+        NewTimer(t, std::max(SecsToTicks(std::max(current_.XoffTimeout, 0) * 60), 36));
+        while (port_.Open() && port_.OutPending() > 0 && !TimerExpired(t)) DelayTicks(1, true);
+        if (lastResult_ != 0 || (port_.Open() && port_.OutPending() > 0)) break;
+        WaitTicks(SecsToTicks(current_.MultiFileDelay));
+        host_.ShowLine("Done with: " + f + "\r\n");
+        ++sent;
+    }
+    inFiles_ = false;
+    busy_ = false;
+    if (sent < static_cast<int>(files.size()))
+        host_.ShowLine("Stopped after " + std::to_string(sent) + " of " + std::to_string(files.size()) +
+                       " files\r\n");
+    return sent;
+}
+
+int DncLink::MeterPercent() {
+    if (!proto_.InProgress() || proto_.FileLength() <= 0) return -1;
+    return static_cast<int>(std::lround(double(proto_.BytesTransferred()) / double(proto_.FileLength()) * 100));
+}
+
+void DncLink::HoldAndDropRts() {
+    if (!port_.Open()) return;
+    if (current_.KeepRtsDelay > 0) {
+        host_.ShowLine("Keeping RTS Up\r\n");
+        port_.SetRTS(true);
+        PumpOneMessage();
+        WaitTicks(SecsToTicks(current_.KeepRtsDelay));
+        host_.ShowLine("Done Keeping RTS Up\r\n");
+    }
+    if (current_.DropRtsDelay > 0) {
+        host_.ShowLine("Dropping RTS\r\n");
+        port_.SetRTS(false);
+        PumpOneMessage();
+        WaitTicks(SecsToTicks(current_.DropRtsDelay));
+        port_.SetRTS(true);
+        host_.ShowLine("Enable RTS\r\n");
+    }
 }
 
 void DncLink::Cancel() {
@@ -302,12 +419,16 @@ void DncLink::Finished(int code) {
         host_.ShowError("Cancel Pressed, Data May Have Been Lost !!");
     else if (code != 0)
         host_.ShowError("Protocol Error:  " + ErrorMsg(static_cast<int16_t>(code)));
-    else if (shared_.DncAlert)
+    else if (shared_.DncAlert && !inFiles_)
         host_.ShowInfo("Down/Up Load Successful");
     if (receive) {
         SendControlString(current_.RecvEnd);
-        std::string part = target_ + ".part";
+        std::string part = staging_.empty() ? target_ + ".part" : TakeStagedFile();
         std::string err;
+        if (code == 0 && part.empty()) {
+            err = "Nothing was received";
+            code = -1;
+        }
         if (code == 0 && current_.TapeCode != tcAscii && !ConvertReceivedFile(part, current_.TapeCode, &err))
             code = -1;
         if (code == 0 && !platform::RenameFile(part, target_)) {
@@ -316,15 +437,26 @@ void DncLink::Finished(int code) {
         }
         if (!err.empty()) host_.ShowError(err);
         if (code != 0) {
+            // What did arrive is offered as text, never as the program.
+            std::string bytes;
+            if (!part.empty() && platform::ReadFileBytes(part, bytes))
+                partial_ = ConvertReceivedBytes(bytes, current_.TapeCode);
             platform::DeleteFile(part);
             host_.LogActivity("DNC Receive Failed [" + target_ + "]");
         }
+        if (!staging_.empty()) {
+            for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
+            platform::RemoveEmptyDirectory(staging_);
+            staging_.clear();
+        }
         lastResult_ = code;
     }
-    SetPortOpen(false);
+    HoldAndDropRts();
+    if (embedded_) SetPortOpen(false);
     host_.Status("Ready, On Line");
-    busy_ = false;
+    if (!inFiles_) busy_ = false;
     receiving_ = false;
+    ++finishCount_;
     if (OnFinished) OnFinished(code, receive, target_);
 }
 

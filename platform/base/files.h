@@ -51,6 +51,7 @@ bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfEx
 // The two paths name one file (device and inode), however they are spelt.
 bool SameFile(const std::string& a, const std::string& b);
 bool DeleteFile(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);  // false when not empty or missing
 bool RenameFile(const std::string& from, const std::string& to);
 int64_t FileSize(const std::string& path);  // -1 when missing
 std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."
