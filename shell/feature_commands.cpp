@@ -1,5 +1,6 @@
 #include "shell/feature_commands.h"
 
+#include "dnc/dnc_commands.h"
 #include "ncutil/forms/ncutil_commands.h"
 #include "plotter/plot_commands.h"
 #include "shell/edit_search_insert.h"
@@ -78,6 +79,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
+    RegisterDncCommands(r, bench);
     RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
         return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;

@@ -336,6 +336,9 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
         if (bench_.ActiveWindow() == &c) UpdateButtons();
     };
     child->OnCloseRequest = [this](TMDIChild& c) { bench_.CloseWindow(c); };
+    child->OnProgramReceived = [this](const std::string& file, bool complete) {
+        bench_.OpenReceivedProgram(file, complete);
+    };
     child->OnMachineChosen = [this](TMDIChild&, const std::string& name) {
         CurrentMachine = name;
         LoadMachineIntoStore(name);

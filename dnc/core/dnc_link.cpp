@@ -180,6 +180,16 @@ bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     host_.Verbose("The comport was opened\r\n");
     WaitTicks(shared_.ComOpenDelay);
     host_.Status(PortStatus());
+    // The meter follows the port's timer triggers (this one, and the
+    // protocol's own status timer).
+    host_.Verbose("Start Set the Timer\r\n");
+    port_.SetOnTriggerTimer([this](TSioCustomComPort&, uint16_t handle) {
+        if (proto_.InProgress()) host_.TransferProgress(MeterPercent(), proto_.BytesTransferred());
+        if (handle == timerHandle_ && port_.Open()) port_.SetTimerTrigger(timerHandle_, 36, true);
+    });
+    timerHandle_ = port_.AddTimerTrigger();
+    if (timerHandle_ > 0) port_.SetTimerTrigger(timerHandle_, 36, true);
+    host_.Verbose("Timer has been set\r\n");
     return true;
 }
 
@@ -226,7 +236,7 @@ void DncLink::ConfigureProtocol(bool sending) {
 }
 
 bool DncLink::WaitForXon() {
-    host_.Status("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
+    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
     TSWFlowOptions saved = port_.SWFlowOptions();
     port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
     bool got = false;
@@ -244,17 +254,23 @@ bool DncLink::WaitForXon() {
         }
     }
     port_.SetSWFlowOptions(saved);
+    host_.HideWaiting();
     return got;
 }
 
 bool DncLink::WaitForData() {
-    host_.Status("Waiting for " + shared_.CurrentMachine + " to send ...");
+    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
+    bool got = false;
     while (!host_.StopWaiting() && port_.Open()) {
-        if (port_.CharReady()) return true;
+        if (port_.CharReady()) {
+            got = true;
+            break;
+        }
         DelayMs(1);
         PumpOneMessage();
     }
-    return false;
+    host_.HideWaiting();
+    return got;
 }
 
 bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {

@@ -26,6 +26,12 @@ public:
     virtual bool StopWaiting() { return false; }            // "Stop Waiting" ticked
     virtual void ShowLine(const std::string& text) {}       // a line on the terminal's screen
     virtual bool Confirm(const std::string& question) { return false; }  // Yes / No
+    // The waiting window of the XON and first-character waits.
+    virtual void ShowWaiting(const std::string& text) {}
+    virtual void HideWaiting() {}
+    // The port's timer fired while a transfer runs: the meter's percent (-1
+    // when the file length is unknown) and the bytes so far.
+    virtual void TransferProgress(int percent, int64_t bytes) {}
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.
@@ -131,6 +137,7 @@ private:
     bool inFiles_ = false;
     int finishCount_ = 0;
     std::string target_;
+    int timerHandle_ = 0;
     std::string staging_;  // the folder a name-carrying receive lands in
     std::string partial_;
     int lastResult_ = 0;

@@ -1,0 +1,67 @@
+#include "dnc/dnc_commands.h"
+
+#include <memory>
+
+#include "machine/core/setup_store.h"
+#include "ncutil/file_cleanup.h"
+#include "ncutil/nc_utility.h"
+#include "shell/core/pword.h"
+#include "shell/core/shared_vars.h"
+
+namespace nv {
+
+namespace {
+
+struct MainTerminal {
+    std::unique_ptr<TWorkbenchSendHost> host;
+    std::unique_ptr<TDncTerminal> terminal;
+};
+
+MainTerminal& Main() {
+    static MainTerminal* m = new MainTerminal;  // lives for the run, as the program's windows do
+    return *m;
+}
+
+}  // namespace
+
+void RunSilentFileCleanup(TUiCustomEditor& editor) {
+    const TZVXSetupDlg& s = ZVXSetupDlg();
+    FileCleanup(editor, nullptr, CleanupOptionsFrom(s.Controls().Utility.FcOpt), ConventionsFromSetup(s));
+}
+
+void TWorkbenchSendHost::RunFileCleanup() {
+    if (TEditorWindowModel* w = bench_.ActiveWindow()) RunSilentFileCleanup(w->Editor());
+}
+
+void TWorkbenchSendHost::LogActivity(const std::string& text) { PwordForm().LogActivity(text); }
+
+TDncTerminal* MainDncTerminal() { return Main().terminal.get(); }
+
+void RegisterDncCommands(TCommandRegistry& r, TWorkbench& bench) {
+    TCommand go;
+    go.Id = "dnc.go";
+    go.Menu = "&DNC";
+    go.Caption = "&Go";
+    if (const TCommand* placeholder = r.Find("dnc.go")) go.Buttons = placeholder->Buttons;
+    go.Road.Right = urDncTransfers;
+    go.Road.FailureLog = "Failed Attempt to Start DNC";
+    go.Road.Effect = [&bench] {
+        MainTerminal& m = Main();
+        if (m.terminal && m.terminal->Visible()) {
+            m.terminal->Show();
+            return;
+        }
+        PwordForm().LogActivity("DNC Terminal: Machine Name [" + CurrentMachine + "]");
+        if (!m.terminal) {
+            m.host = std::make_unique<TWorkbenchSendHost>(bench);
+            m.terminal = std::make_unique<TDncTerminal>(nullptr, *m.host);
+            m.terminal->OnProgramReceived = [&bench](const std::string& file, bool complete) {
+                bench.OpenReceivedProgram(file, complete);
+            };
+        }
+        m.terminal->ShowTerminal();
+    };
+    r.Register(std::move(go));
+}
+
+}  // namespace nv
