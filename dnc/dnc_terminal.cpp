@@ -27,10 +27,6 @@ namespace {
 constexpr int kHelpContext = 10095;
 const char* const kReady = "Ready, On Line ...";
 
-std::string TapeFilter(const std::string& ext) {
-    return "Tape files (*." + ext + ")|*." + ext + "|Text Files (*.txt)|*.txt|All files (*.*)|*.*";
-}
-
 }  // namespace
 
 TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
@@ -318,7 +314,7 @@ std::string TDncTerminal::ChooseReceiveFile() {
         std::string folder = (FirstReceiveFolderUse || c.CBForceUpload) ? c.DirUPL : std::string();
         FirstReceiveFolderUse = false;
         std::string file;
-        if (!SaveFileDialog("Save As", folder, TapeFilter(c.Defext), c.Defext, "", file)) return "";
+        if (!SaveFileDialog("Save As", folder, TapeFileFilter(c.Defext), c.Defext, "", file)) return "";
         if (!FileExists(file)) return file;
         int a = MessageDlg("Do you really want to overwrite " + file + "?", MsgDlgType::mtConfirmation, mbYesNoCancel);
         if (a == mrCancel) return "";
@@ -340,7 +336,7 @@ void TDncTerminal::ReceiveClick(int tag) {
         FirstReceiveFolderUse = false;
         std::vector<std::string> files;
         std::string dest;
-        if (OpenFilesDialog("Open", folder, TapeFilter(c.Defext), c.Defext, true, files) && !files.empty() &&
+        if (OpenFilesDialog("Open", folder, TapeFileFilter(c.Defext), c.Defext, true, files) && !files.empty() &&
             DirectFolder("Select Folder for Downloading", c.DirDNL, dest))
             CopyFilesToFolder(files, dest, "DNC Direct File Transfer Receive", *this);
         meter_->SetVisible(true);

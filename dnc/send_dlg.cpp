@@ -19,11 +19,11 @@ namespace {
 
 constexpr int kHelpContext = 115;
 
-std::string TapeFilter(const std::string& ext) {
+}  // namespace
+
+std::string TapeFileFilter(const std::string& ext) {
     return "Tape files (*." + ext + ")|*." + ext + "|Text Files (*.txt)|*.txt|All files (*.*)|*.*";
 }
-
-}  // namespace
 
 TSendDlg::TSendDlg(TComponent* owner, TSendDlgHost& host) : TForm(owner), host_(host), rec_(DefaultMachComRec()) {
     SetCaption("Select What To Send to CNC");
@@ -125,7 +125,7 @@ bool TSendDlg::BuildSendFile(int mode, const std::string& fileName) {
             std::string folder = (FirstSendFolderUse || c.CBforceDownload) ? c.DirDNL : std::string();
             FirstSendFolderUse = false;
             std::vector<std::string> files;
-            if (!OpenFilesDialog("Open", folder, TapeFilter(c.Defext), c.Defext, true, files) || files.empty())
+            if (!OpenFilesDialog("Open", folder, TapeFileFilter(c.Defext), c.Defext, true, files) || files.empty())
                 return false;
             if (files.size() > 1) {
                 // The terminal sends each of them as stored.

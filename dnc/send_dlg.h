@@ -19,6 +19,10 @@ class TRadioButton;
 class TStaticText;
 }  // namespace platform
 
+// The file dialogs' filter of the DNC: tape files of the default extension,
+// text files, all files.
+std::string TapeFileFilter(const std::string& ext);
+
 // What the dialog needs of the editor windows.
 class TSendDlgHost {
 public:

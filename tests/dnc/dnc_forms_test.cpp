@@ -12,6 +12,7 @@
 
 #include "comm/sio_util.h"
 #include "core/workbench_env.h"
+#include "dnc/core/line_reader.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/dnc_terminal.h"
 #include "dnc/send_dlg.h"
@@ -194,29 +195,9 @@ struct DncWindows : ::testing::Test {
         platform::SetSerialCommonFolder("");
         env.reset();
     }
-    void StartReader() {
-        reader = std::thread([this] {
-            char buf[4096];
-            while (!stop) {
-                ssize_t n = ::read(hold, buf, sizeof buf);
-                if (n > 0) {
-                    std::lock_guard<std::mutex> l(mu);
-                    captured.append(buf, size_t(n));
-                } else {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            }
-        });
-    }
-    void StopReader() {
-        stop = true;
-        if (reader.joinable()) reader.join();
-        stop = false;
-    }
-    std::string Captured() {
-        std::lock_guard<std::mutex> l(mu);
-        return captured;
-    }
+    void StartReader() { reader.Start(hold); }
+    void StopReader() { reader.Stop(); }
+    std::string Captured() { return reader.Captured(); }
     // Runs the message loop until done or the time is up.
     bool RunUntil(const std::function<bool()>& done, int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -238,10 +219,7 @@ struct DncWindows : ::testing::Test {
     std::unique_ptr<test::SocatPtyPair> pair;
     std::unique_ptr<TMainForm> form;
     int hold = -1, holdA = -1;
-    std::thread reader;
-    std::atomic<bool> stop{false};
-    std::mutex mu;
-    std::string captured;
+    test::LineReader reader;
     std::vector<std::string> boxes;
 };
 

@@ -13,6 +13,7 @@
 
 #include "../../comm/fake_port.h"
 #include "../../comm/spawned_peer.h"
+#include "line_reader.h"
 #include "../../platform/serial/socat_pty_pair.h"
 #include "comm/sio_util.h"
 #include "dnc/core/direct_transfer.h"
@@ -118,34 +119,15 @@ protected:
         platform::SetSerialCommonFolder("");
     }
     // The peer reads on its own thread, as a machine on its own line would.
-    void StartReader() {
-        reader = std::thread([this] {
-            char buf[4096];
-            while (!stopReader) {
-                ssize_t n = ::read(hold, buf, sizeof buf);
-                if (n > 0) {
-                    std::lock_guard<std::mutex> l(mu);
-                    captured.append(buf, size_t(n));
-                } else {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            }
-        });
-    }
-    void StopReader() {
-        stopReader = true;
-        if (reader.joinable()) reader.join();
-    }
-    std::string Take() {
-        std::lock_guard<std::mutex> l(mu);
-        return std::exchange(captured, std::string());
-    }
+    void StartReader() { reader.Start(hold); }
+    void StopReader() { reader.Stop(); }
+    std::string Take() { return reader.Take(); }
     // Runs the user-interface queue for ms and returns what the peer read.
     std::string Drain(int ms) {
-        bool own = !reader.joinable();
+        bool own = !reader.Running();
         if (own) StartReader();
         ui.ui.RunUntil([] { return false; }, ms);
-        if (own) StopReader(), stopReader = false;
+        if (own) StopReader();
         return Take();
     }
 
@@ -153,10 +135,7 @@ protected:
     TempDir dir;
     std::unique_ptr<SocatPtyPair> pair;
     int hold = -1, holdA = -1;
-    std::thread reader;
-    std::atomic<bool> stopReader{false};
-    std::mutex mu;
-    std::string captured;
+    test::LineReader reader;
     TSioComPort port;
     TSioProtocol proto;
     RecordingHost host;
@@ -188,7 +167,6 @@ TEST_F(DncLine, AProgramGoesOutInEveryTapeCodeAsTheOracleComputesIt) {
         std::string got;
         for (int i = 0; i < 200 && got.size() < expect.size(); ++i) got += Drain(10);
         StopReader();
-        stopReader = false;
         EXPECT_EQ(result, 0);
         ASSERT_EQ(got.size(), expect.size());
         EXPECT_TRUE(got == expect);
