@@ -17,9 +17,14 @@ struct MainTerminal {
     std::unique_ptr<TDncTerminal> terminal;
 };
 
+// The terminal belongs to the registration of the main window's commands and
+// goes with them; the program has one main window, tests make several.
+std::weak_ptr<MainTerminal> gMain;
+
 MainTerminal& Main() {
-    static MainTerminal* m = new MainTerminal;  // lives for the run, as the program's windows do
-    return *m;
+    static MainTerminal none;
+    std::shared_ptr<MainTerminal> m = gMain.lock();
+    return m ? *m : none;
 }
 
 }  // namespace
@@ -37,7 +42,32 @@ void TWorkbenchSendHost::LogActivity(const std::string& text) { PwordForm().LogA
 
 TDncTerminal* MainDncTerminal() { return Main().terminal.get(); }
 
+namespace {
+
+TDncTerminal& MakeMainTerminal(TWorkbench& bench) {
+    MainTerminal& m = Main();
+    if (!m.terminal) {
+        m.host = std::make_unique<TWorkbenchSendHost>(bench);
+        m.terminal = std::make_unique<TDncTerminal>(nullptr, *m.host);
+        m.terminal->OnProgramReceived = [&bench](const std::string& file, bool complete) {
+            bench.OpenReceivedProgram(file, complete);
+        };
+    }
+    return *m.terminal;
+}
+
+}  // namespace
+
+bool RunMainRemoteTerminal(TWorkbench& bench) {
+    TDncTerminal& t = MakeMainTerminal(bench);
+    t.ShowTerminal();
+    t.StartClick();
+    return true;
+}
+
 void RegisterDncCommands(TCommandRegistry& r, TWorkbench& bench) {
+    auto owned = std::make_shared<MainTerminal>();
+    gMain = owned;
     TCommand go;
     go.Id = "dnc.go";
     go.Menu = "&DNC";
@@ -45,21 +75,14 @@ void RegisterDncCommands(TCommandRegistry& r, TWorkbench& bench) {
     if (const TCommand* placeholder = r.Find("dnc.go")) go.Buttons = placeholder->Buttons;
     go.Road.Right = urDncTransfers;
     go.Road.FailureLog = "Failed Attempt to Start DNC";
-    go.Road.Effect = [&bench] {
+    go.Road.Effect = [&bench, owned] {
         MainTerminal& m = Main();
         if (m.terminal && m.terminal->Visible()) {
             m.terminal->Show();
             return;
         }
         PwordForm().LogActivity("DNC Terminal: Machine Name [" + CurrentMachine + "]");
-        if (!m.terminal) {
-            m.host = std::make_unique<TWorkbenchSendHost>(bench);
-            m.terminal = std::make_unique<TDncTerminal>(nullptr, *m.host);
-            m.terminal->OnProgramReceived = [&bench](const std::string& file, bool complete) {
-                bench.OpenReceivedProgram(file, complete);
-            };
-        }
-        m.terminal->ShowTerminal();
+        MakeMainTerminal(bench).ShowTerminal();
     };
     r.Register(std::move(go));
 }

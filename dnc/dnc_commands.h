@@ -29,6 +29,10 @@ void RunSilentFileCleanup(TUiCustomEditor& editor);
 
 void RegisterDncCommands(TCommandRegistry& registry, TWorkbench& bench);
 
+// The program started for a remote machine: the main window's terminal,
+// minimised, serving the machine's requests until its remote mode ends.
+bool RunMainRemoteTerminal(TWorkbench& bench);
+
 // The main window's terminal (made on first use); null before.
 TDncTerminal* MainDncTerminal();
 

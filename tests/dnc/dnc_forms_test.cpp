@@ -20,12 +20,14 @@
 #include "main_form_driving.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/static_text.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
+#include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
 #include "shell/mdi_child.h"
@@ -339,6 +341,50 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_FALSE(visible);
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
+}
+
+TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
+    ASSERT_TRUE(pair->Ready());
+    ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));
+    test::WriteFile(dir.File("dl/PART1.TAP"), "G01 X1.\r\n");
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
+                    "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
+                    "TCODE=2\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\nDTYPE=3\r\n"
+                    "RMTSDELAY=0\r\nRMTRDELAY=0\r\nRMTDDELAY=0\r\nDEFDNL=" + dir.File("dl") + "\r\nDEFUPL=" +
+                        dir.File("dl") + "\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    App().ProcessMessages();
+    ASSERT_TRUE(form->Run("dnc.go"));
+    TDncTerminal* term = MainDncTerminal();
+    ASSERT_NE(term, nullptr);
+    EXPECT_TRUE(term->StartButton().ControlVisible());
+    EXPECT_EQ(term->Caption(), "REMOTE DNC MODE");
+    // The machine asks, reads the answer, and the operator ends remote mode.
+    std::string got;
+    std::thread machine([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(MSG HELLO)", 11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(SND PART1)", 11);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        char buf[256];
+        while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
+            ssize_t n = ::read(hold, buf, sizeof buf);
+            if (n > 0) got.append(buf, size_t(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        platform::CurrentUiDispatcher().Post([term] { term->DoneButton().Click(); });
+    });
+    term->StartButton().Click();  // returns when Done ends remote mode
+    machine.join();
+    EXPECT_EQ(got, "G01 X1.\r\n");
+    EXPECT_FALSE(term->RemoteRunning());
+    ASSERT_EQ(term->Messages().size(), 1u);
+    EXPECT_NE(term->Messages()[0].find(": HELLO"), std::string::npos);
+    EXPECT_NE(env->Log().find("Remote Command \"Send\", Machine [MILL]"), std::string::npos);
 }
 
 }  // namespace
