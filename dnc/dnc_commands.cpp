@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dnc/dnc_server_dlg.h"
 #include "machine/core/setup_store.h"
 #include "ncutil/file_cleanup.h"
 #include "ncutil/nc_utility.h"
@@ -15,6 +16,7 @@ namespace {
 struct MainTerminal {
     std::unique_ptr<TWorkbenchSendHost> host;
     std::unique_ptr<TDncTerminal> terminal;
+    std::unique_ptr<TDncServerDlg> server;
 };
 
 // The terminal belongs to the registration of the main window's commands and
@@ -85,6 +87,18 @@ void RegisterDncCommands(TCommandRegistry& r, TWorkbench& bench) {
         MakeMainTerminal(bench).ShowTerminal();
     };
     r.Register(std::move(go));
+
+    TCommand server;
+    server.Id = "dnc.server";
+    server.Menu = "&DNC";
+    server.Caption = "DNC Server";
+    server.Run = [&bench, owned] {
+        if (!owned->server) owned->server = std::make_unique<TDncServerDlg>(bench);
+        owned->server->Execute();
+    };
+    r.Register(std::move(server));
 }
+
+TDncServerDlg* MainDncServer() { return Main().server.get(); }
 
 }  // namespace nv

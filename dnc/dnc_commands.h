@@ -33,6 +33,10 @@ void RegisterDncCommands(TCommandRegistry& registry, TWorkbench& bench);
 // minimised, serving the machine's requests until its remote mode ends.
 bool RunMainRemoteTerminal(TWorkbench& bench);
 
+class TDncServerDlg;
+// The DNC server dialog of the main window (made on first use); null before.
+TDncServerDlg* MainDncServer();
+
 // The main window's terminal (made on first use); null before.
 TDncTerminal* MainDncTerminal();
 

@@ -14,9 +14,11 @@
 #include "core/workbench_env.h"
 #include "dnc/core/line_reader.h"
 #include "dnc/dnc_commands.h"
+#include "dnc/dnc_server_dlg.h"
 #include "dnc/dnc_terminal.h"
 #include "dnc/send_dlg.h"
 #include "machine/core/setup_store.h"
+#include "controls/misc/bound_dialog.h"
 #include "main_form_driving.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
@@ -385,6 +387,60 @@ TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_EQ(term->Messages().size(), 1u);
     EXPECT_NE(term->Messages()[0].find(": HELLO"), std::string::npos);
     EXPECT_NE(env->Log().find("Remote Command \"Send\", Machine [MILL]"), std::string::npos);
+}
+
+TEST(DncServerMachines, SlotsAndMarksOfTheMachinesFile) {
+    test::TempDir dir;
+    std::string ini = dir.File("WPOSTS.INI");
+    // Without Number the first 25 slots count.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine2=Not Used\r\nMachine25=LAST\r\n"
+                         "Machine26=BEYOND\r\nDNCMachine25=1\r\n");
+    std::vector<TDncServerMachine> m = ReadDncServerMachines(ini);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].Name, "MILL");
+    EXPECT_FALSE(m[0].Marked);
+    EXPECT_EQ(m[1].Slot, 25);
+    EXPECT_TRUE(m[1].Marked);
+    m[0].Marked = true;
+    m[1].Marked = false;
+    // A machine renamed in the file meanwhile is not found: nothing is written for it.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine25=RENAMED\r\nDNCMachine25=1\r\n");
+    WriteDncServerMarks(ini, m);
+    std::vector<TDncServerMachine> after = ReadDncServerMachines(ini);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].Marked);
+    EXPECT_TRUE(after[1].Marked);
+}
+
+TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=3\r\nMACHINE1=MILL\r\nMACHINE2=Not Used\r\nMACHINE3=LATHE\r\n"
+                    "DNCMACHINE1=1\r\nDNCMACHINE3=1\r\n[MILL]\r\nPORT=5\r\n[LATHE]\r\nPORT=5\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    TWorkbench& bench = form->Workbench();
+    bench.LoadMachineNames();
+    TEditorWindowModel* mine = bench.OpenEditorChild("MY DNC-NOTES", true);
+    ASSERT_NE(mine, nullptr);
+    std::vector<std::string> opened, left;
+    std::vector<int> modes;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Start DNC Windows"));
+        for (TEditorWindowModel* w : MainDncServer()->OpenWindows()) {
+            opened.push_back(w->Caption() + "/" + w->MachineName());
+            modes.push_back(w->Mode());
+        }
+        d.ClickButton(d.FindControl("Close DNC Windows"));
+        for (const auto& w : bench.Windows()) left.push_back(w->Caption());
+        d.ClickButton(d.FindControl("OK"));
+    });
+    EXPECT_TRUE(form->Run("dnc.server"));
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
+    EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});
+    EXPECT_NE(env->Log().find("DNC Server Started"), std::string::npos);
+    EXPECT_NE(env->Log().find("DNC Server Shutdown"), std::string::npos);
 }
 
 }  // namespace
