@@ -348,10 +348,18 @@ bool DncLink::StartReceive(const std::string& target) {
         host_.Status("Ready, On Line ...");
         return false;
     }
+    if (!BeginReceive(target)) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    return true;
+}
+
+bool DncLink::BeginReceive(const std::string& target) {
     if (current_.XonWaitReceive == 1 && !WaitForData()) {
+        if (!part_.empty()) platform::DeleteFile(part_);
         if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
         staging_.clear();
-        host_.Status("Ready, On Line ...");
         return false;
     }
     target_ = target;
@@ -364,18 +372,7 @@ bool DncLink::StartReceive(const std::string& target) {
 bool DncLink::StartRemoteReceive(const std::string& target) {
     if (busy_ || !port_.Open()) return false;
     ConfigureProtocol(false);
-    if (!PrepareReceive(target, true)) return false;
-    if (current_.XonWaitReceive == 1 && !WaitForData()) {
-        if (!part_.empty()) platform::DeleteFile(part_);
-        if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
-        staging_.clear();
-        return false;
-    }
-    target_ = target;
-    receiving_ = true;
-    busy_ = true;
-    proto_.StartReceive();
-    return true;
+    return PrepareReceive(target, true) && BeginReceive(target);
 }
 
 bool DncLink::StartRemoteSend(const std::string& bodyFile) {

@@ -130,6 +130,9 @@ private:
     void Finished(int code);
     // The protocol set up to receive into part_ (or the staging folder).
     bool PrepareReceive(const std::string& target, bool exclusivePart);
+    // The first-character wait (when the settings ask for it), then the
+    // receive; false with the prepared file removed when the wait stopped.
+    bool BeginReceive(const std::string& target);
     // What the machine settings ask of RTS once a transfer ended.
     void HoldAndDropRts();
     // The received file of a name-carrying protocol, out of its staging
