@@ -29,6 +29,14 @@ void RunSilentFileCleanup(TUiCustomEditor& editor);
 
 void RegisterDncCommands(TCommandRegistry& registry, TWorkbench& bench);
 
+// The program started for a remote machine: the main window's terminal,
+// minimised, serving the machine's requests until its remote mode ends.
+bool RunMainRemoteTerminal(TWorkbench& bench);
+
+class TDncServerDlg;
+// The DNC server dialog of the main window (made on first use); null before.
+TDncServerDlg* MainDncServer();
+
 // The main window's terminal (made on first use); null before.
 TDncTerminal* MainDncTerminal();
 

@@ -4,6 +4,7 @@
 #include "dnc/core/direct_transfer.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/files.h"
+#include "platform/base/datetime.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/button.h"
@@ -68,8 +69,10 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     cancel_->OnClick = [this] { CancelClick(); };
     start_ = new TButton(this, this, "&Start");
     start_->SetBounds(370, 6, 60, 24);
+    start_->OnClick = [this] { StartClick(); };
     done_ = new TButton(this, this, "&Done");
     done_->SetBounds(370, 34, 60, 24);
+    done_->OnClick = [this] { DoneClick(); };
     shutdown_ = new TCheckBox(this, this, "Start Shut Down ");
     shutdown_->SetBounds(436, 38, 120, 20);
     help_ = new TButton(this, this, "?");
@@ -215,7 +218,19 @@ void TDncTerminal::FormShow() {
     const MachComRec& rec = link_->CurrentRecord();
     if (rec.DeviceType == 4) statusLine_->SetCaption("Direct File Transfer");
     SetStat(kReady);
-    SetCaption(std::string(EditionName) + " -- DNC TERMINAL");
+    bool remoteDevice = rec.DeviceType >= 1 && rec.DeviceType <= 3;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, msglab_, msgbox_})
+        c->SetVisible(remoteDevice);
+    start_->SetEnabled(remoteDevice);
+    done_->SetEnabled(remoteDevice);
+    shutdown_->SetVisible(false);
+    shutdown_->SetChecked(false);
+    if (remoteDevice) {
+        SetStat("Remote Mode ...");
+        SetCaption("REMOTE DNC MODE");
+    } else {
+        SetCaption(std::string(EditionName) + " -- DNC TERMINAL");
+    }
     bool embedded = link_->Embedded();
     singleSend_->SetVisible(embedded && rec.DeviceType != 4);
     receive_->SetVisible(embedded && rec.DeviceType != 4);
@@ -237,6 +252,7 @@ void TDncTerminal::DeleteTempFiles() {
 
 bool TDncTerminal::CloseQuery() {
     if (proto_.InProgress()) return false;
+    if (remoteRunning_ && !CncRemoteMode) return false;
     link_->SetPortOpen(false);
     return true;
 }
@@ -305,6 +321,63 @@ void TDncTerminal::SendSelect() {
     if (link_->StartSend(tempSend_, sendDlg_->SourceName())) SetTransferButtons(false);
     else SetStat(kReady);
 }
+
+// ---- remote requests
+
+void TDncTerminal::StartClick() {
+    const MachComRec& rec = link_->CurrentRecord();
+    if (remoteRunning_ || rec.DeviceType < 1 || rec.DeviceType > 3) return;
+    done_->SetEnabled(false);
+    start_->SetEnabled(false);
+    if (rec.DeviceType != 3) return;
+    done_->SetEnabled(true);
+    SetCaption("REMOTE DNC (CNC) MODE");
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    TRemoteSettings rs;
+    rs.Folders.Download = c.DirDNL;
+    rs.Folders.Upload = c.DirUPL;
+    rs.Folders.DefaultExt = c.Defext.empty() ? "TAP" : c.Defext;
+    rs.Folders.AllowOverwrite = rec.RemoteOverwrite == 1;
+    rs.CmtStart = c.CmtStart;
+    rs.CmtEnd = c.CmtEnd;
+    rs.Body.TapeCode = rec.TapeCode;
+    rs.Body.StripLfs = c.CBStripLfs;
+    rs.Body.StripBlanks = c.CBStripBlanks;
+    rs.Body.LineCommentChar = LineCommentChar;
+    rs.BodyFile = tempBody_;
+    remote_ = std::make_unique<TRemoteServer>(*link_, port_, *this);
+    remote_->SetSettings(rs);
+    remote_->TimeText = [] { return FormatDateTime("hh:nn:ss", Now()); };
+    remote_->OnMessage = [this](const std::string& line) {
+        std::vector<std::string> items = msgbox_->Items();
+        items.push_back(line);
+        msgbox_->SetItems(items);
+        msgbox_->SetItemIndex(static_cast<int>(items.size()) - 1);
+    };
+    link_->SetEmbedded(false);
+    remote_->Start();
+    remoteRunning_ = remote_->Running();
+    SetTransferButtons(false);
+    while (remoteRunning_) {
+        DelayTicks(1, true);
+        remote_->Poll();
+        if (shutdown_->Checked()) remoteRunning_ = false;
+    }
+    remote_->Stop();
+    remote_.reset();
+    done_->SetEnabled(true);
+    start_->SetEnabled(true);
+    SetTransferButtons(true);
+    SetStat(kReady);
+}
+
+void TDncTerminal::DoneClick() {
+    remoteRunning_ = false;
+    shutdown_->SetChecked(true);
+    Hide();
+}
+
+std::vector<std::string> TDncTerminal::Messages() const { return msgbox_->Items(); }
 
 // ---- receive
 

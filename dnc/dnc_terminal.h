@@ -14,6 +14,7 @@
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
 #include "dnc/core/dnc_link.h"
+#include "dnc/core/remote_server.h"
 #include "dnc/send_dlg.h"
 #include "dnc/xon_wait_form.h"
 #include "platform/gui/component.h"
@@ -60,6 +61,14 @@ public:
     void ReceiveClick(int tag);
     void CancelClick();
     void SetTransferButtons(bool enabled);
+    // "&Start" of a remote machine (device type 3): serves the machine's
+    // requests until "&Done"; returns when remote mode ends.
+    void StartClick();
+    void DoneClick();
+    bool RemoteRunning() const { return remoteRunning_; }
+    TRemoteServer* RemoteServer() { return remote_.get(); }
+    // The remote messages' list.
+    std::vector<std::string> Messages() const;
 
     // A received program (complete), or the text of a receive that failed
     // (incomplete), for a new editor window; the file is the terminal's.
@@ -97,6 +106,8 @@ public:
     platform::TButton& ReceiveButton() { return *receive_; }
     platform::TButton& ReceiveFileButton() { return *receiveFile_; }
     platform::TButton& CancelButton() { return *cancel_; }
+    platform::TButton& StartButton() { return *start_; }
+    platform::TButton& DoneButton() { return *done_; }
     void SetVerboseMode(bool on) { verbose_ = on; }
 
 private:
@@ -118,6 +129,8 @@ private:
     TSendDlg* sendDlg_;
     std::string tempSend_, tempBody_;
     int receiveTag_ = -1;
+    std::unique_ptr<TRemoteServer> remote_;
+    bool remoteRunning_ = false;
     bool verbose_ = false;
 
     platform::TStaticText* statusLine_;

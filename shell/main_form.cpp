@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
@@ -347,6 +348,8 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
 }
 
 void TMainForm::WindowClosing(TEditorWindowModel&) {}
+
+bool TMainForm::RunRemoteTerminal() { return RunMainRemoteTerminal(bench_); }
 
 void TMainForm::ActiveWindowChanged(TEditorWindowModel* window) {
     if (auto* c = static_cast<TMDIChild*>(window)) {

@@ -293,6 +293,46 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
     return true;
 }
 
+bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
+    // The tape arrives in a file of its own and replaces the target only
+    // when it came whole: a cut-off receive leaves the old program alone.
+    // A protocol that carries the sender's file name writes into a staging
+    // folder of its own (the engine keeps the name inside it); whatever the
+    // sender called the program, it becomes the target.
+    partial_.clear();
+    staging_.clear();
+    part_.clear();
+    if (CarriesSenderName(proto_.ProtocolType())) {
+        staging_ = target + ".part.d";
+        for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
+        if (!platform::ForceDirectories(staging_)) {
+            host_.ShowError("Cannot create the folder [" + staging_ + "] for the received file");
+            staging_.clear();
+            return false;
+        }
+        proto_.SetHonorDirectory(false);
+        proto_.SetDestinationDirectory(staging_);
+        proto_.SetFileName("");
+        return true;
+    }
+    if (exclusivePart) {
+        part_ = platform::CreateTempFile(platform::ExtractFileName(target) + ".", ".part",
+                                         platform::ExtractFileDir(target));
+        if (part_.empty()) {
+            host_.ShowError("Cannot create a file for the received program beside [" + target + "]");
+            return false;
+        }
+    } else {
+        part_ = target + ".part";
+        platform::DeleteFile(part_);
+    }
+    // The file is ours, made for this receive: the engine writes into it
+    // rather than around it.
+    proto_.SetWriteFailAction(wfWriteAnyway);
+    proto_.SetFileName(part_);
+    return true;
+}
+
 bool DncLink::StartReceive(const std::string& target) {
     if (busy_) return false;
     host_.Status("Receiving 0 Bytes");
@@ -303,40 +343,46 @@ bool DncLink::StartReceive(const std::string& target) {
     host_.LogActivity("DNC Receive File [" + target + "]");
     ConfigureProtocol(false);
     SendControlString(current_.RecvStart);
-    // The tape arrives in a file of its own and replaces the target only
-    // when it came whole: a cut-off receive leaves the old program alone.
-    // A protocol that carries the sender's file name writes into a staging
-    // folder of its own (the engine keeps the name inside it); whatever the
-    // sender called the program, it becomes the target.
-    partial_.clear();
-    platform::DeleteFile(target + ".part");
-    staging_.clear();
-    if (CarriesSenderName(proto_.ProtocolType())) {
-        staging_ = target + ".part.d";
-        for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
-        if (!platform::ForceDirectories(staging_)) {
-            host_.ShowError("Cannot create the folder [" + staging_ + "] for the received file");
-            staging_.clear();
-            SetPortOpen(false);
-            host_.Status("Ready, On Line ...");
-            return false;
-        }
-        proto_.SetHonorDirectory(false);
-        proto_.SetDestinationDirectory(staging_);
-        proto_.SetFileName("");
-    } else {
-        proto_.SetFileName(target + ".part");
+    if (!PrepareReceive(target, false)) {
+        SetPortOpen(false);
+        host_.Status("Ready, On Line ...");
+        return false;
     }
+    if (!BeginReceive(target)) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    return true;
+}
+
+bool DncLink::BeginReceive(const std::string& target) {
     if (current_.XonWaitReceive == 1 && !WaitForData()) {
+        if (!part_.empty()) platform::DeleteFile(part_);
         if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
         staging_.clear();
-        host_.Status("Ready, On Line ...");
         return false;
     }
     target_ = target;
     receiving_ = true;
     busy_ = true;
     proto_.StartReceive();
+    return true;
+}
+
+bool DncLink::StartRemoteReceive(const std::string& target) {
+    if (busy_ || !port_.Open()) return false;
+    ConfigureProtocol(false);
+    return PrepareReceive(target, true) && BeginReceive(target);
+}
+
+bool DncLink::StartRemoteSend(const std::string& bodyFile) {
+    if (busy_ || !port_.Open()) return false;
+    ConfigureProtocol(true);
+    proto_.SetFileMask(bodyFile);
+    if (current_.XonWaitSend == 1 && !WaitForXon()) return false;
+    receiving_ = false;
+    busy_ = true;
+    proto_.StartTransmit();
     return true;
 }
 
@@ -439,7 +485,7 @@ void DncLink::Finished(int code) {
         host_.ShowInfo("Down/Up Load Successful");
     if (receive) {
         SendControlString(current_.RecvEnd);
-        std::string part = staging_.empty() ? target_ + ".part" : TakeStagedFile();
+        std::string part = staging_.empty() ? part_ : TakeStagedFile();
         std::string err;
         if (code == 0 && part.empty()) {
             err = "Nothing was received";
@@ -468,7 +514,7 @@ void DncLink::Finished(int code) {
         lastResult_ = code;
     }
     HoldAndDropRts();
-    if (embedded_) SetPortOpen(false);
+    if (embedded_ && !remote_) SetPortOpen(false);
     host_.Status("Ready, On Line");
     if (!inFiles_) busy_ = false;
     receiving_ = false;

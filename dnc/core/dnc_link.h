@@ -92,6 +92,15 @@ public:
     bool StartSend(const std::string& sendFile, const std::string& sourceName);
     // Starts a receive into target. The end comes through OnFinished.
     bool StartReceive(const std::string& target);
+    // Remote requests: the port stays open between transfers (the machine
+    // keeps talking), no start strings are sent and nothing is reopened.
+    void SetRemoteMode(bool on) { remote_ = on; }
+    bool RemoteMode() const { return remote_; }
+    // Sends a converted body on the open port.
+    bool StartRemoteSend(const std::string& bodyFile);
+    // Receives on the open port into a new file of its own (created
+    // exclusively beside the target), renamed over the target when whole.
+    bool StartRemoteReceive(const std::string& target);
     // Sends chosen files one after another as they are stored (no start or
     // end strings, no conversion), from the last to the first, each on a
     // freshly opened port. Stops at a file that failed or was cancelled;
@@ -119,6 +128,11 @@ public:
 
 private:
     void Finished(int code);
+    // The protocol set up to receive into part_ (or the staging folder).
+    bool PrepareReceive(const std::string& target, bool exclusivePart);
+    // The first-character wait (when the settings ask for it), then the
+    // receive; false with the prepared file removed when the wait stopped.
+    bool BeginReceive(const std::string& target);
     // What the machine settings ask of RTS once a transfer ended.
     void HoldAndDropRts();
     // The received file of a name-carrying protocol, out of its staging
@@ -134,6 +148,8 @@ private:
     bool busy_ = false;
     bool receiving_ = false;
     bool embedded_ = true;
+    bool remote_ = false;
+    std::string part_;  // the file a receive lands in
     bool inFiles_ = false;
     int finishCount_ = 0;
     std::string target_;

@@ -14,18 +14,22 @@
 #include "core/workbench_env.h"
 #include "dnc/core/line_reader.h"
 #include "dnc/dnc_commands.h"
+#include "dnc/dnc_server_dlg.h"
 #include "dnc/dnc_terminal.h"
 #include "dnc/send_dlg.h"
 #include "machine/core/setup_store.h"
+#include "controls/misc/bound_dialog.h"
 #include "main_form_driving.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/static_text.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
+#include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
 #include "shell/mdi_child.h"
@@ -339,6 +343,104 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_FALSE(visible);
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
+}
+
+TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
+    ASSERT_TRUE(pair->Ready());
+    ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));
+    test::WriteFile(dir.File("dl/PART1.TAP"), "G01 X1.\r\n");
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
+                    "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
+                    "TCODE=2\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\nDTYPE=3\r\n"
+                    "RMTSDELAY=0\r\nRMTRDELAY=0\r\nRMTDDELAY=0\r\nDEFDNL=" + dir.File("dl") + "\r\nDEFUPL=" +
+                        dir.File("dl") + "\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    App().ProcessMessages();
+    ASSERT_TRUE(form->Run("dnc.go"));
+    TDncTerminal* term = MainDncTerminal();
+    ASSERT_NE(term, nullptr);
+    EXPECT_TRUE(term->StartButton().ControlVisible());
+    EXPECT_EQ(term->Caption(), "REMOTE DNC MODE");
+    // The machine asks, reads the answer, and the operator ends remote mode.
+    std::string got;
+    std::thread machine([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(MSG HELLO)", 11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(SND PART1)", 11);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        char buf[256];
+        while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
+            ssize_t n = ::read(hold, buf, sizeof buf);
+            if (n > 0) got.append(buf, size_t(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        platform::CurrentUiDispatcher().Post([term] { term->DoneButton().Click(); });
+    });
+    term->StartButton().Click();  // returns when Done ends remote mode
+    machine.join();
+    EXPECT_EQ(got, "G01 X1.\r\n");
+    EXPECT_FALSE(term->RemoteRunning());
+    ASSERT_EQ(term->Messages().size(), 1u);
+    EXPECT_NE(term->Messages()[0].find(": HELLO"), std::string::npos);
+    EXPECT_NE(env->Log().find("Remote Command \"Send\", Machine [MILL]"), std::string::npos);
+}
+
+TEST(DncServerMachines, SlotsAndMarksOfTheMachinesFile) {
+    test::TempDir dir;
+    std::string ini = dir.File("WPOSTS.INI");
+    // Without Number the first 25 slots count.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine2=Not Used\r\nMachine25=LAST\r\n"
+                         "Machine26=BEYOND\r\nDNCMachine25=1\r\n");
+    std::vector<TDncServerMachine> m = ReadDncServerMachines(ini);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].Name, "MILL");
+    EXPECT_FALSE(m[0].Marked);
+    EXPECT_EQ(m[1].Slot, 25);
+    EXPECT_TRUE(m[1].Marked);
+    m[0].Marked = true;
+    m[1].Marked = false;
+    // A machine renamed in the file meanwhile is not found: nothing is written for it.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine25=RENAMED\r\nDNCMachine25=1\r\n");
+    WriteDncServerMarks(ini, m);
+    std::vector<TDncServerMachine> after = ReadDncServerMachines(ini);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].Marked);
+    EXPECT_TRUE(after[1].Marked);
+}
+
+TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=3\r\nMACHINE1=MILL\r\nMACHINE2=Not Used\r\nMACHINE3=LATHE\r\n"
+                    "DNCMACHINE1=1\r\nDNCMACHINE3=1\r\n[MILL]\r\nPORT=5\r\n[LATHE]\r\nPORT=5\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    TWorkbench& bench = form->Workbench();
+    bench.LoadMachineNames();
+    TEditorWindowModel* mine = bench.OpenEditorChild("MY DNC-NOTES", true);
+    ASSERT_NE(mine, nullptr);
+    std::vector<std::string> opened, left;
+    std::vector<int> modes;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Start DNC Windows"));
+        for (TEditorWindowModel* w : MainDncServer()->OpenWindows()) {
+            opened.push_back(w->Caption() + "/" + w->MachineName());
+            modes.push_back(w->Mode());
+        }
+        d.ClickButton(d.FindControl("Close DNC Windows"));
+        for (const auto& w : bench.Windows()) left.push_back(w->Caption());
+        d.ClickButton(d.FindControl("OK"));
+    });
+    EXPECT_TRUE(form->Run("dnc.server"));
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
+    EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});
+    EXPECT_NE(env->Log().find("DNC Server Started"), std::string::npos);
+    EXPECT_NE(env->Log().find("DNC Server Shutdown"), std::string::npos);
 }
 
 }  // namespace
