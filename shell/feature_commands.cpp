@@ -1,5 +1,6 @@
 #include "shell/feature_commands.h"
 
+#include "dnc/dnc_commands.h"
 #include "dnc/terminal_commands.h"
 #include "ncutil/forms/ncutil_commands.h"
 #include "plotter/plot_commands.h"
@@ -82,6 +83,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
     RegisterTerminalCommands(r);
+    RegisterDncCommands(r, bench);
     RegisterWorkshopCommands(
         r,
         []() -> TArtWorkshop& {
