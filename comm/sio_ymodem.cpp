@@ -165,8 +165,7 @@ bool TYmodemTail::YTransmit(TProtocolRecord& p, uint32_t trigger) {
                 YState = tyGetFlName;
                 return true;
             }
-            if (c == cCan && ++CanCount >= 2) {
-                p.Status = psCancelRequested;
+            if (TakeCan(p, c)) {
                 YState = tyFinishd;
                 return true;
             }
@@ -240,8 +239,7 @@ bool TYmodemTail::YTransmit(TProtocolRecord& p, uint32_t trigger) {
                 YState = tySndFlName;
                 return true;
             }
-            if (c == cCan && ++CanCount >= 2) {
-                p.Status = psCancelRequested;
+            if (TakeCan(p, c)) {
                 YState = tyFinishd;
                 return true;
             }

@@ -30,6 +30,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <random>
 #include <string>
 #include <termios.h>
@@ -302,6 +303,17 @@ int main(int argc, char** argv) {
         if (relay.HangupDue()) {
             hungUp = true;
             break;
+        }
+    }
+    if (hungUp) {
+        // What has passed is read by the far ends before the line drops
+        // (closing the masters would discard it), for at most two seconds.
+        for (int i = 0; i < 400; ++i) {
+            int waitingA = 0, waitingB = 0;
+            ::ioctl(sa, FIONREAD, &waitingA);
+            ::ioctl(sb, FIONREAD, &waitingB);
+            if (waitingA <= 0 && waitingB <= 0) break;
+            ::usleep(5000);
         }
     }
     WriteStats(o, ab, ba, hungUp);
