@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/strings.h"
 #include "platform/base/transfer_file.h"
 
 namespace nv {
@@ -30,16 +31,6 @@ const char kHexDigits[] = "0123456789abcdef";
 
 bool IsFlowByte(int c) { return c == 0x11 || c == 0x13 || c == 0x91 || c == 0x93; }
 
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 
 // How much an option lets a sender change an existing file, least first.
 int Permissiveness(uint32_t option) {
@@ -564,7 +555,7 @@ void TZmodemTail::BuildFileInfo(TProtocolRecord& p) {
     } else {
         while (!name.empty() && name[0] == '/') name.erase(0, 1);
     }
-    std::string info = Lower(name);
+    std::string info = platform::LowerCase(name);
     info += '\0';
     info += std::to_string(p.FileSize);
     if (p.FileTimeUnix > 0) {
@@ -1005,7 +996,7 @@ bool TZmodemTail::ParseFileInfo(TProtocolRecord& p) {
     p.FileTimeUnix = HasRemoteTime ? RemoteTime : 0;
     if (HasRemoteTime) p.FileDate = platform::UnixToDosLocal(RemoteTime);
     std::replace(name.begin(), name.end(), '\\', '/');
-    if (p.UpcaseFileNames) name = Upper(name);
+    if (p.UpcaseFileNames) name = platform::UpperCase(name);
     return SetPeerReceiveName(p, name);
 }
 

@@ -17,18 +17,18 @@ namespace {
 
 using test::TransferLine;
 
-std::string RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(rng());
-    return s;
-}
+using test::RandomBytes;
 
 class NoiseLine : public TransferLine {
 protected:
     void SetUp() override {
         TransferLine::SetUp();
         for (const char* d : {"out", "peer", "in"}) platform::ForceDirectories(dir.File(d));
+    }
+    // A peer that gives up is not waited for at length.
+    void ShortWaits() {
+        proto.SetHandshakeWait(91);
+        proto.SetHandshakeRetry(5);
     }
     // Runs one transfer through a fresh relay; the relay's bit flips.
     long long Noisy(uint32_t seed, const std::vector<std::string>& args, bool transmit, const std::string& cwd) {
@@ -77,6 +77,7 @@ TEST_F(NoiseLine, XmodemAndYmodemRecoverBothWays) {
     uint32_t seed = 1;
     for (auto& c : cases) {
         proto.SetProtocolType(c.type);
+        ShortWaits();
         proto.SetFileMask(dir.File("out/PROG.NC"));
         proto.SetDestinationDirectory(dir.File("in"));
         auto prepare = [&] {
@@ -102,6 +103,7 @@ TEST_F(NoiseLine, ZmodemRecoversBothWays) {
     test::WriteFile(dir.File("out/BIG.BIN"), data);
     test::WriteFile(dir.File("peer/big.bin"), data);
     proto.SetProtocolType(ptZmodem);
+    ShortWaits();
     proto.SetDestinationDirectory(dir.File("in"));
     proto.SetFileMask(dir.File("out/BIG.BIN"));
     platform::ForceDirectories(dir.File("peer2"));

@@ -15,12 +15,7 @@ namespace {
 using test::SpawnedPeer;
 using test::TransferLine;
 
-std::string RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(rng());
-    return s;
-}
+using test::RandomBytes;
 
 class XmodemLineBase : public TransferLine {};
 class XmodemLine : public XmodemLineBase {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +26,14 @@ inline std::string NcProgram(size_t n) {
         s += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i % 500) + "." + std::to_string(i % 1000) +
              " Y-" + std::to_string((i * 7) % 300) + ".25 F" + std::to_string(100 + i % 900) + "\r\n";
     return s + "M30\r\n%\r\n";
+}
+
+// n bytes from a seeded generator: every byte value, the same for a seed.
+inline std::string RandomBytes(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng());
+    return s;
 }
 
 class TransferLine : public ::testing::Test {
