@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <random>
 
 #include "comm/sio_zmodem.h"
@@ -213,13 +215,18 @@ TEST_F(ZmodemLine, ACommandFromTheSenderIsRefusedAndNothingRuns) {
     port.SetOpen(true);
     proto.SetHandshakeWait(18);
     proto.SetHandshakeRetry(2);
+    // A tab, not a space: socat's EXEC splits its command line at spaces,
+    // while a shell on the receiving side would split at either.
     std::string pwn = dir.File("pwn");
-    RunWith({"sz", "-q", "-c", "'touch " + pwn + "'"}, false, 60000, dir.File("peer"));
+    int st = RunWith({"sz", "-q", "-c", "touch\t" + pwn}, false, 60000, dir.File("peer"));
+    EXPECT_NE(st, 0);  // the command was refused
     EXPECT_FALSE(platform::FileExists(pwn));
 }
 
 TEST_F(ZmodemLine, APeerCancellingMidTransferGivesTheCancelError) {
-    Source("peer", "big.bin", RandomBytes(30000000, 6));
+    Source("peer", "big.bin", RandomBytes(5000000, 6));
+    // About 1 MB/s, so that the transfer is surely still running.
+    UseRelay({"--cps", "1000000"});
     port.SetOpen(true);
     int64_t seen = 0;
     proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) { seen = cp.BytesTransferred(); };
@@ -229,11 +236,16 @@ TEST_F(ZmodemLine, APeerCancellingMidTransferGivesTheCancelError) {
     ASSERT_TRUE(peer.Started());
     ASSERT_TRUE(ui.ui.RunUntil([&] { return seen > 100000; }, 30000));
     // sz finishes its file when interrupted in the data phase, so the
-    // peer's cancel sequence is put on its side of the line here.
-    for (char c : std::string(8, '\x18') + std::string(8, '\b')) PeerWrite(c);
+    // peer's cancel sequence is put on its side of the line here, in one
+    // write so that the peer's own data does not come between.
+    const char cancel[] = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
+    int fd = ::open(PeerLink().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, cancel, 16), 16);
+    ::close(fd);
     ASSERT_TRUE(WaitFinish(30000));
     EXPECT_EQ(result, ecCancelRequested);
-    EXPECT_LT(platform::FileSize(dir.File("in/BIG.BIN")), 30000000);
+    EXPECT_LT(platform::FileSize(dir.File("in/BIG.BIN")), 5000000);
 }
 
 TEST_F(ZmodemLine, AStreamThatFillsTheInputRingComesWhole) {
