@@ -26,10 +26,7 @@ protected:
         for (const char* d : {"out", "peer", "in"}) platform::ForceDirectories(dir.File(d));
     }
     // A peer that gives up is not waited for at length.
-    void ShortWaits() {
-        proto.SetHandshakeWait(91);
-        proto.SetHandshakeRetry(5);
-    }
+    void ShortWaits() { proto.SetHandshakeWait(91); }
     // Runs one transfer through a fresh relay; the relay's bit flips.
     long long Noisy(uint32_t seed, const std::vector<std::string>& args, bool transmit, const std::string& cwd) {
         UseRelay({"--seed", std::to_string(seed), "--ber", "1e-4"});
