@@ -308,6 +308,8 @@ int main(int argc, char** argv) {
     if (hungUp) {
         // What has passed is read by the far ends before the line drops
         // (closing the masters would discard it), for at most two seconds.
+        // The kernel hands written bytes to the far end a moment later.
+        ::usleep(100000);
         for (int i = 0; i < 400; ++i) {
             int waitingA = 0, waitingB = 0;
             ::ioctl(sa, FIONREAD, &waitingA);
