@@ -43,7 +43,7 @@ protected:
         for (uint32_t k = 0; k < 2; ++k) {
             prepare();
             long long flips = Noisy(seed * 10 + k, args, transmit, cwd);
-            if (result == 0) {
+            if (finished && result == 0) {
                 EXPECT_GT(flips, 0) << seed;
                 check();
                 return true;

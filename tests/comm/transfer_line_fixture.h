@@ -87,6 +87,7 @@ protected:
     // is not lost.
     int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000, const std::string& cwd = "") {
         finished = false;
+        result = 1;  // a run that does not finish is never taken for the last one's result
         if (transmit) proto.StartTransmit();
         else proto.StartReceive();
         SpawnedPeer peer = Peer(args, cwd);
