@@ -1324,7 +1324,14 @@ bool TSioBaseDispatcher::FillInputRing() {
         }
         inHead_ += got;
         if (inHead_ >= kInputRingSize) inHead_ = 0;
-        if (got > 0) inFull_ = inHead_ == inTail_;
+        if (got > 0) {
+            inFull_ = inHead_ == inTail_;
+            // A whole ring of new bytes ends where the last notice was given:
+            // without this they would look like no news, and a full ring
+            // that nobody is told about is never read again.
+            std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+            if (inHead_ == lastNotified_) lastNotified_ = -1;
+        }
         return got;
     };
     if (contiguous != 0) {

@@ -431,28 +431,54 @@ void FinishReading(TProtocolRecord& p) {
 // ---------------------------------------------------------------------------
 // Writing
 
-void PrepareWriting(TProtocolRecord& p) {
-    using Mode = platform::TransferFile::CreateMode;
-    p.FileBuffer.assign(kFileBufferSize, 0);
-    p.WriteBase = 0;
+namespace {
+// Where a received file is made: the folder it is created from, the
+// sub-folders below it, the name, and the folder holding the name.
+struct ReceivePath {
+    std::string base, sub, name, dir;
+};
+
+ReceivePath SplitReceivePath(const TProtocolRecord& p) {
     // A name below the destination folder is created from there, so that the
     // sub-folders of a received path are made and never followed as links.
-    std::string base = FolderOf(p.FileName), rel = NameOf(p.FileName);
+    ReceivePath r{FolderOf(p.FileName), "", "", ""};
+    std::string rel = NameOf(p.FileName);
     std::string dest = p.DestinationDirectory;
     while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
     if (!dest.empty() && p.FileName.size() > dest.size() + 1 && p.FileName.compare(0, dest.size(), dest) == 0 &&
         p.FileName[dest.size()] == '/') {
-        std::string r = platform::SafeRelativePath(p.FileName.substr(dest.size() + 1));
-        if (!r.empty()) {
-            base = dest;
-            rel = r;
+        std::string safe = platform::SafeRelativePath(p.FileName.substr(dest.size() + 1));
+        if (!safe.empty()) {
+            r.base = dest;
+            rel = safe;
         }
     }
     size_t slash = rel.rfind('/');
-    std::string sub = slash == std::string::npos ? "" : rel.substr(0, slash + 1);
-    std::string name = rel.substr(sub.size());
-    std::string dir = Join(base, sub);
-    if (!dir.empty() && dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    r.sub = slash == std::string::npos ? "" : rel.substr(0, slash + 1);
+    r.name = rel.substr(r.sub.size());
+    r.dir = Join(r.base, r.sub);
+    if (!r.dir.empty() && r.dir.size() > 1 && r.dir.back() == '/') r.dir.pop_back();
+    return r;
+}
+}  // namespace
+
+int CreateReceiveFile(TProtocolRecord& p, platform::TransferFile::CreateMode mode) {
+    ReceivePath r = SplitReceivePath(p);
+    if (r.name.empty()) return -ecNoFilename;
+    return p.DataFile.CreateIn(r.base, r.sub + r.name, mode);
+}
+
+bool FlushFileBuffer(TProtocolRecord& p) { return FlushBuffer(p, p.LastPosition, false); }
+
+void PrepareWriting(TProtocolRecord& p) {
+    using Mode = platform::TransferFile::CreateMode;
+    p.FileBuffer.assign(kFileBufferSize, 0);
+    p.WriteBase = 0;
+    ReceivePath path = SplitReceivePath(p);
+    const std::string& base = path.base;
+    const std::string& sub = path.sub;
+    const std::string& dir = path.dir;
+    std::string name = path.name;
     auto fail = [&](int code) {
         SignalProtocolError(p, code);
         p.FileBuffer.clear();

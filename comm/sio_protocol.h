@@ -283,6 +283,12 @@ void FinishReading(TProtocolRecord& p);
 void PrepareWriting(TProtocolRecord& p);
 bool WriteFileBlock(TProtocolRecord& p, const uint8_t* block, int length);
 void FinishWriting(TProtocolRecord& p);
+// Creates (or opens, by mode) FileName for writing, below
+// DestinationDirectory when it lies there; 0 or the error number.
+int CreateReceiveFile(TProtocolRecord& p, platform::TransferFile::CreateMode mode);
+// Writes the buffered bytes of the file being received; false (with the
+// error signalled) when that failed.
+bool FlushFileBuffer(TProtocolRecord& p);
 
 bool NextFileFromMask(TProtocolRecord& p, std::string& name);
 // A name chosen on this side (the component's FileName): a path is kept as

@@ -6,6 +6,7 @@
 #include "comm/sio_ascii.h"
 #include "comm/sio_xmodem.h"
 #include "comm/sio_ymodem.h"
+#include "comm/sio_zmodem.h"
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_log.h"
 
@@ -38,6 +39,7 @@ void RegisterBuiltInProtocols() {
         RegisterAsciiProtocol();
         RegisterXmodemProtocols();
         RegisterYmodemProtocols();
+        RegisterZmodemProtocol();
     });
 }
 

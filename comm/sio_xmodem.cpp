@@ -216,6 +216,13 @@ bool TXmodemTail::TakeHandshake(TProtocolRecord& p, int c) {
     return true;
 }
 
+bool TXmodemTail::TakeCan(TProtocolRecord& p, int c) {
+    if (c != cCan || ++CanCount < 2) return false;
+    p.Status = psCancelRequested;
+    p.StatusDue = true;
+    return true;
+}
+
 bool TXmodemTail::CountError(TProtocolRecord& p, int code) {
     ++p.BlockErrorCount;
     ++p.ErrorCount;
@@ -333,13 +340,9 @@ bool TXmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
                 XState = txGetBlock;
                 return true;
             }
-            if (c == cCan) {
-                if (++CanCount >= 2) {
-                    p.Status = psCancelRequested;
-                    XState = txFinished;
-                    return true;
-                }
-                return false;
+            if (TakeCan(p, c)) {
+                XState = txFinished;
+                return true;
             }
             // Anything else is noise before the receiver's request.
             return false;
@@ -441,16 +444,12 @@ bool TXmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
                 XState = p.LastBlockRead ? txFirstEOT : txGetBlock;
                 return true;
             }
-            if (c == cCan) {
-                if (++CanCount >= 2) {
-                    p.Status = psCancelRequested;
-                    p.StatusDue = true;
-                    d->FlushOutBuffer();
-                    XState = txFinished;
-                    return true;
-                }
-                continue;
+            if (TakeCan(p, c)) {
+                d->FlushOutBuffer();
+                XState = txFinished;
+                return true;
             }
+            if (c == cCan) continue;
             CanCount = 0;
             if (c == cNak) {
                 p.Status = psBlockCheckError;

@@ -51,6 +51,9 @@ public:
     bool HandshakeStep(TProtocolRecord& p);
     // Takes the receiver's handshake character; true when it was one.
     bool TakeHandshake(TProtocolRecord& p, int c);
+    // A CAN from the far end: the second in a row cancels (one alone is
+    // taken as line noise). True when the transfer is cancelled.
+    bool TakeCan(TProtocolRecord& p, int c);
     // Counts an error on the block; true when there are now too many (the
     // code is then signalled).
     bool CountError(TProtocolRecord& p, int code);

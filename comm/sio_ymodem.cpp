@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/base/strings.h"
 #include "platform/base/transfer_file.h"
 
 namespace nv {
@@ -21,16 +22,6 @@ TYmodemTail* YTail(TProtocolRecord& p) {
                                                                       : nullptr;
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 }  // namespace
 
 const char* TYmodemTail::StateName() const { return kStateNames[YState]; }
@@ -129,7 +120,7 @@ void TYmodemTail::BuildHeader(TProtocolRecord& p) {
         while (!name.empty() && name[0] == '/') name.erase(0, 1);
     }
     bool longBlock;
-    std::string text = YmodemHeaderText(Lower(name), SavedFileSize, p.FileTimeUnix, longBlock);
+    std::string text = YmodemHeaderText(platform::LowerCase(name), SavedFileSize, p.FileTimeUnix, longBlock);
     std::fill(HeaderBuffer.begin(), HeaderBuffer.end(), 0);
     size_t n = std::min<size_t>(text.size(), 1023);
     std::memcpy(HeaderBuffer.data(), text.data(), n);
@@ -165,8 +156,7 @@ bool TYmodemTail::YTransmit(TProtocolRecord& p, uint32_t trigger) {
                 YState = tyGetFlName;
                 return true;
             }
-            if (c == cCan && ++CanCount >= 2) {
-                p.Status = psCancelRequested;
+            if (TakeCan(p, c)) {
                 YState = tyFinishd;
                 return true;
             }
@@ -240,8 +230,7 @@ bool TYmodemTail::YTransmit(TProtocolRecord& p, uint32_t trigger) {
                 YState = tySndFlName;
                 return true;
             }
-            if (c == cCan && ++CanCount >= 2) {
-                p.Status = psCancelRequested;
+            if (TakeCan(p, c)) {
                 YState = tyFinishd;
                 return true;
             }
@@ -312,7 +301,7 @@ bool TYmodemTail::ReadHeader(TProtocolRecord& p) {
         while (i < n && b[i] != 0 && b[i] != ' ') date += static_cast<char>(b[i++]);
     }
     std::replace(name.begin(), name.end(), '\\', '/');
-    if (p.UpcaseFileNames) name = Upper(name);
+    if (p.UpcaseFileNames) name = platform::UpperCase(name);
     if (!SetPeerReceiveName(p, name)) return false;
     int64_t v = 0;
     auto r = std::from_chars(size.data(), size.data() + size.size(), v);

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -265,6 +266,14 @@ int SetFileModifiedUnix(const std::string& path, int64_t seconds) {
     ts[1].tv_sec = static_cast<time_t>(seconds);
     ts[1].tv_nsec = 0;
     return ::utimensat(AT_FDCWD, path.c_str(), ts, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : Code(errno);
+}
+
+int64_t UnixNow() { return static_cast<int64_t>(::time(nullptr)); }
+
+int64_t FreeBytesAt(const std::string& dir) {
+    struct statvfs st;
+    if (::statvfs(dir.c_str(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
 }  // namespace nv::platform

@@ -73,5 +73,9 @@ namespace nv::platform {
 int TruncateFileTo(const std::string& path, int64_t size);
 // Sets a file's modification time (seconds since 1970, UTC); 0 or the error number.
 int SetFileModifiedUnix(const std::string& path, int64_t seconds);
+// The clock in seconds since 1970 (UTC).
+int64_t UnixNow();
+// The bytes free for an ordinary user on the drive of a folder; 0 when unknown.
+int64_t FreeBytesAt(const std::string& dir);
 
 }  // namespace nv::platform

@@ -17,37 +17,9 @@ namespace {
 using test::SpawnedPeer;
 using test::TransferLine;
 
-std::string RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(rng());
-    return s;
-}
+using test::RandomBytes;
 
-class XmodemLineBase : public TransferLine {
-protected:
-    // Runs our side and the peer to their ends (each bounded); the peer's
-    // exit status.
-    // Our side starts first, so that the peer's first request is not lost.
-    int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000, const std::string& cwd = "") {
-        if (transmit) proto.StartTransmit();
-        else proto.StartReceive();
-        SpawnedPeer peer = Peer(args, cwd);
-        EXPECT_TRUE(peer.Started());
-        int st = -1;
-        ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
-        EXPECT_TRUE(finished) << "our side did not finish";
-        if (st < 0) st = peer.Wait(5000);
-        return st;
-    }
-    // The peer program talks through socat on pipes: a program that resets
-    // its terminal as it exits could otherwise take its last reply with it.
-    SpawnedPeer Peer(const std::vector<std::string>& args, const std::string& cwd = "") {
-        std::string cmd;
-        for (auto& a : args) cmd += (cmd.empty() ? "" : " ") + a;
-        return SpawnedPeer({"socat", pair->B() + ",raw,echo=0", "EXEC:" + cmd}, cwd.empty() ? dir.Path() : cwd);
-    }
-};
+class XmodemLineBase : public TransferLine {};
 class XmodemLine : public XmodemLineBase {};
 
 TEST_F(XmodemLine, SendingToRxInEachVariant) {

@@ -31,7 +31,19 @@ public:
         if (!out.empty()) posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_RDWR | O_NOCTTY, 0);
         int devnull = 2;
         posix_spawn_file_actions_addopen(&fa, devnull, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        // The peer gets the default signal actions even when this test runs
+        // with SIGINT ignored (a background job), so that an interrupt
+        // reaches the peer's own handler.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawnp(&pid_, argv[0], &fa, &attr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&fa);
     }
     ~SpawnedPeer() { Stop(); }

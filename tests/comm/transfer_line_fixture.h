@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "fake_port.h"
 #include "platform/serial/serial_device.h"
 #include "spawned_peer.h"
+#include "support/pty_relay.h"
 #include "support/test_support.h"
 
 namespace nv::test {
@@ -24,6 +26,14 @@ inline std::string NcProgram(size_t n) {
         s += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i % 500) + "." + std::to_string(i % 1000) +
              " Y-" + std::to_string((i * 7) % 300) + ".25 F" + std::to_string(100 + i % 900) + "\r\n";
     return s + "M30\r\n%\r\n";
+}
+
+// n bytes from a seeded generator: every byte value, the same for a seed.
+inline std::string RandomBytes(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng());
+    return s;
 }
 
 class TransferLine : public ::testing::Test {
@@ -55,12 +65,46 @@ protected:
         platform::SetSerialCommonFolder("");
     }
     bool WaitFinish(int ms) { return ui.ui.RunUntil([&] { return finished; }, ms); }
+    // The far end of the line as the peer programs open it.
+    std::string PeerLink() const { return relay ? relay->B() : pair->B(); }
+    // From here on the line runs through ptyrelay with these options.
+    void UseRelay(const std::vector<std::string>& options) {
+        port.SetOpen(false);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        relay = std::make_unique<PtyRelay>(dir.Path(), options);
+        ASSERT_TRUE(relay->Ready());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + relay->A() + "\r\n");
+    }
+    // The peer program talks through socat on pipes: a program that resets
+    // its terminal as it exits could otherwise take its last reply with it.
+    SpawnedPeer Peer(const std::vector<std::string>& args, const std::string& cwd = "") {
+        std::string cmd;
+        for (auto& a : args) cmd += (cmd.empty() ? "" : " ") + a;
+        return SpawnedPeer({"socat", PeerLink() + ",raw,echo=0", "EXEC:" + cmd}, cwd.empty() ? dir.Path() : cwd);
+    }
+    // Runs our side and the peer to their ends (each bounded); the peer's
+    // exit status. Our side starts first, so that the peer's first request
+    // is not lost.
+    int RunWith(const std::vector<std::string>& args, bool transmit, int ms = 60000, const std::string& cwd = "") {
+        finished = false;
+        result = 1;  // a run that does not finish is never taken for the last one's result
+        if (transmit) proto.StartTransmit();
+        else proto.StartReceive();
+        SpawnedPeer peer = Peer(args, cwd);
+        EXPECT_TRUE(peer.Started());
+        int st = -1;
+        ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
+        EXPECT_TRUE(finished) << "our side did not finish";
+        if (st < 0) st = peer.Wait(5000);
+        return st;
+    }
     void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }
     std::string Raw(const std::string& link) { return link + ",raw,echo=0"; }
 
     UiScope ui;
     TempDir dir;
     std::unique_ptr<SocatPtyPair> pair;
+    std::unique_ptr<PtyRelay> relay;
     int hold = -1;
     TSioComPort port;
     TSioProtocol proto;
