@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "comm/sio_ascii.h"
+#include "comm/sio_kermit.h"
 #include "comm/sio_xmodem.h"
 #include "comm/sio_ymodem.h"
 #include "comm/sio_port.h"
@@ -38,6 +39,7 @@ void RegisterBuiltInProtocols() {
         RegisterAsciiProtocol();
         RegisterXmodemProtocols();
         RegisterYmodemProtocols();
+        RegisterKermitProtocol();
     });
 }
 
