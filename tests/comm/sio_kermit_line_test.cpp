@@ -27,21 +27,11 @@ std::string RandomBytes(size_t n, uint32_t seed) {
 // ---------------------------------------------------------------------------
 // The coding
 
-TEST(KermitCoding, BlockChecksOfAKnownPacket) {
-    // The send-init packet "^A# S~/ @-#Y3~" style header and data; the
-    // values below are worked out by hand from the check definitions.
-    const std::string body = "# S";  // LEN '#' (3), SEQ ' ' (0), TYPE 'S'
-    const auto* b = reinterpret_cast<const uint8_t*>(body.data());
-    uint32_t s = '#' + ' ' + 'S';  // 35 + 32 + 83 = 150
-    EXPECT_EQ(KermitBlockCheck(b, 3, '1'), std::string(1, static_cast<char>(32 + ((s + ((s >> 6) & 3)) & 63))));
-    EXPECT_EQ(KermitBlockCheck(b, 3, '2'),
-              std::string({static_cast<char>(32 + ((s >> 6) & 63)), static_cast<char>(32 + (s & 63))}));
-    // CRC-16/KERMIT of "123456789" is 0x2189 (register value, low byte first on the wire).
+TEST(KermitCoding, TheCrcCheckIsTheKermitCrcInThreeCharacters) {
+    // CRC-16/KERMIT of "123456789" is 0x2189: 2, 6, 9 in 4 + 6 + 6 bits.
     const std::string nine = "123456789";
-    std::string c3 = KermitBlockCheck(reinterpret_cast<const uint8_t*>(nine.data()), 9, '3');
-    uint16_t crc = 0x2189;
-    EXPECT_EQ(c3, std::string({static_cast<char>(32 + ((crc >> 12) & 15)), static_cast<char>(32 + ((crc >> 6) & 63)),
-                               static_cast<char>(32 + (crc & 63))}));
+    EXPECT_EQ(KermitBlockCheck(reinterpret_cast<const uint8_t*>(nine.data()), 9, '3'),
+              std::string({static_cast<char>(32 + 0x2), static_cast<char>(32 + 0x06), static_cast<char>(32 + 0x09)}));
 }
 
 TEST(KermitCoding, PrefixingAndRepeatCountsRoundTrip) {
@@ -153,20 +143,45 @@ protected:
     std::string big, small;
 };
 
-TEST_F(KermitLine, ABatchToGkermitAndBackWithShortPackets) {
-    Batch();
-    Clear("peer");
-    proto.StartTransmit();
-    EXPECT_EQ(RunWith(Gkermit({"-q", "-i", "-P", "-w", "-r"})), 0);
-    EXPECT_EQ(result, 0);
-    ExpectBatchIn("peer", "to gkermit");
+TEST_F(KermitLine, ABatchToGkermitAndBackWithShortAndLongPackets) {
+    for (int maxLen : {80, 1000}) {
+        std::string what = " with " + std::to_string(maxLen);
+        proto.SetKermitMaxLen(maxLen);
+        proto.SetBlockCheckMethod(maxLen > 94 ? bcmChecksum2 : bcmChecksum);
+        Batch();
+        Clear("peer");
+        proto.StartTransmit();
+        EXPECT_EQ(RunWith(Gkermit({"-q", "-i", "-P", "-w", "-e", "1000", "-r"})), 0) << what;
+        EXPECT_EQ(result, 0) << what;
+        ExpectBatchIn("peer", "to gkermit" + what);
+        EXPECT_EQ(KermitTail(proto.Record())->LongPackets, maxLen > 94) << what;
 
-    Clear("in");
-    Batch();
-    proto.StartReceive();
-    EXPECT_EQ(RunWith(Gkermit({"-q", "-i", "-P", "-s", "PART1.TAP", "PART2.TAP", "EMPTY.TAP"})), 0);
-    EXPECT_EQ(result, 0);
-    ExpectBatchIn("in", "from gkermit");
+        Clear("in");
+        Batch();
+        proto.StartReceive();
+        EXPECT_EQ(RunWith(Gkermit({"-q", "-i", "-P", "-e", "1000", "-s", "PART1.TAP", "PART2.TAP", "EMPTY.TAP"})), 0)
+            << what;
+        EXPECT_EQ(result, 0) << what;
+        ExpectBatchIn("in", "from gkermit" + what);
+    }
+}
+
+TEST_F(KermitLine, OurCancelStopsThePeerAtOnce) {
+    std::string data = RandomBytes(3000000, 6);
+    test::WriteFile(dir.File("out/BIG.BIN"), data);
+    proto.SetFileMask(dir.File("out/BIG.BIN"));
+    int64_t seen = 0;
+    proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) { seen = cp.BytesTransferred(); };
+    proto.StartTransmit();
+    SpawnedPeer peer = Ckermit("receive");
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return seen > 50000; }, 30000));
+    proto.CancelProtocol();
+    ASSERT_TRUE(WaitFinish(10000));
+    EXPECT_EQ(result, ecCancelRequested);
+    // The error packet ends the peer's side too, as a failure.
+    int st = peer.Wait(15000);
+    EXPECT_GT(st, 0);
 }
 
 TEST_F(KermitLine, ToCkermitInEveryNegotiatedVariant) {
