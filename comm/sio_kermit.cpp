@@ -272,6 +272,7 @@ void Prepare(TProtocolRecord& p, bool transmit) {
     t->PeerErrorText.clear();
     t->LastErrorTimeout = false;
     t->ErrorSent = t->Failed = t->WaitingRoom = false;
+    t->ErrorText.clear();
     t->PeakWindowsUsed = 0;
     t->PendingName.clear();
     t->RxCtlPrefix = '#';
@@ -537,8 +538,39 @@ int TKermitTail::DataRoom() const {
 }
 
 void TKermitTail::SendError(TProtocolRecord& p, const std::string& text) {
-    SendPacket(p, 'E', Next(LastSentSequence), text);
+    ErrorText = text;
+    ErrorSeq = Next(LastSentSequence);
+    SendPacket(p, 'E', ErrorSeq, text);
     ErrorSent = true;
+}
+
+void TKermitTail::EndWithError(TProtocolRecord& p) {
+    if (PeerError || p.Status == psAbortNoCarrier) {
+        KermitState = KermitState < rkInit ? tkComplete : rkComplete;
+        return;
+    }
+    if (!ErrorSent) SendError(p, ErrorText.empty() ? "Transfer failed" : ErrorText);
+    // A peer may drop what arrives while it turns round: its next packet is
+    // answered with the error again, so that it does not wait for us.
+    CancelReplies = 0;
+    int ticks = std::min(p.HandshakeTicks, (Local.TimeoutSecs + 2) * 182 / 10);
+    p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, std::max(ticks, 18), true);
+    KermitState = KermitState < rkInit ? tkWaitCancel : rkWaitCancel;
+}
+
+bool TKermitTail::WaitCancelStep(TProtocolRecord& p, bool timeout, bool data) {
+    int r = Reply(p, timeout, data);
+    if (r == psTimeout || r == kPeerFailed) {
+        KermitState = KermitState < rkInit ? tkComplete : rkComplete;
+        return true;
+    }
+    if (r == ksPacket && CancelReplies < 3) {
+        ++CancelReplies;
+        SendPacket(p, 'E', ErrorSeq, ErrorText);
+        p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, 18, true);
+        return true;
+    }
+    return false;
 }
 
 void TKermitTail::TakePeerError(TProtocolRecord& p) {
@@ -570,14 +602,58 @@ bool TKermitTail::CountError(TProtocolRecord& p, bool timeout) {
 void TKermitTail::Abort(TProtocolRecord& p, int status) {
     p.Status = status;
     p.StatusDue = true;
+    // Once ending, a second cancel changes nothing.
+    if (Failed || KermitState == tkComplete || KermitState == rkComplete) return;
     if (status == psAbortNoCarrier) {
         if (p.ErrorCode == 0) p.ErrorCode = ecAbortNoCarrier;
     } else {
         if (p.ErrorCode == 0) p.ErrorCode = ecCancelRequested;
-        // The peer is told at once, so that it does not wait for us.
-        if (!ErrorSent) SendError(p, "Transfer cancelled");
+        ErrorText = "Transfer cancelled";
     }
     KermitState = KermitState < rkInit ? tkError : rkError;
+}
+
+int TKermitTail::Reply(TProtocolRecord& p, bool timeout, bool data) {
+    if (timeout) {
+        PacketState = 0;
+        return psTimeout;
+    }
+    if (!data) return ksNoHeader;
+    int r = Collect(p);
+    if (r == ksPacket && PacketType == 'E') {
+        TakePeerError(p);
+        return kPeerFailed;
+    }
+    return r;
+}
+
+bool TKermitTail::AcknowledgesLastSent(int r) const {
+    return r == ksPacket && ((PacketType == 'Y' && RxSequence == LastSentSequence) ||
+                             (PacketType == 'N' && RxSequence == Next(LastSentSequence)));
+}
+
+void TKermitTail::SendAndWait(TProtocolRecord& p, uint8_t type, int seq, const std::string& data) {
+    SendPacket(p, type, seq, data);
+    p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+}
+
+void TKermitTail::AnswerInit(TProtocolRecord& p) {
+    Negotiate(p, RxData.data(), RxData.size(), true);
+    // The reply to a send-init has check type 1, like the send-init.
+    UseNegotiatedCheck = false;
+    SendAndWait(p, 'Y', RxSequence, InitData());
+    UseNegotiatedCheck = true;
+    p.BlockErrorCount = 0;
+}
+
+bool TKermitTail::AnswerRepeat(TProtocolRecord& p) {
+    SendPacket(p, 'Y', RxSequence, "");
+    if (CountError(p, false)) {
+        SendError(p, "Failed to syncronize protocol");
+        return false;
+    }
+    p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+    return true;
 }
 
 bool TKermitTail::ConfirmCarrierLoss(TProtocolRecord& p) { return p.Dispatcher->CheckDCD() == 0; }
@@ -593,6 +669,8 @@ bool TKermitTail::WaitsForData() const {
     case tkBlockReply:
     case tkEofReply:
     case tkBreakReply:
+    case tkWaitCancel:
+    case rkWaitCancel:
     case rkGetInit:
     case rkGetFile:
     case rkGetData: return true;
@@ -756,31 +834,17 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         KermitState = tkError;
         return true;
     };
-    // A reply state: the packet collected, or nothing yet (ksNoHeader, ksMoreData).
-    auto reply = [&]() -> int {
-        if (timeout) {
-            PacketState = 0;
-            return psTimeout;
-        }
-        if (!data) return ksNoHeader;
-        int r = Collect(p);
-        if (r == ksPacket && PacketType == 'E') {
-            TakePeerError(p);
-            return -1;
-        }
-        return r;
-    };
+    auto reply = [&] { return Reply(p, timeout, data); };
     switch (KermitState) {
     case tkInit:
         p.BlockNumber = 0;
         d->FlushInBuffer();
-        SendPacket(p, 'S', 0, InitData());
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'S', 0, InitData());
         KermitState = tkInitReply;
         return false;
     case tkInitReply: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
         if (r == ksPacket && PacketType == 'Y' && RxSequence == 0) {
             Negotiate(p, RxData.data(), RxData.size(), false);
@@ -803,16 +867,14 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return true;
     case tkSendFile:
         p.StatusDue = true;
-        SendPacket(p, 'F', p.BlockNumber, FileHeaderData(p));
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'F', p.BlockNumber, FileHeaderData(p));
         KermitState = tkFileReply;
         return false;
     case tkFileReply: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
-        if (r == ksPacket && ((PacketType == 'Y' && RxSequence == LastSentSequence) ||
-                              (PacketType == 'N' && RxSequence == Next(LastSentSequence)))) {
+        if (AcknowledgesLastSent(r)) {
             p.BlockErrorCount = 0;
             p.Status = 0;
             ResetSlots();
@@ -869,7 +931,7 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case tkBlockReply: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksPacket) {
             if (PacketType == 'Y') {
                 int slot = SlotOf(RxSequence);
@@ -919,16 +981,14 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
     case tkSendEof:
         p.StatusDue = true;
         if (p.FinishReadProc) p.FinishReadProc(p);
-        SendPacket(p, 'Z', p.BlockNumber, "");
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'Z', p.BlockNumber, "");
         KermitState = tkEofReply;
         return false;
     case tkEofReply: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
-        if (r == ksPacket && ((PacketType == 'Y' && RxSequence == LastSentSequence) ||
-                              (PacketType == 'N' && RxSequence == Next(LastSentSequence)))) {
+        if (AcknowledgesLastSent(r)) {
             // Only the peer's acknowledgement of the end makes the file sent.
             p.BlockErrorCount = 0;
             SendingFile = false;
@@ -945,31 +1005,27 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         if (r == ksPacket && PacketType == 'Y') return false;
         if (CountError(p, r == psTimeout)) return fail();
         KermitState = tkSendEof;
-        SendPacket(p, 'Z', p.BlockNumber, "");
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'Z', p.BlockNumber, "");
         KermitState = tkEofReply;
         return false;
     }
     case tkSendBreak:
         p.StatusDue = true;
         p.BlockNumber = Next(p.BlockNumber);
-        SendPacket(p, 'B', p.BlockNumber, "");
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'B', p.BlockNumber, "");
         KermitState = tkBreakReply;
         return false;
     case tkBreakReply: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
-        if (r == ksPacket && ((PacketType == 'Y' && RxSequence == LastSentSequence) ||
-                              (PacketType == 'N' && RxSequence == Next(LastSentSequence)))) {
+        if (AcknowledgesLastSent(r)) {
             KermitState = tkComplete;
             return true;
         }
         if (r == ksPacket && PacketType == 'Y') return false;
         if (CountError(p, r == psTimeout)) return fail();
-        SendPacket(p, 'B', p.BlockNumber, "");
-        d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+        SendAndWait(p, 'B', p.BlockNumber, "");
         return false;
     }
     case tkComplete:
@@ -981,9 +1037,9 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         if (p.FinishReadProc) p.FinishReadProc(p);
         if (SendingFile && p.LogProc) p.LogProc(p, lfTransmitFail);
         SendingFile = false;
-        if (!PeerError && !ErrorSent && p.Status != psAbortNoCarrier) SendError(p, "Transfer failed");
-        KermitState = tkComplete;
+        EndWithError(p);
         return true;
+    case tkWaitCancel: return WaitCancelStep(p, timeout, data);
     default: return false;
     }
 }
@@ -1109,19 +1165,7 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         return true;
     };
     auto rearm = [&] { d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true); };
-    auto reply = [&]() -> int {
-        if (timeout) {
-            PacketState = 0;
-            return psTimeout;
-        }
-        if (!data) return ksNoHeader;
-        int r = Collect(p);
-        if (r == ksPacket && PacketType == 'E') {
-            TakePeerError(p);
-            return -1;
-        }
-        return r;
-    };
+    auto reply = [&] { return Reply(p, timeout, data); };
     switch (KermitState) {
     case rkInit:
         p.BlockNumber = 0;
@@ -1130,17 +1174,12 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         return d->CharReady();
     case rkGetInit: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
         if (r == ksPacket && PacketType == 'S') {
-            Negotiate(p, RxData.data(), RxData.size(), true);
-            UseNegotiatedCheck = false;
-            SendPacket(p, 'Y', RxSequence, InitData());
-            UseNegotiatedCheck = true;
+            AnswerInit(p);
             p.BlockNumber = Next(RxSequence);
-            p.BlockErrorCount = 0;
             p.Status = 0;
-            rearm();
             KermitState = rkGetFile;
             return true;
         }
@@ -1152,7 +1191,7 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
     }
     case rkGetFile: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
         if (r == ksPacket) {
             switch (PacketType) {
@@ -1167,23 +1206,12 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
                 return true;
             case 'S':
                 // Our reply to the send-init was lost.
-                Negotiate(p, RxData.data(), RxData.size(), true);
-                UseNegotiatedCheck = false;
-                SendPacket(p, 'Y', RxSequence, InitData());
-                UseNegotiatedCheck = true;
-                p.BlockErrorCount = 0;
-                rearm();
+                AnswerInit(p);
                 return true;
             case 'Z':
             case 'D':
                 // The end of the last file (or its last packet) again: its acknowledgement was lost.
-                SendPacket(p, 'Y', RxSequence, "");
-                if (CountError(p, false)) {
-                    SendError(p, "Failed to syncronize protocol");
-                    return fail();
-                }
-                rearm();
-                return true;
+                return AnswerRepeat(p) ? true : fail();
             case 'X': return true;
             default:
                 p.Status = psProtocolError;
@@ -1197,7 +1225,7 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
     }
     case rkGetData: {
         int r = reply();
-        if (r == -1) return fail();
+        if (r == kPeerFailed) return fail();
         if (r == ksNoHeader || r == ksMoreData) return false;
         if (r == ksPacket) {
             switch (PacketType) {
@@ -1209,13 +1237,8 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
                 rearm();
                 return true;
             case 'F':
-                SendPacket(p, 'Y', RxSequence, "");
-                if (CountError(p, false)) {
-                    SendError(p, "Failed to syncronize protocol");
-                    return fail();
-                }
-                rearm();
-                return true;
+                // The file header again: its acknowledgement was lost.
+                return AnswerRepeat(p) ? true : fail();
             case 'Z': {
                 if (RxData.size() >= 2 && RxData[0] == 'D') {
                     p.Status = psCancelRequested;
@@ -1258,9 +1281,9 @@ bool TKermitTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         if (p.FinishWriteProc) p.FinishWriteProc(p);
         if ((ReceivingFile || FileSkipped) && p.LogProc) p.LogProc(p, FileSkipped ? lfReceiveSkip : lfReceiveFail);
         ReceivingFile = false;
-        if (!PeerError && !ErrorSent && p.Status != psAbortNoCarrier) SendError(p, "Transfer failed");
-        KermitState = rkComplete;
+        EndWithError(p);
         return true;
+    case rkWaitCancel: return WaitCancelStep(p, timeout, data);
     default: return false;
     }
 }

@@ -39,7 +39,7 @@ enum : uint8_t { kcLongPackets = 2, kcSlidingWindows = 4 };
 enum : uint32_t { apKermitLongPackets = 0x10, apKermitWindows = 0x20 };
 
 // Collector results beside the engine's status codes.
-enum : int { ksNoHeader = 25, ksHeader = 26, ksPacket = 27, ksMoreData = 28 };
+enum : int { ksNoHeader = 25, ksHeader = 26, ksPacket = 27, ksMoreData = 28, kPeerFailed = -1 };
 
 constexpr int kKermitMaxSlots = 27;
 constexpr int kKermitMaxData = 1024;
@@ -116,6 +116,9 @@ public:
     int SendMaxLong = 0;      // the longest extended packet the peer accepts
     uint8_t RxCtlPrefix = '#';  // the peer's control prefix
     bool ErrorSent = false;
+    std::string ErrorText;  // the error packet's text, sent again to a peer that missed it
+    int ErrorSeq = 0;
+    int CancelReplies = 0;
     bool Failed = false;
     bool WaitingRoom = false;
     int PeakWindowsUsed = 0;  // the most packets outstanding at once in this transfer
@@ -154,10 +157,22 @@ public:
 
 private:
     bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
+    // A reply state's input: a packet (ksPacket, psBlockCheckError), a time-out
+    // (psTimeout), an error packet (kPeerFailed) or nothing yet.
+    int Reply(TProtocolRecord& p, bool timeout, bool data);
+    bool AcknowledgesLastSent(int r) const;
+    void SendAndWait(TProtocolRecord& p, uint8_t type, int seq, const std::string& data);
+    void AnswerInit(TProtocolRecord& p);
+    // A packet whose acknowledgement was lost is acknowledged again; false at the error limit.
+    bool AnswerRepeat(TProtocolRecord& p);
     bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
     bool CountError(TProtocolRecord& p, bool timeout);
     void SendError(TProtocolRecord& p, const std::string& text);
     void TakePeerError(TProtocolRecord& p);
+    // Tells the peer (unless it ended the transfer itself or the line is
+    // gone) and waits a little for it to have heard.
+    void EndWithError(TProtocolRecord& p);
+    bool WaitCancelStep(TProtocolRecord& p, bool timeout, bool data);
     bool BuildDataPacket(TProtocolRecord& p);
     int DataRoom() const;
     std::string FileHeaderData(TProtocolRecord& p) const;

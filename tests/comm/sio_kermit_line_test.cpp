@@ -195,6 +195,9 @@ TEST_F(KermitLine, ToCkermitInEveryNegotiatedVariant) {
         {1000, 0, bcmChecksum2, "set block-check 2,set receive packet-length 1000", bcmChecksum2},
         {1000, 4, bcmCrcK, "set block-check 3,set window 4,set receive packet-length 1000", bcmCrcK},
     };
+    // C-Kermit does not ask for the send-init when it starts: a send-init
+    // sent before it listens is sent again after this wait.
+    proto.SetHandshakeWait(36);
     for (auto& c : cases) {
         Batch();
         Clear("peer");

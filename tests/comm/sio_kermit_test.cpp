@@ -92,6 +92,11 @@ protected:
         Turn();
         return Parse(port.Fake()->deviceOutput.substr(before));
     }
+    // Lets time pass until the transfer has ended.
+    void RunToEnd(int turns = 1000) {
+        for (int i = 0; i < turns && !finished; ++i) Turn();
+        ASSERT_TRUE(finished);
+    }
     // Runs a transfer in which `peer` answers each packet our side sends.
     void Converse(const std::function<std::string(const Packet&)>& peer, int turns = 3000) {
         size_t seen = 0;
@@ -128,7 +133,9 @@ TEST_F(KermitFake, ANameIsDecodedBeforeItIsJudged) {
     EXPECT_EQ(KermitTail(proto.Record())->WindowSlots, 4);
     // The name is decoded, and only its last part is used.
     EXPECT_EQ(Kinds(Feed(Pkt('F', 1, "SUB/../PART#MX.BIN"))), "E1");
-    EXPECT_TRUE(finished);
+    // A peer that missed it hears it again.
+    EXPECT_EQ(Kinds(Feed(Pkt('N', 2, ""))), "E1");
+    RunToEnd();
     EXPECT_EQ(result, ecFileRejected);  // a control character in a name is refused
 }
 
@@ -211,8 +218,7 @@ TEST_F(KermitFake, TheDefaultSendInitAndTheRulesOfTheSetters) {
     EXPECT_EQ(s[0].Type, 'S');
     EXPECT_EQ(s[0].Data, "p% @-#Y1~    ");  // 80, 5 s, no padding, CR, '#', 'Y', '1', '~', 0, 0, 0
     proto.CancelProtocol();
-    ui.ui.RunUntil([&] { return finished; }, 2000);
-    Turn();
+    RunToEnd();
     EXPECT_EQ(result, ecCancelRequested);
     EXPECT_EQ(Parse(port.Fake()->deviceOutput).back().Type, 'E');
 
