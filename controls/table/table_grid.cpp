@@ -1,11 +1,14 @@
 #include "controls/table/table_grid.h"
 
+#include "controls/table/drag_show.h"
+
 #include <algorithm>
 
 #include "editor/base/ui_string_ids.h"
 #include "editor/base/ui_string_resource.h"
 #include "editor/base/ui_utils.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/gui/application.h"
 #include "platform/gui/gui_types.h"
 #include "platform/gui/window.h"
 
@@ -218,6 +221,11 @@ void TUiCustomTable::Notification(TComponent* c, TOperation op) {
     if (op != TOperation::opRemove || Destroying()) return;
     auto* cell = dynamic_cast<TUiBaseTableCell*>(c);
     if (!cell) return;
+    if (cell == editing_) {
+        // A cell freed while it edits takes its editor with it.
+        editing_ = nullptr;
+        editorShown_ = false;
+    }
     if (cell == lockedRowsCell_) {
         Lock l(*this);
         lockedRowsCell_ = nullptr;
@@ -264,6 +272,7 @@ void TUiCustomTable::CreateWnd() {
     UpdateVertical();
     if (OnTopLeftCellChanged) OnTopLeftCellChanged(this, TopRow(), LeftCol());
     if (OnActiveCellChanged) OnActiveCellChanged(this, activeRow_, activeCol_);
+    if (options_.Contains(otoAlwaysEditing)) PostMessage(Handle(), TBLM_STARTEDITING);
 }
 
 void TUiCustomTable::BoundsChanged() {
@@ -599,7 +608,8 @@ bool TUiCustomTable::StopEditing(bool saveValue) {
     editorShown_ = false;
     cell->StopEditing(saveValue, data);
     if (OnDoneEdit) OnDoneEdit(this, activeRow_, activeCol_);
-    InvalidateCell(activeRow_, activeCol_);
+    // An always-editing cell keeps the editing colours; it is not repainted.
+    if (!options_.Contains(otoAlwaysEditing)) InvalidateCell(activeRow_, activeCol_);
     if (hadFocus) SetFocus();
     return true;
 }
@@ -886,7 +896,9 @@ void TUiCustomTable::MoveActiveCell(int row, int col) {
         activeCol_ = col;
         ScrollRowIntoView(row);
         ScrollColumnIntoView(col);
-        InvalidateCell(row, col);
+        // An always-editing table opens the editor of every cell it moves to.
+        if (options_.Contains(otoAlwaysEditing)) PostMessage(Handle(), TBLM_STARTEDITING);
+        else InvalidateCell(row, col);
     }
     if (OnActiveCellChanged) OnActiveCellChanged(this, row, col);
 }
@@ -1122,40 +1134,207 @@ void TUiCustomTable::KeyDown(uint16_t key, int32_t keyData) {
     if (command >= 256 && OnUserCommand) OnUserCommand(this, command);
 }
 
-// A click: on a cell it moves there (a click on the active cell opens its
-// editor and hands it the click), on a locked cell it selects a row or
-// column where the options say so, below or right of the sheet it goes to
-// the last row or column.
+// ---- mouse ------------------------------------------------------------------------
+
+namespace {
+// Rows and columns cannot be dragged smaller than this.
+constexpr int kMinDragSize = 6;
+// Listed entries of a layout list (the last entry only closes the list).
+size_t ListedCount(const TUiTableLayout::List& l) { return l.empty() ? 0 : l.size() - 1; }
+}  // namespace
+
+// The right edge of the last listed locked column, -1 when none is listed.
+int TUiCustomTable::HeadingEdgeX() const {
+    const auto& cl = layout_->VisibleCols();
+    size_t k = 0;
+    while (k < ListedCount(cl) && cl[k].number < LockedCols()) ++k;
+    return k == 0 ? -1 : cl[k].start;
+}
+
+int TUiCustomTable::HeadingEdgeY() const {
+    const auto& rl = layout_->VisibleRows();
+    size_t k = 0;
+    while (k < ListedCount(rl) && rl[k].number < LockedRows()) ++k;
+    return k == 0 ? -1 : rl[k].start;
+}
+
+TUiTblZone TUiCustomTable::ResizeZoneAt(int x, int y, int& listPos) const {
+    const int cx = HeadingEdgeX(), cy = HeadingEdgeY();
+    if (x >= cx && y >= cy) return tzNone;
+    if (x < cx) {
+        const auto& rl = layout_->VisibleRows();
+        for (size_t i = 0; i < ListedCount(rl); ++i) {
+            const int e = rl[i + 1].start;
+            if (e - 2 <= y && y <= e + 2) {
+                listPos = static_cast<int>(i);
+                return tzRows;
+            }
+        }
+    }
+    if (y < cy) {
+        const auto& cl = layout_->VisibleCols();
+        for (size_t i = 0; i < ListedCount(cl); ++i) {
+            const int e = cl[i + 1].start;
+            if (e - 2 <= x && x <= e + 2) {
+                listPos = static_cast<int>(i);
+                return tzColumns;
+            }
+        }
+    }
+    return tzNone;
+}
+
+TUiTblZone TUiCustomTable::MoveZoneAt(int x, int y) const {
+    const int cx = HeadingEdgeX(), cy = HeadingEdgeY();
+    if (x >= cx && y >= cy) return tzNone;
+    const auto& rl = layout_->VisibleRows();
+    const auto& cl = layout_->VisibleCols();
+    if (x >= cx && y < cy && !cl.empty() && x < cl.back().start) return tzColumns;
+    if (x < cx && y >= cy && !rl.empty() && y < rl.back().start) return tzRows;
+    return tzNone;
+}
+
+// Over a line that may be dragged the split cursor shows, over a heading
+// that may be dragged the move cursor; elsewhere the table's own cursor.
+void TUiCustomTable::SetCursorAt(int x, int y) {
+    const bool over = mode_ == tmOverRowLine || mode_ == tmOverColLine || mode_ == tmOverRowMove ||
+                      mode_ == tmOverColMove;
+    if (mode_ != tmBrowsing && !over) return;
+    if (!over) browseCursor_ = Cursor();
+    TUiTblMouseMode next = tmBrowsing;
+    if (Focused() && !editing_) {
+        int pos = 0;
+        TUiTblZone line = ResizeZoneAt(x, y, pos);
+        if ((line == tzRows && options_.Contains(otoNoRowResizing)) ||
+            (line == tzColumns && options_.Contains(otoNoColResizing)))
+            line = tzNone;
+        if (line != tzNone) {
+            resizePos_ = pos;
+            next = line == tzRows ? tmOverRowLine : tmOverColLine;
+        } else if (options_.Contains(otoAllowColMoves) || options_.Contains(otoAllowRowMoves)) {
+            const TUiTblZone zone = MoveZoneAt(x, y);
+            if (zone == tzColumns && options_.Contains(otoAllowColMoves)) next = tmOverColMove;
+            if (zone == tzRows && options_.Contains(otoAllowRowMoves)) next = tmOverRowMove;
+        }
+    }
+    mode_ = next;
+    switch (next) {
+        case tmOverColMove: TWindow::SetCursor(crUiColumnMoveCursor); break;
+        case tmOverRowMove: TWindow::SetCursor(crUiRowMoveCursor); break;
+        case tmOverColLine: TWindow::SetCursor(crHSplit); break;
+        case tmOverRowLine: TWindow::SetCursor(crVSplit); break;
+        default: TWindow::SetCursor(browseCursor_); break;
+    }
+}
+
+// The resize line and the move indicator are XOR figures: toggling one
+// twice removes it.
+void TUiCustomTable::ToggleResizeLine() {
+    XorFigure f;
+    f.style = TPenStyle::psDot;
+    if (mode_ == tmResizingRow) f.rect = {0, linePos_, ClientWidth(), linePos_};
+    else f.rect = {linePos_, 0, linePos_, ClientHeight()};
+    ToggleXorFigure(f);
+}
+
+void TUiCustomTable::ToggleMoveIndicator() {
+    if (drag_) drag_->HideImage();
+    const int k = moveSource_ < moveTarget_ ? moveTarget_ + 1 : moveTarget_;
+    const auto& list = mode_ == tmMovingRow ? layout_->VisibleRows() : layout_->VisibleCols();
+    const int at = list[static_cast<size_t>(std::min<int>(k, static_cast<int>(list.size()) - 1))].start;
+    XorFigure f;
+    f.width = 3;
+    if (mode_ == tmMovingRow) f.rect = {0, at, ClientWidth(), at};
+    else f.rect = {at, 0, at, ClientHeight()};
+    ToggleXorFigure(f);
+    if (drag_) drag_->ShowImage();
+}
+
+void TUiCustomTable::CancelMouseMode() {
+    drag_.reset();
+    if (mode_ == tmResizingRow || mode_ == tmResizingCol) ToggleResizeLine();
+    if (mode_ == tmMovingRow || mode_ == tmMovingCol) ToggleMoveIndicator();
+    mode_ = tmBrowsing;
+}
+
+// A press: on a line between headings it starts resizing, on a heading that
+// may move it starts moving; on a cell it moves there (a click on the active
+// cell opens its editor and hands it the click), on a locked cell it selects
+// a row or column where the options say so, below or right of the sheet it
+// goes to the last row or column.
 void TUiCustomTable::MouseDown(uintptr_t keys, intptr_t position) {
     const int x = LoSigned(static_cast<uintptr_t>(position)), y = HiSigned(static_cast<uintptr_t>(position));
     const bool tookFocus = !Focused();
     if (tookFocus) SetFocus();
+    SetCursorAt(x, y);  // as the cursor's own message would have before the press
+    const auto& rl = layout_->VisibleRows();
+    const auto& cl = layout_->VisibleCols();
+    if (mode_ == tmOverRowLine || mode_ == tmOverColLine) {
+        const bool rows = mode_ == tmOverRowLine;
+        mode_ = rows ? tmResizingRow : tmResizingCol;
+        const int start = (rows ? rl : cl)[static_cast<size_t>(resizePos_)].start;
+        linePos_ = std::max(rows ? y : x, start + kMinDragSize);
+        ToggleResizeLine();
+        return;
+    }
     int row, col;
     const int region = CellAtPoint(x, y, row, col);
+    if (mode_ == tmOverRowMove || mode_ == tmOverColMove) {
+        const bool rows = mode_ == tmOverRowMove;
+        mode_ = rows ? tmMovingRow : tmMovingCol;
+        moveSource_ = rows ? layout_->RowPosition(row) : layout_->ColumnPosition(col);
+        moveTarget_ = moveSource_;
+        TRect r;
+        if (rows) {
+            const int top = rl[static_cast<size_t>(moveSource_)].start;
+            r = {cl.front().start, top, cl.size() > 1 ? cl[1].start : cl.front().start,
+                 std::min(ClientHeight(), top + layout_->RowHeight(row))};
+        } else {
+            const int left = cl[static_cast<size_t>(moveSource_)].start;
+            r = {left, rl.front().start, std::min(ClientWidth(), left + layout_->ColumnWidth(col)),
+                 rl.size() > 1 ? rl[1].start : rl.front().start};
+        }
+        const TPoint tl = ClientToScreen({r.Left, r.Top}), br = ClientToScreen({r.Right, r.Bottom});
+        const TPoint m = ClientToScreen({x, y});
+        if (br.x > tl.x && br.y > tl.y)
+            drag_ = std::make_unique<TUiDragShow>(m.x, m.y, TRect{tl.x, tl.y, br.x - 1, br.y - 1}, clBtnFace);
+        ToggleMoveIndicator();
+        return;
+    }
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    const bool always = options_.Contains(otoAlwaysEditing);
     switch (region) {
         case 0: {
-            Lock l(*this);
-            DoActiveCellMoving(250, row, col);
-            if (options_.Contains(otoNoSelection)) {
-                if (!options_.Contains(otoAlwaysEditing) && row == activeRow_ && col == activeCol_ && !tookFocus) {
-                    PostMessage(Handle(), TBLM_STARTEDITING);
-                    PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+            bool passPosted = false;
+            bool drag = false;
+            {
+                Lock l(*this);
+                DoActiveCellMoving(250, row, col);
+                if (options_.Contains(otoNoSelection)) {
+                    if (!always && row == activeRow_ && col == activeCol_ && !tookFocus) {
+                        PostMessage(Handle(), TBLM_STARTEDITING);
+                        PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+                        passPosted = true;
+                    }
+                } else if (shift) {
+                    drag = true;
+                    if (!ctrl) addMode_ = true;
+                    ExtendSelection(row, col, ctrl);
+                } else {
+                    drag = true;
+                    if (!ctrl && row == activeRow_ && col == activeCol_ && !tookFocus) {
+                        PostMessage(Handle(), TBLM_STARTEDITING);
+                        PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+                        passPosted = true;
+                        drag = false;
+                    }
+                    StartSelection(row, col, ctrl);
                 }
                 MoveActiveCell(row, col);
-                return;
             }
-            if (shift) {
-                if (!ctrl) addMode_ = true;
-                ExtendSelection(row, col, ctrl);
-            } else {
-                if (!ctrl && row == activeRow_ && col == activeCol_ && !tookFocus) {
-                    PostMessage(Handle(), TBLM_STARTEDITING);
-                    PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
-                }
-                StartSelection(row, col, ctrl);
-            }
-            MoveActiveCell(row, col);
+            // With an editor that opens on every move the click follows it there.
+            if (always && !passPosted) PostMessage(Handle(), TBLM_PASSMOUSEDOWN, keys, position);
+            if (drag && options_.Contains(otoMouseDragSelect)) mode_ = tmDragSelecting;
             return;
         }
         case 1: {
@@ -1179,6 +1358,119 @@ void TUiCustomTable::MouseDown(uintptr_t keys, intptr_t position) {
             DoActiveCellMoving(0, row, col);
             StartSelection(row, col, false);
             MoveActiveCell(row, col);
+            return;
+        }
+        default: return;
+    }
+}
+
+void TUiCustomTable::MouseMove(uintptr_t keys, intptr_t position) {
+    const int x = LoSigned(static_cast<uintptr_t>(position)), y = HiSigned(static_cast<uintptr_t>(position));
+    if (drag_) {
+        const TPoint s = ClientToScreen({x, y});
+        drag_->MoveTo(s.x, s.y);
+    }
+    const auto& rl = layout_->VisibleRows();
+    const auto& cl = layout_->VisibleCols();
+    int row, col;
+    switch (mode_) {
+        case tmDragSelecting: {
+            const int region = CellAtPoint(x, y, row, col);
+            if (region >= 2) {
+                if (row == -2) row = AdjustRow(activeRow_, -1);
+                else if (row == -1) row = std::min(RowLimit() - 1, rl[ListedCount(rl) - 1].number + 1);
+                if (col == -2) col = AdjustColumn(activeCol_, -1);
+                else if (col == -1) col = std::min(ColCount() - 1, cl[ListedCount(cl) - 1].number + 1);
+            } else if (region == 1) {
+                if (row < LockedRows()) row = AdjustRow(activeRow_, -1);
+                if (col < LockedCols()) col = AdjustColumn(activeCol_, -1);
+            }
+            DoActiveCellMoving(250, row, col);
+            if (row == activeRow_ && col == activeCol_) return;
+            const bool keep = (keys & MK_CONTROL) != 0;
+            if (!keep) addMode_ = true;
+            Lock l(*this);
+            ExtendSelection(row, col, keep);
+            MoveActiveCell(row, col);
+            return;
+        }
+        case tmResizingRow:
+        case tmResizingCol: {
+            const bool rows = mode_ == tmResizingRow;
+            const int start = (rows ? rl : cl)[static_cast<size_t>(resizePos_)].start;
+            // The line stops short of the start: a drag never makes a row or column smaller.
+            const int at = std::max(rows ? y : x, start + kMinDragSize);
+            if (at == linePos_) return;
+            ToggleResizeLine();
+            linePos_ = at;
+            ToggleResizeLine();
+            return;
+        }
+        case tmMovingRow:
+        case tmMovingCol: {
+            CellAtPoint(x, y, row, col);
+            const bool rows = mode_ == tmMovingRow;
+            if (rows ? row < LockedRows() : col < LockedCols()) return;
+            const int pos = rows ? layout_->RowPosition(row) : layout_->ColumnPosition(col);
+            if (pos < 0 || pos == moveTarget_) return;
+            ToggleMoveIndicator();
+            moveTarget_ = pos;
+            ToggleMoveIndicator();
+            return;
+        }
+        default:
+            // No button held: what the cursor shows over this point.
+            if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) SetCursorAt(x, y);
+            return;
+    }
+}
+
+void TUiCustomTable::MouseUp() {
+    drag_.reset();
+    const auto& rl = layout_->VisibleRows();
+    const auto& cl = layout_->VisibleCols();
+    switch (mode_) {
+        case tmDragSelecting: mode_ = tmBrowsing; return;
+        case tmResizingRow:
+        case tmResizingCol: {
+            ToggleResizeLine();
+            const bool rows = mode_ == tmResizingRow;
+            const auto& entry = (rows ? rl : cl)[static_cast<size_t>(resizePos_)];
+            const int size = std::max(linePos_, entry.start + kMinDragSize) - entry.start;
+            mode_ = tmBrowsing;
+            Lock l(*this);
+            if (rows) rows_->SetRowHeight(entry.number, size);
+            else if (TUiTableColumn* c = columns_->Column(entry.number)) c->SetWidth(size);
+            InvalidateTable();
+            return;
+        }
+        case tmMovingRow:
+        case tmMovingCol: {
+            ToggleMoveIndicator();
+            const bool rows = mode_ == tmMovingRow;
+            mode_ = tmBrowsing;
+            if (moveSource_ == moveTarget_) return;
+            const auto& list = rows ? rl : cl;
+            const int s = list[static_cast<size_t>(moveSource_)].number;
+            const int t = list[static_cast<size_t>(moveTarget_)].number;
+            Lock l(*this);
+            // The moved row or column travels one place at a time.
+            if (s > t)
+                for (int b = s - 1; b >= t; --b) rows ? rows_->Exchange(b, b + 1) : columns_->Exchange(b, b + 1);
+            else
+                for (int b = s; b < t; ++b) rows ? rows_->Exchange(b, b + 1) : columns_->Exchange(b, b + 1);
+            int& active = rows ? activeRow_ : activeCol_;
+            auto adjust = [&](int v, int d) { return rows ? AdjustRow(v, d) : AdjustColumn(v, d); };
+            int moved = active;
+            if (active == s) moved = t;
+            else if (s < t && s < active && active <= t) moved = adjust(active, -1);
+            else if (s > t && t <= active && active < s) moved = adjust(active, +1);
+            if (moved != active) {
+                active = moved;
+                if (rows) anchorRow_ = moved;
+                else anchorCol_ = moved;
+                InvalidateTable();
+            }
             return;
         }
         default: return;
@@ -1266,6 +1558,32 @@ void TUiCustomTable::WndProc(Msg& msg) {
         case WM_LBUTTONDOWN:
             TUiTableAncestor::WndProc(msg);
             MouseDown(msg.wParam, msg.lParam);
+            return;
+        case WM_MOUSEMOVE:
+            TUiTableAncestor::WndProc(msg);
+            MouseMove(msg.wParam, msg.lParam);
+            return;
+        case WM_LBUTTONUP:
+            TUiTableAncestor::WndProc(msg);
+            MouseUp();
+            return;
+        case WM_SETCURSOR:
+            if (LoWord(static_cast<uintptr_t>(msg.lParam)) != HTCLIENT) {
+                if (mode_ != tmDragSelecting && mode_ != tmResizingRow && mode_ != tmResizingCol &&
+                    mode_ != tmMovingRow && mode_ != tmMovingCol)
+                    mode_ = tmBrowsing;
+                TUiTableAncestor::WndProc(msg);
+                return;
+            } else {
+                const TPoint p = ScreenToClient(GetCursorPos());
+                SetCursorAt(p.x, p.y);
+                msg.result = 1;
+                return;
+            }
+        case WM_CANCELMODE:
+            TUiTableAncestor::WndProc(msg);
+            // A drag that loses the mouse ends without changing anything.
+            CancelMouseMode();
             return;
         case WM_LBUTTONDBLCLK: {
             TUiTableAncestor::WndProc(msg);

@@ -20,6 +20,10 @@
 #include "controls/table/table_rows.h"
 
 namespace nv {
+class TUiDragShow;
+}
+
+namespace nv {
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -32,6 +36,14 @@ enum : uint16_t {
     gcHome = 42, gcCtrlEnd = 45, gcLeft = 46, gcPgDn = 48, gcCtrlLeft = 49, gcCtrlRight = 50, gcPaste = 51,
     gcPgUp = 52, gcRight = 55, gcStartEdit = 69, gcCtrlUp = 70, gcCtrlPgUp = 71, gcUp = 73,
 };
+
+// What the mouse is doing with the table.
+enum TUiTblMouseMode {
+    tmBrowsing, tmDragSelecting, tmOverRowLine, tmOverColLine, tmResizingRow, tmResizingCol, tmOverRowMove,
+    tmOverColMove, tmMovingRow, tmMovingCol,
+};
+// A hit test's answer: nothing, the rows' heading side, the columns' heading side.
+enum TUiTblZone { tzNone, tzRows, tzColumns };
 
 class TUiCustomTable : public TUiTableAncestor {
 public:
@@ -102,6 +114,17 @@ public:
     void SelectAll();
     bool IsSelected(int row, int col) const;
     const TUiSelectionList& Selection() const { return selection_; }
+
+    // The mouse: a line between two row headings (tzRows) or column headings
+    // (tzColumns) within 2 pixels, with the list position of the row or
+    // column it ends; a heading that can be dragged to move its row or column.
+    TUiTblZone ResizeZoneAt(int x, int y, int& listPos) const;
+    TUiTblZone MoveZoneAt(int x, int y) const;
+    TUiTblMouseMode MouseMode() const { return mode_; }
+    // Where the resize line is, in client pixels along its axis.
+    int ResizeLinePosition() const { return linePos_; }
+    // The picture of the heading being dragged (null unless a move is on).
+    const TUiDragShow* DragImage() const { return drag_.get(); }
 
     // Painting.
     void AllowRedraw(bool allow);
@@ -180,6 +203,15 @@ private:
     void PlaceEditor();
     void KeyDown(uint16_t key, int32_t keyData);
     void MouseDown(uintptr_t keys, intptr_t position);
+    void MouseMove(uintptr_t keys, intptr_t position);
+    void MouseUp();
+    // The cursor and the over-zone mode for the mouse at (x, y).
+    void SetCursorAt(int x, int y);
+    void CancelMouseMode();
+    void ToggleResizeLine();
+    void ToggleMoveIndicator();
+    int HeadingEdgeX() const;
+    int HeadingEdgeY() const;
 
     std::unique_ptr<TUiTableRows> rows_;
     std::unique_ptr<TUiTableColumns> columns_;
@@ -207,6 +239,11 @@ private:
     uintptr_t pendingChar_ = 0;
     TFont font_;
     int lockedRowsStored_ = 1, lockedColsStored_ = 1;
+    TUiTblMouseMode mode_ = tmBrowsing;
+    int resizePos_ = 0, linePos_ = 0;
+    int moveSource_ = 0, moveTarget_ = 0;
+    std::unique_ptr<TUiDragShow> drag_;
+    int browseCursor_ = 0;
 };
 
 // Publishes the grid (nothing of its own).

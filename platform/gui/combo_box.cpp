@@ -1,6 +1,7 @@
 #include "platform/gui/combo_box.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "platform/gui/native_control.h"
@@ -50,6 +51,19 @@ void TComboBox::SetText(const std::string& text) {
 }
 void TComboBox::SetHint(const std::string& hint) { NativeOf<QComboBox>(*this)->setToolTip(QText(hint)); }
 void TComboBox::SetMinimumChars(int chars) { NativeOf<QComboBox>(*this)->setMinimumContentsLength(chars); }
+int TComboBox::SelStart() const {
+    auto* e = NativeOf<QComboBox>(*this)->lineEdit();
+    if (!e) return 0;
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+int TComboBox::SelLength() const {
+    auto* e = NativeOf<QComboBox>(*this)->lineEdit();
+    return e && e->hasSelectedText() ? int(e->selectedText().size()) : 0;
+}
+void TComboBox::SetDropDownCount(int n) { NativeOf<QComboBox>(*this)->setMaxVisibleItems(std::max(1, n)); }
+void TComboBox::SetMaxLength(int n) {
+    if (auto* e = NativeOf<QComboBox>(*this)->lineEdit()) e->setMaxLength(n > 0 ? n : 32767);
+}
 void TComboBox::Pick(int index) {
     SetItemIndex(index);
     Fire(OnChange);

@@ -27,6 +27,13 @@ public:
     void SetHint(const std::string& hint);
     // The width asked for, in characters of the list's font.
     void SetMinimumChars(int chars);
+    // The edit part's selection (csDropDown; 0 for a drop-down list).
+    int SelStart() const;
+    int SelLength() const;
+    // The most items the open list shows before it scrolls.
+    void SetDropDownCount(int n);
+    // The most characters the edit part takes (0: no limit).
+    void SetMaxLength(int n);
     // As the user picking an item (runs OnChange).
     void Pick(int index);
 

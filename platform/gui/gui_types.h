@@ -59,6 +59,8 @@ enum : uint32_t {
 enum : uint32_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
 // Mouse key flags of the mouse messages.
+// Hit-test answers (WM_SETCURSOR carries one in the low word of lParam).
+enum : uint32_t { HTCLIENT = 1 };
 enum : uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
 
 // Scroll bars and their notification codes (low word of wParam of WM_HSCROLL/WM_VSCROLL).

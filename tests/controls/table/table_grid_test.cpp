@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/table/combo_cell.h"
+#include "controls/table/drag_show.h"
 #include "controls/table/glyph_cells.h"
 #include "controls/table/table_grid.h"
 #include "controls/table/table_errors.h"
@@ -92,6 +94,24 @@ protected:
         QWidget* w = WidgetOf(*grid);
         const TPoint o = grid->ClientToScreen({x, y});
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(QPoint(o.x, o.y)));
+        Pump();
+    }
+    // A real press, move and release at client coordinates of the table.
+    QPoint At(int x, int y) {
+        QWidget* w = WidgetOf(*grid);
+        const TPoint o = grid->ClientToScreen({x, y});
+        return w->mapFromGlobal(QPoint(o.x, o.y));
+    }
+    void Press(int x, int y) {
+        QTest::mousePress(WidgetOf(*grid), Qt::LeftButton, Qt::NoModifier, At(x, y));
+        Pump();
+    }
+    void MoveMouse(int x, int y) {
+        QTest::mouseMove(WidgetOf(*grid), At(x, y));
+        Pump();
+    }
+    void Release(int x, int y) {
+        QTest::mouseRelease(WidgetOf(*grid), Qt::LeftButton, Qt::NoModifier, At(x, y));
         Pump();
     }
     std::set<int> PaintedRows() const {
@@ -473,6 +493,292 @@ TEST_F(GridTest, ClicksMoveOpenAndReachTheLastRow) {
     grid->SetActiveCell(2, 3);  // moving on saves
     EXPECT_EQ(grid->EditingCell(), nullptr);
     EXPECT_EQ(values[1][3][0], cbChecked);
+}
+
+TEST_F(GridTest, CursorShowsWhatTheMouseCanDragHere) {
+    const TRect c2 = grid->CellRect(0, 2), r3 = grid->CellRect(3, 0);
+    struct Case {
+        TUiTblOptionSet options;
+        int x, y;
+        int cursor;
+        TUiTblMouseMode mode;
+    } cases[] = {
+        {{}, c2.Right, c2.Top + 10, crHSplit, tmOverColLine},             // between two column headings
+        {{}, r3.Left + 10, r3.Bottom + 1, crVSplit, tmOverRowLine},       // between two row headings
+        {{}, c2.Left + 30, c2.Top + 10, crDefault, tmBrowsing},           // on a heading, no moves allowed
+        {{otoNoColResizing}, c2.Right, c2.Top + 10, crDefault, tmBrowsing},
+        {{otoNoRowResizing}, r3.Left + 10, r3.Bottom, crDefault, tmBrowsing},
+        {{otoAllowColMoves}, c2.Left + 30, c2.Top + 10, crUiColumnMoveCursor, tmOverColMove},
+        {{otoAllowRowMoves}, r3.Left + 30, r3.Top + 10, crUiRowMoveCursor, tmOverRowMove},
+        {{otoAllowRowMoves}, c2.Left + 30, c2.Top + 10, crDefault, tmBrowsing},  // a column heading
+        {{otoAllowColMoves, otoAllowRowMoves}, 5, 5, crDefault, tmBrowsing},     // the corner never moves
+        {{otoAllowColMoves}, c2.Left + 30, c2.Bottom + 40, crDefault, tmBrowsing},  // a plain cell
+    };
+    for (const Case& k : cases) {
+        grid->SetOptions(k.options);
+        MoveMouse(k.x, k.y);
+        EXPECT_EQ(grid->Cursor(), k.cursor) << k.x << "," << k.y;
+        EXPECT_EQ(grid->MouseMode(), k.mode) << k.x << "," << k.y;
+        MoveMouse(c2.Left + 30, c2.Bottom + 40);  // back to a cell: the table's own cursor again
+        EXPECT_EQ(grid->Cursor(), crDefault);
+    }
+}
+
+TEST_F(GridTest, DraggingLinesResizesRowsAndColumns) {
+    // A row line dragged above the row's top stops 6 pixels below it.
+    const TRect r2 = grid->CellRect(2, 0);
+    Press(10, r2.Bottom);
+    EXPECT_EQ(grid->MouseMode(), tmResizingRow);
+    EXPECT_EQ(grid->XorFigureCount(), 1);
+    MoveMouse(10, r2.Top - 10);
+    EXPECT_EQ(grid->ResizeLinePosition(), r2.Top + 6);
+    Release(10, r2.Top - 10);
+    EXPECT_EQ(grid->MouseMode(), tmBrowsing);
+    EXPECT_EQ(grid->XorFigureCount(), 0);
+    EXPECT_EQ(grid->Layout().RowHeight(2), 6);
+    EXPECT_EQ(grid->CellRect(3, 1).Top, r2.Top + 6);
+
+    // A column line dragged 25 pixels right widens the column by 25.
+    const TRect c1 = grid->CellRect(0, 1);
+    Press(c1.Right, 10);
+    ASSERT_EQ(grid->MouseMode(), tmResizingCol);
+    MoveMouse(c1.Right + 13, 10);
+    MoveMouse(c1.Right + 25, 10);
+    Release(c1.Right + 25, 10);
+    EXPECT_EQ(grid->Columns().Column(1)->Width(), 80 + 25);
+
+    // Where resizing is switched off the line is a plain heading click.
+    grid->SetOptions({otoNoColResizing});
+    const TRect c3 = grid->CellRect(0, 3);
+    Press(c3.Right, 10);
+    EXPECT_EQ(grid->MouseMode(), tmBrowsing);
+    MoveMouse(c3.Right + 30, 10);
+    Release(c3.Right + 30, 10);
+    EXPECT_EQ(grid->Columns().Column(3)->Width(), 80);
+}
+
+TEST_F(GridTest, MovingColumnThreeOntoOneWithItsDragImage) {
+    grid->SetOptions({otoAllowColMoves});
+    grid->SetActiveCell(1, 2);
+    Pump();
+    TUiTableColumn* before[4] = {nullptr, grid->Columns().Column(1), grid->Columns().Column(2),
+                                 grid->Columns().Column(3)};
+    std::vector<std::pair<int, int>> exchanges;
+    grid->OnColumnsChanged = [&](TComponent*, int a, int b, TUiTblActions act) {
+        if (act == tcaExchange) exchanges.emplace_back(a, b);
+    };
+    const QImage shown = Grab();
+    const TRect h3 = grid->CellRect(0, 3), h1 = grid->CellRect(0, 1);
+    Press(h3.Left + 20, h3.Top + 10);
+    ASSERT_EQ(grid->MouseMode(), tmMovingCol);
+    const TUiDragShow* drag = grid->DragImage();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->Shown());
+    // The picture is the heading of column 3 as the table shows it, the
+    // button-face background left out.
+    ASSERT_EQ(drag->Image().Width(), h3.Right - h3.Left);
+    ASSERT_EQ(drag->Image().Height(), h3.Bottom - h3.Top);
+    int differing = 0, ink = 0;
+    for (int y = 0; y < drag->Image().Height(); ++y)
+        for (int x = 0; x < drag->Image().Width(); ++x) {
+            const QRgb s = shown.pixel(h3.Left + x, h3.Top + y) & 0xFFFFFF;
+            const TColor d = drag->Image().Pixel(x, y);
+            const QRgb dr = static_cast<QRgb>(((d & 0xFF) << 16) | (d & 0xFF00) | ((d >> 16) & 0xFF));
+            if (s != dr) ++differing;
+            if (dr != (ToQColor(clBtnFace).rgb() & 0xFFFFFF)) ++ink;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 10);  // the letter and the heading's frame
+    EXPECT_TRUE(static_cast<QWidget*>(drag->Overlay().NativeWidget())->isVisible());
+    // It follows the mouse, keeping the point first grabbed under it.
+    MoveMouse(h3.Left + 10, h3.Top + 12);
+    const TPoint tl = grid->ClientToScreen({h3.Left - 10, h3.Top + 2});
+    EXPECT_EQ(drag->Overlay().Position(), tl);
+    MoveMouse(h1.Left + 20, h1.Top + 10);
+    EXPECT_EQ(grid->XorFigureCount(), 1);  // the move indicator
+    Release(h1.Left + 20, h1.Top + 10);
+    EXPECT_EQ(grid->DragImage(), nullptr);
+    EXPECT_EQ(grid->XorFigureCount(), 0);
+    EXPECT_EQ(grid->Columns().Column(1), before[3]);
+    EXPECT_EQ(grid->Columns().Column(2), before[1]);
+    EXPECT_EQ(grid->Columns().Column(3), before[2]);
+    EXPECT_EQ(exchanges, (std::vector<std::pair<int, int>>{{2, 3}, {1, 2}}));
+    EXPECT_EQ(grid->ActiveCol(), 3);  // column 2 moved one place right
+
+    // Rows move the same way: row 4 dragged onto row 2, the active row 4 goes with it.
+    grid->SetOptions({otoAllowRowMoves});
+    grid->SetActiveCell(4, 1);
+    const TRect r4 = grid->CellRect(4, 0), r2 = grid->CellRect(2, 0);
+    Press(r4.Left + 20, r4.Top + 10);
+    ASSERT_EQ(grid->MouseMode(), tmMovingRow);
+    MoveMouse(r2.Left + 20, r2.Top + 10);
+    Release(r2.Left + 20, r2.Top + 10);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+}
+
+TEST_F(GridTest, DragSelectingBelowTheTableScrollsRowByRow) {
+    grid->SetOptions({otoMouseDragSelect});
+    grid->SetRowLimit(40);
+    const TRect c = grid->CellRect(2, 1);  // not the active cell: a press there opens its editor
+    Press(c.Left + 5, c.Top + 5);
+    ASSERT_EQ(grid->MouseMode(), tmDragSelecting);
+    // Each move below the sheet takes one more row beyond the last one listed.
+    int previous = grid->ActiveRow();
+    for (int i = 1; i <= 3; ++i) {
+        const int last = grid->Layout().VisibleRows()[grid->Layout().VisibleRows().size() - 2].number;
+        MoveMouse(c.Left + 5, grid->ClientHeight() + 5 + i);
+        EXPECT_EQ(grid->ActiveRow(), last + 1);
+        EXPECT_GT(grid->ActiveRow(), previous);
+        previous = grid->ActiveRow();
+    }
+    EXPECT_GT(grid->TopRow(), 1);
+    EXPECT_FALSE(grid->IsSelected(1, 1));
+    for (int r = 2; r <= previous; ++r) EXPECT_TRUE(grid->IsSelected(r, 1)) << r;
+    EXPECT_FALSE(grid->IsSelected(previous + 1, 1));
+    Release(c.Left + 5, grid->ClientHeight() + 10);
+    EXPECT_EQ(grid->MouseMode(), tmBrowsing);
+
+    // Losing the mouse in the middle ends the drag.
+    Press(c.Left + 90, grid->CellRect(grid->TopRow(), 2).Top + 5);  // not the active cell (that opens it)
+    ASSERT_EQ(grid->MouseMode(), tmDragSelecting);
+    grid->Perform(WM_CANCELMODE);
+    EXPECT_EQ(grid->MouseMode(), tmBrowsing);
+    QTest::mouseRelease(WidgetOf(*grid), Qt::LeftButton);
+}
+
+TEST_F(GridTest, AlwaysEditingOpensTheEditorOnEveryMove) {
+    grid->SetOptions({otoAlwaysEditing});
+    grid->SetActiveCell(2, 2);
+    Pump();
+    ASSERT_EQ(grid->EditingCell(), text);
+    TypeHere("x");
+    KeyHere(Qt::Key_Down);  // the table's key, from the editor
+    Pump();
+    EXPECT_EQ(grid->ActiveRow(), 3);
+    ASSERT_EQ(grid->EditingCell(), text);  // open again on the new cell
+    EXPECT_EQ(std::string(values[2][2].data() + 1, static_cast<size_t>(values[2][2][0])), "x");
+}
+
+TEST(ComboCell, ShownTextForIndexAndValue) {
+    misc::testing::App();
+    TUiTCComboBox cell(nullptr);
+    cell.SetItems({"A", "B", "C"});
+    TUiComboCellData d;
+    d.Value[0] = 1;
+    d.Value[1] = 'X';
+    struct Case {
+        TComboBoxStyle style;
+        int32_t index;
+        const char* shown;
+    } cases[] = {
+        {TComboBoxStyle::csDropDownList, 1, "B"}, {TComboBoxStyle::csDropDown, 1, "B"},
+        {TComboBoxStyle::csDropDown, -1, "X"},    {TComboBoxStyle::csDropDownList, -1, ""},
+        {TComboBoxStyle::csDropDown, 7, "X"},     {TComboBoxStyle::csDropDownList, 3, ""},
+    };
+    for (const Case& k : cases) {
+        cell.SetStyle(k.style);
+        d.Index = k.index;
+        EXPECT_EQ(cell.DisplayText({&d, sizeof d}), k.shown) << k.index;
+    }
+    EXPECT_EQ(cell.DisplayText({&d, sizeof d - 1}), "");  // a record too small is not read
+    cell.SetSorted(true);
+    cell.SetItems({"c", "a", "b"});
+    EXPECT_EQ(cell.Items(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(GridTest, ComboCellInDropDownListStyle) {
+    auto* combo = new TUiTCComboBox(form.get());
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItems({"A", "B", "C"});
+    combo->SetShowArrow(true);
+    grid->Columns().Column(4)->SetDefaultCell(combo);
+    grid->Columns().Column(4)->SetWidth(60);  // whole on screen
+    std::array<TUiComboCellData, 20> data{};
+    for (auto& d : data) d.Index = 1;
+    data[3].Value[0] = 1;
+    data[3].Value[1] = 'Q';
+    auto strings = grid->OnGetCellData;
+    grid->OnGetCellData = [&](TComponent* t, int r, int c, TUiCellDataPurpose p, TUiCellData& d) {
+        if (c == 4 && r < 20) d = {&data[static_cast<size_t>(r)], sizeof(TUiComboCellData)};
+        else strings(t, r, c, p, d);
+    };
+    grid->SetActiveCell(2, 4);
+    grid->AllowRedraw(false);
+    grid->InvalidateTable();
+    grid->AllowRedraw(true);
+    Pump();
+
+    // The active cell has the drop-down button at its right, the others the small arrow.
+    const QImage img = Grab();
+    TRect a = grid->CellRect(2, 4), o = grid->CellRect(3, 4);
+    const TRect activeRect = a;
+    a.Right -= 1;  // inside the grid lines
+    a.Bottom -= 1;
+    o.Right -= 1;
+    o.Bottom -= 1;
+    const int w = combo->ButtonWidth();
+    auto at = [&](int x, int y) { return static_cast<TColor>(img.pixel(x, y) & 0xFFFFFF); };
+    auto rgb = [](TColor c) { return static_cast<TColor>(ToQColor(c).rgb() & 0xFFFFFF); };
+    EXPECT_EQ(at(a.Right - w, a.Top + 5), rgb(clBlack));           // the button's frame
+    EXPECT_EQ(at(a.Right - w + 1, a.Top + 5), rgb(clBtnHighlight));  // its lit edge
+    EXPECT_EQ(at(a.Right - w + 4, a.Top + 4), rgb(clBtnFace));       // its face
+    const int h = o.Bottom - o.Top, side = std::min(w, h) / 3;
+    const int ax = o.Right - w + (w - side) / 2, ay = o.Top + (h - side) / 2;
+    EXPECT_EQ(at(ax + side / 2, ay + 1), rgb(clWindowText));  // the small arrow, in the text colour
+    EXPECT_EQ(at(ax + side / 2, ay + side + 2), at(o.Left + 1, o.Top + 1));  // below it the cell's own colour
+    // The text "B" on the other cell; on the active one the text stays left of the button.
+    int inkO = 0, inkButtonless = 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < o.Right - o.Left - w; ++x) inkO += at(o.Left + x, o.Top + y) != at(o.Left, o.Top + 1);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < o.Right - o.Left - w; ++x) inkButtonless += at(a.Left + x, a.Top + y) != at(a.Left, a.Top + 1);
+    EXPECT_GT(inkO, 5);
+    EXPECT_GT(inkButtonless, 5);
+    a = activeRect;
+
+    // A click on the active cell opens the list over it, 24 pixels high.
+    Click(a.Left + 5, a.Top + 5);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    auto* editor = dynamic_cast<TUiTCComboBoxEdit*>(combo->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Height(), 24);
+    EXPECT_EQ(editor->ItemIndex(), 1);
+    EXPECT_TRUE(editor->Focused());
+    KeyHere(Qt::Key_Down);  // chooses in the list
+    Pump();
+    EXPECT_EQ(editor->ItemIndex(), 2);
+    KeyHere(Qt::Key_Right);  // a drop-down list hands Left and Right to the table
+    Pump();
+    EXPECT_EQ(grid->ActiveCol(), 4);  // the last column: nowhere to go, the editor stays
+    KeyHere(Qt::Key_Escape);  // cancels
+    Pump();
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(data[2].Index, 1);
+
+    // Saved on a move: only the index without SaveStringValue, the item's text with it.
+    grid->SetFocus();
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Down);
+    KeyHere(Qt::Key_Up);
+    KeyHere(Qt::Key_Up);
+    Pump();
+    KeyHere(Qt::Key_Down);  // back from the top
+    Pump();
+    grid->SetActiveCell(3, 4);
+    EXPECT_EQ(data[2].Index, 1);
+    EXPECT_EQ(data[2].Value[0], 0);
+    combo->SetSaveStringValue(true);
+    Pump();
+    ASSERT_EQ(grid->ActiveRow(), 3);
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Up);
+    Pump();
+    Key(Qt::Key_F2);  // F2 saves
+    EXPECT_EQ(data[3].Index, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data[3].Value) + 1, data[3].Value[0]), "A");
+    grid->OnGetCellData = strings;  // the records go with the test
 }
 
 }  // namespace
