@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "comm/sio_ascii.h"
+#include "comm/sio_bplus.h"
 #include "comm/sio_kermit.h"
 #include "comm/sio_xmodem.h"
 #include "comm/sio_ymodem.h"
@@ -40,6 +41,7 @@ void RegisterBuiltInProtocols() {
         RegisterXmodemProtocols();
         RegisterYmodemProtocols();
         RegisterKermitProtocol();
+        RegisterBPlusProtocol();
     });
 }
 
