@@ -70,4 +70,18 @@ TAddressValue GetAddressValue(std::string_view block, std::string_view letter, i
     return r;
 }
 
+void MarkIncrementalAxes(std::string& text) {
+    for (size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/')) {
+        text.erase(slash, 1);
+        for (size_t i = slash; i-- > 0;) {
+            const char c = text[i];
+            const char up = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            if (up == 'X' || up == 'Y' || up == 'Z') {
+                text[i] = char('U' + (up - 'X'));
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace nv

@@ -20,4 +20,9 @@ struct TAddressValue {
 TAddressValue GetAddressValue(std::string_view block, std::string_view letter, int format, int left, int right,
                               bool mixedFormat = false);
 
+// Custom post 1's incremental marker: each "/" is deleted and the nearest
+// "X", "Y" or "Z" before it (either case) becomes "U", "V" or "W"
+// ("X1.5/Y2.0" reads "U1.5Y2.0"); a "/" without an axis before it just goes.
+void MarkIncrementalAxes(std::string& text);
+
 }  // namespace nv

@@ -5,6 +5,7 @@
 
 #include "platform/base/number_format.h"
 #include "plotter/core/block_reader.h"
+#include "plotter/core/control_data.h"
 #include "plotter/core/nc_errors.h"
 #include "plotter/core/path_dxf.h"
 #include "plotter/core/plot_helpers.h"
@@ -109,6 +110,8 @@ void TNcInterpreter::ResetInterpreter() {
     corner_[0] = corner_[1] = Corner{};
     cornerSlot_ = 1;
     cornerPending_ = false;
+    twoLineMarker_ = 0;
+    storedDepth_ = 0;
     s_.CurrentLine = 1;
     s_.EndOfProgram = false;
 }
@@ -118,6 +121,8 @@ void TNcInterpreter::RestartRun() {
     offX_ = offY_ = offZ_ = offA_ = offB_ = offC_ = 0;
     s_.Tools.assign(1, TToolListEntry{});
     s_.Tools[0].ToolNumber = 1;
+    // A new run from the top records its control data afresh.
+    if (ControlData) ControlData->Recreate();
     Restart = false;
 }
 
@@ -256,6 +261,7 @@ void TNcInterpreter::EndOfProgramQuestion() {
     s_.Mode = MmLinear;
     if (!host_.AskRestart()) return;
     host_.GotoFirstLine();
+    if (ControlData && ControlData->Recording) ControlData->WriteProgramSummary(s_);
     w_.RestartDisplayList();
     s_.EndOfProgram = false;
     Restart = true;
@@ -297,6 +303,8 @@ void TNcInterpreter::InterpretBlock() {
     if (s_.EndOfProgram || empty) {
         s_.PreviousMode = s_.Mode;
         s_.RetryBlock = false;
+        if (ControlData && !s_.EndOfProgram) ControlData->WriteBlockLine(s_, s_.LineText, s_.Mode);
+        s_.TimeMark = s_.ToolTime;
         return;
     }
     axisSeen_ = moveSeen_ = false;
@@ -307,6 +315,8 @@ void TNcInterpreter::InterpretBlock() {
     if (!Silent && !s_.FastPass)
         s_.WaitRunTick([this] { host_.PumpMessages(); }, [this] { return Closing || s_.RunState == RsStop; });
     if (s_.PVI(93) == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW)) s_.Mode = MmLinear;
+    controlLineWritten_ = false;
+    if (s_.ControlVariant == 1) CustomPostModes();
 
     // G words: each whole G word of the block in turn.
     const bool firstOnly = s_.ControlVariant != 0;
@@ -318,6 +328,11 @@ void TNcInterpreter::InterpretBlock() {
         s_.RemoveGWord();
         if (s_.RetryBlock) return;
         if (firstOnly) break;
+    }
+    if (s_.ControlVariant == 5 && s_.BlockText.find('G') == std::string::npos) {
+        if (Has(s_.BlockText, "/")) s_.Mode = MmRapid;
+        else if (Has(s_.BlockText, "I")) s_.Mode = MmCW;
+        else s_.Mode = MmLinear;
     }
     // M word.
     {
@@ -335,11 +350,18 @@ void TNcInterpreter::InterpretBlock() {
                 }
             }
         }
+        if (found && s_.ControlVariant == 7) {
+            if (mCode_ == 50) s_.Mode = MmRapid;
+            else if (mCode_ == 51) s_.Mode = MmCycle;
+            else if (mCode_ == 57) s_.Mode = MmLinear;
+        }
     }
     if (s_.Mode < 6 && !goHomeAlt_) {
+        if (s_.ControlVariant == 1) MarkIncrementalAxes(s_.BlockText);
         ReadAxisWords();
         if (s_.Mode == MmCW || s_.Mode == MmCCW) axisSeen_ = moveSeen_ = true;
-        if (s_.PVI(1) <= 2) {
+        const bool polarArc = s_.ControlVariant == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW);
+        if (s_.PVI(1) <= 2 && !polarArc) {
             const int f = s_.PVI(107), l = s_.PVI(108), r = s_.PVI(109);
             modeBeforeRotary_ = s_.Mode;
             bool found;
@@ -399,6 +421,9 @@ void TNcInterpreter::InterpretBlock() {
         if (s_.RetryBlock) return;
         host_.UpdateReadout();
     }
+    // The lathe's canned cycles act once: the motion mode goes back to the
+    // one before the cycle code.
+    if (s_.ModalMode >= MmFinCyc && s_.ModalMode <= MmDrlCyc) s_.ModalMode = cycleReturnMode_;
     if (goHome_) {
         s_.X = homeX_;
         s_.Y = homeY_;
@@ -412,6 +437,7 @@ void TNcInterpreter::InterpretBlock() {
         s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
         if (s_.RetryBlock) return;
     }
+    const int blockMode = s_.Mode;
     s_.Mode = s_.ModalMode;
     // Stops and tool changes.
     if (mCode_ != -9999 && (mCode_ == s_.PVI(55) || mCode_ == s_.PVI(43) || mCode_ == s_.PVI(44))) {
@@ -432,8 +458,29 @@ void TNcInterpreter::InterpretBlock() {
         }
     }
     s_.PreviousMode = s_.Mode;
+    if (ControlData && !controlLineWritten_) ControlData->WriteBlockLine(s_, s_.LineText, blockMode);
+    s_.TimeMark = s_.ToolTime;
     lastBlockTime_ = s_.ToolTime;
     if (s_.StopAfterBlock) ToolAccounting();
+}
+
+void TNcInterpreter::CustomPostModes() {
+    // Custom post 1 names the motion by "(0)", "(1)" and "(2)" and uses G1 to
+    // G5 as its drilling cycles.
+    if (Has(s_.BlockText, "(0)")) s_.Mode = MmRapid;
+    else if (Has(s_.BlockText, "(1)")) s_.Mode = MmLinear;
+    else if (Has(s_.BlockText, "(2)")) s_.Mode = Has(s_.BlockText, "D0") ? MmCW : MmCCW;
+    bool found;
+    double g = Word("G", found, 0, 0, 0);
+    if (!found) return;
+    if (g >= 1 && g <= 5) {
+        s_.Mode = MmCycle;
+    } else if (g == 0) {
+        peckCycle_ = false;
+        cycleActive_ = false;
+        s_.Mode = MmRapid;
+    }
+    s_.BlockText[s_.BlockText.find('G')] = 'D';
 }
 
 void TNcInterpreter::ToolAccounting() {
@@ -452,7 +499,10 @@ void TNcInterpreter::ToolAccounting() {
     e.TotalTime = s_.FinishedTime;
     // Every tool is kept; the graph and the reports show what they can.
     s_.Tools.push_back(e);
-    if (!s_.EndOfProgram) ++toolChanges_;
+    if (!s_.EndOfProgram) {
+        ++toolChanges_;
+        if (ControlData) ControlData->WriteToolChange(s_.ToolNumber);
+    }
     host_.UpdateReadout();
     s_.ToolTime = 0;
     hitCount_ = 0;
@@ -475,8 +525,21 @@ void TNcInterpreter::ApplyGCode(int code) {
                 peckCycle_ = false;
                 if (n == 35) {
                     peckCycle_ = true;
+                    // Custom post 6 gives the peck as a second Z word.
+                    size_t marked = std::string::npos;
+                    if (s_.ControlVariant == 6) {
+                        marked = s_.BlockText.find('Z');
+                        if (marked != std::string::npos) s_.BlockText[marked] = '~';
+                        if (marked == std::string::npos || s_.BlockText.find('Z') == std::string::npos) {
+                            if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
+                            Report(NcNoPeck);
+                            if (s_.RetryBlock) return;
+                            continue;
+                        }
+                    }
                     bool found = false;
                     double v = Letter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
+                    if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
                     if (found) peck_ = v;
                     else {
                         Report(NcNoPeck);
@@ -496,6 +559,7 @@ void TNcInterpreter::ApplyGCode(int code) {
         }
     }
     if (lathe) {
+        if (s_.ModalMode < MmFinCyc || s_.ModalMode > MmDrlCyc) cycleReturnMode_ = s_.ModalMode;
         if (is(146)) s_.Mode = MmGroove1;
         if (is(145)) s_.Mode = MmGroove2;
         if (is(144)) s_.Mode = MmPattern;
@@ -783,12 +847,14 @@ void TNcInterpreter::Execute() {
         case 23:
             if (s_.PVI(1) <= 2) RotaryBlock();
             break;
-        default:
-            if (mode >= 12 && mode <= 19) {
-                // The lathe's profile cycles are drawn as the move to their end point.
-                FeedLine(s_.X, s_.Y, s_.Z);
-            }
-            break;
+        case MmDrlCyc: LatheDrillCycle(); break;
+        case MmFinCyc: LatheFinishCycle(); break;
+        case MmRghCyc: LatheRoughCycle(false); break;
+        case MmFacCyc: LatheRoughCycle(true); break;
+        case MmPattern: LathePatternCycle(); break;
+        case MmGroove1: LatheGrooveCycle(false); break;
+        case MmGroove2: LatheGrooveCycle(true); break;
+        default: break;
     }
     if (s_.RetryBlock) return;
     if (mode == MmRapid || mode == MmLinear || mode == MmThread) {
@@ -867,7 +933,9 @@ void TNcInterpreter::ArcBlock() {
         ch = old[0] + R * std::cos(t);
         cv = old[1] + R * std::sin(t);
     };
-    switch (method) {
+    const bool polar = s_.ControlVariant == 1 && PolarArcEnd(ch, cv, p, old);
+    if (s_.RetryBlock) return;
+    if (!polar) switch (method) {
         case 1: ch = old[0] + ijk[0], cv = old[1] + ijk[1]; break;
         case 2: ch = old[0] - ijk[0], cv = old[1] - ijk[1]; break;
         case 3: {
@@ -901,8 +969,10 @@ void TNcInterpreter::ArcBlock() {
     }
     if (s_.ControlVariant == 5) {
         double ang;
+        // The short way round: a right turn from the start through the
+        // centre to the end is a counter-clockwise arc (a half circle too).
         int turn = VertexAngle(ang, old[0], old[1], ch, cv, *p[0], *p[1]);
-        if (turn >= 0) s_.Mode = MmCCW;
+        s_.Mode = turn <= 0 ? MmCCW : MmCW;
     }
     const bool ccw = s_.Mode == MmCCW;
     double sr = std::hypot(old[0] - ch, old[1] - cv), er = std::hypot(*p[0] - ch, *p[1] - cv);
@@ -974,6 +1044,34 @@ void TNcInterpreter::ArcBlock() {
     s_.WriteMotionRecord(ccw ? MmCW + 1 : MmCW, ch, cv, sr);
     arcRecorded_ = true;
     if (s_.PVI(1) == 1 && s_.PVI(131) == 1) s_.Plane = 0;
+}
+
+bool TNcInterpreter::PolarArcEnd(double& ch, double& cv, double* const p[3], const double old[3]) {
+    // Custom post 1: A and B are the arc's start and end angle about its
+    // centre, R its radius (the post's default radius without one).
+    const int f = s_.PVI(61);
+    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    bool haveA = false, haveB = false, haveRadius = false;
+    const double a = Word("A", haveA, f, l, r) * DegToRad;
+    const double b = Word("B", haveB, f, l, r) * DegToRad;
+    if (!haveA && !haveB) return false;
+    double R = Word("R", haveRadius, f, l, r);
+    if (!haveRadius && !TPlotState::NearUnset(PostDefaultRadius)) R = PostDefaultRadius, haveRadius = true;
+    if (haveA != haveB || !haveRadius) {
+        Report(NcArcError, 0);
+        return false;
+    }
+    // The centre is the start point less the start radius vector, whatever
+    // the sweep (a centre from the chord would pick the shorter arc).
+    ch = old[0] - R * std::cos(a);
+    cv = old[1] - R * std::sin(a);
+    if (NearZero(a - b)) {
+        *p[0] = old[0], *p[1] = old[1];  // a full circle
+    } else {
+        *p[0] = ch + R * std::cos(b);
+        *p[1] = cv + R * std::sin(b);
+    }
+    return true;
 }
 
 // ---- Drilling, threads, rotary ---------------------------------------------

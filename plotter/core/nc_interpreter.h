@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "plotter/core/lathe_profile.h"
 
 namespace nv {
 
@@ -17,6 +20,7 @@ class TPlotCanvas;
 class TPathDxf;
 class TErrorDialogHost;
 class TInputHost;
+class TControlData;
 
 // The program text, one paragraph (program line) per block, 1-based.
 class TProgramSource {
@@ -40,6 +44,11 @@ public:
     virtual void UpdateReadout() {}
     // The caret to line 1 after a restart.
     virtual void GotoFirstLine() {}
+    // The lathe cycles' messages: an error box with OK (its answer unused),
+    // an OK / Cancel question (true for OK) and a Yes / No question.
+    virtual void ShowMessage(const std::string& text) {}
+    virtual bool AskOkCancel(const std::string& text) { return false; }
+    virtual bool AskYesNo(const std::string& text) { return false; }
 };
 
 // Run states set by the plot window's buttons.
@@ -67,6 +76,14 @@ public:
     bool Restart = true;
     // The path DXF output while it is open (owned by the window).
     TPathDxf* Dxf = nullptr;
+    // The control data record of the run (owned by the window), when kept.
+    TControlData* ControlData = nullptr;
+    // The lathe cycles' profile table and the fixture model.
+    TLatheProfile Profiles;
+    // The number of scan intervals of the last roughing cycle.
+    int RoughIntervals = 0;
+    // The radius of custom post 1's polar arcs without an R word (unset: error).
+    double PostDefaultRadius = -9999.0;
     // Drawing tolerance in display inches.
     double DrawTol = 0.005;
 
@@ -118,6 +135,24 @@ private:
     void Preset();
     void CornerMoves();
     bool CheckLimits();
+    void CustomPostModes();
+    bool PolarArcEnd(double& ch, double& cv, double* const p[3], const double old[3]);
+
+    // Lathe canned cycles (modes 13 to 19).
+    void LatheDrillCycle();
+    void LatheGrooveCycle(bool face);
+    void LatheFinishCycle();
+    void LathePatternCycle();
+    void LatheRoughCycle(bool facing);
+    // The cycle's start and end lines by P and Q (or N and the next "G80"),
+    // and the line the run resumes at; false (after the message) when missing.
+    bool CycleLines(bool quietWhenMissing, int& startLine, int& endLine, int& resume, bool messages = true);
+    // Reads the profile lines into the table from element first on; returns
+    // the last element's index; times each element when timed is set.
+    int ReadProfile(int startLine, int endLine, int first, bool timed, bool stripLines);
+    void CycleReturnRapid(double x, double z);
+    void CycleWait();
+    void WriteControlLine(std::string_view text, int mode);
 
     double Word(std::string_view letter, bool& found, int format, int left, int right);
     double AxisWord(std::string_view letter, bool& found);  // format PVI61 with the unit's digits
@@ -160,6 +195,15 @@ private:
     int cornerSlot_ = 1;
     bool cornerPending_ = false;
     std::string scratch_;
+    // Lathe cycles: the two-line marker (71 roughing, 74 grooving), the
+    // roughing depth kept between blocks, the motion mode before a cycle
+    // (cycles are one-shot) and the profile's first and last points.
+    int twoLineMarker_ = 0;
+    double storedDepth_ = 0;
+    int cycleReturnMode_ = 0;
+    bool controlLineWritten_ = false;
+    double profileStartH_ = 0, profileStartV_ = 0, profileEndH_ = 0, profileEndV_ = 0;
+    std::vector<double> profilePoints_;
 };
 
 // Removes every comment (message start to stop, or to the end of the line

@@ -23,6 +23,8 @@ TPlotView::TPlotView(TPlotViewHost& host, TProgramSource& program, TPlotCanvas& 
     s_.SetRunSpeed(100);
     nc_ = std::make_unique<TNcInterpreter>(s_, w_, surface_, program_, static_cast<TInterpreterHost&>(*this));
     nc_->Dxf = &dxf_;
+    controlData_.Create();
+    nc_->ControlData = &controlData_;
     nc_->ResetInterpreter();
     ResetDisplay();
 }
@@ -30,6 +32,7 @@ TPlotView::TPlotView(TPlotViewHost& host, TProgramSource& program, TPlotCanvas& 
 TPlotView::~TPlotView() {
     try {
         dxf_.Close();
+        controlData_.Delete();
         w_.SetRecording(true);
         w_.DeleteDisplayList();
         s_.DeleteTempFiles();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plotter/core/control_data.h"
 #include "plotter/core/lathe_profile.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/path_dxf.h"
@@ -27,6 +28,9 @@ public:
     virtual void SurfaceChanged() {}
     virtual void PumpMessages() {}
     virtual void ErrorBox(const std::string& text) {}
+    // Questions of the lathe cycles: OK / Cancel and Yes / No (true for OK, Yes).
+    virtual bool AskOkCancel(const std::string& text) { return false; }
+    virtual bool AskYesNo(const std::string& text) { return false; }
     virtual bool AskRestart() { return false; }
     virtual TErrorDialogHost* ErrorHost() { return nullptr; }
     virtual TInputHost* Prompt() { return nullptr; }
@@ -57,6 +61,7 @@ public:
     Trwindow& Drawing() { return w_; }
     TNcInterpreter& Interpreter() { return *nc_; }
     TPathDxf& PathDxf() { return dxf_; }
+    TControlData& ControlData() { return controlData_; }
 
     // Machine and settings.
     bool SelectMachine(const std::string& definitionsFile, const std::string& machineFile);
@@ -138,6 +143,9 @@ private:
     void HighlightLine(int line) override { host_.HighlightLine(line); }
     void UpdateReadout() override { host_.ReadoutChanged(); }
     void GotoFirstLine() override { host_.GotoFirstLine(); }
+    void ShowMessage(const std::string& text) override { host_.ErrorBox(text); }
+    bool AskOkCancel(const std::string& text) override { return host_.AskOkCancel(text); }
+    bool AskYesNo(const std::string& text) override { return host_.AskYesNo(text); }
 
     void Furniture();
     void ApplyWindow();
@@ -150,7 +158,8 @@ private:
     TPlotState s_;
     Trwindow w_;
     TPathDxf dxf_;
-    TLatheProfile profile_;
+    TControlData controlData_;
+
     std::unique_ptr<TNcInterpreter> nc_;
 
     double xmin_ = -10, ymin_ = -7, xmax_ = 10, ymax_ = 7;

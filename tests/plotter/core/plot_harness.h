@@ -1,8 +1,11 @@
 #pragma once
 // A program, a plot state and an interpreter on a recording canvas, for tests.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/base/files.h"
 
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_state.h"
@@ -38,8 +41,18 @@ private:
 
 class ScriptedHost : public TInterpreterHost {
 public:
-    bool restart = false;
+    bool restart = false, ok = true, yes = false;
     int pumps = 0, questions = 0;
+    std::vector<std::string> messages;  // boxes and questions, in order
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskOkCancel(const std::string& text) override {
+        messages.push_back(text);
+        return ok;
+    }
+    bool AskYesNo(const std::string& text) override {
+        messages.push_back(text);
+        return yes;
+    }
     std::function<void()> onPump;
     void PumpMessages() override {
         ++pumps;
@@ -84,6 +97,35 @@ struct Plot {
         lines.Set(program);
         nc->ResetInterpreter();
         nc->RunProgram();
+    }
+    // Keeps the drawing in a display list, so that Path() can read it back.
+    void RecordPath() {
+        w.SetDisplayListName(dir.Path() + "/plot.dis");
+        w.CreateDisplayList();
+    }
+    // The drawn lines in world coordinates, with the line style they had.
+    struct WorldLine {
+        double X1, Y1, Z1, X2, Y2, Z2;
+        int Style, Color;
+    };
+    std::vector<WorldLine> Path() {
+        w.ReopenDisplayList();
+        std::string bytes;
+        platform::ReadFileBytes(w.GetDisplayListName(), bytes);
+        std::vector<WorldLine> out;
+        double x = 0, y = 0, z = 0;
+        int style = 0, color = 1;
+        for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+            int32_t op;
+            float a[4];
+            std::memcpy(&op, bytes.data() + at, 4);
+            std::memcpy(a, bytes.data() + at + 4, 16);
+            if (op == DlLineStyle) style = int(a[0]);
+            else if (op == DlColorIndex) color = int(a[0]);
+            if (op == DlLineTo) out.push_back({x, y, z, a[0], a[1], a[2], style, color});
+            if (op == DlMoveTo || op == DlLineTo) x = a[0], y = a[1], z = a[2];
+        }
+        return out;
     }
     std::vector<TMotionRecord> Records() {
         s.Motion.Flush();

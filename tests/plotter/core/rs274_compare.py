@@ -1,19 +1,27 @@
 # Compares the moves our interpreter recorded in its motion file with the
 # canonical machining calls of LinuxCNC's rs274 for the same program.
-#   rs274_compare.py program.nc motion.mot rs274-output.txt
+#   rs274_compare.py program.nc motion.mot rs274-output.txt [lathe]
 # Prints "OK <n> moves" or the first differences; exit status 1 on a difference.
-import math, re, struct, subprocess, sys
+import fcntl, math, os, re, struct, subprocess, sys
+
+# rs274 runs that overlap disturb each other (they give no moves). Every run
+# holds an exclusive lock while it calls rs274: the same file that the NC
+# utilities' rs274 check locks, so that the two suites cannot collide either.
+_here = os.path.dirname(os.path.abspath(__file__))
+_shared = os.path.join(_here, '..', '..', 'ncutil', 'rs274_compare.py')
+_lock = open(_shared if os.path.exists(_shared) else __file__, 'rb')
 
 TOL = 1e-4   # rs274 prints four decimals
 
-def ours(path):
+def ours(path, lathe=False):
     data = open(path, 'rb').read()
     assert len(data) % 187 == 0, 'motion file size %d' % len(data)
     out = []
     for i in range(0, len(data), 187):
         f = struct.unpack('<B2xhhhB12d81x', data[i:i + 187])
         kind, c1, c2, r, e1, e2, e3, cyc, s1, s2, s3 = f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14]
-        end, start = (e1, e2, e3), (s1, s2, s3)
+        # A lathe's records hold Z, X, Y; a mill's X, Y, Z.
+        end, start = ((e2, e3, e1), (s2, s3, s1)) if lathe else ((e1, e2, e3), (s1, s2, s3))
         if kind == 0: out.append(('rapid', end, None, 0, start))
         elif kind == 1: out.append(('feed', end, None, 0, start))
         elif kind in (2, 3): out.append(('arc', end, (c1, c2), -1 if kind == 2 else 1, start))
@@ -77,9 +85,14 @@ def length(kind, start, end, centre, rot, plane):
 
 def main():
     program, motion, rsout = sys.argv[1:4]
-    subprocess.run(['rs274', '-g', program, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=60)
-    a = ours(motion)
+    lathe = len(sys.argv) > 4 and sys.argv[4] == 'lathe'
+    fcntl.flock(_lock, fcntl.LOCK_EX)
+    try:
+        subprocess.run(['rs274', '-g', program, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+    finally:
+        fcntl.flock(_lock, fcntl.LOCK_UN)
+    a = ours(motion, lathe)
     b, planes = theirs(rsout)
     problems = []
     if len(a) != len(b):

@@ -15,6 +15,10 @@
 //   presets through the machine's preset rule; the corpus uses none of them.
 // - Arcs over 90 degrees in XY are an error on the default machine (PVI78 0);
 //   the test machine allows full circles, as rs274 does.
+// - Lathe cycles (G70-G76 on our lathe) are not compared: rs274 runs them as
+//   its own cut patterns, while ours draw and time passes without motion
+//   records; they are checked against hand-worked values instead, as are
+//   rotary moves (ours turn the drawing; rs274 moves A as a linear axis).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,8 +35,8 @@ namespace nv {
 namespace {
 
 // Plots the program with an operation for every tool, so every move reaches the motion file.
-std::string PlotToMotionFile(const std::string& program, const test::TempDir& dir) {
-    test::Plot p;
+std::string PlotToMotionFile(const std::string& program, const test::TempDir& dir, bool lathe) {
+    test::Plot p(lathe);
     p.Run(program);
     p.s.Motion.Close();
     std::string name = dir.File("plot.mot");
@@ -52,13 +56,16 @@ TEST(Rs274Oracle, CorpusAgrees) {
         ++files;
         test::TempDir dir;
         const std::string program = corpus + "/" + name;
-        const std::string motion = PlotToMotionFile(test::ReadFile(program), dir);
+        // Programs named "lathe_..." are plotted on a lathe (records in Z, X, Y order).
+        const bool lathe = name.rfind("lathe_", 0) == 0;
+        const std::string motion = PlotToMotionFile(test::ReadFile(program), dir, lathe);
         std::string report;
-        int rc = test::RunProgram({test::Python3(), script, program, motion, dir.File("rs274.txt")}, report);
+        int rc = test::RunProgram(
+            {test::Python3(), script, program, motion, dir.File("rs274.txt"), lathe ? "lathe" : "mill"}, report);
         EXPECT_EQ(rc, 0) << name << ":\n" << report;
         EXPECT_EQ(report.rfind("OK ", 0), 0u) << name << ":\n" << report;
     }
-    EXPECT_GE(files, 4);
+    EXPECT_GE(files, 5);
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+#include "plotter/core/control_data.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+#include "platform/base/number_format.h"
+#include "plotter/core/nc_errors.h"
+#include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_state.h"
+
+namespace nv {
+
+namespace {
+
+[[noreturn]] void ThrowIo(const std::string& what, const std::string& name) {
+    int code = platform::ErrnoToIoCode(errno);
+    throw platform::EInOutError(what + " \"" + name + "\": " + platform::IoCodeText(code), code);
+}
+
+std::string PadLeft(std::string_view text, size_t width) {
+    std::string r;
+    if (text.size() < width) r.assign(width - text.size(), ' ');
+    r.append(text);
+    return r;
+}
+
+const char* const CrLf = "\r\n";
+
+}  // namespace
+
+std::string ControlDataModeName(int mode) {
+    // The error dialog's names, and the maximum-speed block's own.
+    return mode == MmMaxRpm ? "Maxrpm" : ModeName(mode);
+}
+
+std::string FixedField(double value, int width, int decimals) {
+    return PadLeft(platform::FloatToStrF(value, platform::FloatFormat::ffFixed, 18, decimals, '.'), size_t(width));
+}
+
+std::string ControlDataBlockLine(const TPlotState& s, std::string_view text, int mode) {
+    std::string t;
+    t.reserve(text.size());
+    for (char ch : text) {
+        if (ch == '\t') ch = ' ';
+        if (ch == ' ' && !t.empty() && t.back() == ' ') continue;
+        t += ch;
+    }
+    std::string line = t;
+    const int length = int(t.size());
+    if (length > 54) {
+        line += " ";
+        line += CrLf;
+        line.append(57, ' ');
+    }
+    // The name ends in column 63, on the continuation line after long texts.
+    line += length > 54 ? ControlDataModeName(mode) : PadLeft(ControlDataModeName(mode), size_t(63 - length));
+    const int d = s.Metric ? 3 : 5;
+    const int type = s.PVI(1);
+    line += FixedField(s.X, 11, d);
+    line += type >= 1 && type <= 5 ? FixedField(s.Y, 11, d) : std::string(11, ' ');
+    line += type == 1 || type == 2 ? FixedField(s.Z, 11, d) : std::string(11, ' ');
+    line += FixedField(s.SpindleSpeed, 9, 0);
+    line += mode == MmRapid ? std::string("    Rapid") : FixedField(s.Feed, 9, 2);
+    line += FixedField(s.ToolTime - s.TimeMark, 8, 3);
+    line += FixedField(s.FinishedTime + s.ToolTime, 9, 2);
+    line += CrLf;
+    return line;
+}
+
+std::string ControlDataToolChangeLine(int tool) {
+    return std::string(25, '>') + " Tool Change, Tool = " + PadLeft(platform::IntToStr(tool), 6) + " " +
+           std::string(25, '<') + CrLf;
+}
+
+std::string ProgramSummaryText(const TPlotState& s) {
+    const std::string stars(132, '*'), indent(44, ' ');
+    std::string r = " ";
+    r += CrLf;
+    r += stars + CrLf;
+    r += CrLf + PadLeft("Program Summary", 72) + CrLf + CrLf;
+    r += indent + "Tool     RPM     IPM   Tool Time    Total Time" + CrLf;
+    r += indent + "----     ---     ---   ---- ----    ----- ----" + CrLf;
+    for (size_t k = 2; k < s.Tools.size(); ++k) {
+        const TToolListEntry& e = s.Tools[k];
+        r += std::string(43, ' ') + PadLeft(platform::IntToStr(e.ToolNumber), 5) + FixedField(e.Speed, 8, 0) +
+             FixedField(e.Feed, 8, 2) + FixedField(e.ToolTime, 12, 2) + FixedField(e.TotalTime, 14, 2) + CrLf;
+    }
+    r += indent + std::string(46, '=') + CrLf;
+    const double factor = TPlotState::NearUnset(s.PVR(8)) ? 1.0 : s.PVR(8);
+    r += CrLf + PadLeft("Total Machining Time = ", 70) + MinutesToHMS(s.FinishedTime) + CrLf +
+         PadLeft("Machining Cost =", 69) + FixedField(s.CostBase * factor, 9, 2) + " Dollars" + CrLf + CrLf;
+    r += stars + CrLf;
+    return r;
+}
+
+TControlData::~TControlData() {
+    if (file_) std::fclose(file_);
+}
+
+void TControlData::Create(const std::string& folder) {
+    Delete();
+    std::string name = platform::CreateTempFile("NCCODE", ".DAT", folder);
+    if (name.empty())
+        ThrowIo("Cannot create the control data file in", folder.empty() ? platform::PrivateTempFolder() : folder);
+    name_ = name;
+    file_ = std::fopen(name_.c_str(), "wb");
+    if (!file_) ThrowIo("Cannot open the control data file", name_);
+}
+
+void TControlData::Recreate() {
+    if (name_.empty()) return;
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(name_.c_str(), "wb");
+    if (!file_) ThrowIo("Cannot open the control data file", name_);
+}
+
+void TControlData::Write(std::string_view text) {
+    if (!file_ || !Recording) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        ThrowIo("Cannot write the control data file", name_);
+}
+
+void TControlData::WriteBlockLine(const TPlotState& s, std::string_view text, int mode) {
+    if (file_ && Recording) Write(ControlDataBlockLine(s, text, mode));
+}
+
+void TControlData::WriteToolChange(int tool) { Write(ControlDataToolChangeLine(tool)); }
+
+void TControlData::WriteProgramSummary(const TPlotState& s) {
+    if (!file_) return;
+    const std::string text = ProgramSummaryText(s);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    std::FILE* f = file_;
+    file_ = nullptr;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) ThrowIo("Cannot write the control data file", name_);
+}
+
+void TControlData::ReopenForAppend() {
+    if (file_ || name_.empty()) return;
+    file_ = std::fopen(name_.c_str(), "ab");
+    if (!file_) ThrowIo("Cannot open the control data file", name_);
+}
+
+std::string TControlData::Contents() {
+    if (file_ && std::fflush(file_) != 0) ThrowIo("Cannot write the control data file", name_);
+    std::string bytes;
+    if (!name_.empty()) platform::ReadFileBytes(name_, bytes);
+    return bytes;
+}
+
+void TControlData::Delete() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!name_.empty()) platform::DeleteFile(name_);
+    name_.clear();
+}
+
+std::string DifText(const std::vector<TToolListEntry>& tools) {
+    const size_t n = tools.empty() ? 0 : tools.size() - 1;
+    std::string r;
+    auto line = [&](std::string_view t) {
+        r.append(t);
+        r += CrLf;
+    };
+    line("TABLE"), line("0,1"), line("\"\"");
+    line("VECTORS"), line("0,5"), line("\"\"");
+    line("TUPLES"), line("0," + platform::IntToStr(int64_t(n))), line("\"\"");
+    line("DATA"), line("0,0"), line("\"\"");
+    line("-1,0"), line("BOT");
+    for (const char* title : {"Tool", "RPM", "IPM", "Time", "Total"}) line("1,0"), line(std::string("\"") + title + "\"");
+    auto number = [&](const std::string& v) { line("0," + v), line("V"); };
+    for (size_t k = 2; k < tools.size(); ++k) {
+        const TToolListEntry& e = tools[k];
+        line("-1,0"), line("BOT");
+        number(PadLeft(platform::IntToStr(e.ToolNumber), 6));
+        number(FixedField(e.Speed, 6, 0));
+        number(FixedField(e.Feed, 6, 2));
+        number(FixedField(e.ToolTime, 6, 2));
+        number(FixedField(e.TotalTime, 6, 2));
+    }
+    line("-1,0"), line("EOD");
+    return r;
+}
+
+bool ExportDIF(const std::string& fileName, const std::vector<TToolListEntry>& tools, std::string& error) {
+    int code = 0;
+    if (platform::WriteFileAtomic(fileName, DifText(tools), &code)) return true;
+    error = "Cannot write \"" + fileName + "\": " + platform::IoCodeText(code);
+    return false;
+}
+
+}  // namespace nv
