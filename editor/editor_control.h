@@ -16,10 +16,9 @@
 #include "editor/base/ui_colors.h"
 #include "editor/base/ui_border_style.h"
 #include "editor/base/ui_fixed_font.h"
+#include "editor/base/ui_scroll_style.h"
 
 namespace nv {
-
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // (Sender, EditorCanvas, Rect, S, Len, Line, Pos, Count, HBLine, HBCol, HELine, HECol, var WasDrawn).
 using TEditorDrawLineEvent =

@@ -35,23 +35,32 @@ void ReportCopy(const TFolderCopyResult& r) {
 
 }  // namespace
 
-void ShowArithmeticOptions(TNcUtilityOptions& options) {
-    TBoundDialog d("Arithmetic");
+TArithmeticRows::TArithmeticRows(TBoundDialog& d, TNcUtilityOptions& options)
+    : options_(options), ops_{options.AroPpr == 1, options.AroPpr == 2, options.AroPpr == 3, options.AroPpr == 4} {
     int page = d.AddPage("Arithmetic");
     d.AddText(page, "Registers To Adjust ", &options.ArithRegs);
     int amount = d.AddText(page, "Amount ", &options.Amount);
     d.SetControlExit(amount, [&d, amount] { EvaluateEditField(d, amount); });
-    bool ops[4] = {options.AroPpr == 1, options.AroPpr == 2, options.AroPpr == 3, options.AroPpr == 4};
     int group = d.AddGroup(page, "Operation");
     const char* captions[] = {"Add", "Subtract", "Multiply", "Divide"};
-    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops[i]);
+    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops_[i]);
     d.AddBottomButton("&Help", [] { ShowHelpContext(ArithmeticHelpContext); });
+}
+
+int TArithmeticRows::Operation() const {
+    for (int i = 0; i < 4; ++i)
+        if (ops_[i]) return i + 1;
+    return options_.AroPpr;
+}
+
+void ShowArithmeticOptions(TNcUtilityOptions& options) {
+    TBoundDialog d("Arithmetic");
+    TArithmeticRows rows(d, options);
     d.Load();
     d.Exec();
     // However the dialog closes, the controls as left are what the machine keeps.
     d.Store();
-    for (int i = 0; i < 4; ++i)
-        if (ops[i]) options.AroPpr = i + 1;
+    options.AroPpr = rows.Operation();
 }
 
 TSetupForm::TSetupForm(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport)

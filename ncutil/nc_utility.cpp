@@ -192,7 +192,11 @@ void TNcUtilityRun::InsertLine(int p, std::string_view text) {
 }
 
 void TNcUtilityRun::RollBack() {
-    if (changes_ > 0) editor_.Undo();
+    if (changes_ > 0) {
+        editor_.Undo();
+        // The cancelled group is gone for good: Redo must not replay it.
+        editor_.DiscardRedo();
+    }
     changes_ = 0;
     changedLines_ = 0;
 }

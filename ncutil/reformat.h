@@ -12,6 +12,7 @@
 namespace nv {
 
 inline constexpr int ReformatSubstitutionRows = 21;
+inline constexpr int ReformatSubstitutionMaxLength = 80;  // characters of an old or a new text
 
 struct TReformatOptions {
     std::string Regs = "XYZIJKRF";

@@ -1,16 +1,21 @@
 #include "shell/edit_search_insert.h"
 
+#include <memory>
+
 #include "editor/core/custom_editor.h"
 #include "machine/core/setup_store.h"
 #include "machine/numeric_edit.h"
 #include "ncutil/find_lines.h"
 #include "ncutil/forms/process_dlg.h"
+#include "ncutil/forms/text_grid.h"
 #include "platform/base/datetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"
+#include "platform/gui/canvas.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/component.h"
 #include "shell/core/html_help.h"
 #include "shell/core/macro_library.h"
 #include "shell/core/shared_vars.h"
@@ -103,47 +108,85 @@ TCommand EditorCmd(TWorkbench& bench, const char* id, const char* menu, const ch
         shortcut);
 }
 
-bool ShowFindDialog(TSearchState& s) {
-    TSearchState w = s;
-    bool down = !w.Up;
-    TBoundDialog d("Find");
-    int page = d.AddPage("Find");
-    d.AddText(page, "Fi&nd what:", &w.FindText);
-    d.AddCheck(page, "Match &whole word only", &w.WholeWord);
-    d.AddCheck(page, "Match &case", &w.MatchCase);
-    int dir = d.AddGroup(page, "Direction");
-    d.AddRadio(dir, "&Up", &w.Up);
-    d.AddRadio(dir, "&Down", &down);
-    d.Load();
-    if (d.Exec() != platform::mrOk) return false;
-    s = w;
-    return true;
-}
+TBoundDialog* gShownSearchDialog = nullptr;
 
-void ShowReplaceDialog(TSearchState& s, TUiCustomEditor& e) {
-    TBoundDialog d("Replace");
-    int page = d.AddPage("Replace");
-    d.AddText(page, "Fi&nd what:", &s.FindText);
-    d.AddText(page, "Re&place with:", &s.ReplaceText);
-    d.AddCheck(page, "Match &whole word only", &s.WholeWord);
-    d.AddCheck(page, "Match &case", &s.MatchCase);
-    auto options = [&s] { return FindOptions(s, false); };
-    d.AddBottomButton("&Find Next", [&] {
-        d.Store();
-        s.Options = options();
-        Search(e, s.FindText, s.Options);
-    });
-    auto replace = [&](uint8_t how) {
-        d.Store();
-        s.Options = static_cast<uint8_t>(options() | how);
-        if (e.Replace(s.FindText.c_str(), s.ReplaceText.c_str(), s.Options) == -1) NotFound(s.FindText);
-    };
-    d.AddBottomButton("&Replace", [&] { replace(frReplace); });
-    d.AddBottomButton("Replace &All", [&] { replace(frReplaceAll); });
-    d.Load();
-    d.Exec();
-    d.Store();
-}
+// The find and replace dialogs: modeless, beside the program they search,
+// made when first shown and kept (with what was typed) until the main
+// window's commands go.
+class TSearchDialogs {
+public:
+    TSearchDialogs(TWorkbench& bench, TSearchState& s) : bench_(bench), s_(s) {}
+    ~TSearchDialogs() {
+        if (gShownSearchDialog == find_.get() || gShownSearchDialog == replace_.get()) gShownSearchDialog = nullptr;
+    }
+
+    void ShowFind() {
+        if (!find_) MakeFind();
+        down_ = !s_.Up;
+        Show(*find_);
+    }
+    void ShowReplace() {
+        if (!replace_) MakeReplace();
+        Show(*replace_);
+    }
+
+private:
+    static void Show(TBoundDialog& d) {
+        d.Load();
+        d.Show();
+        gShownSearchDialog = &d;
+    }
+    void Fields(TBoundDialog& d, int page, bool replace) {
+        d.AddText(page, "Fi&nd what:", &s_.FindText);
+        if (replace) d.AddText(page, "Re&place with:", &s_.ReplaceText);
+        d.AddCheck(page, "Match &whole word only", &s_.WholeWord);
+        d.AddCheck(page, "Match &case", &s_.MatchCase);
+        d.HideStandardButtons();
+    }
+    void MakeFind() {
+        find_ = std::make_unique<TBoundDialog>("Find");
+        TBoundDialog& d = *find_;
+        int page = d.AddPage("Find");
+        Fields(d, page, false);
+        int dir = d.AddGroup(page, "Direction");
+        d.AddRadio(dir, "&Up", &s_.Up);
+        d.AddRadio(dir, "&Down", &down_);
+        // The find dialog closes itself once it has searched.
+        d.AddBottomButton("&Find Next", [this, &d] {
+            d.Store();
+            d.Close(platform::mrCancel);
+            s_.Options = FindOptions(s_, true);
+            if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
+        });
+        d.AddBottomButton("Cancel", [&d] { d.Close(platform::mrCancel); });
+    }
+    void MakeReplace() {
+        replace_ = std::make_unique<TBoundDialog>("Replace");
+        TBoundDialog& d = *replace_;
+        int page = d.AddPage("Replace");
+        Fields(d, page, true);
+        // The replace dialog stays open; its options have no direction.
+        d.AddBottomButton("&Find Next", [this, &d] {
+            d.Store();
+            s_.Options = FindOptions(s_, false);
+            if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
+        });
+        auto replace = [this, &d](uint8_t how) {
+            d.Store();
+            s_.Options = static_cast<uint8_t>(FindOptions(s_, false) | how);
+            TUiCustomEditor* e = Active(bench_);
+            if (e && e->Replace(s_.FindText.c_str(), s_.ReplaceText.c_str(), s_.Options) == -1) NotFound(s_.FindText);
+        };
+        d.AddBottomButton("&Replace", [replace] { replace(frReplace); });
+        d.AddBottomButton("Replace &All", [replace] { replace(frReplaceAll); });
+        d.AddBottomButton("Close", [&d] { d.Close(platform::mrCancel); });
+    }
+
+    TWorkbench& bench_;
+    TSearchState& s_;
+    bool down_ = true;
+    std::unique_ptr<TBoundDialog> find_, replace_;
+};
 
 bool ShowFindLinesDialog(TFindLinesOptions& o) {
     TFindLinesOptions w = o;
@@ -211,36 +254,83 @@ bool ShowExpressionDialog(std::string& out) {
     return true;
 }
 
+// The chosen character, large, in the table's font (a blank for a control character).
+class TCharPreview : public platform::TWinControl {
+public:
+    explicit TCharPreview(platform::TComponent* owner) : platform::TWinControl(owner) { SetBounds(0, 0, 120, 40); }
+    void Set(const std::string& text, const platform::TFont& font) {
+        text_ = text;
+        font_ = font;
+        Invalidate();
+    }
+    void WndProc(platform::Msg& m) override {
+        if (m.id != platform::WM_PAINT) {
+            platform::TWinControl::WndProc(m);
+            return;
+        }
+        platform::TCanvas& c = PaintCanvas();
+        c.FillRect(platform::TRect{0, 0, ClientWidth(), ClientHeight()}, platform::clWhite);
+        c.SetFont(font_);
+        c.Brush().Style = platform::TBrushStyle::bsClear;
+        c.TextOut(40, 1, text_);
+    }
+
+private:
+    std::string text_;
+    platform::TFont font_;
+};
+
 bool ShowSpecialCharacterDialog(std::string& out) {
-    // The character table: codes 32 to 255 in a list until the table control
-    // is there; the control characters in their own list.
-    static int cell = 33, control = 0;
-    std::vector<std::string> cells, controls = {"(none)"};
-    for (int code = 32; code <= 255; ++code)
-        cells.push_back(std::to_string(code) + "   " + std::string(1, static_cast<char>(code)));
+    // The character table: row r, column c stands for the code 32 + 32 r + c
+    // (32 to 255); the control characters have a list of their own.
+    constexpr int kRows = 7, kColumns = 32;
+    std::vector<std::string> controls = {"(none)"};
     for (char c = 'A'; c <= 'Z'; ++c) controls.push_back(std::string("Ctrl - ") + c);
     controls.push_back("<Escape>");
+    int control = 0;
     TBoundDialog d("Insert Special Character");
     int page = d.AddPage("Character");
-    int table = d.AddCombo(page, "Character", cells, &cell);
+    TTextGrid chars(d.ControlOwner(), {0, false, kColumns, 0});
+    TUiTable& table = chars.Table();
+    table.SetName("ChrTab");
+    chars.SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) chars.SetText(r, c, std::string(1, static_cast<char>(32 + 32 * r + c)));
+    for (int c = 0; c < kColumns; ++c) table.Columns().Column(c)->SetWidth(20);
+    platform::TFont font = table.Font();
+    font.SetSize(10);
+    table.SetFont(font);
+    d.AddCustom(page, "", &table, nullptr, nullptr, true);
+    table.SetActiveCell(1, 1);  // 'A'
+    int selected = 32 + 32 * table.ActiveRow() + table.ActiveCol();
+    auto* preview = new TCharPreview(d.ControlOwner());
+    preview->SetName("prev");
+    d.AddCustom(page, "", preview, nullptr, nullptr);
+    int stat = d.AddLabel(page, "Chr = " + std::to_string(selected));
     int ctrl = d.AddCombo(page, "Control Character : ", controls, &control);
-    int last = -1;
+    auto show = [&] {
+        d.SetControlCaption(stat, "Chr = " + std::to_string(selected));
+        preview->Set(selected >= 32 ? SpecialCharacterText(selected) : " ", table.Font());
+    };
+    show();
+    table.OnActiveCellChanged = [&](platform::TComponent*, int r, int c) {
+        // Moving to a cell returns the control list to "(none)".
+        selected = 32 + 32 * r + c;
+        control = 0;
+        d.SetComboItems(ctrl, controls, 0);
+        show();
+    };
     d.OnEdited = [&] {
         int before = control;
         d.Store();
-        // Choosing a character returns the control list to "(none)".
-        if (control == before && control != 0) {
-            control = 0;
-            d.SetComboItems(ctrl, controls, 0);
-        }
-        last = control;
+        if (control == before) return;
+        selected = control;  // "(none)" is 0: nothing to insert
+        show();
     };
-    (void)table;
-    (void)last;
     d.AddBottomButton("&Help", [] { ShowHelpContext(102); });
     d.Load();
     if (d.Exec() != platform::mrOk) return false;
-    out = SpecialCharacterText(control > 0 ? control : cell + 32);
+    out = SpecialCharacterText(selected);
     return !out.empty();
 }
 
@@ -359,24 +449,12 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     TSearchState& s = SearchState();
     auto hasText = [&bench] { return Active(bench) && Active(bench)->TextLength() > 0; };
 
-    TCommand c = Cmd(
-        "search.find", "&Search", "&Find...",
-        [&bench, &s] {
-            TUiCustomEditor* e = Active(bench);
-            if (!e || !ShowFindDialog(s)) return;
-            s.Options = FindOptions(s, true);
-            Search(*e, s.FindText, s.Options);
-        },
-        "Ctrl+F");
+    auto dialogs = std::make_shared<TSearchDialogs>(bench, s);
+    TCommand c = Cmd("search.find", "&Search", "&Find...", [dialogs] { dialogs->ShowFind(); }, "Ctrl+F");
     c.Enabled = hasText;
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find", "Find"}};
     r.Register(c);
-    c = Cmd(
-        "search.replace", "&Search", "&Replace...",
-        [&bench, &s] {
-            if (TUiCustomEditor* e = Active(bench)) ShowReplaceDialog(s, *e);
-        },
-        "Ctrl+R");
+    c = Cmd("search.replace", "&Search", "&Replace...", [dialogs] { dialogs->ShowReplace(); }, "Ctrl+R");
     c.Enabled = hasText;
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "A->B ", "Replace"}};
     r.Register(c);
@@ -465,6 +543,13 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     c.Visible = false;  // a button of the page only
     c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
     r.Register(c);
+}
+
+TBoundDialog* ShownSearchDialogForTesting() { return gShownSearchDialog; }
+
+void RegisterWorkOffsetsCommand(TCommandRegistry& r, TWorkbench& bench, std::function<std::string()> blocks) {
+    r.Register(EditorCmd(bench, "insert.work_offsets", "&Insert", "Work Offsets",
+                         [blocks](TUiCustomEditor& e) { InsertAtCaret(e, blocks()); }));
 }
 
 }  // namespace nv

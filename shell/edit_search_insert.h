@@ -5,6 +5,7 @@
 // expression, NC-code macro, special character, date and time). Inserted
 // text goes straight into the editor at the caret, as one undo step; the
 // clipboard keeps what the user put there.
+#include <functional>
 #include <string>
 
 #include "shell/core/command_registry.h"
@@ -20,7 +21,15 @@ struct TSearchState {
 };
 TSearchState& SearchState();
 
+// Find and Replace are modeless: they stay open beside the program (the
+// find dialog closes itself after a search).
 void RegisterEditSearchInsertCommands(TCommandRegistry& registry, TWorkbench& bench);
+class TBoundDialog;
+// The find or replace dialog shown last, while it exists (tests).
+TBoundDialog* ShownSearchDialogForTesting();
+// "Work Offsets": the six work-offset blocks that blocks() builds from the
+// active window's plotter options go in at the caret.
+void RegisterWorkOffsetsCommand(TCommandRegistry& registry, TWorkbench& bench, std::function<std::string()> blocks);
 
 // Pieces of text the insert dialogs build (exposed for the tests).
 std::string CommentText(const std::string& start, const std::string& comment, const std::string& end);

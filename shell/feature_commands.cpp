@@ -78,6 +78,10 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
+    RegisterWorkOffsetsCommand(r, bench, [&bench] {
+        auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+        return child ? TPlotView::BuildWorkOffsetBlocks(child->Plotter().View().State().WorkOffsets) : std::string();
+    });
     RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
         return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;

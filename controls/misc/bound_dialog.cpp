@@ -1,8 +1,11 @@
 #include "controls/misc/bound_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "controls/misc/slider.h"
+#include "platform/base/number_format.h"
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
@@ -49,7 +52,7 @@ public:
 }  // namespace
 
 struct TBoundDialog::Impl {
-    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo };
+    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo, Slider, Label, Custom };
     struct Control {
         Kind kind;
         TWinControl* control = nullptr;
@@ -74,18 +77,19 @@ struct TBoundDialog::Impl {
     std::map<int, std::function<void()>> exits;
     int nextId = 1;
     bool loading = false;
+    bool modeless = false;
     int focusRequested = 0;
 
     void Edited() {
         if (!loading && owner->OnEdited) owner->OnEdited();
     }
     // A control on a page, beside its label when it has one.
-    int Add(Kind kind, TWinControl* c, int page, const std::string& label) {
+    int Add(Kind kind, TWinControl* c, int page, const std::string& label, bool stretch = false) {
         int id = nextId++;
         TPanel* p = pageList.at(static_cast<size_t>(page)).panel;
         Control entry{kind, c, nullptr, page};
         if (label.empty()) {
-            p->FlowChild(*c);
+            p->FlowChild(*c, stretch ? 1 : 0);
         } else {
             auto* row = new TPanel(p, nullptr);
             row->SetFlow(TFlowStyle::fsLeftToRight, 6);
@@ -94,7 +98,7 @@ struct TBoundDialog::Impl {
             row->FlowChild(*entry.label);
             row->FlowChild(*c, 1);
             entry.label->SetFocusControl(c);
-            p->FlowChild(*row);
+            p->FlowChild(*row, stretch ? 1 : 0);
         }
         controls[id] = entry;
         return id;
@@ -237,6 +241,37 @@ int TBoundDialog::AddButton(int page, const std::string& caption, std::function<
     return impl_->Add(Impl::Kind::Button, b, page, "");
 }
 
+int TBoundDialog::AddSlider(int page, const std::string& label, int min, int max, int* field) {
+    auto* s = new TUiSlider(&impl_->form);
+    s->SetMax(max);
+    s->SetMin(min);
+    s->SetStep(1);
+    s->SetDrawMarks(true);
+    s->SetBounds(0, 0, 200, 28);
+    int id = impl_->Add(Impl::Kind::Slider, s, page, label);
+    impl_->loaders.push_back([s, field] { s->SetPosition(*field); });
+    impl_->storers.push_back([s, field] { *field = static_cast<int>(std::lround(s->Position())); });
+    s->OnChange = [this](TUiCustomSlider&) { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddLabel(int page, const std::string& caption) {
+    auto* l = new TStaticText(&impl_->form, nullptr, caption);
+    return impl_->Add(Impl::Kind::Label, l, page, "");
+}
+
+int TBoundDialog::AddCustom(int page, const std::string& label, TWinControl* control, std::function<void()> load,
+                            std::function<void()> store, bool stretch) {
+    int id = impl_->Add(Impl::Kind::Custom, control, page, label, stretch);
+    if (load) impl_->loaders.push_back(std::move(load));
+    if (store) impl_->storers.push_back(std::move(store));
+    return id;
+}
+
+TComponent* TBoundDialog::ControlOwner() { return &impl_->form; }
+
+TWinControl* TBoundDialog::Control(int id) const { return impl_->At(id).control; }
+
 int TBoundDialog::AddTopCombo(const std::string& label, std::function<void(int)> onChange) {
     int id = impl_->nextId++;
     auto* l = new TStaticText(impl_->top, nullptr, label);
@@ -330,6 +365,7 @@ void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hoo
 
 int TBoundDialog::Exec() {
     TForm& f = impl_->form;
+    impl_->modeless = false;
     f.SetBounds(f.Left(), f.Top(), 780, 560);
     if (gShownHook) {
         auto hook = gShownHook;
@@ -339,6 +375,15 @@ int TBoundDialog::Exec() {
     if (gShownHook) TForm::SetModalHookForTesting(nullptr);
     return result == mrOk ? mrOk : mrCancel;
 }
+
+void TBoundDialog::Show() {
+    TForm& f = impl_->form;
+    impl_->modeless = true;
+    if (!f.Visible()) f.SetBounds(f.Left(), f.Top(), 780, 560);
+    f.Show();
+}
+
+bool TBoundDialog::Showing() const { return impl_->form.Visible(); }
 
 std::string TBoundDialog::ControlText(int id) const {
     Impl::Control& c = impl_->At(id);
@@ -351,6 +396,10 @@ std::string TBoundDialog::ControlText(int id) const {
     case Impl::Kind::Radio: return static_cast<TCheckBox*>(c.control)->Checked() ? "1" : "0";
     case Impl::Kind::Button: return std::string();
     case Impl::Kind::Memo: return static_cast<platform::TMemo*>(c.control)->Text();
+    case Impl::Kind::Slider:
+        return std::to_string(std::lround(static_cast<TUiSlider*>(c.control)->Position()));
+    case Impl::Kind::Label: return c.control->Caption();
+    case Impl::Kind::Custom: return std::string();
     }
     return std::string();
 }
@@ -382,6 +431,9 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
         std::vector<std::string> items = combo->Items();
         auto it = std::find(items.begin(), items.end(), text);
         combo->Pick(it == items.end() ? -1 : static_cast<int>(it - items.begin()));
+    } else if (c.kind == Impl::Kind::Slider) {
+        int v = 0;
+        if (platform::TryStrToInt(text, v)) static_cast<TUiSlider*>(c.control)->SetPosition(v);
     }
 }
 
@@ -410,14 +462,18 @@ void TBoundDialog::ExitControl(int id) {
 }
 
 void TBoundDialog::Close(int result) {
+    auto end = [this](int r) {
+        if (impl_->modeless) impl_->form.Hide();
+        else impl_->form.SetModalResult(r);
+    };
     if (result != mrOk) {
-        impl_->form.SetModalResult(mrCancel);
+        end(mrCancel);
         return;
     }
     Store();
     bool close = true;
     if (OnOk) GuardedCall([&] { close = OnOk(); });
-    if (close) impl_->form.SetModalResult(mrOk);
+    if (close) end(mrOk);
 }
 
 }  // namespace nv

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace nv::platform {
+class TComponent;
+class TWinControl;
+}  // namespace nv::platform
+
 namespace nv {
 
 // A dialog of pages whose controls are bound to fields: Load copies the
@@ -30,6 +35,16 @@ public:
     // New items for a list added with AddCombo, with the one selected (-1 none).
     void SetComboItems(int id, const std::vector<std::string>& items, int selected);
     int AddButton(int page, const std::string& caption, std::function<void()> onClick);
+    // A horizontal slider from min to max in whole steps, with tick marks.
+    int AddSlider(int page, const std::string& label, int min, int max, int* field);
+    // A line of text (SetControlCaption changes it).
+    int AddLabel(int page, const std::string& caption);
+    // A control of the caller's own, made with ControlOwner() as its owner;
+    // load and store move its value as the bound controls' are moved.
+    // stretch: it takes the page's spare height.
+    int AddCustom(int page, const std::string& label, platform::TWinControl* control, std::function<void()> load,
+                  std::function<void()> store, bool stretch = false);
+    platform::TComponent* ControlOwner();
     // Above the pages: a list with its own handler, and buttons.
     int AddTopCombo(const std::string& label, std::function<void(int index)> onChange);
     void SetTopComboItems(int id, const std::vector<std::string>& items, int selected);
@@ -60,6 +75,10 @@ public:
     std::function<bool()> OnOk;
     // Modal: mrOk or mrCancel.
     int Exec();
+    // Modeless: the dialog stays open beside the other windows; OK runs
+    // Store and OnOk and hides it when OnOk agrees, Cancel hides it.
+    void Show();
+    bool Showing() const;
     void Close(int result);
     // Tests: runs once the dialog is shown modally (to inspect it and close it).
     static void SetShownHookForTesting(std::function<void(TBoundDialog&)> hook);
@@ -69,6 +88,8 @@ public:
     void ClickButton(int id);
     // A control by its label or caption (the first added), 0 when none.
     int FindControl(const std::string& labelOrCaption) const;
+    // The control itself (tests send it real input).
+    platform::TWinControl* Control(int id) const;
 
     struct Impl;
 

@@ -18,14 +18,13 @@
 #include "controls/table/table_columns.h"
 #include "controls/table/table_layout.h"
 #include "controls/table/table_rows.h"
+#include "editor/base/ui_scroll_style.h"
 
 namespace nv {
 class TUiDragShow;
 }
 
 namespace nv {
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The grid's commands (the "Grid" command table's numbers).
 // The table's own posted messages.

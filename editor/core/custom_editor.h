@@ -122,6 +122,8 @@ public:
     // Opens and closes one undo group around a caller's changes.
     bool BeginUndoGroup() { return list_->UndoBuffer().BeginGroup(); }
     void EndUndoGroup(bool previous) { list_->UndoBuffer().EndGroup(previous); }
+    // Redo can no longer bring back what was undone.
+    void DiscardRedo() { list_->UndoBuffer().DiscardRedo(); }
     virtual void CopyToClipboard();
     virtual void CutToClipboard();
     virtual void PasteFromClipboard();

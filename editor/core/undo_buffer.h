@@ -56,6 +56,9 @@ public:
 
     void MarkAllModified();
     void Clear();
+    // Forgets the groups Redo would bring back (after a caller undid a group
+    // that must never return, such as a cancelled batch change).
+    void DiscardRedo();
 
     uint32_t Size() const { return size_; }
     // The size asked for, which a grown area returns to.
@@ -97,7 +100,6 @@ private:
     uint32_t NextOffset() const;  // where the record after the current one starts
     // Frees the paragraph a record owns (undo records of kind 5, redo records of kinds 2 and 3).
     void ReleaseRecord(uint32_t off, bool isRedo);
-    void DiscardRedo();
     // Releases the records of group g from off on, the oldest first, counting
     // them in dropped (which never passes the number of undo records).
     void ReleaseGroup(uint8_t g, uint32_t& off, uint32_t& dropped);

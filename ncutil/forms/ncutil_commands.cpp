@@ -2,6 +2,7 @@
 
 #include "machine/core/setup_store.h"
 #include "ncutil/forms/bmacro_dlg.h"
+#include "ncutil/forms/file_compare_form.h"
 #include "ncutil/forms/process_dlg.h"
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/exception.h"
@@ -15,6 +16,14 @@ namespace nv {
 namespace {
 
 const char* const kMenu = "&NC Utilities";
+TGridForm* gCompareForm = nullptr;
+
+struct TCompareHolder {
+    std::unique_ptr<TGridForm> form;
+    ~TCompareHolder() {
+        if (gCompareForm == form.get()) gCompareForm = nullptr;
+    }
+};
 const char* const kPage = "NC Utilities";
 
 TUiCustomEditor* ActiveEditor(TWorkbench& bench) {
@@ -170,6 +179,24 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
     }
     Utility(r, bench, "ncutil.swap_text", "Swap Text (Exchange)", "Swap", [&s] { return ShowSwapDialog(s); },
             [&s](TUiCustomEditor& e) { SwapText(e, {s.SwapA, s.SwapB, s.SwapMatchCase}); });
+    {
+        // The compare window: made when first shown, kept (with its files)
+        // while the main window's commands are.
+        auto holder = std::make_shared<TCompareHolder>();
+        TCommand c;
+        c.Id = "ncutil.compare";
+        c.Menu = kMenu;
+        c.Caption = "C&ompare Two Files";
+        c.Run = [holder] {
+            if (!holder->form) holder->form = std::make_unique<TGridForm>(FileCompareOptionsPath());
+            gCompareForm = holder->form.get();
+            holder->form->Show();
+        };
+        c.Buttons = {{TCommandBar::ToolPage, kPage, "Compare", "Compare Two Files"}};
+        r.Register(std::move(c));
+    }
 }
+
+TGridForm* CompareFormForTesting() { return gCompareForm; }
 
 }  // namespace nv

@@ -9,4 +9,8 @@ namespace nv {
 
 void RegisterNcUtilityCommands(TCommandRegistry& registry, TWorkbench& bench);
 
+class TGridForm;
+// The compare window once "C&ompare Two Files" has shown it (tests).
+TGridForm* CompareFormForTesting();
+
 }  // namespace nv

@@ -1,6 +1,8 @@
 #include "ncutil/forms/utility_dialogs.h"
 
 #include "machine/numeric_edit.h"
+#include "machine/setup_form.h"
+#include "ncutil/forms/text_grid.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"
@@ -137,13 +139,36 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
     d.AddCheck(page, "Allow Mixed Decimal/Trailing", &ws.MixOk);
     d.AddCheck(page, "Use Substition List", &wo.Cbusesub);
     // The substitution list: 21 rows of an old and a new text, kept with
-    // the machine. The rows are edited as text pairs on their own page.
+    // the machine, edited in a grid of its own page.
     int grid = d.AddPage("Substitution List");
-    for (int r = 1; r <= ReformatSubstitutionRows; ++r) {
-        d.AddText(grid, std::to_string(r) + "  Old", &wo.SubstOld[static_cast<size_t>(r)], 80);
-        d.AddText(grid, std::to_string(r) + "  New", &wo.SubstNew[static_cast<size_t>(r)], 80);
-    }
-    auto states = [&] { d.SetPageEnabled(grid, wo.Cbusesub); };
+    TTextGrid subst(d.ControlOwner(), {1, true, 2, ReformatSubstitutionMaxLength});
+    TUiTable& table = subst.Table();
+    table.SetName("SubGrid");
+    table.Columns().Column(0)->SetWidth(32);
+    table.Columns().Column(1)->SetWidth(75);
+    table.Columns().Column(2)->SetWidth(75);
+    subst.SetHeading(0, 0, "#");
+    subst.SetHeading(0, 1, "Old");
+    subst.SetHeading(0, 2, "New");
+    subst.SetRowCount(ReformatSubstitutionRows);
+    auto rows = [&](bool load) {
+        for (int r = 0; r < ReformatSubstitutionRows; ++r) {
+            std::string& oldText = wo.SubstOld[static_cast<size_t>(r + 1)];
+            std::string& newText = wo.SubstNew[static_cast<size_t>(r + 1)];
+            if (load) {
+                subst.SetText(r, 0, oldText);
+                subst.SetText(r, 1, newText);
+            } else {
+                oldText = subst.Text(r, 0);
+                newText = subst.Text(r, 1);
+            }
+        }
+    };
+    d.AddCustom(grid, "", &table, [&] { rows(true); }, [&] {
+        table.StopEditing(true);  // a cell still being typed in counts
+        rows(false);
+    }, true);
+    auto states = [&] { table.SetEnabled(wo.Cbusesub); };
     d.OnEdited = [&] {
         d.Store();
         states();
@@ -172,27 +197,15 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
 bool ShowArithmeticDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
     TBoundDialog d("Arithmetic");
-    int page = d.AddPage("Arithmetic");
-    d.AddText(page, "Registers To Adjust ", &wo.ArithRegs);
-    int amount = d.AddText(page, "Amount ", &wo.Amount);
-    d.SetControlExit(amount, [&d, amount] { EvaluateEditField(d, amount); });
-    bool ops[4] = {wo.AroPpr == 1, wo.AroPpr == 2, wo.AroPpr == 3, wo.AroPpr == 4};
-    int group = d.AddGroup(page, "Operation");
-    const char* captions[] = {"Add", "Subtract", "Multiply", "Divide"};
-    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops[i]);
+    TArithmeticRows rows(d, wo);
     d.OnOk = [&] {
-        for (int i = 0; i < 4; ++i)
-            if (ops[i]) {
-                wo.AroPpr = i + 1;
-                break;
-            }
+        wo.AroPpr = rows.Operation();
         double amountValue = 0;
         if (!TryEvaluateText(wo.Amount, amountValue)) return false;
         std::string refusal = ArithmeticOptionsError({wo.ArithRegs, amountValue, static_cast<TArithOp>(wo.AroPpr)});
         if (!refusal.empty()) Error(refusal);
         return refusal.empty();
     };
-    Help(d, ArithHelpContext);
     return Edit(o, d, wo);
 }
 
@@ -201,19 +214,16 @@ bool ShowFeedSpeedDialog(TNcUtilitySession& s) {
     ws.FeedPosition = ws.SpeedPosition = 0;  // each showing starts at 100 %
     TBoundDialog d("Feed / Speed Override");
     int page = d.AddPage("Override");
-    int feed = d.AddSpin(page, "Feed Rate Override", -50, 50, &ws.FeedPosition);
-    int speed = d.AddSpin(page, "Spindle Speed Override", -50, 50, &ws.SpeedPosition);
-    int flab = d.AddButton(page, "100%", [] {});
-    int slab = d.AddButton(page, "100%", [] {});
-    d.SetControlEnabled(flab, false);
-    d.SetControlEnabled(slab, false);
+    // Each slider with its percentage label below it.
+    d.AddSlider(page, "Feed Rate Override", -50, 50, &ws.FeedPosition);
+    int flab = d.AddLabel(page, "100%");
+    d.AddSlider(page, "Spindle Speed Override", -50, 50, &ws.SpeedPosition);
+    int slab = d.AddLabel(page, "100%");
     d.OnEdited = [&] {
         d.Store();
-        d.SetControlCaption(flab, "Feed " + OverrideLabel(OverridePercent(ws.FeedPosition)));
-        d.SetControlCaption(slab, "Speed " + OverrideLabel(OverridePercent(ws.SpeedPosition)));
+        d.SetControlCaption(flab, OverrideLabel(OverridePercent(ws.FeedPosition)));
+        d.SetControlCaption(slab, OverrideLabel(OverridePercent(ws.SpeedPosition)));
     };
-    (void)feed;
-    (void)speed;
     Help(d, FeedSpeedHelpContext);
     return Edit(s, d, ws);
 }
@@ -417,3 +427,5 @@ bool ShowTransformDialog(TNcUtilitySession& s) {
 }
 
 }  // namespace nv
+
+

@@ -18,7 +18,6 @@ namespace nv {
 
 inline constexpr unsigned ResequenceHelpContext = 112;
 inline constexpr unsigned ReformatHelpContext = 111;
-inline constexpr unsigned ArithHelpContext = 105;
 inline constexpr unsigned FeedSpeedHelpContext = 109;
 inline constexpr unsigned MakeColumnsHelpContext = 110;
 inline constexpr unsigned SpacesHelpContext = 106;

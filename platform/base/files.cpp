@@ -218,6 +218,16 @@ bool FileAge(const std::string& path, double& localDateTime) {
     return true;
 }
 
+bool GetFileAttributes(const std::string& path, TFileAttributes& a) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    a.ReadOnly = (st.st_mode & S_IWUSR) == 0;
+    const std::string name = ExtractFileName(path);
+    a.Hidden = !name.empty() && name[0] == '.';
+    a.System = !S_ISREG(st.st_mode);
+    return true;
+}
+
 std::vector<std::string> ListDirectory(const std::string& dir) {
     std::vector<std::string> out;
     DIR* d = ::opendir(dir.c_str());

@@ -56,6 +56,13 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."
 // The last modification as local date and time; false when the file is missing.
 bool FileAge(const std::string& path, double& localDateTime);
+// What a listing tells of a file beside its size and date: read-only (its
+// owner may not write it), hidden (a name that starts with '.'), system
+// (no regular file: a device, a pipe, a socket). false when it is missing.
+struct TFileAttributes {
+    bool ReadOnly = false, Hidden = false, System = false;
+};
+bool GetFileAttributes(const std::string& path, TFileAttributes& attributes);
 
 // $XDG_CONFIG_HOME/norvane (or ~/.config/norvane), created on first use.
 std::string ConfigFolder();

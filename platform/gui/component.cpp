@@ -5,6 +5,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QPointer>
@@ -13,6 +17,7 @@
 
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
+#include "platform/gui/native_control.h"
 #include "platform/gui/qt_internal.h"
 
 namespace nv::platform {
@@ -348,7 +353,48 @@ private:
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) { SetColor(clBtnFace); }
+// A modeless form's close box, and files dropped on a form.
+class FormEventFilter : public QObject {
+public:
+    FormEventFilter(QObject* parent, TForm* form) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Close:
+                if (!form_->Modal()) Fire(form_->OnClose);
+                break;
+            case QEvent::DragEnter: {
+                auto* d = static_cast<QDragEnterEvent*>(e);
+                if (form_->AcceptFiles() && form_->OnDropFiles && d->mimeData()->hasUrls()) d->acceptProposedAction();
+                else d->ignore();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* d = static_cast<QDropEvent*>(e);
+                std::vector<std::string> files;
+                for (const QUrl& u : d->mimeData()->urls())
+                    if (u.isLocalFile()) files.push_back(QFile::encodeName(u.toLocalFile()).toStdString());
+                d->acceptProposedAction();
+                if (!files.empty() && form_->AcceptFiles()) Fire(form_->OnDropFiles, files);
+                return true;
+            }
+            default: break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TForm* form_;
+};
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    SetColor(clBtnFace);
+    if (QWidget* w = WidgetOf(*this)) w->installEventFilter(new FormEventFilter(w, this));
+}
+
+void TForm::SetAcceptFiles(bool on) {
+    acceptFiles_ = on;
+    if (QWidget* w = WidgetOf(*this)) w->setAcceptDrops(on);
+}
 TForm::~TForm() { MarkDestroying(); }
 
 void TForm::SetModalHookForTesting(std::function<void(TForm&)> hook) { gModalHook = std::move(hook); }

@@ -152,9 +152,18 @@ public:
     // Tests: runs once each time a form is shown modally (to inspect and close it).
     static void SetModalHookForTesting(std::function<void(TForm&)> hook);
 
+    // A form shown modelessly is closing (its close box): it hides after this.
+    std::function<void()> OnClose;
+    // Files dropped on the form from a file manager, while it takes them.
+    std::function<void(const std::vector<std::string>& files)> OnDropFiles;
+    void SetAcceptFiles(bool on);
+    bool AcceptFiles() const { return acceptFiles_; }
+    bool Modal() const { return modal_; }
+
 private:
     int modalResult_ = mrNone;
     bool modal_ = false;
+    bool acceptFiles_ = false;
 };
 
 class TLabel : public TWinControl {

@@ -38,8 +38,13 @@ TEST(NcUtilityRun, OneUndoRestoresTheProgramAndCancelLeavesItUntouched) {
     EXPECT_EQ(Lines(e), (std::vector<std::string>{"%", "O1000", "G00X0Y0", "", "G01X1.F10.", "M30", "%"}));
     EXPECT_EQ(cancel.captions, (std::vector<std::string>{"Resequencing..."}));
     EXPECT_EQ(cancel.finished, 1);
+    // Redo cannot bring the cancelled run back.
+    EXPECT_FALSE(e.CanRedo());
+    e.Redo();
+    EXPECT_EQ(Lines(e), (std::vector<std::string>{"%", "O1000", "G00X0Y0", "", "G01X1.F10.", "M30", "%"}));
     e.Undo();
     EXPECT_EQ(Lines(e), kProgram);
+    EXPECT_TRUE(e.CanRedo());  // the earlier history's redo is kept as usual
 }
 
 TEST(NcUtilityRun, CancelDuringTheJumpPassLeavesNoMarkersAndNoNumbers) {

@@ -30,7 +30,15 @@ def moves(header, path):
             f.write(header.replace(";", "\n") + "\n" + body + "\nM2\n")
         fcntl.flock(_lock, fcntl.LOCK_EX)
         try:
-            out = subprocess.run(["rs274", "-g", ngc], capture_output=True, text=True, cwd=d, timeout=60).stdout
+            # rs274 reads commands from its stdin when it has one: it gets none,
+            # and writes its canonical calls to a file of its own.
+            rsout = os.path.join(d, "p.out")
+            run = subprocess.run(["rs274", "-g", ngc, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True, cwd=d, timeout=60)
+            out = run.stdout
+            if os.path.exists(rsout):
+                with open(rsout, encoding="latin-1") as f:
+                    out = f.read() + "\n" + out
         finally:
             fcntl.flock(_lock, fcntl.LOCK_UN)
     result = []

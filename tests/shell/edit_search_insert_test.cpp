@@ -16,6 +16,8 @@
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/macro_library.h"
 #include "shell/main_form.h"
+#include "shell/mdi_child.h"
+#include "dialog_keys.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -78,8 +80,15 @@ struct EditSearchInsertTest : ::testing::Test {
 
 TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     TUiCustomTextFileEditor& e = Open("%\r\nT1 M6\r\nG01 x1.\r\nT2 M6\r\nG01 X2. (CUT)\r\n");
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), "X"); });
+    // The find dialog is modeless: typed into by keys, its Find Next button
+    // pressed by the space bar; it closes itself after the search.
     form->Run("search.find");
+    TBoundDialog* d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->Showing());
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "X");
+    test::PressKey(*d, d->FindControl("&Find Next"), Qt::Key_Space);
+    EXPECT_FALSE(d->Showing());
     EXPECT_EQ(Line(e), 3);  // any case
     form->Run("search.find_next");
     EXPECT_EQ(Line(e), 5);
@@ -97,17 +106,26 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     EXPECT_EQ(Line(e), 5);
     EXPECT_EQ(e.SelectedText(), "(");
 
-    // Match case from the replace dialog, and replace all.
+    // Match case from the replace dialog, and replace all; the replace
+    // dialog stays open beside the program, and the user may edit the
+    // program while it is (a second replace all after typing).
     e.SetCaretPosition(1, 1);
-    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
-        d.SetControlText(d.FindControl("Fi&nd what:"), "X");
-        d.SetControlText(d.FindControl("Re&place with:"), "Y");
-        d.ClickButton(d.FindControl("Match &case"));
-        d.ClickButton(d.FindControl("Replace &All"));
-        d.Close(platform::mrCancel);
-    });
     form->Run("search.replace");
+    d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "X");
+    test::TypeInto(*d, d->FindControl("Re&place with:"), "Y");
+    test::PressKey(*d, d->FindControl("Match &case"), Qt::Key_Space);
+    test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    EXPECT_TRUE(d->Showing());
     EXPECT_EQ(Text(e), "%|T1 M6|G01 x1.|T2 M6|G01 Y2. (CUT)||");
+    e.SetCaretPosition(1, 1);
+    e.InsertText("X3. ");
+    e.SetCaretPosition(1, 1);
+    test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    EXPECT_EQ(Text(e), "Y3. %|T1 M6|G01 x1.|T2 M6|G01 Y2. (CUT)||");
+    test::PressKey(*d, d->FindControl("Close"), Qt::Key_Space);
+    EXPECT_FALSE(d->Showing());
     EXPECT_EQ(platform::GetClipboardText(), "the user's");
 
     // A search text longer than 255 characters is searched whole.
@@ -115,8 +133,10 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     e.SetCaretPosition(1, 1);
     e.InsertText(longText + "B\r\n" + longText + "C\r\n");
     e.SetCaretPosition(1, 1);
-    Answer([&](TBoundDialog& d) { d.SetControlText(d.FindControl("Fi&nd what:"), longText + "C"); });
     form->Run("search.find");
+    ShownSearchDialogForTesting()->SetControlText(ShownSearchDialogForTesting()->FindControl("Fi&nd what:"),
+                                                  longText + "C");
+    ShownSearchDialogForTesting()->ClickButton(ShownSearchDialogForTesting()->FindControl("&Find Next"));
     EXPECT_EQ(Line(e), 2);
     EXPECT_EQ(e.SelectedText(), longText + "C");
 
@@ -157,13 +177,40 @@ TEST_F(EditSearchInsertTest, InsertDialogs) {
     EXPECT_EQ(Text(e), ".375|");
     ASSERT_EQ(boxes.size(), 1u);
 
+    // The character table by real keys: row 1, column 1 is 'A' (65); two to
+    // the right and one down is 'c' (32 + 64 + 3); a control character
+    // chosen after a cell wins.
     e.ClearText();
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Character"), "65   A"); });
-    form->Run("insert.special_char");
+    std::vector<std::string> stats;
+    auto pick = [&](std::vector<Qt::Key> keys) {
+        Answer([keys, &stats](TBoundDialog& d) {
+            auto* table = dynamic_cast<platform::TWinControl*>(d.ControlOwner()->FindComponent("ChrTab"));
+            ASSERT_TRUE(table);
+            test::KeyTarget(table);
+            for (Qt::Key k : keys) test::PressFocused(k);
+            stats.push_back(d.ControlText(d.FindControl("Control Character : ") - 1));
+        });
+        form->Run("insert.special_char");
+    };
+    pick({});
     EXPECT_EQ(Text(e), "A|");
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Control Character : "), "<Escape>"); });
+    pick({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(Text(e), "Ac|");
+    EXPECT_EQ(stats, (std::vector<std::string>{"Chr = 65", "Chr = 99"}));
+    Answer([](TBoundDialog& d) {
+        test::KeyTarget(dynamic_cast<platform::TWinControl*>(d.ControlOwner()->FindComponent("ChrTab")));
+        test::PressFocused(Qt::Key_Right);
+        d.SetControlText(d.FindControl("Control Character : "), "<Escape>");
+    });
     form->Run("insert.special_char");
-    EXPECT_EQ(Text(e), "A\x1b|");
+    EXPECT_EQ(Text(e), "Ac\x1b|");
+    // "(none)" inserts nothing.
+    Answer([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Control Character : "), "Ctrl - B");
+        d.SetControlText(d.FindControl("Control Character : "), "(none)");
+    });
+    form->Run("insert.special_char");
+    EXPECT_EQ(Text(e), "Ac\x1b|");
 
     answers = {platform::mrYes};
     e.ClearText();

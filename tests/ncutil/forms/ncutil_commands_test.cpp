@@ -10,10 +10,12 @@
 
 #include "core/workbench_env.h"
 #include "machine/core/setup_store.h"
+#include "ncutil/forms/file_compare_form.h"
 #include "ncutil/forms/process_dlg.h"
 #include "ncutil/forms/utility_dialogs.h"
 #include "platform/base/message_box.h"
 #include "controls/misc/bound_dialog.h"
+#include "dialog_keys.h"
 #include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
 #include "main_form_driving.h"
@@ -68,6 +70,11 @@ TEST_F(NcUtilityCommandsTest, EveryUtilityIsEnabledAndOnTheToolPage) {
         ASSERT_NE(item, 0);
         EXPECT_TRUE(form->Frame().ItemEnabled(item));
     }
+    // The compare window needs no program: it shows beside the main window.
+    ASSERT_TRUE(form->Run("ncutil.compare"));
+    ASSERT_TRUE(CompareFormForTesting());
+    EXPECT_TRUE(CompareFormForTesting()->Showing());
+    EXPECT_EQ(CompareFormForTesting()->State(), 0);
     // Without a program the road stops at the editor check.
     EXPECT_TRUE(form->Run("ncutil.resequence"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
@@ -115,6 +122,25 @@ TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
     EXPECT_EQ(CurrentMachine, "Fanuc");
     EXPECT_EQ(ZVXSetupDlg().GetNumberFormat(), 3);
     EXPECT_EQ(form->Workbench().ActiveWindow()->MachineName(), "Fanuc");
+}
+
+TEST_F(NcUtilityCommandsTest, ReformatSubstitutionRowsAreTypedIntoTheGrid) {
+    TUiCustomTextFileEditor& e = Open("G01 X1. M08 (M08)\r\n");
+    Answer([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("New Machine "), "Fanuc");
+        auto* grid = dynamic_cast<platform::TWinControl*>(d.ControlOwner()->FindComponent("SubGrid"));
+        ASSERT_TRUE(grid);
+        // The first row's Old cell is active: down to the second row, type
+        // its Old text, Right at the text's end goes on to its New text,
+        // typed and left in the cell's editor (OK keeps it).
+        QWidget* w = test::KeyTarget(grid);
+        test::PressFocused(Qt::Key_Down);
+        test::TypeKeys(w, "M08");
+        test::PressFocused(Qt::Key_Right);
+        test::TypeKeys(w, "M07");
+    });
+    form->Run("ncutil.reformat");
+    EXPECT_EQ(Text(e), "G01 X10000 M07 [M08]||");
 }
 
 TEST_F(NcUtilityCommandsTest, ArithmeticSwapCleanupAndProgress) {
@@ -206,5 +232,23 @@ TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {
     EXPECT_EQ(test::ReadFile(env->env.File("O200.NC")), "%\r\nO200\r\nG01\r\n%\r\n");
 }
 
+TEST_F(NcUtilityCommandsTest, OverrideSlidersMoveByKeysAndScaleFeedsAndSpeeds) {
+    TUiCustomTextFileEditor& e = Open("G01 X1. F10. S1000\r\n");
+    std::string feedLabel, speedLabel;
+    test::AnswerDialog([&](TBoundDialog& d) {
+        int feed = d.FindControl("Feed Rate Override"), speed = d.FindControl("Spindle Speed Override");
+        test::PressKey(d, feed, Qt::Key_Right, Qt::NoModifier, 25);  // +25: 300 %
+        test::PressKey(d, speed, Qt::Key_Left, Qt::NoModifier, 50);  // -50: 50 %
+        EXPECT_EQ(d.ControlText(feed), "25");
+        feedLabel = d.ControlText(feed + 1);
+        speedLabel = d.ControlText(speed + 1);
+    });
+    form->Run("ncutil.feed_speed");
+    EXPECT_EQ(feedLabel, "300%");
+    EXPECT_EQ(speedLabel, " 50%");
+    EXPECT_EQ(Text(e), "G01 X1. F30. S500||");
+}
+
 }  // namespace
 }  // namespace nv
+
