@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <tuple>
 #include <utility>
 
 #include "geometry/geometry_error.h"
@@ -100,41 +101,109 @@ Box BoxOf(const Curve& c) {
 
 Box Grow(Box b, double m) { return {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
 
+// Items filed under 64-bit cell keys, built once and then asked for the
+// items of one cell: one sorted array and an open-addressed table of where
+// each key's run starts, so a lookup costs a probe or two and no allocation.
+class CellIndex {
+public:
+    // Takes (key, item) pairs in any order.
+    void Build(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
+        std::sort(entries.begin(), entries.end());
+        items_.resize(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) items_[k] = entries[k].second;
+        size_t distinct = 0;
+        for (size_t k = 0; k < entries.size(); ++k)
+            if (k == 0 || entries[k].first != entries[k - 1].first) ++distinct;
+        size_t cap = 16;
+        while (cap < 2 * distinct) cap *= 2;
+        mask_ = cap - 1;
+        keys_.assign(cap, 0);
+        from_.assign(cap, 0);
+        to_.assign(cap, 0);
+        for (size_t k = 0; k < entries.size();) {
+            size_t e = k;
+            while (e < entries.size() && entries[e].first == entries[k].first) ++e;
+            size_t slot = Slot(entries[k].first);
+            while (to_[slot] != from_[slot]) slot = (slot + 1) & mask_;
+            keys_[slot] = entries[k].first;
+            from_[slot] = static_cast<uint32_t>(k);
+            to_[slot] = static_cast<uint32_t>(e);
+            k = e;
+        }
+    }
+    template <class F>
+    void ForEach(uint64_t key, F f) const {
+        if (keys_.empty()) return;
+        for (size_t slot = Slot(key); to_[slot] != from_[slot]; slot = (slot + 1) & mask_)
+            if (keys_[slot] == key) {
+                for (uint32_t k = from_[slot]; k < to_[slot]; ++k) f(items_[k]);
+                return;
+            }
+    }
+    size_t Size() const { return items_.size(); }
+    template <class F>
+    void ForAll(F f) const {
+        for (uint32_t item : items_) f(item);
+    }
+
+private:
+    size_t Slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask_; }
+    std::vector<uint32_t> items_;
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> from_, to_;
+    size_t mask_ = 0;
+};
+
+uint64_t CellKey(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(cy & 0xffffffff);
+}
+
 // A uniform grid over boxes, so that a search for what meets a box looks at
-// its neighbourhood only. Boxes spanning many cells go to a list every query
-// sees.
+// its neighbourhood only. The cells are sized from the boxes themselves (not
+// from the area they spread over): an outline puts all its pieces along a
+// thin band, and cells sized for a filled area would each hold many. Only the
+// cells that hold something exist. Boxes spanning many cells go to a list
+// every query sees; the cell size keeps that list short.
 class BoxGrid {
 public:
     explicit BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes), mark_(boxes.size(), 0) {
         if (boxes.empty()) return;
-        double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
+        std::vector<double> sizes;
+        sizes.reserve(boxes.size());
         for (const auto& b : boxes) {
-            x1 = std::min(x1, b.x1); y1 = std::min(y1, b.y1);
-            x2 = std::max(x2, b.x2); y2 = std::max(y2, b.y2);
+            ox_ = std::min(ox_, b.x1);
+            oy_ = std::min(oy_, b.y1);
+            sizes.push_back(std::max(b.x2 - b.x1, b.y2 - b.y1));
         }
-        const double w = std::max(x2 - x1, 1e-9), h = std::max(y2 - y1, 1e-9);
-        const double n = static_cast<double>(boxes.size());
-        cell_ = std::max(std::sqrt(w * h / n), std::max(w, h) / (4 * n));
-        ox_ = x1; oy_ = y1;
-        nx_ = static_cast<size_t>(w / cell_) + 1;
-        ny_ = static_cast<size_t>(h / cell_) + 1;
-        cells_.assign(nx_ * ny_, {});
+        const size_t n = sizes.size();
+        auto quantile = [&](size_t k) {
+            std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(k), sizes.end());
+            return sizes[k];
+        };
+        const double median = quantile(n / 2);
+        // At most about sqrt(n) boxes may be wider than eight cells.
+        const size_t few = std::min(n - 1, n - static_cast<size_t>(std::sqrt(static_cast<double>(n))));
+        const double wide = quantile(few);
+        cell_ = std::max({median, wide / 8, 1e-12});
+        if (!std::isfinite(cell_)) cell_ = 1;
+        std::vector<std::pair<uint64_t, uint32_t>> entries;
+        entries.reserve(2 * boxes.size());
         for (size_t k = 0; k < boxes.size(); ++k) {
-            size_t a, b, c, d;
-            Range(boxes[k], a, b, c, d);
-            if ((c - a + 1) * (d - b + 1) > 64) {
+            int64_t a, b, c, d;
+            if (!Range(boxes[k], a, b, c, d) || (c - a + 1) * (d - b + 1) > 64) {
                 big_.push_back(k);
                 continue;
             }
-            for (size_t cy = b; cy <= d; ++cy)
-                for (size_t cx = a; cx <= c; ++cx) cells_[cy * nx_ + cx].push_back(k);
+            for (int64_t cy = b; cy <= d; ++cy)
+                for (int64_t cx = a; cx <= c; ++cx) entries.emplace_back(CellKey(cx, cy), static_cast<uint32_t>(k));
         }
+        cells_.Build(entries);
     }
 
     // Every box that meets `q`, each once.
     void Query(const Box& q, std::vector<size_t>& out) {
         out.clear();
-        if (cells_.empty()) return;
+        if (boxes_.empty()) return;
         ++stamp_;
         auto take = [&](size_t k) {
             if (mark_[k] == stamp_) return;
@@ -143,32 +212,34 @@ public:
             if (b.x1 <= q.x2 && q.x1 <= b.x2 && b.y1 <= q.y2 && q.y1 <= b.y2) out.push_back(k);
         };
         for (size_t k : big_) take(k);
-        size_t a, b, c, d;
-        Range(q, a, b, c, d);
-        for (size_t cy = b; cy <= d; ++cy)
-            for (size_t cx = a; cx <= c; ++cx)
-                for (size_t k : cells_[cy * nx_ + cx]) take(k);
+        int64_t a, b, c, d;
+        if (!Range(q, a, b, c, d) || (c - a + 1) * (d - b + 1) > static_cast<int64_t>(cells_.Size() + 64)) {
+            cells_.ForAll(take);  // a query wider than what is filed: look at everything
+            return;
+        }
+        for (int64_t cy = b; cy <= d; ++cy)
+            for (int64_t cx = a; cx <= c; ++cx) cells_.ForEach(CellKey(cx, cy), take);
     }
 
 private:
-    size_t Cell(double v, double o, size_t n) const {
-        const double f = std::floor((v - o) / cell_);
-        if (!(f > 0)) return 0;
-        if (f >= static_cast<double>(n - 1)) return n - 1;
-        return static_cast<size_t>(f);
-    }
-    void Range(const Box& b, size_t& a, size_t& c, size_t& e, size_t& f) const {
-        a = Cell(b.x1, ox_, nx_); c = Cell(b.y1, oy_, ny_);
-        e = Cell(b.x2, ox_, nx_); f = Cell(b.y2, oy_, ny_);
+    // The cells a box covers; false when it lies beyond what cells can number.
+    bool Range(const Box& b, int64_t& a, int64_t& c, int64_t& e, int64_t& f) const {
+        const double lim = 2e9;
+        const double ca = std::floor((b.x1 - ox_) / cell_), cc = std::floor((b.y1 - oy_) / cell_);
+        const double ce = std::floor((b.x2 - ox_) / cell_), cf = std::floor((b.y2 - oy_) / cell_);
+        if (!(ca >= -lim && ce <= lim && cc >= -lim && cf <= lim)) return false;
+        a = static_cast<int64_t>(ca); c = static_cast<int64_t>(cc);
+        e = static_cast<int64_t>(ce); f = static_cast<int64_t>(cf);
+        return true;
     }
 
     const std::vector<Box>& boxes_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
-    std::vector<std::vector<size_t>> cells_;
+    CellIndex cells_;
     std::vector<size_t> big_;
-    double cell_ = 1, ox_ = 0, oy_ = 0;
-    size_t nx_ = 0, ny_ = 0;
+    double cell_ = 1;
+    double ox_ = std::numeric_limits<double>::max(), oy_ = std::numeric_limits<double>::max();
 };
 
 // Where on the curve (0 at its start, 1 at its end) the point lies, allowing
@@ -236,6 +307,18 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
     if (h == 0) return 1;
     out[1] = {mx + h * dy / dd, my - h * dx / dd};
     return 2;
+}
+
+// Whether two curves lie on one line or one circle (within `slack`): they
+// then meet along a stretch, not at crossing points.
+bool SameCarrier(const Curve& a, const Curve& b, double slack) {
+    if (a.arc != b.arc) return false;
+    if (a.arc) return std::hypot(a.cx - b.cx, a.cy - b.cy) <= slack && std::fabs(a.r - b.r) <= slack;
+    const double dx = a.x1 - a.x0, dy = a.y1 - a.y0;
+    const double len = std::hypot(dx, dy);
+    if (len == 0) return false;
+    return std::fabs(Cross(dx, dy, b.x0 - a.x0, b.y0 - a.y0)) <= slack * len &&
+           std::fabs(Cross(dx, dy, b.x1 - a.x0, b.y1 - a.y0)) <= slack * len;
 }
 
 double DistanceTo(const Curve& c, double x, double y) {
@@ -328,6 +411,9 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
 
     // Every crossing of two curves cuts both, at one shared point.
     std::vector<std::vector<Cut>> cuts(path.size());
+    // Curves met by another one at (or within `slack` of) an end: no cut is
+    // made there, but the path may pass from kept to cut away at that end.
+    std::vector<char> endCrossed(path.size(), 0);
     {
         std::vector<Box> boxes;
         boxes.reserve(cutters.size());
@@ -339,6 +425,26 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             for (size_t j : near) {
                 if (j <= i && j < path.size()) continue;
                 Hit hits[2];
+                if (SameCarrier(cutters[i], cutters[j], slack)) {
+                    // Curves that overlap along a stretch (the extended
+                    // corners of neighbouring teeth of equal height run along
+                    // one line) are cut where the other one ends, so that the
+                    // shared stretch becomes one piece of each; the second
+                    // copy goes when the pieces are kept.
+                    auto cutAtEnds = [&](size_t into, const Curve& other) {
+                        if (into >= path.size()) return;
+                        const Curve& c = cutters[into];
+                        const double len = c.Length();
+                        for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
+                            double t;
+                            if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
+                                cuts[into].push_back({t, h.x, h.y});
+                        }
+                    };
+                    cutAtEnds(i, cutters[j]);
+                    cutAtEnds(j, cutters[i]);
+                    continue;
+                }
                 const int n = Crossings(cutters[i], cutters[j], hits);
                 for (int k = 0; k < n; ++k) {
                     double ti, tj;
@@ -346,9 +452,18 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                         !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
                         continue;
                     const double li = cutters[i].Length(), lj = cutters[j].Length();
-                    if (ti * li > slack && (1 - ti) * li > slack) cuts[i].push_back({ti, hits[k].x, hits[k].y});
-                    if (j < path.size() && tj * lj > slack && (1 - tj) * lj > slack)
-                        cuts[j].push_back({tj, hits[k].x, hits[k].y});
+                    const bool iInside = ti * li > slack && (1 - ti) * li > slack;
+                    const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
+                    // Neighbours on the path meet where one ends and the next begins.
+                    const bool joint = !iInside && !jInside && j < path.size() &&
+                                       ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
+                                        (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
+                    if (iInside) cuts[i].push_back({ti, hits[k].x, hits[k].y});
+                    else if (!joint) endCrossed[i] = 1;
+                    if (j < path.size()) {
+                        if (jInside) cuts[j].push_back({tj, hits[k].x, hits[k].y});
+                        else if (!joint) endCrossed[j] = 1;
+                    }
                 }
             }
         }
@@ -383,69 +498,138 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         BoxGrid wgrid(wboxes);
         std::vector<size_t> near;
         const double limit = distance - keepMargin;
-        for (auto& p : pieces) {
+        auto keeps = [&](const Piece& p) {
             double x, y;
             path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
             const Box q{x, y, x, y};
-            bool keep = true;
             egrid.Query(q, near);
             for (size_t k : near)
-                if (DistanceTo(edges[k], x, y) < limit) {
-                    keep = false;
-                    break;
-                }
-            if (keep) {
-                wgrid.Query(q, near);
-                for (size_t k : near) {
-                    const Wedge& w = wedges[k];
-                    const double wx = x - w.vx, wy = y - w.vy;
-                    const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
-                    if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-                        wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-                        w.s2.SignedDistance(x, y) < limit) {
-                        keep = false;
-                        break;
-                    }
-                }
+                if (DistanceTo(edges[k], x, y) < limit) return false;
+            wgrid.Query(q, near);
+            for (size_t k : near) {
+                const Wedge& w = wedges[k];
+                const double wx = x - w.vx, wy = y - w.vy;
+                const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+                if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
+                    wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
+                    w.s2.SignedDistance(x, y) < limit)
+                    return false;
             }
-            p.keep = keep;
+            return true;
+        };
+        // Along the raw path the answer can change only where it is cut, is
+        // crossed at a curve's end, or jumps: the region it must keep out of is
+        // bounded by offset curves, which are all on the path. So a run of
+        // pieces between such places shares one answer. The run is sampled
+        // (both ends and every 32nd piece) and answered whole when the
+        // samples agree; where they do not, every piece is tested.
+        size_t first = 0;
+        while (first < pieces.size()) {
+            size_t last = first;
+            while (last + 1 < pieces.size()) {
+                const Piece& a = pieces[last];
+                const Piece& b = pieces[last + 1];
+                if (a.curve == b.curve || endCrossed[a.curve] || endCrossed[b.curve] ||
+                    std::hypot(a.x1 - b.x0, a.y1 - b.y0) > snap)
+                    break;
+                ++last;
+            }
+            bool agree = true;
+            const bool answer = keeps(pieces[first]);
+            for (size_t k = first + 32; agree && k < last; k += 32) agree = keeps(pieces[k]) == answer;
+            if (agree && last > first) agree = keeps(pieces[last]) == answer;
+            for (size_t k = first; k <= last; ++k) pieces[k].keep = agree ? answer : keeps(pieces[k]);
+            first = last + 1;
         }
     }
 
     // Kept pieces meet at nodes: their end points, gathered within `snap`.
-    std::vector<size_t> kept;
+    std::vector<size_t> cand;
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
         if (!p.keep) continue;
         if (std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
-        kept.push_back(k);
+        cand.push_back(k);
     }
-    if (kept.empty()) return result;
-    // End point 2m is the start of kept[m], 2m + 1 its end.
-    const size_t ends = 2 * kept.size();
-    UnionFind nodes(ends);
+    if (cand.empty()) return result;
+    // End point 2m is the start of cand[m], 2m + 1 its end.
+    UnionFind nodes(2 * cand.size());
     {
-        auto px = [&](size_t e) { const Piece& p = pieces[kept[e / 2]]; return e % 2 ? p.x1 : p.x0; };
-        auto py = [&](size_t e) { const Piece& p = pieces[kept[e / 2]]; return e % 2 ? p.y1 : p.y0; };
-        std::unordered_map<uint64_t, std::vector<size_t>> cells;
-        auto key = [](int64_t cx, int64_t cy) {
-            return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy);
-        };
+        auto px = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.x1 : p.x0; };
+        auto py = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.y1 : p.y0; };
         auto cell = [&](double v) { return static_cast<int64_t>(std::floor(v / snap)); };
-        for (size_t e = 0; e < ends; ++e) cells[key(cell(px(e)), cell(py(e)))].push_back(e);
-        for (size_t e = 0; e < ends; ++e) {
+        std::vector<std::pair<uint64_t, uint32_t>> entries;
+        entries.reserve(2 * cand.size());
+        for (size_t e = 0; e < 2 * cand.size(); ++e)
+            entries.emplace_back(CellKey(cell(px(e)), cell(py(e))), static_cast<uint32_t>(e));
+        CellIndex cells;
+        cells.Build(entries);
+        for (size_t e = 0; e < 2 * cand.size(); ++e) {
             const int64_t cx = cell(px(e)), cy = cell(py(e));
             for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dx = -1; dx <= 1; ++dx) {
-                    const auto it = cells.find(key(cx + dx, cy + dy));
-                    if (it == cells.end()) continue;
-                    for (size_t f : it->second)
+                for (int64_t dx = -1; dx <= 1; ++dx)
+                    cells.ForEach(CellKey(cx + dx, cy + dy), [&](uint32_t f) {
                         if (f > e && std::hypot(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
-                }
+                    });
         }
     }
-    std::unordered_map<size_t, std::vector<size_t>> atNode;
-    for (size_t e = 0; e < ends; ++e) atNode[nodes.Find(e)].push_back(e);
+    // Where two overlapping curves left the same stretch twice, running the
+    // same way, the tool cuts it once: the later copy goes.
+    std::vector<size_t> kept;
+    std::vector<size_t> nodeOf;  // node of end 2m and 2m + 1 of kept[m]
+    {
+        auto sameStretch = [&](const Piece& a, const Piece& b) {
+            const Curve& ca = path[a.curve];
+            const Curve& cb = path[b.curve];
+            if (!SameCarrier(ca, cb, snap)) return false;
+            if (!ca.arc) return true;
+            double ax, ay, bx, by;
+            ca.PointAt((a.t0 + a.t1) / 2, ax, ay);
+            cb.PointAt((b.t0 + b.t1) / 2, bx, by);
+            return std::hypot(ax - bx, ay - by) <= snap;
+        };
+        struct Ends {
+            size_t from, to, m;
+        };
+        std::vector<Ends> order;
+        order.reserve(cand.size());
+        for (size_t m = 0; m < cand.size(); ++m) order.push_back({nodes.Find(2 * m), nodes.Find(2 * m + 1), m});
+        std::sort(order.begin(), order.end(), [](const Ends& a, const Ends& b) {
+            return std::tie(a.from, a.to, a.m) < std::tie(b.from, b.to, b.m);
+        });
+        std::vector<char> twin(cand.size(), 0);
+        for (size_t a = 0; a < order.size();) {
+            size_t b = a;
+            while (b < order.size() && order[b].from == order[a].from && order[b].to == order[a].to) ++b;
+            for (size_t i = a + 1; i < b; ++i)
+                for (size_t j = a; j < i; ++j)
+                    if (!twin[order[j].m] && sameStretch(pieces[cand[order[j].m]], pieces[cand[order[i].m]])) {
+                        twin[order[i].m] = 1;
+                        break;
+                    }
+            a = b;
+        }
+        for (size_t m = 0; m < cand.size(); ++m) {
+            if (twin[m]) continue;
+            kept.push_back(cand[m]);
+            nodeOf.push_back(nodes.Find(2 * m));
+            nodeOf.push_back(nodes.Find(2 * m + 1));
+        }
+    }
+    const size_t ends = 2 * kept.size();
+    // The ends gathered by node.
+    std::vector<std::vector<size_t>> atNode;
+    {
+        std::vector<size_t> byNode(ends);
+        std::iota(byNode.begin(), byNode.end(), size_t{0});
+        std::sort(byNode.begin(), byNode.end(), [&](size_t a, size_t b) {
+            return nodeOf[a] != nodeOf[b] ? nodeOf[a] < nodeOf[b] : a < b;
+        });
+        for (size_t k = 0; k < ends; ++k) {
+            if (k == 0 || nodeOf[byNode[k]] != nodeOf[byNode[k - 1]]) atNode.emplace_back();
+            atNode.back().push_back(byNode[k]);
+        }
+    }
 
     // At each node every arriving piece is linked to a leaving one. Where
     // more than two meet, the links are chosen so that no two pieces cross:
@@ -456,7 +640,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         size_t end;
     };
     std::vector<Spoke> spokes;
-    for (auto& [node, list] : atNode) {
+    for (auto& list : atNode) {
         size_t ins = 0;
         for (size_t e : list) ins += e % 2;
         if (list.size() == 2 && ins == 1) {

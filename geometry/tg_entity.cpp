@@ -498,18 +498,20 @@ bool tgEntity::Merge(const tgEntity& e) {
     e.StartPoint(es);
     e.EndPoint(ef);
     if (!(e.IsPointNear(s) || e.IsPointNear(f) || IsPointNear(es) || IsPointNear(ef))) return false;
-    const double a0 = LineAngle();
-    const double minx = std::min({x_, xe_, e.x_, e.xe_}), maxx = std::max({x_, xe_, e.x_, e.xe_});
-    const double miny = std::min({y_, ye_, e.y_, e.ye_}), maxy = std::max({y_, ye_, e.y_, e.ye_});
-    x_ = minx; y_ = miny; xe_ = maxx; ye_ = maxy;
-    auto differs = [&] { return !SameAngle(LineAngle(), a0); };
-    auto swapXY = [&] {
-        std::swap(x_, xe_);
-        std::swap(y_, ye_);
-    };
-    if (differs()) swapXY();
-    if (differs()) std::swap(y_, ye_);
-    if (differs()) swapXY();
+    // The merged line runs the way this one ran, from the end point that
+    // lies farthest back along it to the one farthest ahead. (The corners of
+    // the box round both are right only for lines exactly in line: for lines
+    // in line within the tolerance they can pick the wrong diagonal.)
+    const double dx = xe_ - x_, dy = ye_ - y_;
+    const double ex[4] = {x_, xe_, e.x_, e.xe_}, ey[4] = {y_, ye_, e.y_, e.ye_};
+    int lo = 0, hi = 0;
+    for (int k = 1; k < 4; ++k) {
+        const double t = (ex[k] - x_) * dx + (ey[k] - y_) * dy;
+        if (t < (ex[lo] - x_) * dx + (ey[lo] - y_) * dy) lo = k;
+        if (t > (ex[hi] - x_) * dx + (ey[hi] - y_) * dy) hi = k;
+    }
+    x_ = ex[lo]; y_ = ey[lo];  // Z and ZE stay
+    xe_ = ex[hi]; ye_ = ey[hi];
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "plotter/plot_commands.h"
 #include "shell/edit_search_insert.h"
 #include "shell/mdi_child.h"
+#include "workshop/forms/workshop_commands.h"
+#include "workshop/forms/workshop_window.h"
 
 namespace nv {
 
@@ -78,6 +80,11 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
+    RegisterWorkshopCommands(r, []() -> TArtWorkshop& {
+        // One workshop for the whole run: its drawing stays between showings.
+        static TArtWorkshop* workshop = new TArtWorkshop;
+        return *workshop;
+    });
     RegisterWorkOffsetsCommand(r, bench, [&bench] {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
         return child ? TPlotView::BuildWorkOffsetBlocks(child->Plotter().View().State().WorkOffsets) : std::string();

@@ -112,6 +112,21 @@ void TWorkshopModel::Pick(int i, bool toggle) {
     SetSelected(i, true);
 }
 
+int TWorkshopModel::PickCandidate(double x, double y, double zone) const {
+    int best = -1;
+    double bestD = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const tgEntity& e = entities_[static_cast<size_t>(i)];
+        if (!e.IsDefined() || !e.InsideExtents(x, y, zone)) continue;
+        const double d = std::fabs(e.DistanceToPoint(x, y, 0));
+        if (best < 0 || d < bestD) {
+            best = i;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
 int TWorkshopModel::EntityNear(double x, double y, double tol) const {
     int best = -1;
     double bestD = tol;
@@ -193,6 +208,18 @@ void TWorkshopModel::Paste(const std::vector<tgEntity>& entities, double ox, dou
         Add(e);
     }
     if (!entities.empty()) modified_ = true;
+}
+
+void TWorkshopModel::RemoveAt(int i) {
+    if (i < 0 || i >= Count()) return;
+    entities_.erase(entities_.begin() + i);
+    ids_.erase(ids_.begin() + i);
+}
+
+void TWorkshopModel::RemoveFrom(int first) {
+    if (first < 0 || first >= Count()) return;
+    entities_.resize(static_cast<size_t>(first));
+    ids_.resize(static_cast<size_t>(first));
 }
 
 void TWorkshopModel::BeginDrawGroup() {

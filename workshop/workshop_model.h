@@ -64,6 +64,9 @@ public:
     void Pick(int i, bool toggle);
     // The entity nearest (x, y) within tol, -1 when none is that close.
     int EntityNear(double x, double y, double tol) const;
+    // The window's pick: among the entities whose extents grown by zone hold
+    // (x, y), the one nearest to it (the earlier on ties); -1 when none.
+    int PickCandidate(double x, double y, double zone) const;
 
     // Edits of the selection. Each returns false (changing nothing) when
     // nothing is selected; the window then shows SelectFirstMessage.
@@ -77,6 +80,10 @@ public:
     bool SetAllArcsCCW();
     // Removes the selected entities; returns how many went.
     int DeleteSelected();
+    // Removes entity i (the later ones move up).
+    void RemoveAt(int i);
+    // Removes every entity from index `first` on (the end of the list).
+    void RemoveFrom(int first);
     // Appends pasted entities moved by (ox, oy), unselected.
     void Paste(const std::vector<tgEntity>& entities, double ox, double oy);
 

@@ -5,12 +5,17 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "geometry/simplify_polyline.h"
 #include "geometry/tg_boundary.h"
+#include "geometry/toolpath_optimize.h"
 
 namespace {
 
@@ -30,26 +35,64 @@ std::vector<std::pair<double, double>> Star(int spikes) {
     return p;
 }
 
-}  // namespace
+// A circle of n chords, counter-clockwise: smooth, no corners to speak of.
+std::vector<std::pair<double, double>> Circle(int n) {
+    std::vector<std::pair<double, double>> p;
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < n; ++k) p.emplace_back(100 * std::cos(2 * pi * k / n), 100 * std::sin(2 * pi * k / n));
+    return p;
+}
 
-int main() {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const auto pts = Star(50000);
-    const double distances[] = {0.002, 0.02};  // 0.02 closes every valley: loops to cut out
-    for (double d : distances) {
-        nv::Tgboundary b;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const auto& a = pts[i];
-            const auto& c = pts[(i + 1) % pts.size()];
-            nv::tgEntity e;
-            e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
-            b.Add(e);
-        }
-        const int elements = b.Count();
-        const auto t0 = Clock::now();
-        b.OffsetContour(-1, d);
-        const auto t1 = Clock::now();
+// A comb: n/4 narrow teeth along a base, so that most of the outline is long
+// parallel edges close together and the pieces crowd a thin band.
+std::vector<std::pair<double, double>> Comb(int n) {
+    std::vector<std::pair<double, double>> p;
+    const int teeth = std::max(1, n / 4);
+    const double w = 200.0 / teeth;
+    p.emplace_back(0, -5);
+    p.emplace_back(200, -5);
+    for (int k = teeth - 1; k >= 0; --k) {
+        const double x = k * w;
+        p.emplace_back(x + w, 0);
+        p.emplace_back(x + 0.75 * w, 10);
+        p.emplace_back(x + 0.5 * w, 10);
+        p.emplace_back(x + 0.25 * w, 0);
+    }
+    p.emplace_back(0, 0);
+    return p;
+}
 
+constexpr unsigned kClipperSeconds = 30;
+
+struct Timing {
+    double Ours = 0, Clipper = 0;
+    int Out = 0;
+};
+
+Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
+    nv::Tgboundary b;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const auto& a = pts[i];
+        const auto& c = pts[(i + 1) % pts.size()];
+        nv::tgEntity e;
+        e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
+        b.Add(e);
+    }
+    Timing t;
+    const auto t0 = Clock::now();
+    b.OffsetContour(-1, d);
+    const auto t1 = Clock::now();
+    t.Ours = Seconds(t0, t1);
+    t.Out = b.Count();
+
+    // Clipper runs in a child with a time limit: on some shapes it takes
+    // minutes, and the bench should still finish.
+    int fds[2];
+    if (pipe(fds) != 0) return t;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        alarm(kClipperSeconds);
         const double scale = 1e6;
         ClipperLib::Path path;
         for (const auto& [x, y] : pts)
@@ -60,15 +103,107 @@ int main() {
         co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths out;
         co.Execute(out, d * scale);
-        const auto t3 = Clock::now();
-        size_t clipperPoints = 0;
-        for (const auto& p : out) clipperPoints += p.size();
-        const double ours = Seconds(t0, t1), theirs = Seconds(t2, t3);
-        std::printf("offset %d elements by %.3f: %.3f s (%d elements out); Clipper: %.3f s (%zu points); ratio %.2f\n",
-                    elements, d, ours, b.Count(), theirs, clipperPoints, ours / theirs);
+        const double s = Seconds(t2, Clock::now());
+        (void)!write(fds[1], &s, sizeof s);
+        _exit(0);
+    }
+    close(fds[1]);
+    double s = -1;
+    if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = -1;
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    t.Clipper = s;
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // With arguments, only the parts named ("offset", "optimise", "chain", "simplify").
+    auto part = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int k = 1; k < argc; ++k)
+            if (std::strcmp(argv[k], name) == 0) return true;
+        return false;
+    };
+    // Each shape at growing sizes: the growth exponent between neighbouring
+    // sizes shows whether the offset stays near n log n (about 1.1) or turns
+    // quadratic, and the ratio whether it keeps ahead of Clipper.
+    struct Shape {
+        const char* Name;
+        std::vector<std::pair<double, double>> (*Make)(int);
+        double Distance;
+    };
+    const Shape shapes[] = {
+        {"star", [](int n) { return Star(n / 2); }, 0.002},
+        {"star, valleys closed", [](int n) { return Star(n / 2); }, 0.02},
+        {"circle", Circle, 0.5},
+        {"comb", Comb, 0.01},
+    };
+    for (const auto& shape : shapes) {
+        if (!part("offset")) break;
+        double lastN = 0, lastT = 0;
+        for (int n : {10'000, 20'000, 50'000, 100'000, 200'000}) {
+            const auto pts = shape.Make(n);
+            const Timing t = OffsetBoth(pts, shape.Distance);
+            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out); ", shape.Name, pts.size(),
+                        shape.Distance, t.Ours, t.Out);
+            if (t.Clipper < 0)
+                std::printf("Clipper over %u s; ratio below %.4f", kClipperSeconds, t.Ours / kClipperSeconds);
+            else
+                std::printf("Clipper %.3f s; ratio %.2f", t.Clipper, t.Ours / t.Clipper);
+            if (lastN > 0 && lastT > 0 && t.Ours > 0)
+                std::printf("; growth n^%.2f", std::log(t.Ours / lastT) / std::log(pts.size() / lastN));
+            std::printf("\n");
+            lastN = static_cast<double>(pts.size());
+            lastT = t.Ours;
+        }
+    }
+    if (part("optimise")) {
+        // Tool-path optimisation of a linearised drawing: a grid of wavy
+        // rings as short chords, shuffled and half reversed, with the default
+        // options (duplicates, merging, chaining).
+        double lastN = 0, lastT = 0;
+        for (int n : {10'000, 20'000, 50'000, 100'000}) {
+            std::vector<nv::tgEntity> work;
+            const int rings = 16, per = n / rings;
+            const double pi = 3.14159265358979323846;
+            for (int r = 0; r < rings; ++r) {
+                const double cx = 3.0 * (r % 4), cy = 3.0 * (r / 4);
+                auto at = [&](int k, double& x, double& y) {
+                    const double a = 2 * pi * k / per, rad = 1 + 0.05 * std::sin(7 * a);
+                    x = cx + rad * std::cos(a);
+                    y = cy + rad * std::sin(a);
+                };
+                for (int k = 0; k < per; ++k) {
+                    double x0, y0, x1, y1;
+                    at(k, x0, y0);
+                    at(k + 1, x1, y1);
+                    nv::tgEntity e;
+                    e.SetLine(x0, y0, 0, x1, y1, 0);
+                    work.push_back(e);
+                }
+            }
+            std::mt19937 shuffle(11);
+            std::shuffle(work.begin(), work.end(), shuffle);
+            for (size_t k = 0; k < work.size(); k += 2) work[k].SwapEnds();
+            const size_t count = work.size();
+            const auto t0 = Clock::now();
+            const auto result = nv::OptimizeToolPath(std::move(work), 0, 0, nv::TToolPathOptimizeOptions{});
+            const double t = Seconds(t0, Clock::now());
+            std::printf("optimise %7zu short lines: %.3f s (%zu out)", count, t, result.Entities.size());
+            if (lastN > 0 && lastT > 0 && t > 0)
+                std::printf("; growth n^%.2f", std::log(t / lastT) / std::log(count / lastN));
+            std::printf("\n");
+            lastN = static_cast<double>(count);
+            lastT = t;
+        }
     }
 
-    {
+    const auto pts = Star(50000);
+
+    if (part("chain")) {
         // Chaining the star's elements from a shuffled, half reversed list.
         std::mt19937 shuffle(7);
         std::vector<nv::tgEntity> items;
@@ -89,6 +224,7 @@ int main() {
         std::printf("chain %d shuffled elements: %.3f s (%d chain)\n", b.Count(), Seconds(t0, t1), b.ChainCount());
     }
 
+    if (!part("simplify")) return 0;
     std::mt19937 rng(1);
     std::normal_distribution<double> step(0, 1);
     std::vector<nv::TGeoPoint> walk(1'000'000);

@@ -431,6 +431,12 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
         std::vector<std::string> items = combo->Items();
         auto it = std::find(items.begin(), items.end(), text);
         combo->Pick(it == items.end() ? -1 : static_cast<int>(it - items.begin()));
+    } else if (c.kind == Impl::Kind::Spin) {
+        int v = 0;
+        if (platform::TryStrToInt(text, v)) {
+            static_cast<TSpinEdit*>(c.control)->SetValue(v);
+            impl_->Edited();
+        }
     } else if (c.kind == Impl::Kind::Slider) {
         int v = 0;
         if (platform::TryStrToInt(text, v)) static_cast<TUiSlider*>(c.control)->SetPosition(v);

@@ -333,7 +333,9 @@ public:
         if (!w || w->window() != form_) return false;
         int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
-            owner_->SetModalResult(mrCancel);
+            bool handled = false;
+            if (owner_->OnEscape) GuardedCall([&] { handled = owner_->OnEscape(); });
+            if (!handled) owner_->SetModalResult(mrCancel);
             return true;
         }
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;

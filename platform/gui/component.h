@@ -149,6 +149,9 @@ public:
     void SetModalResult(int result);
     // Asked before a modal form closes with a result; false keeps it open.
     std::function<bool(int result)> OnCloseQuery;
+    // Esc pressed anywhere in the modal form: true when the form handled it
+    // (it then does not close with mrCancel).
+    std::function<bool()> OnEscape;
     // Tests: runs once each time a form is shown modally (to inspect and close it).
     static void SetModalHookForTesting(std::function<void(TForm&)> hook);
 

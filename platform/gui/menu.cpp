@@ -109,6 +109,15 @@ TMenuItem& TMainMenu::AddMenu(const std::string& caption) {
     return *menus_.back();
 }
 
+TMenuBarControl::TMenuBarControl(TComponent* owner, TWinControl* parent, TMainMenu& menu)
+    : TWinControl(owner, NativeTag{}, 0, 0) {
+    AttachNative(MenuBarOf(menu));
+    Place(*this, parent);
+    SetAlign(TAlign::alTop);
+}
+
+TMenuBarControl::~TMenuBarControl() = default;
+
 struct TPopupMenu::Impl {
     std::vector<TMenuItem*> items;
     QPointer<QMenu> menu;
@@ -127,6 +136,7 @@ void TPopupMenu::AttachTo(TWindow& window) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(w, &QWidget::customContextMenuRequested, w, [this, w](const QPoint& at) {
         if (impl_->items.empty()) return;
+        if (CanPopup && !CanPopup()) return;
         if (!impl_->menu) {
             impl_->menu = new QMenu(w);
             for (TMenuItem* item : impl_->items) {

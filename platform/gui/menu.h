@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/component.h"
+
 namespace nv::platform {
 
 class TWindow;
@@ -76,6 +78,14 @@ private:
     std::vector<std::unique_ptr<TMenuItem>> menus_;
 };
 
+// A main menu shown as a control of a form (a form has no menu bar of its
+// own): aligned at the top, it keeps the menu's shortcuts working in the form.
+class TMenuBarControl : public TWinControl {
+public:
+    TMenuBarControl(TComponent* owner, TWinControl* parent, TMainMenu& menu);
+    ~TMenuBarControl() override;
+};
+
 // A context menu made of items that live in other menus (nullptr: a separator).
 class TPopupMenu {
 public:
@@ -85,6 +95,8 @@ public:
     // The menu opens on a right click in the window (OnPopup first).
     void AttachTo(TWindow& window);
     std::function<void()> OnPopup;
+    // Asked before the menu opens on a right click; false keeps it closed.
+    std::function<bool()> CanPopup;
 
     struct Impl;
 

@@ -136,6 +136,22 @@ std::vector<tgEntity> Comb(int teeth) {
     return Polygon(p);
 }
 
+// Teeth with slanted sides whose tops lie on one line: offset outwards,
+// the extended corners of neighbouring teeth overlap along that line.
+std::vector<tgEntity> SlantedComb(int teeth) {
+    const double w = 1.6;
+    std::vector<std::pair<double, double>> p = {{0, -5}, {w * teeth, -5}};
+    for (int k = teeth - 1; k >= 0; --k) {
+        const double x = w * k;
+        p.emplace_back(x + w, 0);
+        p.emplace_back(x + 0.75 * w, 10);
+        p.emplace_back(x + 0.5 * w, 10);
+        p.emplace_back(x + 0.25 * w, 0);
+    }
+    p.emplace_back(0, 0);
+    return Polygon(p);
+}
+
 // Fine spikes round a circle: sharp outside and inside corners everywhere.
 std::vector<tgEntity> Star(int spikes, double inner) {
     std::vector<std::pair<double, double>> p;
@@ -422,6 +438,50 @@ TEST(ContourOffset, SplitsVanishesAndPinchesLikeClipper) {
             clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
             EXPECT_LT(Area(diff), 1e-4 * perimeter);
         }
+    }
+}
+
+// Slanted teeth offset outwards by more than half their gaps: the corners of
+// neighbouring teeth are extended, not rounded, and overlap along the line of
+// the tops. The cutter path is one closed outline running once along it.
+TEST(ContourOffset, CornersOverlappingAlongOneLineGiveOneOutline) {
+    double baseDifference = 0;
+    for (int teeth : {1, 3, 40}) {
+        SCOPED_TRACE(teeth);
+        const auto shape = SlantedComb(teeth);
+        Tgboundary b;
+        for (const auto& e : shape) b.Add(e);
+        b.OffsetContour(-1, 1);
+        ASSERT_EQ(b.OffsetPieces().size(), 1u);
+        const auto& path = b.OffsetPieces()[0];
+        EXPECT_TRUE(ClosedPath(path));
+        EXPECT_GE(Clearance(path, shape), 1 - 1e-6);
+        double top = 0, left = 1e9, right = -1e9;  // what runs along the line of the tops
+        for (const auto& e : path)
+            if (e.IsLine() && std::fabs(e.Y() - 11) < 1e-9 && std::fabs(e.YE() - 11) < 1e-9) {
+                top += e.Length();
+                left = std::min({left, e.X(), e.XE()});
+                right = std::max({right, e.X(), e.XE()});
+            }
+        ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+        co.AddPath(ToPath(Linearise(shape)), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths theirs;
+        co.Execute(theirs, 1 * kScale);
+        ASSERT_EQ(theirs.size(), 1u);
+        const auto pts = Linearise(path);
+        ClipperLib::Clipper clip;
+        clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
+        clip.AddPaths(theirs, ClipperLib::ptClip, true);
+        ClipperLib::Paths diff;
+        clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        // Clipper mitres the base's right angles where we round them; the
+        // teeth must add nothing to that difference.
+        if (teeth == 1) baseDifference = Area(diff);
+        EXPECT_LT(Area(diff), 1.0);
+        EXPECT_NEAR(Area(diff), baseDifference, 1e-4 * Perimeter(pts));
+        // The tops' line is cut once, from the first tooth's corner to the last's.
+        EXPECT_GT(top, 0);
+        EXPECT_NEAR(top, right - left, 1e-9);
     }
 }
 

@@ -206,6 +206,14 @@ TEST(TgEntity, Merge) {
     EXPECT_NEAR(l.Y(), 1, 1e-12);
     EXPECT_NEAR(l.XE(), 2, 1e-12);
     EXPECT_NEAR(l.YE(), -1, 1e-12);
+    // Lines in line within the tolerance but not exactly: the merged line
+    // runs between real end points, not across the wrong corners of their box.
+    tgEntity v = Line(0, 0, 1, -1e-5);
+    ASSERT_TRUE(v.Merge(Line(1, -1e-5, 2, 0)));
+    EXPECT_EQ(v.X(), 0);
+    EXPECT_EQ(v.Y(), 0);
+    EXPECT_EQ(v.XE(), 2);
+    EXPECT_EQ(v.YE(), 0);
     for (const tgEntity& other : {Line(0, 1, 5, 1), Line(2, 0, 3, 0), Line(0, 0, 1, 1)}) {
         tgEntity m = Line(0, 0, 1, 0);
         EXPECT_FALSE(m.Merge(other));

@@ -6,26 +6,15 @@
 #include <numbers>
 
 #include "../geometry/message_capture.h"
+#include "workshop_entities.h"
 
 namespace nv {
 namespace {
 
-tgEntity Pt(double x, double y) {
-    tgEntity e;
-    e.SetPoint(x, y, 0);
-    return e;
-}
-tgEntity Ln(double x, double y, double xe, double ye) {
-    tgEntity e;
-    e.SetLine(x, y, 0, xe, ye, 0);
-    return e;
-}
-tgEntity Arc(double x, double y, double r, double saDeg, double faDeg, bool ccw = true) {
-    tgEntity e;
-    e.SetArc(x, y, 0, r, saDeg * std::numbers::pi / 180, faDeg * std::numbers::pi / 180);
-    e.SetCCW(ccw);
-    return e;
-}
+using test::Arc;
+using test::Ln;
+using test::Pt;
+
 
 TEST(WorkshopModel, ExtentsComeFromTheEntitiesAndAreEmptyWithoutThem) {
     TWorkshopModel m;
