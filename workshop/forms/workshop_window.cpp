@@ -140,7 +140,8 @@ private:
 
 TArtWorkshop::TArtWorkshop() : bitmap_(1, 1) {
     SetCaption("Geometry Workshop");
-    SetColor(clBlack);
+    // The form keeps the face colour: its tool bar and status bar show through
+    // to it (a black form would hide their captions); the drawing area is black or white.
     SetBounds(40, 40, 900, 640);
     drawing_ = std::make_unique<Trwindow>();
     drawing_->SetRecording(false);
