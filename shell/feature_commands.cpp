@@ -80,11 +80,14 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
-    RegisterWorkshopCommands(r, []() -> TArtWorkshop& {
-        // One workshop for the whole run: its drawing stays between showings.
-        static TArtWorkshop* workshop = new TArtWorkshop;
-        return *workshop;
-    });
+    RegisterWorkshopCommands(
+        r,
+        []() -> TArtWorkshop& {
+            // One workshop for the whole run: its drawing stays between showings.
+            static TArtWorkshop* workshop = new TArtWorkshop;
+            return *workshop;
+        },
+        [&bench] { bench.PasteIntoResults(); });
     RegisterWorkOffsetsCommand(r, bench, [&bench] {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
         return child ? TPlotView::BuildWorkOffsetBlocks(child->Plotter().View().State().WorkOffsets) : std::string();

@@ -17,7 +17,8 @@ void SelectionCentre(const TWorkshopModel& model, double& x, double& y) {
 std::string WorkshopClipboardText(const TWorkshopModel& model) {
     double cx = 0, cy = 0;
     SelectionCentre(model, cx, cy);
-    std::string text = std::string(WorkshopClipboardHeader) + "\r\n";
+    std::string text = WorkshopClipboardHeader;
+    text += "\r\n";
     for (const tgEntity& e : model.Entities()) {
         if (!e.Selected()) continue;
         tgEntity copy = e;

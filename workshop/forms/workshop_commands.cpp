@@ -402,8 +402,7 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
     c.Points();
     c.Modify();
     c.Inquire();
-    Commands::Button(registry.Placeholder("toolpath.generate", "&Tool Path", "Generate Tool Path"), "Path",
-                     "Generate ToolPath", 40);
+    RegisterToolPathCommands(window, registry);
     c.ViewMenu();
     c.Constructions();
     Commands::Button(c.Add("help.workshop", "&Help", "&Help On Geometry Workshop",
@@ -411,12 +410,15 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
                      "Help", "Help On Art Workshop", 90);
 }
 
-void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWorkshop&()> workshop) {
+void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWorkshop&()> workshop,
+                              std::function<void()> handedOver) {
     TCommand c;
     c.Id = "calc.geometry_workshop";
     c.Menu = "&Calculators";
     c.Caption = "Geometry Workshop";
-    c.Run = [workshop] { workshop().Execute(); };
+    c.Run = [workshop, handedOver] {
+        if (workshop().Execute() == platform::mrOk && handedOver) handedOver();
+    };
     registry.Register(std::move(c));
 }
 

@@ -11,9 +11,15 @@ namespace nv {
 class TArtWorkshop;
 
 void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& registry);
+// The Tool Path menu: generate, optimise, information, clear, and the NC
+// program handed over on the clipboard.
+void RegisterToolPathCommands(TArtWorkshop& window, TCommandRegistry& registry);
 
 // "Geometry Workshop" of the main window's Calculators menu. `workshop`
-// gives the one window of the run (made on first use).
-void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWorkshop&()> workshop);
+// gives the one window of the run (made on first use); when the workshop
+// closes with a program on the clipboard, `handedOver` takes it (the main
+// window pastes it into its results editor).
+void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWorkshop&()> workshop,
+                              std::function<void()> handedOver = nullptr);
 
 }  // namespace nv

@@ -517,7 +517,8 @@ void TArtWorkshop::Redraw() {
     PrepareView();
     drawing_->Clear(*surface_);
     if (axis_) drawing_->DrawAxisTripod(*surface_, false);
-    for (const tgEntity& e : model_.Entities()) DrawEntity(e, TColor(GColor));
+    for (const tgEntity& e : model_.Entities())
+        if (!(hideSelected_ && e.Selected())) DrawEntity(e, TColor(GColor));
     for (const tgEntity& e : toolPath_) DrawEntity(e, TColor(TpColor));
     if (display_) display_->Invalidate();
 }

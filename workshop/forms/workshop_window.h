@@ -85,6 +85,10 @@ public:
         y = lastClickY_;
     }
     void SetBusy(bool on) { busy_ = on; }
+    // While set, selected entities are not painted: the optimisation's
+    // preview shows its result in their place.
+    void SetHideSelected(bool on) { hideSelected_ = on; }
+    bool HideSelected() const { return hideSelected_; }
     bool Cancelled() const { return cancel_; }
     // The pick distance in world units at the current zoom.
     double PickZoneWorld() const;
@@ -156,6 +160,7 @@ private:
     bool waitingForPick_ = false;
     bool cancel_ = false;
     bool busy_ = false;
+    bool hideSelected_ = false;
     bool drawingLoop_ = false;
     bool readoutOff_ = true;
     bool shown_ = false;

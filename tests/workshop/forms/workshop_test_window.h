@@ -38,6 +38,9 @@ struct WorkshopWindow {
     platform::MessageHandler before;
     std::deque<std::function<void()>> steps;
     bool watchdogFired = false;
+    // The script's timers may still be due when the fixture goes: they then
+    // find it gone instead of calling into freed memory.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     WorkshopWindow() {
         WorkshopApp();
@@ -57,6 +60,7 @@ struct WorkshopWindow {
         Pump();
     }
     ~WorkshopWindow() {
+        *alive = false;
         TBoundDialog::SetShownHookForTesting(nullptr);
         w.reset();
         platform::SetMessageHandler(before);
@@ -103,13 +107,13 @@ struct WorkshopWindow {
     void Next() {
         if (steps.empty()) return;
         if (!w->Waiting()) {
-            QTimer::singleShot(5, [this] { Next(); });
+            QTimer::singleShot(5, [this, a = alive] { if (*a) Next(); });
             return;
         }
         auto step = steps.front();
         steps.pop_front();
         step();
-        QTimer::singleShot(5, [this] { Next(); });
+        QTimer::singleShot(5, [this, a = alive] { if (*a) Next(); });
     }
     // Runs a command while the script plays; a command still waiting after
     // ten seconds is cancelled and the test fails.
@@ -121,7 +125,7 @@ struct WorkshopWindow {
             w->CancelMode();
         });
         watchdog.start(10000);
-        QTimer::singleShot(5, [this] { Next(); });
+        QTimer::singleShot(5, [this, a = alive] { if (*a) Next(); });
         EXPECT_TRUE(w->RunCommand(id)) << id;
         watchdog.stop();
         EXPECT_FALSE(watchdogFired) << id << " still waited";
