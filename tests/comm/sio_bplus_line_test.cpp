@@ -37,14 +37,7 @@ protected:
                             "EXEC:python3 " + std::string(NV_TEST_DIR) + "/bplus_peer.py " + mode + " " + arg},
                            dir.File("peer"));
     }
-    int RunWith(SpawnedPeer peer, int ms = 60000) {
-        EXPECT_TRUE(peer.Started());
-        int st = -1;
-        ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
-        EXPECT_TRUE(finished) << "our side did not finish";
-        if (st < 0) st = peer.Wait(10000);
-        return st;
-    }
+    int RunWith(SpawnedPeer peer, int ms = 120000) { return RunPeer(peer, ms); }
 };
 
 TEST_F(BPlusLine, BothWaysWithTheModel) {

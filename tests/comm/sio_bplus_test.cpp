@@ -6,17 +6,11 @@
 #include <functional>
 
 #include "comm/sio_bplus.h"
-#include "comm/sio_protocol_component.h"
-#include "fake_port.h"
 #include "platform/base/files.h"
-#include "support/test_support.h"
+#include "scripted_line.h"
 
 namespace nv {
 namespace {
-
-using test::FakePort;
-using test::TempDir;
-using test::UiScope;
 
 const std::string kDle = "\x10";
 
@@ -42,57 +36,19 @@ TEST(BPlusCoding, ChecksQuotingAndAFrameByHand) {
 // A packet as the other side sends it.
 std::string Frame(int seq, char type, const std::string& data, bool crc) { return BPlusFrame(seq, type, data, crc); }
 
-class BPlusFake : public ::testing::Test {
+class BPlusFake : public test::ScriptedLine {
 protected:
     void SetUp() override {
-        SetMsClockForTesting([this] { return ms.load(); });
-        port.SetOpen(true);
-        proto.SetComPort(&port);
-        proto.SetProtocolType(ptBPlus);
-        proto.SetDestinationDirectory(dir.Path());
+        Select(ptBPlus);
         proto.SetHandshakeWait(20);
-        proto.OnProtocolFinish = [this](TSioCustomProtocol&, int code) {
-            result = code;
-            finished = true;
-        };
-        proto.OnProtocolLog = [this](TSioCustomProtocol&, uint16_t l) { logs.push_back(l); };
     }
-    void TearDown() override {
-        port.SetOpen(false);
-        SetMsClockForTesting(nullptr);
-    }
-    void Turn() {
-        port.Fake()->Drain();
-        port.Fake()->ProcessTimeouts();
-        ui.ui.ProcessMessages();
-        ms += 55;
-    }
-    // Feeds bytes and returns what our side sent in answer.
-    std::string Feed(const std::string& bytes) {
-        size_t before = port.Fake()->deviceOutput.size();
-        port.Fake()->Receive(bytes);
-        Turn();
-        Turn();
-        return port.Fake()->deviceOutput.substr(before);
-    }
+    std::string Feed(const std::string& bytes) { return FeedBytes(bytes); }
     std::string SentSince(size_t& mark) {
         Turn();
         std::string s = port.Fake()->deviceOutput.substr(mark);
         mark = port.Fake()->deviceOutput.size();
         return s;
     }
-    void RunToEnd(int turns = 2000) {
-        for (int i = 0; i < turns && !finished; ++i) Turn();
-        ASSERT_TRUE(finished);
-    }
-    std::atomic<uint32_t> ms{1000000};
-    UiScope ui;
-    TempDir dir;
-    FakePort port;
-    TSioProtocol proto;
-    bool finished = false;
-    int result = 1;
-    std::vector<int> logs;
 };
 
 TEST_F(BPlusFake, TheReceiverTakesQuotedDataAcksRepeatsAndAsksAgainForDamage) {

@@ -92,14 +92,7 @@ protected:
         port.SetOpen(true);
     }
     // Runs our side and the peer to their ends (each bounded); the peer's exit status.
-    int RunWith(SpawnedPeer peer, int ms = 120000) {
-        EXPECT_TRUE(peer.Started());
-        int st = -1;
-        ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
-        EXPECT_TRUE(finished) << "our side did not finish";
-        if (st < 0) st = peer.Wait(10000);
-        return st;
-    }
+    int RunWith(SpawnedPeer peer, int ms = 120000) { return RunPeer(peer, ms); }
     // G-Kermit talks through socat on pipes.
     SpawnedPeer Gkermit(const std::vector<std::string>& args) {
         std::string cmd = "gkermit";

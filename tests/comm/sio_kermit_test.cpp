@@ -7,17 +7,11 @@
 #include <functional>
 
 #include "comm/sio_kermit.h"
-#include "comm/sio_protocol_component.h"
-#include "fake_port.h"
 #include "platform/base/files.h"
-#include "support/test_support.h"
+#include "scripted_line.h"
 
 namespace nv {
 namespace {
-
-using test::FakePort;
-using test::TempDir;
-using test::UiScope;
 
 struct Packet {
     char Type = 0;
@@ -60,43 +54,11 @@ std::string Kinds(const std::vector<Packet>& v, size_t from = 0) {
     return s;
 }
 
-class KermitFake : public ::testing::Test {
+class KermitFake : public test::ScriptedLine {
 protected:
-    void SetUp() override {
-        SetMsClockForTesting([this] { return ms.load(); });
-        port.SetOpen(true);
-        proto.SetComPort(&port);
-        proto.SetProtocolType(ptKermit);
-        proto.SetDestinationDirectory(dir.Path());
-        proto.OnProtocolFinish = [this](TSioCustomProtocol&, int code) {
-            result = code;
-            finished = true;
-        };
-        proto.OnProtocolLog = [this](TSioCustomProtocol&, uint16_t l) { logs.push_back(l); };
-    }
-    void TearDown() override {
-        port.SetOpen(false);
-        SetMsClockForTesting(nullptr);
-    }
-    void Turn() {
-        port.Fake()->Drain();
-        port.Fake()->ProcessTimeouts();
-        ui.ui.ProcessMessages();
-        ms += 55;
-    }
+    void SetUp() override { Select(ptKermit); }
     // Feeds a packet and lets our side answer; the packets it sent since.
-    std::vector<Packet> Feed(const std::string& bytes) {
-        size_t before = port.Fake()->deviceOutput.size();
-        port.Fake()->Receive(bytes);
-        Turn();
-        Turn();
-        return Parse(port.Fake()->deviceOutput.substr(before));
-    }
-    // Lets time pass until the transfer has ended.
-    void RunToEnd(int turns = 1000) {
-        for (int i = 0; i < turns && !finished; ++i) Turn();
-        ASSERT_TRUE(finished);
-    }
+    std::vector<Packet> Feed(const std::string& bytes) { return Parse(FeedBytes(bytes)); }
     // Runs a transfer in which `peer` answers each packet our side sends.
     void Converse(const std::function<std::string(const Packet&)>& peer, int turns = 3000) {
         size_t seen = 0;
@@ -111,14 +73,6 @@ protected:
         }
         ASSERT_TRUE(finished);
     }
-    std::atomic<uint32_t> ms{1000000};
-    UiScope ui;
-    TempDir dir;
-    FakePort port;
-    TSioProtocol proto;
-    bool finished = false;
-    int result = 1;
-    std::vector<int> logs;
     std::vector<Packet> sent;
 };
 
