@@ -133,7 +133,7 @@ public:
 private:
     static void Show(TBoundDialog& d) {
         d.Load();
-        d.Show();
+        d.Show(150, 150);
         gShownSearchDialog = &d;
     }
     void Fields(TBoundDialog& d, int page, bool replace) {

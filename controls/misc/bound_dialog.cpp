@@ -376,10 +376,10 @@ int TBoundDialog::Exec() {
     return result == mrOk ? mrOk : mrCancel;
 }
 
-void TBoundDialog::Show() {
+void TBoundDialog::Show(int left, int top) {
     TForm& f = impl_->form;
     impl_->modeless = true;
-    if (!f.Visible()) f.SetBounds(f.Left(), f.Top(), 780, 560);
+    if (!f.Visible()) f.SetBounds(left >= 0 ? left : f.Left(), left >= 0 ? top : f.Top(), 780, 560);
     f.Show();
 }
 

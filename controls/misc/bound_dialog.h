@@ -76,8 +76,9 @@ public:
     // Modal: mrOk or mrCancel.
     int Exec();
     // Modeless: the dialog stays open beside the other windows; OK runs
-    // Store and OnOk and hides it when OnOk agrees, Cancel hides it.
-    void Show();
+    // Store and OnOk and hides it when OnOk agrees, Cancel hides it. It opens
+    // at the screen position given (left >= 0), else where it was.
+    void Show(int left = -1, int top = -1);
     bool Showing() const;
     void Close(int result);
     // Tests: runs once the dialog is shown modally (to inspect it and close it).

@@ -99,7 +99,9 @@ TSummaryDlg::TSummaryDlg() : impl_(std::make_unique<Impl>()) {
     impl_->memo->SetReadOnly(true);
     impl_->memo->SetWordWrap(false);
     impl_->memo->SetFixedFont(true);
-    f.SetBounds(0, 0, 500, 440);
+    // At the bottom right of the screen.
+    const TRect screen = ScreenBounds();
+    f.SetBounds(screen.Width() - 500 - 20, screen.Height() - 440 - 25, 500, 440);
 }
 
 TSummaryDlg::~TSummaryDlg() = default;
@@ -123,6 +125,10 @@ void TSummaryDlg::ShowLines(int selectedLine) {
 }
 
 std::string TSummaryDlg::Caption() const { return impl_->form.Caption(); }
+TRect TSummaryDlg::Bounds() const {
+    const TWinControl& f = impl_->form;
+    return TRect{f.Left(), f.Top(), f.Left() + f.Width(), f.Top() + f.Height()};
+}
 bool TSummaryDlg::Showing() const { return impl_->form.Visible(); }
 std::string TSummaryDlg::MemoText() const { return impl_->memo->Text(); }
 
@@ -258,7 +264,15 @@ TGridForm::TGridForm(std::string optionsPath)
     m.table->SetAlign(TAlign::alClient);
     m.table->SetVisible(true);
     m.table->SetOptions(m.table->Options().Include(otoBrowseRow).Include(otoRowSelection));
-    const int widths[5] = {30, 60, 60, 60, 600};
+    // Program lines in the editor's font, rows twice its height.
+    TFont font = m.table->Font();
+    font.SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
+    font.SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
+    m.table->SetFont(font);
+    m.table->Rows().SetDefaultHeight(2 * font.TextHeight());
+    // The text column takes the screen's width but for the others (600 on a small screen).
+    const int screenWidth = ScreenBounds().Width();
+    const int widths[5] = {30, 60, 60, 60, screenWidth <= 640 ? 600 : screenWidth - 220};
     for (int c = 0; c < 5; ++c) m.table->Columns().Column(c)->SetWidth(widths[c]);
     const char* heading0[4] = {"Blk", "Change", "File 1", "File 2"};
     const char* heading1[4] = {"#", "Type", "Line #", "Line #"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ncutil/file_compare.h"
+#include "platform/base/drawing_types.h"
 
 namespace nv {
 
@@ -101,6 +102,7 @@ public:
     void ShowLines(int selectedLine = -1);
     const std::vector<std::string>& Lines() const { return lines_; }
     std::string Caption() const;
+    platform::TRect Bounds() const;
     const std::string& Document() const { return document_; }
     bool Showing() const;
     std::string MemoText() const;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
@@ -383,5 +384,12 @@ void Beep() {
 int BeepCount() { return gBeeps; }
 
 uint32_t GetMessageTime() { return GetTickCount(); }
+
+TRect ScreenBounds() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return TRect{0, 0, 1024, 768};
+    const QRect g = screen->geometry();
+    return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
 
 }  // namespace nv::platform

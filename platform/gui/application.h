@@ -75,6 +75,9 @@ void SetInputStateForTesting(std::function<bool()> primaryDown, std::function<TP
 void Beep();
 int BeepCount();
 
+// The primary screen's area in pixels ({0, 0, 1024, 768} without a screen).
+TRect ScreenBounds();
+
 // Tick count of the loop (milliseconds, wraps at 32 bits).
 uint32_t GetMessageTime();
 

@@ -86,6 +86,11 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     TBoundDialog* d = ShownSearchDialogForTesting();
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->Showing());
+    auto* window = dynamic_cast<platform::TForm*>(d->ControlOwner());
+    ASSERT_TRUE(window);
+    // At (150, 150) on the screen, give or take the window frame's border.
+    EXPECT_NEAR(window->Left(), 150, 4);
+    EXPECT_NEAR(window->Top(), 150, 4);
     test::TypeInto(*d, d->FindControl("Fi&nd what:"), "X");
     test::PressKey(*d, d->FindControl("&Find Next"), Qt::Key_Space);
     EXPECT_FALSE(d->Showing());
@@ -148,10 +153,12 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
 
 TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
     TUiCustomTextFileEditor& e = Open("T1 M6\r\nG00\r\nT2 M6");  // no line end after the last line
-    Answer([](TBoundDialog& d) {
-        d.SetControlText(d.FindControl("Find:"), "m6");
-        d.ClickButton(d.FindControl("Add Line After"));
-        d.SetControlText(d.FindControl("Add:"), "G43 H1");
+    // Typed and chosen by keys; Enter presses OK.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        test::TypeInto(d, d.FindControl("Find:"), "m6");
+        test::PressKey(d, d.FindControl("Add Line After"), Qt::Key_Space);
+        test::TypeInto(d, d.FindControl("Add:"), "G43 H1");
+        test::PressFocused(Qt::Key_Return);
     });
     form->Run("search.find_line");
     EXPECT_EQ(Text(e), "T1 M6|G43 H1|G00|T2 M6|G43 H1||");
@@ -162,13 +169,25 @@ TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
 
 TEST_F(EditSearchInsertTest, InsertDialogs) {
     TUiCustomTextFileEditor& e = Open("");
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Comment:"), "X"); });
+    // The comment and the expression typed by keys; Enter presses OK.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        test::TypeInto(d, d.FindControl("Comment:"), "X");
+        test::PressFocused(Qt::Key_Return);
+    });
     form->Run("insert.comment");
     EXPECT_EQ(Text(e), "(X)||");
 
     e.ClearText();
-    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Expression"), "3/8"); });
+    std::string shown;
+    TBoundDialog::SetShownHookForTesting([&shown](TBoundDialog& d) {
+        const int id = d.FindControl("Expression");
+        test::TypeInto(d, id, "3/8");
+        test::PressFocused(Qt::Key_Tab);  // leaving the box evaluates it
+        shown = d.ControlText(id);
+        test::PressFocused(Qt::Key_Return);
+    });
     form->Run("insert.expression");
+    EXPECT_EQ(shown, "0.37500");
     EXPECT_EQ(Text(e), ".375|");
     // A failed evaluation inserts nothing.
     boxes.clear();

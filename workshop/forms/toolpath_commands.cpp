@@ -11,6 +11,7 @@
 #include "machine/setup_post_settings.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "platform/gui/menu.h"
 #include "shell/core/shared_vars.h"
 #include "workshop/forms/toolpath_dialogs.h"
 #include "workshop/forms/workshop_command_kit.h"
@@ -137,6 +138,25 @@ void RegisterToolPathCommands(TArtWorkshop& window, TCommandRegistry& registry) 
         d.Show();
         d.ShowValues(TWorkshopModel::InformationTexts(info));
     }, true);
+    // The tool's radius for the tool images: the dialog's tool value, a
+    // diameter except in the lathe cycles.
+    window.ToolImageRadius = [host] {
+        const double v = host->Create.GetToolValue();
+        const int cycle = host->Create.GetCycle();
+        return cycle == ccOdTurn || cycle == ccIdBore ? v : v / 2;
+    };
+    {
+        TCommand c;
+        c.Id = "view.tool_image";
+        c.Menu = "&View";
+        c.Caption = "Show Tool Image";
+        c.Run = [w] {
+            w->SetShowToolImage(!w->ShowToolImage());
+            if (platform::TMenuItem* item = w->Item("view.tool_image")) item->SetChecked(w->ShowToolImage());
+            w->Redraw();
+        };
+        registry.Register(std::move(c));
+    }
     add("toolpath.clear", "Clear Tool Path", [w] {
         w->ToolPath().clear();
         w->Redraw();

@@ -402,8 +402,8 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
     c.Points();
     c.Modify();
     c.Inquire();
-    RegisterToolPathCommands(window, registry);
     c.ViewMenu();
+    RegisterToolPathCommands(window, registry);
     c.Constructions();
     Commands::Button(c.Add("help.workshop", "&Help", "&Help On Geometry Workshop",
                            [] { ShowHelpTopic("Geometry_Workshop"); }),

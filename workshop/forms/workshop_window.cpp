@@ -519,7 +519,21 @@ void TArtWorkshop::Redraw() {
     if (axis_) drawing_->DrawAxisTripod(*surface_, false);
     for (const tgEntity& e : model_.Entities())
         if (!(hideSelected_ && e.Selected())) DrawEntity(e, TColor(GColor));
-    for (const tgEntity& e : toolPath_) DrawEntity(e, TColor(TpColor));
+    constexpr double kFullTurn = 6.283185307179586;
+    const double r = toolImage_ && ToolImageRadius ? ToolImageRadius() : 0;
+    for (const tgEntity& e : toolPath_) {
+        DrawEntity(e, TColor(TpColor));
+        if (!(r > 0)) continue;
+        double x, y, z;
+        if (e.IsArc()) {
+            e.StartpointXYZ(x, y, z);
+            drawing_->DrawArc(*surface_, true, x, y, r, 0, kFullTurn, 0, 0);
+        }
+        if (e.IsDefined()) {
+            e.EndpointXYZ(x, y, z);
+            drawing_->DrawArc(*surface_, true, x, y, r, 0, kFullTurn, 0, 0);
+        }
+    }
     if (display_) display_->Invalidate();
 }
 

@@ -89,6 +89,12 @@ public:
     // preview shows its result in their place.
     void SetHideSelected(bool on) { hideSelected_ = on; }
     bool HideSelected() const { return hideSelected_; }
+    // View > "Show Tool Image": circles of the tool's radius at the tool
+    // path's end points (and arcs' start points). The radius is asked when
+    // the picture is drawn: the tool-path dialog's value.
+    void SetShowToolImage(bool on) { toolImage_ = on; }
+    bool ShowToolImage() const { return toolImage_; }
+    std::function<double()> ToolImageRadius;
     bool Cancelled() const { return cancel_; }
     // The pick distance in world units at the current zoom.
     double PickZoneWorld() const;
@@ -161,6 +167,7 @@ private:
     bool cancel_ = false;
     bool busy_ = false;
     bool hideSelected_ = false;
+    bool toolImage_ = false;
     bool drawingLoop_ = false;
     bool readoutOff_ = true;
     bool shown_ = false;

@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ncutil/forms/text_grid.h"
 #include "platform/base/clipboard.h"
+#include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/component.h"
 #include "platform/gui/menu.h"
+#include "shell/core/shared_vars.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 
@@ -78,6 +81,10 @@ TEST_F(FileCompareFormTest, OpenCompareStepCopyAndCut) {
     form->Show();
     EXPECT_EQ(form->State(), 0);
     EXPECT_EQ(form->Form().Caption(), "Norvane Pro -- File Compare");
+    // The grid shows the program lines in the editor's font, rows twice its height.
+    TUiTable& table = form->Grid().Table();
+    EXPECT_EQ(table.Font().Size(), EditorFont.Size > 0 ? EditorFont.Size : 10);
+    EXPECT_EQ(table.Rows().DefaultHeight(), 2 * table.Font().TextHeight());
     EXPECT_FALSE(form->MenuItem("&Summary Report...")->Enabled());
     // The older file chosen first: file 1 is still the newer one.
     opens = {older, newer};
@@ -131,6 +138,9 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_EQ(form->Summary().Lines()[2], "Lines in PART1.NC: 6");
     EXPECT_EQ(form->Summary().Lines()[6], "  3: G01 X1.");
     EXPECT_TRUE(form->Summary().Showing());
+    const platform::TRect screen = platform::ScreenBounds();
+    EXPECT_NEAR(form->Summary().Bounds().Left, screen.Width() - 520, 4);
+    EXPECT_NEAR(form->Summary().Bounds().Top, screen.Height() - 465, 4);
 
     // The summary is made afresh on each request.
     form->ShowSummary();
@@ -150,6 +160,29 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_NE(list.find("\r\nCurrent File:" + newer + "\r\n"), std::string::npos);
     EXPECT_NE(list.find("\r\n---\r\n"), std::string::npos);
     EXPECT_EQ(form->StatusText(), "  Difference list for " + newer + " saved to LIST.DIF");
+}
+
+TEST_F(FileCompareFormTest, PrintHandsThePrivateCopyToTheSpooler) {
+    // A stand-in for lp on the PATH copies what it is given.
+    const std::string bin = dir.File("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    const std::string printed = dir.File("printed.txt");
+    test::WriteFile(bin + "/lp", "#!/bin/sh\n[ \"$1\" = -t ] || exit 1\necho \"$2\" > '" + printed +
+                                     ".title'\ncat \"$3\" > '" + printed + ".tmp' && mv '" + printed + ".tmp' '" +
+                                     printed + "'\n");
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    form->Show();
+    opens = {newer, older};
+    form->OpenFiles();
+    ASSERT_TRUE(form->MenuItem("&Print")->Click());
+    App().ProcessUntil([&] { return platform::FileExists(printed); }, 10000);
+    setenv("PATH", path.c_str(), 1);
+    const std::string text = test::ReadFile(printed);
+    EXPECT_EQ(text.rfind("Source Difference List as of: ", 0), 0u) << text;
+    EXPECT_EQ(test::ReadFile(printed + ".title"), "Norvane Pro -- File Compare\n");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileCompareFormTest, DroppedFilesRefusalsAndOptions) {

@@ -53,6 +53,28 @@ TEST(ToolPathCommands, ASquareCutFromAClickedStartAndHandedOverAsAProgram) {
     EXPECT_EQ(f.w->ModalResult(), platform::mrNone);
 }
 
+TEST(ToolPathCommands, ToolImagesAreCirclesOfTheToolRadiusAtTheEnds) {
+    WorkshopWindow f;
+    f.w->ToolPath().push_back(test::Ln(-1, 0, 1, 0));
+    f.w->Redraw();
+    f.Pump();
+    // The dialog's default tool is a diameter of 0.5: circles of radius 0.25.
+    auto ring = [&] {
+        int X, Y;
+        f.w->Drawing().WorldToDevice(1, 0.25, X, Y);  // the top of the circle about the end
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (f.w->Surface().Pixel(X + dx, Y + dy) != f.Background()) return true;
+        return false;
+    };
+    EXPECT_FALSE(ring());
+    f.w->RunCommand("view.tool_image");
+    EXPECT_TRUE(f.w->ShowToolImage());
+    EXPECT_TRUE(ring());
+    f.w->RunCommand("view.tool_image");
+    EXPECT_FALSE(ring());
+}
+
 TEST(ToolPathCommands, ChoosingACycleSetsWhatTheDialogShows) {
     WorkshopWindow f;
     f.w->Model().Add(test::Ln(0, 0, 1, 0));
