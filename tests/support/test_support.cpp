@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +181,20 @@ std::string ReadFile(const std::string& path) {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) {
+            size_t p = 6;
+            while (p < line.size() && line[p] == ' ') ++p;
+            long kb = 0;
+            std::from_chars(line.data() + p, line.data() + line.size(), kb);
+            return static_cast<double>(kb) / 1024.0;
+        }
+    return 0;
 }
 
 std::string Str0Table(const std::vector<std::pair<uint32_t, std::u16string>>& entries) {

@@ -68,6 +68,8 @@ int RunUnprivileged(const std::function<int()>& fn, int seconds);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The peak resident memory of this process so far, in MB (benchmarks).
+double PeakMegabytes();
 
 // A string table in the "STR0" resource format from (id, UTF-16 text) pairs,
 // in the order given (so that a test can also build a table out of order).
