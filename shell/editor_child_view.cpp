@@ -55,6 +55,9 @@ TEditorChildView::TEditorChildView(TMainFrame& frame) : frame_(frame), window_(f
     plotPane_ = new TPanel(&client, &client);
     plotPane_->SetAlign(TAlign::alRight);
     plotPane_->SetVisible(false);
+    dncPane_ = new TPanel(&client, &client);
+    dncPane_->SetAlign(TAlign::alRight);
+    dncPane_->SetVisible(false);
     editorHost_ = new TPanel(&client, &client);
     editorHost_->SetAlign(TAlign::alClient);
 
@@ -140,6 +143,7 @@ void TEditorChildView::ShowSidePane(TPanel& pane, bool shown, int editorWidth) {
 
 void TEditorChildView::SetPane(bool notesShown, int editorWidth) { ShowSidePane(*pane_, notesShown, editorWidth); }
 void TEditorChildView::SetPlotPane(bool shown, int editorWidth) { ShowSidePane(*plotPane_, shown, editorWidth); }
+void TEditorChildView::SetDncPane(bool shown, int editorWidth) { ShowSidePane(*dncPane_, shown, editorWidth); }
 
 void TEditorChildView::SetPaneTitle(const std::string& title) { paneTitle_->SetCaption(title); }
 std::string TEditorChildView::PaneTitle() const { return paneTitle_->Caption(); }

@@ -71,6 +71,9 @@ public:
     // editorWidth and the plot the rest.
     void SetPlotPane(bool shown, int editorWidth);
     platform::TPanel& PlotHost() { return *plotPane_; }
+    // The DNC pane beside the editor (DNC mode), as the plot pane.
+    void SetDncPane(bool shown, int editorWidth);
+    platform::TPanel& DncHost() { return *dncPane_; }
 
     // Events: activation and the window's own close button (the owner then
     // frees the view itself).
@@ -89,6 +92,7 @@ private:
     platform::TPanel* editorHost_ = nullptr;
     platform::TPanel* pane_ = nullptr;
     platform::TPanel* plotPane_ = nullptr;
+    platform::TPanel* dncPane_ = nullptr;
     platform::TStaticText* paneTitle_ = nullptr;
     platform::TRichEdit* notes_ = nullptr;
     platform::TRadioGroup* modes_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/feature_commands.h"
 
+#include "dnc/dnc_commands.h"
 #include "ncutil/forms/ncutil_commands.h"
 #include "plotter/plot_commands.h"
 #include "shell/edit_search_insert.h"
@@ -80,6 +81,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
+    RegisterDncCommands(r, bench);
     RegisterWorkshopCommands(
         r,
         []() -> TArtWorkshop& {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
@@ -336,6 +337,9 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
         if (bench_.ActiveWindow() == &c) UpdateButtons();
     };
     child->OnCloseRequest = [this](TMDIChild& c) { bench_.CloseWindow(c); };
+    child->OnProgramReceived = [this](const std::string& file, bool complete) {
+        bench_.OpenReceivedProgram(file, complete);
+    };
     child->OnMachineChosen = [this](TMDIChild&, const std::string& name) {
         CurrentMachine = name;
         LoadMachineIntoStore(name);
@@ -344,6 +348,8 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
 }
 
 void TMainForm::WindowClosing(TEditorWindowModel&) {}
+
+bool TMainForm::RunRemoteTerminal() { return RunMainRemoteTerminal(bench_); }
 
 void TMainForm::ActiveWindowChanged(TEditorWindowModel* window) {
     if (auto* c = static_cast<TMDIChild*>(window)) {

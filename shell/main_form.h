@@ -74,6 +74,7 @@ public:
     void ToggleCapsLock() override;
     void RecentFilesChanged() override { UpdateRecentMenu(); }
     void CurrentMachineChanged() override;
+    bool RunRemoteTerminal() override;
 
     std::function<void()> OnClosed;
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
+#include "shell/core/file_rules.h"
+#include "shell/core/pword.h"
 #include "platform/base/exception.h"
+#include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/panel.h"
 #include "plotter/error_dlg.h"
@@ -11,6 +15,26 @@
 #include "shell/core/shared_vars.h"
 
 namespace nv {
+
+namespace {
+
+// What the window's own terminal sends: this window's program.
+class ChildSendHost : public TSendDlgHost {
+public:
+    explicit ChildSendHost(TMDIChild& child) : child_(child) {}
+    std::string ActiveFileName() override { return child_.Caption(); }
+    bool ExtractEditorText(int mode, std::string& sourceName, const std::string& tempFile) override {
+        sourceName = child_.Editor().FileName();
+        return nv::ExtractEditorText(child_.Editor(), mode, tempFile);
+    }
+    void RunFileCleanup() override { RunSilentFileCleanup(child_.Editor()); }
+    void LogActivity(const std::string& text) override { PwordForm().LogActivity(text); }
+
+private:
+    TMDIChild& child_;
+};
+
+}  // namespace
 
 TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
                      const std::vector<std::string>& machineNames)
@@ -36,8 +60,6 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         if (OnStatus) OnStatus(*this);
     };
     view_.SetModeCaptions({"Edit", "Plot", "DNC", "Notes"});
-    // The DNC terminal pane comes with its subsystem.
-    view_.SetModeEnabled(2, false);
     RefillMachineBox(machineNames);
     view_.OnModeClick = [this](int index) { SetMode(index); };
     view_.OnSplitClick = [this](bool up) {
@@ -49,12 +71,22 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         TEditorWindowModel::SetMachineName(machines_[index]);
         SelectPlotMachine();
         if (OnMachineChosen) OnMachineChosen(*this, machines_[index]);
+        if (terminal_) {
+            terminal_->SelectMachine(machines_[index], false);
+            terminal_->ClearStatus();
+        }
     };
     view_.OnResize = [this] {
-        if (Mode() == 3 || Mode() == 1) ArrangeChildWindow();
+        if (Mode() != 0) ArrangeChildWindow();
     };
     view_.OnCloseRequest = [this] {
         // A running plot is stopped first; the window closes once its loop has unwound.
+        // A transfer of the window's terminal is not cut off by a close.
+        if (terminal_ && terminal_->Protocol().InProgress()) {
+            platform::MessageDlg("A DNC transfer is running: cancel it first", platform::MsgDlgType::mtWarning,
+                                 platform::mbOK);
+            return;
+        }
         if (plot_ && plot_->View().Running()) {
             closeAfterRun_ = true;
             plot_->View().StopRun();
@@ -90,6 +122,24 @@ TMDIChild::~TMDIChild() {
         }
     }
     plot_.reset();
+    terminal_.reset();
+}
+
+TDncTerminal& TMDIChild::Terminal() {
+    if (terminal_) return *terminal_;
+    sendHost_ = std::make_unique<ChildSendHost>(*this);
+    terminal_ = std::make_unique<TDncTerminal>(nullptr, *sendHost_);
+    terminal_->SetEmbedded(true);
+    terminal_->SetParentControl(&view_.DncHost());
+    terminal_->SetAlign(platform::TAlign::alClient);
+    terminal_->OnProgramReceived = [this](const std::string& file, bool complete) {
+        if (OnProgramReceived) OnProgramReceived(file, complete);
+    };
+    const std::string machine = MachineName().empty() ? CurrentMachine : MachineName();
+    terminal_->FormShow();
+    terminal_->SelectMachine(machine, false);
+    terminal_->SetVisible(true);
+    return *terminal_;
 }
 
 void TMDIChild::SelectPlotMachine() {
@@ -137,9 +187,8 @@ void TMDIChild::SetCaption(const std::string& caption) {
 void TMDIChild::BringToFront() { view_.Activate(); }
 
 void TMDIChild::SetMode(int mode) {
-    // The DNC pane is not built: that mode stays in edit mode.
-    if (mode == 2) mode = 0;
     if (mode == 1) Plotter();
+    if (mode == 2) Terminal();
     TEditorWindowModel::SetMode(mode);
     view_.SetModeIndex(Mode());
     ArrangeChildWindow();
@@ -152,6 +201,8 @@ void TMDIChild::ArrangeChildWindow() {
     // Plot mode: the editor keeps PlotSplit fourteenths of the width.
     if (Mode() == 1) view_.SetPlotPane(true, width * PlotSplit() / 14);
     else view_.SetPlotPane(false, width);
+    // DNC mode: editor and terminal share the width.
+    view_.SetDncPane(Mode() == 2, Mode() == 2 ? width / 2 : width);
 }
 
 void TMDIChild::SetMachineName(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "editor/core/text_file_editor.h"
 #include "editor/editor_control.h"
+#include "dnc/dnc_terminal.h"
 #include "plotter/plot_window.h"
 #include "shell/editor_child_view.h"
 #include "shell/main_frame.h"
@@ -31,6 +32,9 @@ public:
     bool HasPlotter() const { return plot_ != nullptr; }
     // The plotter takes the window's machine (the current machine when it has none).
     void SelectPlotMachine();
+    // The window's own DNC terminal, made when first asked for (DNC mode).
+    TDncTerminal& Terminal();
+    bool HasTerminal() const { return terminal_ != nullptr; }
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
     // Fills the machine box again, keeping the selection (none when gone).
@@ -40,6 +44,8 @@ public:
     std::function<void(TMDIChild&)> OnStatus;
     std::function<void(TMDIChild&)> OnCloseRequest;
     std::function<void(TMDIChild&, const std::string&)> OnMachineChosen;
+    // The terminal received a program (or what arrived of a failed receive).
+    std::function<void(const std::string& file, bool complete)> OnProgramReceived;
 
 protected:
     void NotesFromView() override;
@@ -60,6 +66,8 @@ private:
     // The plotter reads the editor's paragraphs; it goes before the view that holds it.
     TParaListProgram program_;
     std::unique_ptr<TPlotWindow> plot_;
+    std::unique_ptr<TSendDlgHost> sendHost_;
+    std::unique_ptr<TDncTerminal> terminal_;
     bool closeAfterRun_ = false;
 };
 

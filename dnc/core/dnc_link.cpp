@@ -1,5 +1,6 @@
 #include "dnc/core/dnc_link.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -40,6 +41,17 @@ bool TranslationOfCode(int code, TAsciiEOLTranslation& t) {
     case 3: t = aetStrip; return true;
     default: return false;
     }
+}
+
+bool ProtocolOfSetting(int setting, TProtocolType& t) {
+    static const TProtocolType types[] = {ptAscii, ptXmodemCRC, ptYmodem, ptZmodem, ptKermit};
+    if (setting < 0 || setting > 4) return false;
+    t = types[setting];
+    return true;
+}
+
+bool CarriesSenderName(TProtocolType t) {
+    return t == ptYmodem || t == ptYmodemG || t == ptZmodem || t == ptKermit || t == ptBPlus;
 }
 
 DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
@@ -168,6 +180,16 @@ bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     host_.Verbose("The comport was opened\r\n");
     WaitTicks(shared_.ComOpenDelay);
     host_.Status(PortStatus());
+    // The meter follows the port's timer triggers (this one, and the
+    // protocol's own status timer).
+    host_.Verbose("Start Set the Timer\r\n");
+    port_.SetOnTriggerTimer([this](TSioCustomComPort&, uint16_t handle) {
+        if (proto_.InProgress()) host_.TransferProgress(MeterPercent(), proto_.BytesTransferred());
+        if (handle == timerHandle_ && port_.Open()) port_.SetTimerTrigger(timerHandle_, 36, true);
+    });
+    timerHandle_ = port_.AddTimerTrigger();
+    if (timerHandle_ > 0) port_.SetTimerTrigger(timerHandle_, 36, true);
+    host_.Verbose("Timer has been set\r\n");
     return true;
 }
 
@@ -197,8 +219,8 @@ void DncLink::ConfigureProtocol(bool sending) {
     proto_.SetAsciiEOFTimeout(SecsToTicks(r.EofTimeout));
     // Tape bytes are data: 0x1A is the EIA code of '(' and ':'.
     proto_.SetAsciiSuppressCtrlZ(false);
-    static const TProtocolType types[] = {ptAscii, ptXmodemCRC, ptYmodem, ptZmodem, ptKermit};
-    if (r.Protocol >= 0 && r.Protocol <= 4) proto_.SetProtocolType(types[r.Protocol]);
+    TProtocolType type;
+    if (ProtocolOfSetting(r.Protocol, type)) proto_.SetProtocolType(type);
     if (r.TapeCode == tcAscii) {
         TAsciiEOLTranslation t;
         proto_.SetAsciiEOLChar('\r');
@@ -214,7 +236,7 @@ void DncLink::ConfigureProtocol(bool sending) {
 }
 
 bool DncLink::WaitForXon() {
-    host_.Status("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
+    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
     TSWFlowOptions saved = port_.SWFlowOptions();
     port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
     bool got = false;
@@ -232,17 +254,23 @@ bool DncLink::WaitForXon() {
         }
     }
     port_.SetSWFlowOptions(saved);
+    host_.HideWaiting();
     return got;
 }
 
 bool DncLink::WaitForData() {
-    host_.Status("Waiting for " + shared_.CurrentMachine + " to send ...");
+    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
+    bool got = false;
     while (!host_.StopWaiting() && port_.Open()) {
-        if (port_.CharReady()) return true;
+        if (port_.CharReady()) {
+            got = true;
+            break;
+        }
         DelayMs(1);
         PumpOneMessage();
     }
-    return false;
+    host_.HideWaiting();
+    return got;
 }
 
 bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {
@@ -265,6 +293,46 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
     return true;
 }
 
+bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
+    // The tape arrives in a file of its own and replaces the target only
+    // when it came whole: a cut-off receive leaves the old program alone.
+    // A protocol that carries the sender's file name writes into a staging
+    // folder of its own (the engine keeps the name inside it); whatever the
+    // sender called the program, it becomes the target.
+    partial_.clear();
+    staging_.clear();
+    part_.clear();
+    if (CarriesSenderName(proto_.ProtocolType())) {
+        staging_ = target + ".part.d";
+        for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
+        if (!platform::ForceDirectories(staging_)) {
+            host_.ShowError("Cannot create the folder [" + staging_ + "] for the received file");
+            staging_.clear();
+            return false;
+        }
+        proto_.SetHonorDirectory(false);
+        proto_.SetDestinationDirectory(staging_);
+        proto_.SetFileName("");
+        return true;
+    }
+    if (exclusivePart) {
+        part_ = platform::CreateTempFile(platform::ExtractFileName(target) + ".", ".part",
+                                         platform::ExtractFileDir(target));
+        if (part_.empty()) {
+            host_.ShowError("Cannot create a file for the received program beside [" + target + "]");
+            return false;
+        }
+    } else {
+        part_ = target + ".part";
+        platform::DeleteFile(part_);
+    }
+    // The file is ours, made for this receive: the engine writes into it
+    // rather than around it.
+    proto_.SetWriteFailAction(wfWriteAnyway);
+    proto_.SetFileName(part_);
+    return true;
+}
+
 bool DncLink::StartReceive(const std::string& target) {
     if (busy_) return false;
     host_.Status("Receiving 0 Bytes");
@@ -275,12 +343,23 @@ bool DncLink::StartReceive(const std::string& target) {
     host_.LogActivity("DNC Receive File [" + target + "]");
     ConfigureProtocol(false);
     SendControlString(current_.RecvStart);
-    // The tape arrives in a file of its own and replaces the target only
-    // when it came whole: a cut-off receive leaves the old program alone.
-    platform::DeleteFile(target + ".part");
-    proto_.SetFileName(target + ".part");
-    if (current_.XonWaitReceive == 1 && !WaitForData()) {
+    if (!PrepareReceive(target, false)) {
+        SetPortOpen(false);
         host_.Status("Ready, On Line ...");
+        return false;
+    }
+    if (!BeginReceive(target)) {
+        host_.Status("Ready, On Line ...");
+        return false;
+    }
+    return true;
+}
+
+bool DncLink::BeginReceive(const std::string& target) {
+    if (current_.XonWaitReceive == 1 && !WaitForData()) {
+        if (!part_.empty()) platform::DeleteFile(part_);
+        if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
+        staging_.clear();
         return false;
     }
     target_ = target;
@@ -288,6 +367,106 @@ bool DncLink::StartReceive(const std::string& target) {
     busy_ = true;
     proto_.StartReceive();
     return true;
+}
+
+bool DncLink::StartRemoteReceive(const std::string& target) {
+    if (busy_ || !port_.Open()) return false;
+    ConfigureProtocol(false);
+    return PrepareReceive(target, true) && BeginReceive(target);
+}
+
+bool DncLink::StartRemoteSend(const std::string& bodyFile) {
+    if (busy_ || !port_.Open()) return false;
+    ConfigureProtocol(true);
+    proto_.SetFileMask(bodyFile);
+    if (current_.XonWaitSend == 1 && !WaitForXon()) return false;
+    receiving_ = false;
+    busy_ = true;
+    proto_.StartTransmit();
+    return true;
+}
+
+std::string DncLink::TakeStagedFile() {
+    std::vector<std::string> names;
+    for (const std::string& n : platform::ListDirectory(staging_))
+        if (platform::FileExists(staging_ + "/" + n)) names.push_back(n);
+    std::sort(names.begin(), names.end());
+    if (names.empty()) return "";
+    // The program is the first file of the batch; further files keep their
+    // own names beside the target, never over an existing file.
+    std::string first = staging_ + "/" + names.front();
+    std::string folder = platform::ExtractFilePath(target_);
+    for (size_t i = 1; i < names.size(); ++i) {
+        std::string to = folder + names[i];
+        if (!platform::FileExists(to) && platform::RenameFile(staging_ + "/" + names[i], to))
+            host_.LogActivity("DNC Receive File [" + to + "]");
+        else
+            host_.ShowError("The received file [" + names[i] + "] was not kept: [" + to + "] exists");
+    }
+    return first;
+}
+
+int DncLink::SendFiles(const std::vector<std::string>& files) {
+    if (busy_) return 0;
+    int sent = 0;
+    inFiles_ = true;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        const std::string& f = *it;
+        host_.LogActivity("DNC Send File [" + f + "]");
+        host_.ShowLine(f + "\r\n");
+        if (!OpenDncPort(current_, false)) break;
+        port_.FlushOutBuffer();
+        port_.FlushInBuffer();
+        SendControlString(current_.SendInit);
+        if (current_.XonWaitSend == 1 && !WaitForXon()) break;
+        busy_ = true;
+        receiving_ = false;
+        ConfigureProtocol(true);
+        proto_.SetFileMask(f);
+        host_.Status("DNC Downloading...");
+        int before = finishCount_;
+        proto_.StartTransmit();
+        while (finishCount_ == before) DelayTicks(1, true);
+        // The machine may hold the last bytes with XOFF: wait for them at
+        // most the XOFF time-out, as the close does.
+        EventTimer t;
+        NewTimer(t, std::max(SecsToTicks(std::max(current_.XoffTimeout, 0) * 60), 36));
+        while (port_.Open() && port_.OutPending() > 0 && !TimerExpired(t)) DelayTicks(1, true);
+        if (lastResult_ != 0 || (port_.Open() && port_.OutPending() > 0)) break;
+        WaitTicks(SecsToTicks(current_.MultiFileDelay));
+        host_.ShowLine("Done with: " + f + "\r\n");
+        ++sent;
+    }
+    inFiles_ = false;
+    busy_ = false;
+    if (sent < static_cast<int>(files.size()))
+        host_.ShowLine("Stopped after " + std::to_string(sent) + " of " + std::to_string(files.size()) +
+                       " files\r\n");
+    return sent;
+}
+
+int DncLink::MeterPercent() {
+    if (!proto_.InProgress() || proto_.FileLength() <= 0) return -1;
+    return static_cast<int>(std::lround(double(proto_.BytesTransferred()) / double(proto_.FileLength()) * 100));
+}
+
+void DncLink::HoldAndDropRts() {
+    if (!port_.Open()) return;
+    if (current_.KeepRtsDelay > 0) {
+        host_.ShowLine("Keeping RTS Up\r\n");
+        port_.SetRTS(true);
+        PumpOneMessage();
+        WaitTicks(SecsToTicks(current_.KeepRtsDelay));
+        host_.ShowLine("Done Keeping RTS Up\r\n");
+    }
+    if (current_.DropRtsDelay > 0) {
+        host_.ShowLine("Dropping RTS\r\n");
+        port_.SetRTS(false);
+        PumpOneMessage();
+        WaitTicks(SecsToTicks(current_.DropRtsDelay));
+        port_.SetRTS(true);
+        host_.ShowLine("Enable RTS\r\n");
+    }
 }
 
 void DncLink::Cancel() {
@@ -302,12 +481,16 @@ void DncLink::Finished(int code) {
         host_.ShowError("Cancel Pressed, Data May Have Been Lost !!");
     else if (code != 0)
         host_.ShowError("Protocol Error:  " + ErrorMsg(static_cast<int16_t>(code)));
-    else if (shared_.DncAlert)
+    else if (shared_.DncAlert && !inFiles_)
         host_.ShowInfo("Down/Up Load Successful");
     if (receive) {
         SendControlString(current_.RecvEnd);
-        std::string part = target_ + ".part";
+        std::string part = staging_.empty() ? part_ : TakeStagedFile();
         std::string err;
+        if (code == 0 && part.empty()) {
+            err = "Nothing was received";
+            code = -1;
+        }
         if (code == 0 && current_.TapeCode != tcAscii && !ConvertReceivedFile(part, current_.TapeCode, &err))
             code = -1;
         if (code == 0 && !platform::RenameFile(part, target_)) {
@@ -316,15 +499,26 @@ void DncLink::Finished(int code) {
         }
         if (!err.empty()) host_.ShowError(err);
         if (code != 0) {
+            // What did arrive is offered as text, never as the program.
+            std::string bytes;
+            if (!part.empty() && platform::ReadFileBytes(part, bytes))
+                partial_ = ConvertReceivedBytes(bytes, current_.TapeCode);
             platform::DeleteFile(part);
             host_.LogActivity("DNC Receive Failed [" + target_ + "]");
         }
+        if (!staging_.empty()) {
+            for (const std::string& n : platform::ListDirectory(staging_)) platform::DeleteFile(staging_ + "/" + n);
+            platform::RemoveEmptyDirectory(staging_);
+            staging_.clear();
+        }
         lastResult_ = code;
     }
-    SetPortOpen(false);
+    HoldAndDropRts();
+    if (embedded_ && !remote_) SetPortOpen(false);
     host_.Status("Ready, On Line");
-    busy_ = false;
+    if (!inFiles_) busy_ = false;
     receiving_ = false;
+    ++finishCount_;
     if (OnFinished) OnFinished(code, receive, target_);
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
@@ -23,6 +24,14 @@ public:
     virtual void Verbose(const std::string& text) {}        // the terminal's verbose trace
     virtual void Status(const std::string& text) {}         // the status line
     virtual bool StopWaiting() { return false; }            // "Stop Waiting" ticked
+    virtual void ShowLine(const std::string& text) {}       // a line on the terminal's screen
+    virtual bool Confirm(const std::string& question) { return false; }  // Yes / No
+    // The waiting window of the XON and first-character waits.
+    virtual void ShowWaiting(const std::string& text) {}
+    virtual void HideWaiting() {}
+    // The port's timer fired while a transfer runs: the meter's percent (-1
+    // when the file length is unknown) and the bytes so far.
+    virtual void TransferProgress(int percent, int64_t bytes) {}
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.
@@ -43,6 +52,11 @@ std::string PortStatusText(int comNumber, int dataBits, TParity parity, int stop
 // The protocol's translation of a CR/LF setting code (0 add CR before,
 // 1 add LF after, 2 none, 3 strip); false for another code.
 bool TranslationOfCode(int code, TAsciiEOLTranslation& t);
+// The protocol type of a PROTOCOL setting (0 ASCII, 1 XMODEM, 2 YMODEM,
+// 3 ZMODEM, 4 KERMIT); false for another value.
+bool ProtocolOfSetting(int setting, TProtocolType& t);
+// Protocols whose receiver takes the file name from the sender.
+bool CarriesSenderName(TProtocolType t);
 
 class DncLink {
 public:
@@ -78,8 +92,33 @@ public:
     bool StartSend(const std::string& sendFile, const std::string& sourceName);
     // Starts a receive into target. The end comes through OnFinished.
     bool StartReceive(const std::string& target);
+    // Remote requests: the port stays open between transfers (the machine
+    // keeps talking), no start strings are sent and nothing is reopened.
+    void SetRemoteMode(bool on) { remote_ = on; }
+    bool RemoteMode() const { return remote_; }
+    // Sends a converted body on the open port.
+    bool StartRemoteSend(const std::string& bodyFile);
+    // Receives on the open port into a new file of its own (created
+    // exclusively beside the target), renamed over the target when whole.
+    bool StartRemoteReceive(const std::string& target);
+    // Sends chosen files one after another as they are stored (no start or
+    // end strings, no conversion), from the last to the first, each on a
+    // freshly opened port. Stops at a file that failed or was cancelled;
+    // returns the number of files that went out whole.
+    int SendFiles(const std::vector<std::string>& files);
     bool Busy() const { return busy_; }
     void Cancel();
+    // An embedded terminal closes its port after each transfer; the
+    // terminal window of the main window keeps it open.
+    void SetEmbedded(bool on) { embedded_ = on; }
+    bool Embedded() const { return embedded_; }
+    // The meter: percent of the running transfer's file, -1 when none runs
+    // or its length is not known.
+    int MeterPercent();
+    // After a receive that failed or was cancelled: the text of what did
+    // arrive (converted like a whole receive), for a window that says it is
+    // incomplete. Empty when nothing arrived.
+    const std::string& PartialText() const { return partial_; }
     // The last transfer's finish code (0 = success).
     int LastResult() const { return lastResult_; }
 
@@ -89,6 +128,16 @@ public:
 
 private:
     void Finished(int code);
+    // The protocol set up to receive into part_ (or the staging folder).
+    bool PrepareReceive(const std::string& target, bool exclusivePart);
+    // The first-character wait (when the settings ask for it), then the
+    // receive; false with the prepared file removed when the wait stopped.
+    bool BeginReceive(const std::string& target);
+    // What the machine settings ask of RTS once a transfer ended.
+    void HoldAndDropRts();
+    // The received file of a name-carrying protocol, out of its staging
+    // folder; empty when none arrived.
+    std::string TakeStagedFile();
 
     DncHost& host_;
     TSioComPort& port_;
@@ -98,7 +147,15 @@ private:
     std::array<MachComRec, 5> hubs_;
     bool busy_ = false;
     bool receiving_ = false;
+    bool embedded_ = true;
+    bool remote_ = false;
+    std::string part_;  // the file a receive lands in
+    bool inFiles_ = false;
+    int finishCount_ = 0;
     std::string target_;
+    int timerHandle_ = 0;
+    std::string staging_;  // the folder a name-carrying receive lands in
+    std::string partial_;
     int lastResult_ = 0;
 };
 

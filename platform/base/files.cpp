@@ -197,6 +197,20 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+std::string ResolvedPath(const std::string& path) {
+    char* r = ::realpath(path.c_str(), nullptr);
+    if (!r) return "";
+    std::string s(r);
+    std::free(r);
+    return s;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 int64_t FileSize(const std::string& path) {

@@ -51,6 +51,12 @@ bool CopyFileBytes(const std::string& from, const std::string& to, bool failIfEx
 // The two paths name one file (device and inode), however they are spelt.
 bool SameFile(const std::string& a, const std::string& b);
 bool DeleteFile(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);  // false when not empty or missing
+// The absolute path with every link followed and "." and ".." resolved; ""
+// when the path does not exist.
+std::string ResolvedPath(const std::string& path);
+// The path itself is a symbolic link (dangling or not).
+bool IsSymbolicLink(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 int64_t FileSize(const std::string& path);  // -1 when missing
 std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."

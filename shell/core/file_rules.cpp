@@ -97,6 +97,9 @@ bool ExtractEditorText(const TUiCustomEditor& editor, int kind, const std::strin
         first = l1;
         last = l2;
     }
+    // The empty line after the text's last line end is no line of the
+    // program: sent, it would add a block the file never had.
+    if (last == editor.LineCount() && last > first && editor.GetPrintableLine(last).empty()) --last;
     std::string out;
     for (int line = first; line <= last; ++line) {
         std::string s = editor.GetPrintableLine(line);

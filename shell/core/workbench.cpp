@@ -416,7 +416,7 @@ bool TWorkbench::CloseQueryWindow(TEditorWindowModel& w) {
 
 void TWorkbench::FreeWindow(TEditorWindowModel& w, bool runClose) {
     if (runClose) {
-        if (int n = NoNameNumberOfCaption(w.Caption())) noNames_.Release(n);
+        if (int n = NoNameNumberOfCaption(w.Editor().FileName())) noNames_.Release(n);
         w.SaveNote();
         w.SetMode(0);
     }
@@ -554,7 +554,9 @@ bool TWorkbench::SaveWindowAs(TEditorWindowModel& w) {
     if ((!IsNoNameFile(current) || current.find('.') != std::string::npos) && current != ResultsCaption) {
         r.ProposedName = current;
     } else if (IsNoNameFile(current)) {
-        std::string rest = w.Caption().size() > 6 ? w.Caption().substr(6) : std::string();
+        // The file name, not the caption: a caption may say more (an
+        // incomplete receive).
+        std::string rest = current.size() > 6 ? current.substr(6) : std::string();
         number = rest.empty() ? 1 : platform::StrToIntDef(rest, 0);
     }
     std::string chosen;
@@ -674,6 +676,29 @@ bool TWorkbench::LoadReceivedFile(TEditorWindowModel& w, const std::string& rece
     w.Editor().SetFileName(own);
     w.Editor().SetModified(true);
     return true;
+}
+
+TEditorWindowModel* TWorkbench::OpenReceivedProgram(const std::string& receiveFile, bool complete) {
+    int n = 0;
+    if (!noNames_.Take(n)) {
+        Inform(NoFreeNewNumberText);
+        return nullptr;
+    }
+    std::string name = "NONAME" + std::to_string(n);
+    TEditorWindowModel* w = OpenEditorChild(name, true);
+    if (!w) {
+        noNames_.Release(n);
+        return nullptr;
+    }
+    try {
+        w->Editor().LoadFromFile(receiveFile);
+    } catch (const platform::Exception& ex) {
+        Fail(ex.Message());
+    }
+    w->Editor().SetFileName(name);
+    w->Editor().SetModified(true);
+    if (!complete) w->SetCaption(name + " (INCOMPLETE RECEIVE)");
+    return w;
 }
 
 std::string TWorkbench::ActiveFileName() const { return active_ ? active_->Caption() : std::string("NONE"); }

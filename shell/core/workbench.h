@@ -223,6 +223,11 @@ public:
     // failed, or the file could not be read).
     bool LoadReceivedFile(TEditorWindowModel& window, const std::string& receiveFile);
     bool ExtractEditorText(int kind, std::string& fileName, const std::string& tempFile);
+    // A program received by the DNC terminal opens in a new, unnamed editor
+    // window, modified (it has never been saved). What arrived of a receive
+    // that failed is shown the same way, its caption saying it is
+    // incomplete. Null when no window could be made.
+    TEditorWindowModel* OpenReceivedProgram(const std::string& receiveFile, bool complete);
 
     // ---- windows
     // Close one window: its save question, companions, then freed. False

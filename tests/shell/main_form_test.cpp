@@ -144,7 +144,10 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     int arithmetic = form->Item("ncutil.information");
     ASSERT_NE(arithmetic, 0);
     EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
-    EXPECT_FALSE(form->Run("dnc.go"));
+    EXPECT_FALSE(form->Run("dnc.remote"));
+    // The DNC terminal needs the DNC right.
+    EXPECT_TRUE(form->Run("dnc.go"));
+    EXPECT_NE(env->Log().find(",Failed Attempt to Start DNC\r\n"), std::string::npos);
 
     // New through the menu: NONAME1, status panels follow the editor.
     boxes.clear();

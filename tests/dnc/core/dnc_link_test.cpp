@@ -13,9 +13,12 @@
 
 #include "../../comm/fake_port.h"
 #include "../../comm/spawned_peer.h"
+#include "line_reader.h"
 #include "../../platform/serial/socat_pty_pair.h"
 #include "comm/sio_util.h"
+#include "dnc/core/direct_transfer.h"
 #include "dnc/core/dnc_link.h"
+#include "dnc/core/tape_code.h"
 #include "dnc/core/send_file.h"
 #include "platform/base/files.h"
 #include "platform/serial/serial_device.h"
@@ -38,6 +41,14 @@ struct RecordingHost : DncHost {
     void LogActivity(const std::string& t) override { log.push_back(t); }
     void Verbose(const std::string& t) override { verbose += t; }
     bool StopWaiting() override { return stop; }
+    void ShowLine(const std::string& t) override { screen += t; }
+    bool Confirm(const std::string& q) override {
+        questions.push_back(q);
+        return yes;
+    }
+    std::string screen;
+    std::vector<std::string> questions;
+    bool yes = false;
 };
 
 // The tape an independent script makes of a program (its own EIA table).
@@ -108,34 +119,15 @@ protected:
         platform::SetSerialCommonFolder("");
     }
     // The peer reads on its own thread, as a machine on its own line would.
-    void StartReader() {
-        reader = std::thread([this] {
-            char buf[4096];
-            while (!stopReader) {
-                ssize_t n = ::read(hold, buf, sizeof buf);
-                if (n > 0) {
-                    std::lock_guard<std::mutex> l(mu);
-                    captured.append(buf, size_t(n));
-                } else {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            }
-        });
-    }
-    void StopReader() {
-        stopReader = true;
-        if (reader.joinable()) reader.join();
-    }
-    std::string Take() {
-        std::lock_guard<std::mutex> l(mu);
-        return std::exchange(captured, std::string());
-    }
+    void StartReader() { reader.Start(hold); }
+    void StopReader() { reader.Stop(); }
+    std::string Take() { return reader.Take(); }
     // Runs the user-interface queue for ms and returns what the peer read.
     std::string Drain(int ms) {
-        bool own = !reader.joinable();
+        bool own = !reader.Running();
         if (own) StartReader();
         ui.ui.RunUntil([] { return false; }, ms);
-        if (own) StopReader(), stopReader = false;
+        if (own) StopReader();
         return Take();
     }
 
@@ -143,10 +135,7 @@ protected:
     TempDir dir;
     std::unique_ptr<SocatPtyPair> pair;
     int hold = -1, holdA = -1;
-    std::thread reader;
-    std::atomic<bool> stopReader{false};
-    std::mutex mu;
-    std::string captured;
+    test::LineReader reader;
     TSioComPort port;
     TSioProtocol proto;
     RecordingHost host;
@@ -178,7 +167,6 @@ TEST_F(DncLine, AProgramGoesOutInEveryTapeCodeAsTheOracleComputesIt) {
         std::string got;
         for (int i = 0; i < 200 && got.size() < expect.size(); ++i) got += Drain(10);
         StopReader();
-        stopReader = false;
         EXPECT_EQ(result, 0);
         ASSERT_EQ(got.size(), expect.size());
         EXPECT_TRUE(got == expect);
@@ -292,6 +280,254 @@ TEST_F(DncLine, APeerHoldingXoffDoesNotHangTheClose) {
     link->SetPortOpen(false);
     EXPECT_FALSE(port.Open());
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+}
+
+// A peer program on the other end of the line, through socat on pipes (a
+// program that resets its terminal as it exits would take its last reply).
+SpawnedPeer LinePeer(const std::string& b, const std::vector<std::string>& args, const std::string& cwd) {
+    std::string cmd;
+    for (auto& a : args) cmd += (cmd.empty() ? "" : " ") + a;
+    return SpawnedPeer({"socat", b + ",raw,echo=0", "EXEC:" + cmd}, cwd);
+}
+
+std::string WithoutPadding(std::string s) {
+    while (!s.empty() && s.back() == '\x1A') s.pop_back();
+    return s;
+}
+
+// Each protocol the machine settings offer, against its peer program; a
+// protocol not built into this program yet is skipped by name.
+TEST_F(DncLine, EveryProtocolOfTheSettingsCarriesTheProgramBothWays) {
+    ::close(hold);
+    hold = -1;
+    struct Case {
+        int setting, tcode;
+        std::vector<std::string> recvPeer;  // receives what we send into peer/
+        std::vector<std::string> sendPeer;  // sends peer/PROG.NC to us
+        bool padded;                        // the protocol pads its last block
+    } cases[] = {
+        {1, 0, {"rx", "-q", "-b", "-c", "out.bin"}, {"sx", "-q", "-b", "PROG.NC"}, true},
+        {2, 1, {"rb", "-q", "-b"}, {"sb", "-q", "-b", "PROG.NC"}, false},
+        {3, 2, {"rz", "-q", "-b"}, {"sz", "-q", "-b", "PROG.NC"}, false},
+        {4, 0, {"gkermit", "-q", "-r"}, {"gkermit", "-q", "-s", "PROG.NC"}, false},
+    };
+    std::string prog = Program(400);
+    prog.replace(prog.find(" (DNC TEST)"), 11, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        TProtocolType type;
+        ASSERT_TRUE(ProtocolOfSetting(c.setting, type));
+        if (!ProtocolRoutines(type)) {
+            std::printf("protocol setting %d is not built here yet: skipped\n", c.setting);
+            continue;
+        }
+        std::string peerDir = dir.File("peer" + std::to_string(c.setting));
+        ASSERT_TRUE(platform::ForceDirectories(peerDir));
+        rec.Protocol = c.setting;
+        rec.TapeCode = c.tcode;
+        rec.XonXoff = 1;
+        link->SetCurrentRecord(rec);
+
+        // Out: the send file arrives byte for byte.
+        ASSERT_TRUE(BuildSendFiles(rec, {}, prog, dir.File("send.tmp"), dir.File("body.tmp")).Ok);
+        std::string sendFile = test::ReadFile(dir.File("send.tmp"));
+        finished = false;
+        ASSERT_TRUE(link->StartSend(dir.File("send.tmp"), dir.File("PROG.NC")));
+        {
+            SpawnedPeer peer = LinePeer(pair->B(), c.recvPeer, peerDir);
+            ASSERT_TRUE(peer.Started());
+            EXPECT_TRUE(ui.ui.RunUntil([&] { return finished; }, 60000));
+            EXPECT_EQ(peer.Wait(10000), 0);
+        }
+        EXPECT_EQ(result, 0);
+        std::string got = test::ReadFile(peerDir + "/" + (c.setting == 1 ? "out.bin" : "send.tmp"));
+        if (c.padded) got = WithoutPadding(got);
+        EXPECT_EQ(got.size(), sendFile.size());
+        EXPECT_TRUE(got == sendFile);
+
+        // Back: the peer's tape becomes the target, whatever the peer named it.
+        SendBodyOptions o;
+        o.TapeCode = c.tcode;
+        test::WriteFile(peerDir + "/PROG.NC", ConvertSendBody(prog, o).Body);
+        test::WriteFile(dir.File("IN.TAP"), "OLD");
+        finished = false;
+        ASSERT_TRUE(link->StartReceive(dir.File("IN.TAP")));
+        {
+            SpawnedPeer peer = LinePeer(pair->B(), c.sendPeer, peerDir);
+            ASSERT_TRUE(peer.Started());
+            EXPECT_TRUE(ui.ui.RunUntil([&] { return finished; }, 60000));
+            peer.Wait(10000);
+        }
+        EXPECT_EQ(result, 0);
+        got = test::ReadFile(dir.File("IN.TAP"));
+        // XMODEM pads with Ctrl-Z; in ASCII it stays, in EIA it reads ':'.
+        if (c.padded) {
+            while (!got.empty() && (got.back() == ':' || got.back() == '\x1A')) got.pop_back();
+        }
+        EXPECT_EQ(got.size(), prog.size());
+        EXPECT_TRUE(got == prog) << got.substr(0, 60);
+        EXPECT_FALSE(platform::DirectoryExists(dir.File("IN.TAP.part.d")));
+        EXPECT_FALSE(platform::FileExists(dir.File("IN.TAP.part")));
+    }
+}
+
+TEST_F(DncLine, ChosenFilesGoOutOneAfterAnotherAsStored) {
+    test::WriteFile(dir.File("A.NC"), "%\r\nO1 (FIRST)\r\nM30\r\n%\r\n");
+    test::WriteFile(dir.File("B.NC"), "%\nO2\nM30\n%\n");
+    rec.TapeCode = 2;
+    rec.SendInit = "/017";  // a byte the machine sees before each file
+    rec.MultiFileDelay = 0;
+    link->SetCurrentRecord(rec);
+    StartReader();
+    EXPECT_EQ(link->SendFiles({dir.File("A.NC"), dir.File("B.NC")}), 2);
+    std::string got;
+    for (int i = 0; i < 100 && got.size() < 42; ++i) got += Drain(10);
+    EXPECT_EQ(got, "\x11%\nO2\nM30\n%\n\x11%\r\nO1 (FIRST)\r\nM30\r\n%\r\n");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"DNC Send File [" + dir.File("B.NC") + "]",
+                                                  "DNC Send File [" + dir.File("A.NC") + "]"}));
+    EXPECT_EQ(host.screen, dir.File("B.NC") + "\r\nDone with: " + dir.File("B.NC") + "\r\n" + dir.File("A.NC") +
+                               "\r\nDone with: " + dir.File("A.NC") + "\r\n");
+    EXPECT_TRUE(host.infos.empty());  // no success box per file
+    EXPECT_FALSE(link->Busy());
+
+    // A file that cannot be read stops the loop there and says so.
+    host.screen.clear();
+    EXPECT_EQ(link->SendFiles({dir.File("A.NC"), dir.File("missing.NC")}), 0);
+    EXPECT_NE(host.screen.find("Stopped after 0 of 2 files"), std::string::npos);
+    ASSERT_FALSE(host.errors.empty());
+    EXPECT_EQ(host.errors.back().rfind("Protocol Error:  ", 0), 0u);
+}
+
+// A device that writes down the modem-line changes and the bytes between them.
+class RecordingDispatcher : public test::FakeDispatcher {
+public:
+    using FakeDispatcher::FakeDispatcher;
+    std::vector<std::pair<std::string, uint32_t>>* events = nullptr;
+    int DeviceEscape(int code) override {
+        Drain();
+        Flush();
+        static const char* names[] = {"", "", "", "RTS+", "RTS-", "DTR+", "DTR-"};
+        if (events && code >= 3 && code <= 6) events->push_back({names[code], platform::GetTickCount()});
+        return 0;
+    }
+    int DeviceClose() override {
+        Drain();
+        Flush();
+        return FakeDispatcher::DeviceClose();
+    }
+    void Flush() {
+        if (events && !deviceOutput.empty()) events->push_back({std::exchange(deviceOutput, ""), platform::GetTickCount()});
+    }
+};
+
+class RecordingPort : public TSioComPort {
+public:
+    RecordingPort() { SetPromptForPort(false); }
+    std::vector<std::pair<std::string, uint32_t>> events;
+
+protected:
+    std::unique_ptr<TSioBaseDispatcher> MakeDispatcher() override {
+        auto d = std::make_unique<RecordingDispatcher>(this);
+        d->events = &events;
+        return d;
+    }
+};
+
+std::vector<std::string> Names(const std::vector<std::pair<std::string, uint32_t>>& ev) {
+    std::vector<std::string> v;
+    for (auto& e : ev) v.push_back(e.first);
+    return v;
+}
+
+TEST(DncModemLines, AHubIsSwitchedWithDtrLowAroundThePortCharacter) {
+    UiScope ui;
+    RecordingPort port;
+    TSioProtocol proto;
+    RecordingHost host;
+    DncLink link(host, port, proto);
+    DncSharedSettings s;
+    s.DtrDelay = 4;  // 220 ms
+    link.SetShared(s);
+    MachComRec hub = DefaultMachComRec();
+    hub.Port = 0;
+    link.SetHubRecord(1, hub);
+    MachComRec rec = DefaultMachComRec();
+    rec.Hub = 1;
+    rec.Port = 4;  // hub port 5
+    link.SetCurrentRecord(rec);
+    ASSERT_TRUE(link.SelectHub(1, 5));
+    auto& ev = port.events;
+    // Opening raises DTR (and RTS) as any open does; then the switch.
+    std::vector<std::string> names = Names(ev);
+    auto low = std::find(names.begin(), names.end(), "DTR-");
+    ASSERT_NE(low, names.end());
+    std::vector<std::string> tail(low, names.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"DTR-", "4", "DTR+"}));
+    size_t i = size_t(low - names.begin());
+    // DTR stays low DtrDelay ticks (4 x 55 ms) after the character went.
+    EXPECT_GE(ev[i + 2].second - ev[i].second, 4u * 55 - 30);
+}
+
+TEST(DncModemLines, TheMachineSettingsHoldAndDropRtsAfterATransfer) {
+    UiScope ui;
+    test::TempDir dir;
+    RecordingPort port;
+    TSioProtocol proto;
+    RecordingHost host;
+    DncLink link(host, port, proto);
+    link.SetEmbedded(false);  // the terminal window keeps its port
+    MachComRec rec = DefaultMachComRec();
+    rec.Hub = 0;
+    rec.Port = 0;
+    rec.TapeCode = 2;
+    rec.Protocol = 0;
+    rec.KeepRtsDelay = 1;
+    rec.DropRtsDelay = 1;
+    rec.EofTimeout = 1;
+    link.SetCurrentRecord(rec);
+    test::WriteFile(dir.File("S.TAP"), "N10\r\n");
+    bool done = false;
+    link.OnFinished = [&](int, bool, const std::string&) { done = true; };
+    ASSERT_TRUE(link.StartSend(dir.File("S.TAP"), "S.NC"));
+    auto* d = static_cast<RecordingDispatcher*>(port.CurrentDispatcher());
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        d->Drain();
+        d->ProcessTimeouts();
+        return done;
+    }, 20000));
+    EXPECT_EQ(host.screen, "Keeping RTS Up\r\nDone Keeping RTS Up\r\nDropping RTS\r\nEnable RTS\r\n");
+    std::vector<std::string> names = Names(port.events);
+    auto drop = std::find(names.begin(), names.end(), "RTS-");
+    ASSERT_NE(drop, names.end());
+    ASSERT_NE(drop + 1, names.end());
+    EXPECT_EQ(*(drop + 1), "RTS+");
+    size_t i = size_t(drop - names.begin());
+    EXPECT_GE(port.events[i + 1].second - port.events[i].second, 1000u - 60);
+    EXPECT_TRUE(port.Open());
+}
+
+TEST(DirectTransfer, FilesAreCopiedIntoTheMachineFolderAndLogged) {
+    test::TempDir dir;
+    RecordingHost host;
+    ASSERT_TRUE(platform::ForceDirectories(dir.File("share")));
+    test::WriteFile(dir.File("A.NC"), "A");
+    test::WriteFile(dir.File("B.NC"), "B");
+    test::WriteFile(dir.File("share/B.NC"), "OLD");
+    DirectCopyResult r = CopyFilesToFolder({dir.File("A.NC"), dir.File("B.NC")}, dir.File("share"),
+                                           "DNC Direct File Transfer Send", host);
+    EXPECT_EQ(r.Copied, 1);  // B exists and the question was answered No
+    EXPECT_EQ(test::ReadFile(dir.File("share/A.NC")), "A");
+    EXPECT_EQ(test::ReadFile(dir.File("share/B.NC")), "OLD");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"DNC Direct File Transfer Send [" + dir.File("B.NC") + "]",
+                                                  "DNC Direct File Transfer Send [" + dir.File("A.NC") + "]"}));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.errors.size(), 1u);
+    host.yes = true;
+    test::WriteFile(dir.File("send.tmp"), "TAPE");
+    r = CopySendFileToFolder(dir.File("send.tmp"), dir.File("B.NC"), dir.File("share"), host);
+    EXPECT_EQ(r.Copied, 1);
+    EXPECT_EQ(test::ReadFile(dir.File("share/B.NC")), "TAPE");
+    EXPECT_EQ(host.log.back(), "DNC Direct File Transfer Send [" + dir.File("B.NC") + "]");
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ TEST(FileRules, ExtractEditorTextByKind) {
     ASSERT_TRUE(ExtractEditorText(e, 0, f));
     EXPECT_EQ(test::ReadFile(f), "L1\r\n        L2\r\nL3\r\nL4\r\n");
     EXPECT_FALSE(ExtractEditorText(e, 0, dir.File("no/such/folder/x")));
+    // A text ending in a line end has no further, empty line to send.
+    TUiCustomEditor ended;
+    ended.InsertText("L1\r\nL2\r\n");
+    ASSERT_TRUE(ExtractEditorText(ended, 0, f));
+    EXPECT_EQ(test::ReadFile(f), "L1\r\nL2\r\n");
 }
 
 TEST(FileRules, InitialFolderRule) {

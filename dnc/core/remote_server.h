@@ -1,0 +1,79 @@
+#pragma once
+// Remote mode of the DNC terminal: the machine control asks for programs
+// itself with requests framed by the start and end strings of its settings
+// ("(SND PART1)", "(RCV PART2)", "(DIR *.TAP)", "(PTH JOBS)", "(MSG TEXT)").
+// Five data packets on the terminal's port recognise them; each request is
+// queued and served by Poll on the user-interface thread, one at a time and
+// never while a transfer runs. Every name is checked (remote_requests.h)
+// before it touches a file; refusals are answered on the line as a comment
+// the control can show, and logged.
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "comm/sio_packet.h"
+#include "dnc/core/dnc_link.h"
+#include "dnc/core/remote_requests.h"
+#include "dnc/core/send_file.h"
+
+namespace nv {
+
+struct TRemoteSettings {
+    TRemoteFolders Folders;
+    std::string CmtStart = "(", CmtEnd = ")";
+    SendBodyOptions Body;       // how a requested program is converted
+    std::string BodyFile;       // where the converted program is written
+};
+
+class TRemoteServer {
+public:
+    TRemoteServer(DncLink& link, TSioComPort& port, DncHost& host);
+    ~TRemoteServer();
+
+    void SetSettings(const TRemoteSettings& s) { settings_ = s; }
+    // The packets go on the port with the record's request strings (an
+    // empty end string is CR) and the terminal waits for requests.
+    void Start();
+    void Stop();
+    bool Running() const { return running_; }
+    // Serves the next waiting request unless a transfer is running.
+    void Poll();
+    // Requests waiting; at most kMaxQueued are kept, further ones are
+    // dropped (a burst of line noise cannot grow the queue without end).
+    size_t Queued() const { return queue_.size(); }
+    static constexpr size_t kMaxQueued = 32;
+    int Refused() const { return refused_; }
+    int Dropped() const { return dropped_; }
+    const std::string& RemotePath() const { return remotePath_; }
+
+    // A message request's line: "hh:mm:ss: text".
+    std::function<void(const std::string& line)> OnMessage;
+    // The clock of the message lines (tests set their own).
+    std::function<std::string()> TimeText;
+
+private:
+    struct Request {
+        TRemoteKind kind;
+        std::string argument;
+    };
+    void Arrived(TRemoteKind kind, const std::string& data);
+    void Serve(const Request& r);
+    void Refuse(const Request& r, const std::string& why);
+    void Rearm();
+    void PutPlain(const std::string& bytes);
+    void Wait(int seconds);
+
+    DncLink& link_;
+    TSioComPort& port_;
+    DncHost& host_;
+    TRemoteSettings settings_;
+    std::array<std::unique_ptr<TSioDataPacket>, 5> packets_;
+    std::deque<Request> queue_;
+    std::string remotePath_;
+    bool running_ = false;
+    int refused_ = 0, dropped_ = 0;
+};
+
+}  // namespace nv

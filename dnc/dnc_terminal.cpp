@@ -1,0 +1,458 @@
+#include "dnc/dnc_terminal.h"
+
+#include "controls/misc/meter.h"
+#include "dnc/core/direct_transfer.h"
+#include "machine/core/setup_store.h"
+#include "platform/base/files.h"
+#include "platform/base/datetime.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/button.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/edit.h"
+#include "platform/gui/list_box.h"
+#include "platform/gui/memo.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/static_text.h"
+#include "shell/core/html_help.h"
+#include "shell/core/pword.h"
+#include "shell/core/shared_vars.h"
+
+namespace nv {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kHelpContext = 10095;
+const char* const kReady = "Ready, On Line ...";
+
+}  // namespace
+
+TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
+    : TForm(owner), sendHost_(sendHost), xonwait_(nullptr) {
+    SetCaption("NORVANE -- DNC TERMINAL");
+    SetClientSize(643, 420);
+    SetColor(static_cast<TColor>(0xFFFAF0));
+    port_.SetBaud(4800);
+    port_.SetParity(TParity::pEven);
+    port_.SetDataBits(7);
+    port_.SetSWFlowOptions(TSWFlowOptions::swfBoth);
+    proto_.SetProtocolType(ptAscii);
+    proto_.SetFileMask("*.*");
+    proto_.SetHandshakeWait(1092);
+    proto_.SetFinishWait(3640);
+    proto_.SetOverhead(20);
+    proto_.SetWriteFailAction(wfWriteAnyway);
+    proto_.SetStatusInterval(10);
+    proto_.SetKermitPadCharacter(0);
+    proto_.SetAsciiEOFTimeout(2000);
+    proto_.SetStatusDisplay(nullptr);
+    link_ = std::make_unique<DncLink>(*this, port_, proto_);
+    link_->OnFinished = [this](int code, bool receive, const std::string& target) { Finished(code, receive, target); };
+    proto_.OnProtocolError = [this](TSioCustomProtocol&, int code) {
+        ShowError("Fatal protocol error: " + ErrorMsg(static_cast<int16_t>(code)));
+    };
+
+    auto* top = new TPanel(this, this);
+    top->SetBounds(0, 0, 643, 64);
+    singleSend_ = FlatButton("Send", static_cast<TColor>(0x00FF00), 4, 4);
+    singleSend_->OnClick = [this] { SingleSendClick(); };
+    sendSel_ = FlatButton("Send\rSelect", static_cast<TColor>(0x00FFFF), 76, 4);
+    sendSel_->OnClick = [this] { SendSelect(); };
+    receive_ = FlatButton("Receive", static_cast<TColor>(0xFFFF00), 148, 4);
+    receive_->OnClick = [this] { ReceiveClick(1); };
+    receiveFile_ = FlatButton("Receive\rto File", static_cast<TColor>(0xFF00FF), 220, 4);
+    receiveFile_->OnClick = [this] { ReceiveClick(0); };
+    cancel_ = FlatButton("Cancel", static_cast<TColor>(0x0000FF), 292, 4);
+    cancel_->OnClick = [this] { CancelClick(); };
+    start_ = new TButton(this, this, "&Start");
+    start_->SetBounds(370, 6, 60, 24);
+    start_->OnClick = [this] { StartClick(); };
+    done_ = new TButton(this, this, "&Done");
+    done_->SetBounds(370, 34, 60, 24);
+    done_->OnClick = [this] { DoneClick(); };
+    shutdown_ = new TCheckBox(this, this, "Start Shut Down ");
+    shutdown_->SetBounds(436, 38, 120, 20);
+    help_ = new TButton(this, this, "?");
+    help_->SetBounds(612, 6, 24, 24);
+    help_->OnClick = [] { ShowHelpContext(kHelpContext); };
+    statusLine_ = new TStaticText(this, this, "Status");
+    statusLine_->SetShowAccelChar(false);
+    statusLine_->SetBounds(436, 8, 170, 20);
+    stat_ = new TEdit(this, this, true);
+    stat_->SetBounds(4, 68, 300, 22);
+    stat_->SetReadOnly(true);
+    stat_->SetText(kReady);
+    meter_ = new TUiMeter(this);
+    meter_->SetParentControl(this);
+    meter_->SetBounds(312, 68, 320, 22);
+    meter_->SetUsedColor(static_cast<TColor>(0x00FF00));
+    meter_->SetShowPercent(true);
+    meter_->SetVisible(true);
+    screen_ = new TMemo(this, this);
+    screen_->SetBounds(4, 96, 460, 320);
+    screen_->SetReadOnly(true);
+    screen_->SetFixedFont(true);
+    msglab_ = new TStaticText(this, this, "Message:");
+    msglab_->SetBounds(470, 96, 160, 18);
+    msgbox_ = new TListBox(this, this);
+    msgbox_->SetBounds(470, 116, 166, 300);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, shutdown_, msglab_, msgbox_})
+        c->SetVisible(false);
+
+    link_->SetBuffers(ComInSize, ComOutSize);
+    singleSend_->SetVisible(false);
+    receive_->SetVisible(false);
+    tempSend_ = CreateTempFile("ZVX", ".TMP");
+    tempBody_ = CreateTempFile("ZVX", ".TMP");
+    sendDlg_ = new TSendDlg(this, sendHost_);
+}
+
+TDncTerminal::~TDncTerminal() {
+    if (proto_.InProgress()) proto_.CancelProtocol();
+    try {
+        if (port_.Open()) port_.SetOpen(false);
+    } catch (...) {
+    }
+    DeleteTempFiles();
+}
+
+TButton* TDncTerminal::FlatButton(const std::string& caption, TColor panelColor, int left, int top) {
+    auto* panel = new TPanel(this, this);
+    panel->SetBounds(left, top, 68, 56);
+    panel->SetPanelColor(panelColor);
+    auto* b = new TButton(this, panel, caption);
+    b->SetFlat(true);
+    b->SetBounds(2, 2, 64, 52);
+    return b;
+}
+
+// ---- the host side
+
+void TDncTerminal::ShowError(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, mbOK); }
+void TDncTerminal::ShowInfo(const std::string& text) { MessageDlg(text, MsgDlgType::mtInformation, mbOK); }
+void TDncTerminal::LogActivity(const std::string& text) { PwordForm().LogActivity(text); }
+void TDncTerminal::Verbose(const std::string& text) {
+    if (verbose_) ShowLine(text);
+}
+void TDncTerminal::Status(const std::string& text) {
+    // The port's settings go to the status line, the rest to the state field.
+    if (!text.empty() && text[0] == ' ') statusLine_->SetCaption(text);
+    else SetStat(text);
+}
+bool TDncTerminal::StopWaiting() { return xonwait_.Stopped(); }
+void TDncTerminal::ShowLine(const std::string& text) { screen_->SetText(screen_->Text() + text); }
+bool TDncTerminal::Confirm(const std::string& question) {
+    return MessageDlg(question, MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+}
+void TDncTerminal::ShowWaiting(const std::string& text) { xonwait_.StartWaiting(text, false); }
+void TDncTerminal::HideWaiting() { xonwait_.StopWaiting(); }
+void TDncTerminal::TransferProgress(int percent, int64_t bytes) {
+    if (receiveTag_ >= 0) SetStat("Receiving " + std::to_string(bytes) + " Bytes");
+    if (percent >= 0) meter_->SetPercent(percent);
+}
+
+void TDncTerminal::SetStat(const std::string& text) { stat_->SetText(text); }
+std::string TDncTerminal::StatText() const { return stat_->Text(); }
+std::string TDncTerminal::StatusLineText() const { return statusLine_->Caption(); }
+std::string TDncTerminal::ScreenText() const { return screen_->Text(); }
+int TDncTerminal::MeterPercent() const { return meter_->Percent(); }
+bool TDncTerminal::MeterVisible() const { return meter_->ControlVisible(); }
+
+// ---- life cycle
+
+DncSharedSettings TDncTerminal::SharedFromSettings() const {
+    DncSharedSettings s;
+    s.DtrDelay = DtrDelay;
+    s.ComOpenDelay = ComOpenDelay;
+    s.ComInSize = ComInSize;
+    s.ComOutSize = ComOutSize;
+    s.RtsLowForWrite = RtsLowForWrite;
+    s.DncAlert = DncAlert;
+    s.CurrentMachine = CurrentMachine;
+    return s;
+}
+
+void TDncTerminal::SetEmbedded(bool on) {
+    link_->SetEmbedded(on);
+    if (on) link_->SetPortOpen(false);
+    singleSend_->SetVisible(on);
+}
+
+void TDncTerminal::LoadHubs() {
+    std::string machine = CurrentMachine;
+    for (int n = 1; n <= 4; ++n) {
+        std::string section = "HUB" + std::to_string(n);
+        if (GetPrivateProfileString(section, "PORT", "NA", MachinesIniPath) != "NA") {
+            MachComRec hub;
+            ZVXSetupDlg().LoadMachineSettings(section);
+            ZVXSetupDlg().MachineSettingsToRecord(hub, false);
+            link_->SetHubRecord(n, hub);
+        } else {
+            link_->SetHubRecord(n, UndefinedHubRecord());
+        }
+    }
+    CurrentMachine = machine;
+    SelectMachine(machine, false);
+}
+
+void TDncTerminal::SelectMachine(const std::string& name, bool open) {
+    MachComRec rec = link_->CurrentRecord();
+    if (!name.empty()) {
+        ZVXSetupDlg().LoadMachineSettings(name);
+        ZVXSetupDlg().MachineSettingsToRecord(rec, false);
+    }
+    DncSharedSettings s = SharedFromSettings();
+    s.CurrentMachine = name.empty() ? CurrentMachine : name;
+    link_->SetShared(s);
+    link_->SetCurrentRecord(rec);
+    if (open && link_->OpenDncPort(rec, false)) statusLine_->SetCaption(link_->PortStatus());
+}
+
+void TDncTerminal::FormShow() {
+    link_->SetBuffers(ComInSize, ComOutSize);
+    SetStat("Loading HUB Info ...");
+    LoadHubs();
+    const MachComRec& rec = link_->CurrentRecord();
+    if (rec.DeviceType == 4) statusLine_->SetCaption("Direct File Transfer");
+    SetStat(kReady);
+    bool remoteDevice = rec.DeviceType >= 1 && rec.DeviceType <= 3;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, msglab_, msgbox_})
+        c->SetVisible(remoteDevice);
+    start_->SetEnabled(remoteDevice);
+    done_->SetEnabled(remoteDevice);
+    shutdown_->SetVisible(false);
+    shutdown_->SetChecked(false);
+    if (remoteDevice) {
+        SetStat("Remote Mode ...");
+        SetCaption("REMOTE DNC MODE");
+    } else {
+        SetCaption(std::string(EditionName) + " -- DNC TERMINAL");
+    }
+    bool embedded = link_->Embedded();
+    singleSend_->SetVisible(embedded && rec.DeviceType != 4);
+    receive_->SetVisible(embedded && rec.DeviceType != 4);
+    if (!embedded && rec.DeviceType != 4) link_->OpenDncPort(rec, false);
+}
+
+void TDncTerminal::ShowTerminal() {
+    SetEmbedded(false);
+    FormShow();
+    Show();
+}
+
+void TDncTerminal::ClearStatus() { statusLine_->SetCaption("Status"); }
+
+void TDncTerminal::DeleteTempFiles() {
+    for (const std::string& f : {tempSend_, tempBody_, tempBody_ + ".XXX"})
+        if (!f.empty() && FileExists(f)) DeleteFile(f);
+}
+
+bool TDncTerminal::CloseQuery() {
+    if (proto_.InProgress()) return false;
+    if (remoteRunning_ && !CncRemoteMode) return false;
+    link_->SetPortOpen(false);
+    return true;
+}
+
+void TDncTerminal::SetTransferButtons(bool enabled) {
+    for (TButton* b : {singleSend_, receive_, sendSel_, receiveFile_}) b->SetEnabled(enabled);
+}
+
+// ---- send
+
+void TDncTerminal::SingleSendClick() {
+    if (link_->Busy()) return;
+    sendDlg_->SetFiles(tempSend_, tempBody_);
+    SetStat("Downloading To CNC ...");
+    sendDlg_->SetMachineRecord(link_->CurrentRecord());
+    if (!sendDlg_->SendCurrentFile()) {
+        SetStat(kReady);
+        return;
+    }
+    DelayTicks(DtrDelay, true);
+    meter_->SetPercent(0);
+    proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
+    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) SetTransferButtons(false);
+    else SetStat(kReady);
+}
+
+bool TDncTerminal::DirectFolder(const std::string& caption, const std::string& start, std::string& folder) {
+    folder = start;
+    if (link_->CurrentRecord().DftAsk == 1 || ZVXSetupDlg().Controls().CBDFTask) return SelectFolderDialog(caption, folder);
+    return true;
+}
+
+void TDncTerminal::SendSelect() {
+    if (link_->Busy()) return;
+    const MachComRec& rec = link_->CurrentRecord();
+    sendDlg_->SetFiles(tempSend_, tempBody_);
+    sendDlg_->SetMachineRecord(rec);
+    SetStat("Downloading To CNC ...");
+    sendDlg_->EnableEditorChoices(true);
+    if (sendDlg_->Execute() != mrOk) {
+        SetStat(kReady);
+        return;
+    }
+    std::vector<std::string> files = sendDlg_->ChosenFiles();
+    if (rec.DeviceType == 4) {
+        std::string dest;
+        if (DirectFolder("Select Folder for Uploading", ZVXSetupDlg().Controls().DirUPL, dest)) {
+            if (files.size() > 1) CopyFilesToFolder(files, dest, "DNC Direct File Transfer Send", *this);
+            else
+                CopySendFileToFolder(tempSend_, files.empty() ? sendHost_.ActiveFileName() : files.front(), dest, *this);
+        }
+        sendDlg_->ClearChosenFiles();
+        SetStat(kReady);
+        return;
+    }
+    meter_->SetPercent(0);
+    proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
+    if (files.size() > 1) {
+        SetTransferButtons(false);
+        link_->SendFiles(files);
+        sendDlg_->ClearChosenFiles();
+        SetTransferButtons(true);
+        SetStat(kReady);
+        return;
+    }
+    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) SetTransferButtons(false);
+    else SetStat(kReady);
+}
+
+// ---- remote requests
+
+void TDncTerminal::StartClick() {
+    const MachComRec& rec = link_->CurrentRecord();
+    if (remoteRunning_ || rec.DeviceType < 1 || rec.DeviceType > 3) return;
+    done_->SetEnabled(false);
+    start_->SetEnabled(false);
+    if (rec.DeviceType != 3) return;
+    done_->SetEnabled(true);
+    SetCaption("REMOTE DNC (CNC) MODE");
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    TRemoteSettings rs;
+    rs.Folders.Download = c.DirDNL;
+    rs.Folders.Upload = c.DirUPL;
+    rs.Folders.DefaultExt = c.Defext.empty() ? "TAP" : c.Defext;
+    rs.Folders.AllowOverwrite = rec.RemoteOverwrite == 1;
+    rs.CmtStart = c.CmtStart;
+    rs.CmtEnd = c.CmtEnd;
+    rs.Body.TapeCode = rec.TapeCode;
+    rs.Body.StripLfs = c.CBStripLfs;
+    rs.Body.StripBlanks = c.CBStripBlanks;
+    rs.Body.LineCommentChar = LineCommentChar;
+    rs.BodyFile = tempBody_;
+    remote_ = std::make_unique<TRemoteServer>(*link_, port_, *this);
+    remote_->SetSettings(rs);
+    remote_->TimeText = [] { return FormatDateTime("hh:nn:ss", Now()); };
+    remote_->OnMessage = [this](const std::string& line) {
+        std::vector<std::string> items = msgbox_->Items();
+        items.push_back(line);
+        msgbox_->SetItems(items);
+        msgbox_->SetItemIndex(static_cast<int>(items.size()) - 1);
+    };
+    link_->SetEmbedded(false);
+    remote_->Start();
+    remoteRunning_ = remote_->Running();
+    SetTransferButtons(false);
+    while (remoteRunning_) {
+        DelayTicks(1, true);
+        remote_->Poll();
+        if (shutdown_->Checked()) remoteRunning_ = false;
+    }
+    remote_->Stop();
+    remote_.reset();
+    done_->SetEnabled(true);
+    start_->SetEnabled(true);
+    SetTransferButtons(true);
+    SetStat(kReady);
+}
+
+void TDncTerminal::DoneClick() {
+    remoteRunning_ = false;
+    shutdown_->SetChecked(true);
+    Hide();
+}
+
+std::vector<std::string> TDncTerminal::Messages() const { return msgbox_->Items(); }
+
+// ---- receive
+
+std::string TDncTerminal::ChooseReceiveFile() {
+    const TSetupControls& c = ZVXSetupDlg().Controls();
+    for (;;) {
+        std::string folder = (FirstReceiveFolderUse || c.CBForceUpload) ? c.DirUPL : std::string();
+        FirstReceiveFolderUse = false;
+        std::string file;
+        if (!SaveFileDialog("Save As", folder, TapeFileFilter(c.Defext), c.Defext, "", file)) return "";
+        if (!FileExists(file)) return file;
+        int a = MessageDlg("Do you really want to overwrite " + file + "?", MsgDlgType::mtConfirmation, mbYesNoCancel);
+        if (a == mrCancel) return "";
+        if (a == mrYes) {
+            LogActivity("DNC Receive Overwrite File [" + file + "]");
+            return file;
+        }
+    }
+}
+
+void TDncTerminal::ReceiveClick(int tag) {
+    if (link_->Busy()) return;
+    const MachComRec& rec = link_->CurrentRecord();
+    meter_->SetVisible(false);
+    SetStat("Receiving 0 Bytes");
+    if (tag == 1 && rec.DeviceType == 4) {
+        const TSetupControls& c = ZVXSetupDlg().Controls();
+        std::string folder = (FirstReceiveFolderUse || c.CBForceUpload) ? c.DirUPL : std::string();
+        FirstReceiveFolderUse = false;
+        std::vector<std::string> files;
+        std::string dest;
+        if (OpenFilesDialog("Open", folder, TapeFileFilter(c.Defext), c.Defext, true, files) && !files.empty() &&
+            DirectFolder("Select Folder for Downloading", c.DirDNL, dest))
+            CopyFilesToFolder(files, dest, "DNC Direct File Transfer Receive", *this);
+        meter_->SetVisible(true);
+        SetStat(kReady);
+        return;
+    }
+    std::string target = tag == 1 ? tempSend_ : ChooseReceiveFile();
+    if (target.empty()) {
+        meter_->SetVisible(true);
+        SetStat(kReady);
+        return;
+    }
+    proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
+    receiveTag_ = tag;
+    if (!link_->StartReceive(target)) {
+        receiveTag_ = -1;
+        meter_->SetVisible(true);
+        SetStat(kReady);
+        return;
+    }
+    SetTransferButtons(false);
+}
+
+void TDncTerminal::CancelClick() {
+    link_->Cancel();
+    SetStat(kReady);
+    SetTransferButtons(true);
+}
+
+void TDncTerminal::Finished(int code, bool receive, const std::string& target) {
+    meter_->SetPercent(0);
+    meter_->SetVisible(true);
+    int tag = receiveTag_;
+    receiveTag_ = -1;
+    SetTransferButtons(true);
+    if (!receive || tag != 1 || !OnProgramReceived) return;
+    if (code == 0) {
+        OnProgramReceived(target, true);
+    } else if (!link_->PartialText().empty()) {
+        // What arrived is shown in a window that says it is incomplete.
+        std::string partial = tempBody_ + ".XXX";
+        if (WriteFileAtomic(partial, link_->PartialText())) OnProgramReceived(partial, false);
+    }
+}
+
+}  // namespace nv

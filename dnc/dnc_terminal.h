@@ -1,0 +1,147 @@
+#pragma once
+// The DNC terminal window: one machine control on one serial port (through
+// a hub where the machine's record names one). "Send", "Send Select",
+// "Receive", "Receive to File" and "Cancel", the status line with the
+// port's settings, the state field, the transfer meter, the protocol
+// status window and the progress lines on its screen. One instance serves
+// the main window's DNC command; each editor window embeds its own on its
+// "DNC" page.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "comm/forms/sio_protocol_status.h"
+#include "comm/sio_port.h"
+#include "comm/sio_protocol_component.h"
+#include "dnc/core/dnc_link.h"
+#include "dnc/core/remote_server.h"
+#include "dnc/send_dlg.h"
+#include "dnc/xon_wait_form.h"
+#include "platform/gui/component.h"
+
+namespace nv {
+
+namespace platform {
+class TButton;
+class TCheckBox;
+class TEdit;
+class TListBox;
+class TMemo;
+class TPanel;
+class TStaticText;
+}  // namespace platform
+class TUiMeter;
+
+class TDncTerminal : public platform::TForm, public DncHost {
+public:
+    TDncTerminal(platform::TComponent* owner, TSendDlgHost& sendHost);
+    ~TDncTerminal() override;
+
+    // The main window's DNC command: the terminal of the current machine,
+    // its port opened.
+    void ShowTerminal();
+    // An embedded terminal closes its port between transfers and offers
+    // "Send" (the window's own program) and "Receive" (into a new window).
+    void SetEmbedded(bool on);
+    bool Embedded() const { return link_->Embedded(); }
+    // Loads the hubs and the current machine, and for the main window's
+    // terminal opens the port.
+    void FormShow();
+    void SelectMachine(const std::string& name, bool open);
+    void ClearStatus();
+    void DeleteTempFiles();
+    // The port closed, so that the window can go.
+    bool CloseQuery();
+
+    // The buttons.
+    void SingleSendClick();
+    void SendSelect();
+    // tag 1: "Receive" (the program opens in a new editor window);
+    // tag 0: "Receive to File".
+    void ReceiveClick(int tag);
+    void CancelClick();
+    void SetTransferButtons(bool enabled);
+    // "&Start" of a remote machine (device type 3): serves the machine's
+    // requests until "&Done"; returns when remote mode ends.
+    void StartClick();
+    void DoneClick();
+    bool RemoteRunning() const { return remoteRunning_; }
+    TRemoteServer* RemoteServer() { return remote_.get(); }
+    // The remote messages' list.
+    std::vector<std::string> Messages() const;
+
+    // A received program (complete), or the text of a receive that failed
+    // (incomplete), for a new editor window; the file is the terminal's.
+    std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+
+    // DncHost.
+    void ShowError(const std::string& text) override;
+    void ShowInfo(const std::string& text) override;
+    void LogActivity(const std::string& text) override;
+    void Verbose(const std::string& text) override;
+    void Status(const std::string& text) override;
+    bool StopWaiting() override;
+    void ShowLine(const std::string& text) override;
+    bool Confirm(const std::string& question) override;
+    void ShowWaiting(const std::string& text) override;
+    void HideWaiting() override;
+    void TransferProgress(int percent, int64_t bytes) override;
+
+    // For the editor window and tests.
+    DncLink& Link() { return *link_; }
+    TSioComPort& Port() { return port_; }
+    TSioProtocol& Protocol() { return proto_; }
+    TSioProtocolStatus& ProtocolStatus() { return status_; }
+    TXonWaitForm& WaitForm() { return xonwait_; }
+    TSendDlg& SendDialog() { return *sendDlg_; }
+    const std::string& TempSendFile() const { return tempSend_; }
+    const std::string& TempBodyFile() const { return tempBody_; }
+    std::string StatText() const;
+    std::string StatusLineText() const;
+    std::string ScreenText() const;
+    int MeterPercent() const;
+    bool MeterVisible() const;
+    platform::TButton& SendButton() { return *singleSend_; }
+    platform::TButton& SendSelectButton() { return *sendSel_; }
+    platform::TButton& ReceiveButton() { return *receive_; }
+    platform::TButton& ReceiveFileButton() { return *receiveFile_; }
+    platform::TButton& CancelButton() { return *cancel_; }
+    platform::TButton& StartButton() { return *start_; }
+    platform::TButton& DoneButton() { return *done_; }
+    void SetVerboseMode(bool on) { verbose_ = on; }
+
+private:
+    platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
+    void Finished(int code, bool receive, const std::string& target);
+    void SetStat(const std::string& text);
+    DncSharedSettings SharedFromSettings() const;
+    void LoadHubs();
+    // The folder of a direct-transfer copy: asked when the setup says so.
+    bool DirectFolder(const std::string& caption, const std::string& start, std::string& folder);
+    std::string ChooseReceiveFile();
+
+    TSendDlgHost& sendHost_;
+    TSioComPort port_;
+    TSioProtocol proto_;
+    TSioProtocolStatus status_;
+    TXonWaitForm xonwait_;
+    std::unique_ptr<DncLink> link_;
+    TSendDlg* sendDlg_;
+    std::string tempSend_, tempBody_;
+    int receiveTag_ = -1;
+    std::unique_ptr<TRemoteServer> remote_;
+    bool remoteRunning_ = false;
+    bool verbose_ = false;
+
+    platform::TStaticText* statusLine_;
+    platform::TEdit* stat_;
+    TUiMeter* meter_;
+    platform::TMemo* screen_;
+    platform::TListBox* msgbox_;
+    platform::TStaticText* msglab_;
+    platform::TButton *singleSend_, *sendSel_, *receive_, *receiveFile_, *cancel_;
+    platform::TButton *start_, *done_, *help_;
+    platform::TCheckBox* shutdown_;
+};
+
+}  // namespace nv

@@ -1,0 +1,310 @@
+// Remote requests: the checks a request passes before it touches a file
+// (tables over real folders), and the server on a real pseudo-terminal with
+// the test as the machine control, hostile requests included.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "../../comm/fake_port.h"
+#include "../../platform/serial/socat_pty_pair.h"
+#include "comm/sio_util.h"
+#include "dnc/core/dnc_link.h"
+#include "dnc/core/remote_requests.h"
+#include "dnc/core/remote_server.h"
+#include "dnc/core/send_file.h"
+#include "line_reader.h"
+#include "platform/base/files.h"
+#include "platform/serial/serial_device.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::TempDir;
+using test::UiScope;
+
+TEST(RemoteRequests, NamesMasksAndSubfoldersFromTheLine) {
+    struct {
+        const char* text;
+        bool name, mask;
+    } names[] = {
+        {"PART1", true, true},      {"part-1_a.tap", true, true}, {"*.TAP", false, true},
+        {"P?RT1.*", false, true},   {"../x", false, false},       {"..", false, false},
+        {".hidden", false, false},  {"/etc/hosts", false, false}, {"C:PART", false, false},
+        {"A\\B", false, false},     {"", false, false},           {"A B", false, false},
+        {"A\x01", false, false},    {"\xE9T\xE9", false, false},
+    };
+    for (auto& n : names) {
+        EXPECT_EQ(IsSafeRequestName(n.text), n.name) << n.text;
+        EXPECT_EQ(IsSafeRequestMask(n.text), n.mask) << n.text;
+    }
+    EXPECT_TRUE(IsSafeRequestName(std::string(64, 'A')));
+    EXPECT_FALSE(IsSafeRequestName(std::string(65, 'A')));
+
+    struct {
+        const char* arg;
+        bool ok;
+        const char* rel;
+    } paths[] = {{"JOBS", true, "JOBS"},     {"JOBS\\", true, "JOBS"},   {"JOBS/A1/", true, "JOBS/A1"},
+                 {"D:\\JOBS\\", false, ""}, {"/etc", false, ""},        {"../x", false, ""},
+                 {"JOBS/../..", false, ""}, {"\\\\server\\s", false, ""}, {"", false, ""}};
+    for (auto& p : paths) {
+        std::string rel;
+        EXPECT_EQ(ParseRequestSubfolder(p.arg, rel), p.ok) << p.arg;
+        EXPECT_EQ(rel, p.rel) << p.arg;
+    }
+    EXPECT_TRUE(MatchesRequestMask("part1.tap", "*.TAP"));
+    EXPECT_TRUE(MatchesRequestMask("P1.NC", "P?.*"));
+    EXPECT_FALSE(MatchesRequestMask("P1.NC", "*.TAP"));
+    EXPECT_FALSE(MatchesRequestMask(std::string(60, 'A'), std::string(30, '*') + "B"));
+}
+
+struct Folders : ::testing::Test {
+    Folders() {
+        platform::ForceDirectories(dir.File("dl/JOBS"));
+        platform::ForceDirectories(dir.File("up"));
+        platform::ForceDirectories(dir.File("outside"));
+        test::WriteFile(dir.File("dl/PART1.TAP"), "G01\r\n");
+        test::WriteFile(dir.File("dl/JOBS/A.TAP"), "A\r\n");
+        test::WriteFile(dir.File("outside/SECRET.TAP"), "SECRET");
+        test::WriteFile(dir.File("up/OLD.TAP"), "OLD");
+        (void)::symlink(dir.File("outside/SECRET.TAP").c_str(), dir.File("dl/LINK.TAP").c_str());
+        (void)::symlink(dir.File("outside").c_str(), dir.File("dl/OUT").c_str());
+        (void)::symlink(dir.File("outside/NEW.TAP").c_str(), dir.File("up/TRAP.TAP").c_str());
+        f.Download = dir.File("dl");
+        f.Upload = dir.File("up");
+    }
+    TempDir dir;
+    TRemoteFolders f;
+};
+
+TEST_F(Folders, ARequestResolvesOnlyInsideTheMachinesFolders) {
+    struct {
+        TRemoteKind kind;
+        const char* sub;
+        const char* arg;
+        const char* path;  // "" = refused
+    } cases[] = {
+        {TRemoteKind::Send, "", "PART1", "dl/PART1.TAP"},
+        {TRemoteKind::Send, "JOBS", "A", "dl/JOBS/A.TAP"},
+        {TRemoteKind::Send, "", "NONE", ""},
+        {TRemoteKind::Send, "", "../../etc/passwd", ""},
+        {TRemoteKind::Send, "", "/etc/hosts", ""},
+        {TRemoteKind::Send, "", "LINK", ""},        // a link out of the folder
+        {TRemoteKind::Send, "OUT", "SECRET", ""},   // a folder link out of it
+        {TRemoteKind::Send, "JOBS", "PART1", ""},   // the path request holds for this request
+        {TRemoteKind::Receive, "", "NEW", "up/NEW.TAP"},
+        {TRemoteKind::Receive, "", "..\\x", ""},
+        {TRemoteKind::Receive, "", "OLD", ""},      // exists, no overwrite allowed
+        {TRemoteKind::Receive, "", "TRAP", ""},     // a link as the target
+        {TRemoteKind::Directory, "", "*.TAP", "dl"},
+        {TRemoteKind::Directory, "", "/*", ""},
+    };
+    for (auto& c : cases) {
+        TResolvedRequest r = ResolveRemoteRequest(c.kind, f, c.sub, c.arg);
+        SCOPED_TRACE(c.arg);
+        EXPECT_EQ(r.Ok, *c.path != 0) << r.Refusal;
+        if (*c.path) EXPECT_EQ(r.Path, platform::ResolvedPath(dir.Path()) + "/" + c.path);
+        else EXPECT_FALSE(r.Refusal.empty());
+    }
+    f.AllowOverwrite = true;
+    EXPECT_TRUE(ResolveRemoteRequest(TRemoteKind::Receive, f, "", "OLD").Ok);
+    EXPECT_FALSE(ResolveRemoteRequest(TRemoteKind::Receive, f, "", "TRAP").Ok);
+}
+
+TEST_F(Folders, TheListingShowsTheFolderPlainFilesExactly) {
+    EXPECT_EQ(DirectoryListing(dir.File("up"), "*.NC", "(", ")"),
+              "\r\n%\r\nO7000\r\n(No Files Found?)\r\nM30\r\n%\r\n");
+    test::WriteFile(dir.File("dl/PART2.TAP"), std::string(1234, 'G'));
+    EXPECT_EQ(DirectoryListing(platform::ResolvedPath(dir.File("dl")), "*.TAP", "(", ")"),
+              "\r\n%\r\nO7000\r\n(PART1.TAP   5 Chrs)\r\n(PART2.TAP   1234 Chrs)\r\nM30\r\n%\r\n");
+}
+
+// ---- the server on a line
+
+struct Host : DncHost {
+    std::vector<std::string> errors, log;
+    std::string screen;
+    void ShowError(const std::string& t) override { errors.push_back(t); }
+    void ShowInfo(const std::string&) override {}
+    void LogActivity(const std::string& t) override { log.push_back(t); }
+    void ShowLine(const std::string& t) override { screen += t; }
+};
+
+class RemoteLine : public Folders {
+protected:
+    void SetUp() override {
+        pair = std::make_unique<test::SocatPtyPair>(dir.Path());
+        ASSERT_TRUE(pair->Ready());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
+        platform::SetSerialCommonFolder(dir.Path());
+        machine = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(machine, 0);
+        link = std::make_unique<DncLink>(host, port, proto);
+        DncSharedSettings s;
+        s.CurrentMachine = "MILL";
+        s.DncAlert = false;
+        link->SetShared(s);
+        link->SetEmbedded(false);
+        rec.Port = 4;
+        rec.Baud = 10;
+        rec.DataBits = 4;
+        rec.Parity = 0;
+        rec.StopBits = 0;
+        rec.XonXoff = 1;
+        rec.TapeCode = 0;
+        rec.EofTimeout = 1;
+        rec.RemoteSendDelay = rec.RemoteRecvDelay = rec.RemoteDirDelay = 0;
+        rec.SendInit.clear();
+        link->SetCurrentRecord(rec);
+        server = std::make_unique<TRemoteServer>(*link, port, host);
+        TRemoteSettings rs;
+        rs.Folders = f;
+        rs.Body.TapeCode = 0;
+        rs.BodyFile = dir.File("body.tmp");
+        server->SetSettings(rs);
+        server->TimeText = [] { return std::string("10:42:07"); };
+        server->OnMessage = [this](const std::string& m) { messages.push_back(m); };
+        server->Start();
+        ASSERT_TRUE(server->Running());
+        reader.Start(machine);
+    }
+    void TearDown() override {
+        reader.Stop();
+        server.reset();
+        if (proto.InProgress()) proto.CancelProtocol();
+        ui.ui.RunUntil([&] { return !proto.InProgress(); }, 5000);
+        port.SetOpen(false);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ::close(machine);
+        platform::SetSerialCommonFolder("");
+    }
+    void Punch(const std::string& s) { ASSERT_EQ(::write(machine, s.data(), s.size()), ssize_t(s.size())); }
+    // Serves requests until the machine has read n bytes (or the time is up).
+    std::string Answer(size_t n, int ms = 10000) {
+        std::string got;
+        ui.ui.RunUntil([&] {
+            server->Poll();
+            got += reader.Take();
+            return got.size() >= n && !link->Busy();
+        }, ms);
+        return got;
+    }
+    void Serve(int ms) {
+        ui.ui.RunUntil([&] {
+            server->Poll();
+            return false;
+        }, ms);
+    }
+
+    UiScope ui;
+    std::unique_ptr<test::SocatPtyPair> pair;
+    int machine = -1;
+    test::LineReader reader;
+    TSioComPort port;
+    TSioProtocol proto;
+    Host host;
+    std::unique_ptr<DncLink> link;
+    std::unique_ptr<TRemoteServer> server;
+    MachComRec rec = DefaultMachComRec();
+    std::vector<std::string> messages;
+};
+
+TEST_F(RemoteLine, SendListAndMessageRequestsAreServed) {
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    std::string tape = ConvertSendBody("G01\r\n", o).Body;
+    Punch("(SND PART1)");
+    EXPECT_EQ(Answer(tape.size()), tape);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.back(),
+              "Remote Command \"Send\", Machine [MILL],File [" + platform::ResolvedPath(dir.File("dl")) + "/PART1.TAP]");
+
+    const std::string listing = "\r\n%\r\nO7000\r\n(PART1.TAP   5 Chrs)\r\nM30\r\n%\r\n";
+    Punch("(DIR *.TAP)");
+    EXPECT_EQ(Answer(listing.size()), listing);
+    // A path request holds for the next request only.
+    Punch("(PTH JOBS\\)");
+    Serve(200);
+    Punch("(DIR *.TAP)");
+    EXPECT_EQ(Answer(40), "\r\n%\r\nO7000\r\n(A.TAP   3 Chrs)\r\nM30\r\n%\r\n");
+    Punch("(DIR *.TAP)");
+    EXPECT_EQ(Answer(listing.size()), listing);
+
+    Punch("(MSG TOOL BROKEN)");
+    Serve(300);
+    EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: TOOL BROKEN"});
+}
+
+TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    // The machine punches its program a moment after its request.
+    Punch("(RCV NEW)");
+    std::string tape = std::string(5, '\0') + ConvertSendBody("%\r\nN10 G01 X1.\r\n%\r\n", o).Body;
+    std::thread punch([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        (void)::write(machine, tape.data(), tape.size());
+    });
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        return !link->Busy() && platform::FileExists(dir.File("up/NEW.TAP"));
+    }, 10000);
+    punch.join();
+    std::string got = test::ReadFile(dir.File("up/NEW.TAP"));
+    got.erase(0, got.find('%'));
+    EXPECT_EQ(got, "%\r\nN10 G01 X1.\r\n%\r\n");
+    for (const std::string& n : platform::ListDirectory(dir.File("up")))
+        EXPECT_EQ(n.find(".part"), std::string::npos) << n;
+    // The existing program is kept: overwriting is not allowed.
+    Punch("(RCV OLD)");
+    EXPECT_EQ(Answer(30), "(REQUEST REFUSED: FILE EXISTS)\r\n");
+    EXPECT_EQ(test::ReadFile(dir.File("up/OLD.TAP")), "OLD");
+}
+
+TEST_F(RemoteLine, HostileRequestsAreRefusedAndLoggedAndTheServerGoesOn) {
+    const char* hostile[] = {"(SND ../../etc/passwd)", "(SND /etc/hosts)", "(PTH /etc)", "(RCV ..\\x)",
+                             "(DIR /*)", "(SND PA\x01RT)", "(SND LINK)", "(SND OUT/SECRET)"};
+    for (const char* h : hostile) {
+        SCOPED_TRACE(h);
+        int before = server->Refused();
+        Punch(h);
+        std::string got = Answer(20, 3000);
+        EXPECT_EQ(got.rfind("(REQUEST REFUSED: ", 0), 0u) << got;
+        EXPECT_EQ(server->Refused(), before + 1);
+        ASSERT_FALSE(host.log.empty());
+        EXPECT_EQ(host.log.back().rfind("Remote Request Refused, Machine [MILL]", 0), 0u) << host.log.back();
+    }
+    EXPECT_EQ(platform::ListDirectory(dir.File("outside")).size(), 1u);  // nothing written out there
+    Punch("(MSG BEFORE)");
+    Serve(500);
+    ASSERT_EQ(messages.size(), 1u) << host.screen;
+
+    // A burst: the queue stays bounded and the server answers afterwards.
+    // A thousand back to back (10 KB). Bursts of some thousands more stop
+    // the port's packets from recognising anything further: see the note
+    // of this work.
+    const int kBurst = 1000;
+    std::string burst;
+    for (int i = 0; i < kBurst; ++i) burst += "(SND ../x)";
+    size_t done = 0;
+    while (done < burst.size()) {
+        ssize_t n = ::write(machine, burst.data() + done, burst.size() - done);
+        if (n > 0) done += size_t(n);
+        EXPECT_LE(server->Queued(), TRemoteServer::kMaxQueued);
+        ui.ui.RunUntil([] { return false; }, 2);
+    }
+    Serve(3000);
+    while (server->Queued() > 0) Serve(200);
+    reader.Take();
+    Punch("(MSG STILL THERE)");
+    Serve(500);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "10:42:07: STILL THERE");
+    EXPECT_GT(server->Dropped(), 0);  // more than the queue holds arrived at once
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,447 @@
+// The DNC forms offscreen through their own controls: the send dialog's
+// modes, and the editor window's DNC page and the main window's terminal
+// over a socat pseudo-terminal pair (the test holds the machine's end).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+#include "comm/sio_util.h"
+#include "core/workbench_env.h"
+#include "dnc/core/line_reader.h"
+#include "dnc/dnc_commands.h"
+#include "dnc/dnc_server_dlg.h"
+#include "dnc/dnc_terminal.h"
+#include "dnc/send_dlg.h"
+#include "machine/core/setup_store.h"
+#include "controls/misc/bound_dialog.h"
+#include "main_form_driving.h"
+#include "platform/base/files.h"
+#include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
+#include "platform/gui/button.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/static_text.h"
+#include "platform/serial/serial_device.h"
+#include "platform/serial/socat_pty_pair.h"
+#include "shell/core/pword.h"
+#include "shell/core/shared_vars.h"
+#include "shell/main_form.h"
+#include "shell/mdi_child.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct FakeEditorHost : TSendDlgHost {
+    std::string text = "%\r\nO1 (TOOL LIST)\r\nG01 X1.\r\n%\r\n";
+    bool hasSelection = false;
+    int cleanups = 0;
+    std::vector<std::string> log;
+    std::string ActiveFileName() override { return "/nc/PART.NC"; }
+    bool ExtractEditorText(int mode, std::string& name, const std::string& file) override {
+        if (mode == 2 && !hasSelection) return false;
+        name = "/nc/PART.NC";
+        return platform::WriteFileAtomic(file, mode == 5 ? text.substr(text.find("G01")) : text);
+    }
+    void RunFileCleanup() override { ++cleanups; }
+    void LogActivity(const std::string& t) override { log.push_back(t); }
+};
+
+struct SendDlgTest : ::testing::Test {
+    SendDlgTest() {
+        App();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        dlg = std::make_unique<TSendDlg>(nullptr, host);
+        dlg->SetFiles(dir.File("send.tmp"), dir.File("body.tmp"));
+        rec.TapeCode = 2;
+        rec.LeaderLength = 0;
+        rec.SendStart = "%/013/010";
+        rec.SendEnd = "";
+        dlg->SetMachineRecord(rec);
+    }
+    ~SendDlgTest() override {
+        platform::TForm::SetModalHookForTesting(nullptr);
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+        ZVXSetupDlg().Edit().CBRunFclean = false;
+    }
+    std::string Sent() { return test::ReadFile(dir.File("send.tmp")); }
+
+    test::TempDir dir;
+    FakeEditorHost host;
+    MachComRec rec = DefaultMachComRec();
+    std::unique_ptr<TSendDlg> dlg;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(SendDlgTest, EachChoiceBuildsItsSendFileThroughTheDialog) {
+    struct {
+        std::function<void(TSendDlg&)> choose;
+        std::string sent;
+        int result;
+    } cases[] = {
+        {[](TSendDlg& d) { d.EditorFileChoice().Click(); }, "%\r\n%\r\nO1 (TOOL LIST)\r\nG01 X1.\r\n%\r\n", platform::mrOk},
+        {[](TSendDlg& d) { d.ToEndChoice().Click(); }, "%\r\nG01 X1.\r\n%\r\n", platform::mrOk},
+        // No selection in the editor: nothing is built.
+        {[](TSendDlg& d) { d.SelectionChoice().Click(); }, "", platform::mrCancel},
+    };
+    for (auto& c : cases) {
+        test::WriteFile(dir.File("send.tmp"), "");
+        std::string label;
+        platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+            auto& d = dynamic_cast<TSendDlg&>(f);
+            label = d.EditorFileLabel().Caption();
+            c.choose(d);
+            d.OkButton().Click();
+        });
+        EXPECT_EQ(dlg->Execute(), c.result);
+        EXPECT_EQ(label, "/nc/PART.NC");
+        EXPECT_EQ(Sent(), c.sent);
+    }
+    EXPECT_EQ(dlg->SourceName(), "/nc/PART.NC");
+
+    // The clean-up runs, silently, before the editor's program is built.
+    ZVXSetupDlg().Edit().CBRunFclean = true;
+    EXPECT_TRUE(dlg->SendCurrentFile());
+    EXPECT_EQ(host.cleanups, 1);
+}
+
+TEST_F(SendDlgTest, DiskFilesOneConvertedOrSeveralLeftToTheTerminal) {
+    test::WriteFile(dir.File("A.NC"), "G1\nG2\n");
+    test::WriteFile(dir.File("B.NC"), "G3\n");
+    std::vector<std::vector<std::string>> answers = {{dir.File("A.NC")}, {dir.File("A.NC"), dir.File("B.NC")}};
+    size_t next = 0;
+    platform::DialogAnswers a;
+    a.openFiles = [&](std::vector<std::string>& files) {
+        files = answers[next++];
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(a);
+    EXPECT_TRUE(dlg->BuildSendFile(3));
+    EXPECT_EQ(Sent(), "%\r\nG1\r\nG2\r\n");
+    EXPECT_EQ(dlg->SourceName(), dir.File("A.NC"));
+    EXPECT_TRUE(dlg->BuildSendFile(3));
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(dlg->ChosenFiles().size(), 2u);
+
+    // A named file goes out as stored; its converted body is kept beside.
+    rec.TapeCode = 1;
+    dlg->SetMachineRecord(rec);
+    EXPECT_TRUE(dlg->BuildSendFile(4, dir.File("A.NC")));
+    EXPECT_EQ(Sent(), "%\r\nG1\nG2\n");
+    EXPECT_EQ(test::ReadFile(dir.File("body.tmp")), "G\xB1\x8D\x0AG\xB2\x8D\x0A");
+}
+
+TEST_F(SendDlgTest, ACharacterWithoutATapeCodeStopsTheSendAndSaysWhere) {
+    host.text = "G01 X1.\r\nG01 <Y2.\r\n";
+    rec.TapeCode = 0;
+    dlg->SetMachineRecord(rec);
+    test::WriteFile(dir.File("send.tmp"), "OLD");
+    EXPECT_FALSE(dlg->BuildSendFile(1));
+    EXPECT_EQ(Sent(), "OLD");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("on line 2"), std::string::npos) << boxes[0];
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0].rfind("DNC Send Refused [/nc/PART.NC]", 0), 0u);
+}
+
+// ---- the windows over a line
+
+std::string Program() {
+    std::string s = "%\r\nO1000\r\n";
+    for (int i = 1; i <= 200; ++i) s += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".5 F200\r\n";
+    return s + "M30\r\n%\r\n";
+}
+
+struct DncWindows : ::testing::Test {
+    DncWindows() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        pair = std::make_unique<test::SocatPtyPair>(dir.Path());
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
+        platform::SetSerialCommonFolder(dir.Path());
+        hold = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        holdA = ::open(pair->A().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        test::WriteFile(MachinesIniPath,
+                        "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
+                        "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
+                        "TCODE=0\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\n");
+        CurrentMachine = "MILL";
+        DtrDelay = 1;
+        DncAlert = true;
+        form = std::make_unique<TMainForm>();
+    }
+    ~DncWindows() override {
+        StopReader();
+        form.reset();
+        platform::SetMessageHandler({});
+        platform::SetDialogAnswersForTesting({});
+        platform::TForm::SetModalHookForTesting(nullptr);
+        if (hold >= 0) ::close(hold);
+        if (holdA >= 0) ::close(holdA);
+        platform::SetSerialCommonFolder("");
+        env.reset();
+    }
+    void StartReader() { reader.Start(hold); }
+    void StopReader() { reader.Stop(); }
+    std::string Captured() { return reader.Captured(); }
+    // Runs the message loop until done or the time is up.
+    bool RunUntil(const std::function<bool()>& done, int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            App().ProcessMessages();
+            DelayMs(2);
+        }
+        return true;
+    }
+    std::string Tape(const std::string& text) {
+        SendBodyOptions o;
+        o.TapeCode = 0;
+        return ConvertSendBody(text, o).Body;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<test::SocatPtyPair> pair;
+    std::unique_ptr<TMainForm> form;
+    int hold = -1, holdA = -1;
+    test::LineReader reader;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWindow) {
+    ASSERT_TRUE(pair->Ready());
+    std::string prog = Program();
+    test::OpenProgram(*form, *env, prog);
+    DncAlert = true;  // read from the main settings at the start
+    TWorkbench& bench = form->Workbench();
+    auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    child->SetMode(2);
+    ASSERT_TRUE(child->HasTerminal());
+    TDncTerminal& term = child->Terminal();
+    EXPECT_TRUE(term.SendButton().ControlVisible());
+    EXPECT_TRUE(term.ReceiveButton().ControlVisible());
+    EXPECT_FALSE(term.Port().Open());  // an embedded terminal opens its port for a transfer
+
+    // Send: the program, EIA-encoded, goes out; the port closes after it.
+    StartReader();
+    term.SendButton().Click();
+    EXPECT_FALSE(term.SendButton().Enabled());
+    std::string expect = AssembleSendFile(term.Link().CurrentRecord(), Tape(prog));
+    ASSERT_TRUE(RunUntil([&] { return !term.Link().Busy() && Captured().size() >= expect.size(); }, 30000));
+    StopReader();
+    EXPECT_TRUE(Captured() == expect) << Captured().size() << " of " << expect.size() << " " << int(uint8_t(Captured()[0])) << " " << int(uint8_t(Captured().back())) << " " << int(uint8_t(expect[0]));
+    EXPECT_TRUE(term.SendButton().Enabled());
+    EXPECT_EQ(term.StatText(), "Ready, On Line");
+    EXPECT_FALSE(term.Port().Open());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Down/Up Load Successful");
+
+    // Receive: the machine's tape opens in a new, unsaved window.
+    size_t windows = bench.Windows().size();
+    term.ReceiveButton().Click();
+    ASSERT_TRUE(term.Link().Busy());
+    std::string tape = std::string(10, '\0') + Tape(prog);
+    ASSERT_EQ(::write(hold, tape.data(), tape.size()), ssize_t(tape.size()));
+    ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 1; }, 20000));
+    TEditorWindowModel* got = bench.ActiveWindow();
+    ASSERT_NE(got, child);
+    EXPECT_EQ(got->Caption().rfind("NONAME", 0), 0u);
+    EXPECT_TRUE(got->Editor().Modified());
+    std::string text;
+    for (int p = 1; p <= got->Editor().ParaCount(); ++p)
+        text += (p > 1 ? "\r\n" : "") + std::string(got->Editor().ParaList().ParaText(p));
+    text.erase(0, text.find('%'));  // the leader's blank tape
+    EXPECT_TRUE(text == prog) << text.substr(0, 40);
+
+    // A receive cut off by Cancel: what came is shown, marked incomplete.
+    child->BringToFront();
+    bench.SetActiveWindow(child);
+    term.ReceiveButton().Click();
+    // More than the protocol's first block, so that some of it is on disk.
+    std::string part = Tape(prog.substr(0, 600) + "\r\n");
+    part.resize(part.size() - 1);
+    ASSERT_EQ(::write(hold, part.data(), part.size()), ssize_t(part.size()));
+    RunUntil([] { return false; }, 300);
+    term.CancelButton().Click();
+    ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
+        << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();
+    TEditorWindowModel* partial = bench.ActiveWindow();
+    EXPECT_NE(partial->Caption().find("(INCOMPLETE RECEIVE)"), std::string::npos) << partial->Caption();
+    EXPECT_TRUE(partial->Editor().Modified());
+    ASSERT_GE(partial->Editor().ParaCount(), 3);
+    EXPECT_EQ(std::string(partial->Editor().ParaList().ParaText(2)), "O1000");
+    EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
+}
+
+TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
+    ASSERT_TRUE(pair->Ready());
+    ASSERT_TRUE(form->Start({}));
+    App().ProcessMessages();
+    ASSERT_TRUE(form->Run("dnc.go"));
+    TDncTerminal* term = MainDncTerminal();
+    ASSERT_NE(term, nullptr);
+    EXPECT_TRUE(term->Visible());
+    EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
+    EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
+    EXPECT_FALSE(term->SendButton().ControlVisible());
+
+    // Send Select with two disk files: each goes out as stored, the last chosen first.
+    test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
+    test::WriteFile(dir.File("B.NC"), "%\r\nO2\r\n%\r\n");
+    platform::DialogAnswers a;
+    a.openFiles = [&](std::vector<std::string>& files) {
+        files = {dir.File("A.NC"), dir.File("B.NC")};
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(a);
+    platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
+        auto& d = dynamic_cast<TSendDlg&>(f);
+        d.DiskFileChoice().Click();
+        d.OkButton().Click();
+    });
+    StartReader();
+    term->SendSelectButton().Click();
+    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 20; }, 20000))
+        << term->ScreenText() << "|" << (boxes.empty() ? "" : boxes.back()) << "|" << term->StatText() << "|" << Captured().size();
+    StopReader();
+    EXPECT_EQ(Captured(), "%\r\nO2\r\n%\r\n%\r\nO1\r\n%\r\n");
+    EXPECT_NE(term->ScreenText().find("Done with: " + dir.File("A.NC")), std::string::npos);
+    EXPECT_TRUE(term->SendSelectButton().Enabled());
+
+    // The XON wait shows its window and ends on the machine's XON.
+    std::thread peer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        (void)::write(hold, "\x11", 1);
+    });
+    std::string shown;
+    bool visible = false;
+    EXPECT_TRUE(term->Link().WaitForXon());
+    peer.join();
+    shown = term->WaitForm().Text();
+    visible = term->WaitForm().Visible();
+    EXPECT_EQ(shown, "Waiting for MILL to send an XON ...");
+    EXPECT_FALSE(visible);
+    EXPECT_TRUE(term->CloseQuery());
+    term->Hide();
+}
+
+TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
+    ASSERT_TRUE(pair->Ready());
+    ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));
+    test::WriteFile(dir.File("dl/PART1.TAP"), "G01 X1.\r\n");
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
+                    "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
+                    "TCODE=2\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\nDTYPE=3\r\n"
+                    "RMTSDELAY=0\r\nRMTRDELAY=0\r\nRMTDDELAY=0\r\nDEFDNL=" + dir.File("dl") + "\r\nDEFUPL=" +
+                        dir.File("dl") + "\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    App().ProcessMessages();
+    ASSERT_TRUE(form->Run("dnc.go"));
+    TDncTerminal* term = MainDncTerminal();
+    ASSERT_NE(term, nullptr);
+    EXPECT_TRUE(term->StartButton().ControlVisible());
+    EXPECT_EQ(term->Caption(), "REMOTE DNC MODE");
+    // The machine asks, reads the answer, and the operator ends remote mode.
+    std::string got;
+    std::thread machine([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(MSG HELLO)", 11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::write(hold, "(SND PART1)", 11);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        char buf[256];
+        while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
+            ssize_t n = ::read(hold, buf, sizeof buf);
+            if (n > 0) got.append(buf, size_t(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        platform::CurrentUiDispatcher().Post([term] { term->DoneButton().Click(); });
+    });
+    term->StartButton().Click();  // returns when Done ends remote mode
+    machine.join();
+    EXPECT_EQ(got, "G01 X1.\r\n");
+    EXPECT_FALSE(term->RemoteRunning());
+    ASSERT_EQ(term->Messages().size(), 1u);
+    EXPECT_NE(term->Messages()[0].find(": HELLO"), std::string::npos);
+    EXPECT_NE(env->Log().find("Remote Command \"Send\", Machine [MILL]"), std::string::npos);
+}
+
+TEST(DncServerMachines, SlotsAndMarksOfTheMachinesFile) {
+    test::TempDir dir;
+    std::string ini = dir.File("WPOSTS.INI");
+    // Without Number the first 25 slots count.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine2=Not Used\r\nMachine25=LAST\r\n"
+                         "Machine26=BEYOND\r\nDNCMachine25=1\r\n");
+    std::vector<TDncServerMachine> m = ReadDncServerMachines(ini);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].Name, "MILL");
+    EXPECT_FALSE(m[0].Marked);
+    EXPECT_EQ(m[1].Slot, 25);
+    EXPECT_TRUE(m[1].Marked);
+    m[0].Marked = true;
+    m[1].Marked = false;
+    // A machine renamed in the file meanwhile is not found: nothing is written for it.
+    test::WriteFile(ini, "[Machine Names]\r\nMachine1=MILL\r\nMachine25=RENAMED\r\nDNCMachine25=1\r\n");
+    WriteDncServerMarks(ini, m);
+    std::vector<TDncServerMachine> after = ReadDncServerMachines(ini);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].Marked);
+    EXPECT_TRUE(after[1].Marked);
+}
+
+TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=3\r\nMACHINE1=MILL\r\nMACHINE2=Not Used\r\nMACHINE3=LATHE\r\n"
+                    "DNCMACHINE1=1\r\nDNCMACHINE3=1\r\n[MILL]\r\nPORT=5\r\n[LATHE]\r\nPORT=5\r\n");
+    ASSERT_TRUE(form->Start({}));
+    PwordForm().SetLoggingOn(true);
+    TWorkbench& bench = form->Workbench();
+    bench.LoadMachineNames();
+    TEditorWindowModel* mine = bench.OpenEditorChild("MY DNC-NOTES", true);
+    ASSERT_NE(mine, nullptr);
+    std::vector<std::string> opened, left;
+    std::vector<int> modes;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Start DNC Windows"));
+        for (TEditorWindowModel* w : MainDncServer()->OpenWindows()) {
+            opened.push_back(w->Caption() + "/" + w->MachineName());
+            modes.push_back(w->Mode());
+        }
+        d.ClickButton(d.FindControl("Close DNC Windows"));
+        for (const auto& w : bench.Windows()) left.push_back(w->Caption());
+        d.ClickButton(d.FindControl("OK"));
+    });
+    EXPECT_TRUE(form->Run("dnc.server"));
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
+    EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});
+    EXPECT_NE(env->Log().find("DNC Server Started"), std::string::npos);
+    EXPECT_NE(env->Log().find("DNC Server Shutdown"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nv
