@@ -713,6 +713,10 @@ bool AskAcceptFile(TProtocolRecord& p, std::string& name) {
     return r == 1;
 }
 
+int AskWriteFailAction(TProtocolRecord& p) {
+    return static_cast<int>(AskWindow(p, kMsgProtocolResume, static_cast<uint32_t>(p.WriteFailAction), 0));
+}
+
 // ---------------------------------------------------------------------------
 // Block checks
 

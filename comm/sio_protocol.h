@@ -312,6 +312,9 @@ void SendStatusMessage(TProtocolRecord& p, int options);
 void SendLogMessage(TProtocolRecord& p, int code);
 bool AskNextFile(TProtocolRecord& p, std::string& name);
 bool AskAcceptFile(TProtocolRecord& p, std::string& name);
+// Asks the component what to do with a received file that exists already
+// (message 32282 with the record's WriteFailAction); wfWriteNone unanswered.
+int AskWriteFailAction(TProtocolRecord& p);
 
 // Block checks.
 inline uint32_t UpdateChecksum(uint8_t b, uint32_t sum) { return sum + b; }

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "comm/sio_ascii.h"
+#include "comm/sio_bplus.h"
+#include "comm/sio_kermit.h"
 #include "comm/sio_xmodem.h"
 #include "comm/sio_ymodem.h"
 #include "comm/sio_zmodem.h"
@@ -40,6 +42,8 @@ void RegisterBuiltInProtocols() {
         RegisterXmodemProtocols();
         RegisterYmodemProtocols();
         RegisterZmodemProtocol();
+        RegisterKermitProtocol();
+        RegisterBPlusProtocol();
     });
 }
 

@@ -91,11 +91,16 @@ protected:
         if (transmit) proto.StartTransmit();
         else proto.StartReceive();
         SpawnedPeer peer = Peer(args, cwd);
+        return RunPeer(peer, ms);
+    }
+    // Runs our side (already started) and the peer to their ends, each
+    // bounded; the peer's exit status.
+    int RunPeer(SpawnedPeer& peer, int ms) {
         EXPECT_TRUE(peer.Started());
         int st = -1;
         ui.ui.RunUntil([&] { return finished && (st = peer.Wait(0)) >= 0; }, ms);
         EXPECT_TRUE(finished) << "our side did not finish";
-        if (st < 0) st = peer.Wait(5000);
+        if (st < 0) st = peer.Wait(10000);
         return st;
     }
     void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }

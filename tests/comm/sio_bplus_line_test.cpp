@@ -1,0 +1,105 @@
+// B+ over a pseudo-terminal pair: against a small model of the protocol in
+// python (both directions), and our sender against our receiver.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "comm/sio_bplus.h"
+#include "platform/base/files.h"
+#include "transfer_line_fixture.h"
+
+namespace nv {
+namespace {
+
+using test::SpawnedPeer;
+using test::TransferLine;
+
+std::string EveryByte(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng());
+    for (int i = 0; i < 256; ++i) s[static_cast<size_t>(i)] = static_cast<char>(i);
+    return s;
+}
+
+class BPlusLine : public TransferLine {
+protected:
+    void SetUp() override {
+        TransferLine::SetUp();
+        for (const char* f : {"out", "peer", "in"}) platform::ForceDirectories(dir.File(f));
+        proto.SetProtocolType(ptBPlus);
+        proto.SetHandshakeWait(91);
+        proto.SetDestinationDirectory(dir.File("in"));
+        port.SetOpen(true);
+    }
+    SpawnedPeer Model(const std::string& mode, const std::string& arg) {
+        return SpawnedPeer({"socat", pair->B() + ",raw,echo=0",
+                            "EXEC:python3 " + std::string(NV_TEST_DIR) + "/bplus_peer.py " + mode + " " + arg},
+                           dir.File("peer"));
+    }
+    int RunWith(SpawnedPeer peer, int ms = 120000) { return RunPeer(peer, ms); }
+};
+
+TEST_F(BPlusLine, BothWaysWithTheModel) {
+    std::string data = EveryByte(150000, 3);
+    test::WriteFile(dir.File("out/PROG.BIN"), data);
+    proto.SetFileMask(dir.File("out/PROG.BIN"));
+    proto.StartTransmit();
+    EXPECT_EQ(RunWith(Model("receive", dir.File("peer"))), 0);
+    EXPECT_EQ(result, 0);
+    std::string got = test::ReadFile(dir.File("peer/PROG.BIN"));
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data);
+
+    finished = false;
+    result = 1;
+    test::WriteFile(dir.File("peer/BACK.BIN"), data);
+    proto.StartReceive();
+    EXPECT_EQ(RunWith(Model("send", "BACK.BIN")), 0);
+    EXPECT_EQ(result, 0);
+    got = test::ReadFile(dir.File("in/BACK.BIN"));
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data);
+    EXPECT_EQ(proto.Record().FileSize, static_cast<int64_t>(data.size()));
+}
+
+TEST_F(BPlusLine, OurSenderToOurReceiver) {
+    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\nCOM6=" + pair->B() + "\r\n");
+    TSioComPort port2;
+    port2.SetComNumber(6);
+    port2.SetPromptForPort(false);
+    port2.SetBaud(115200);
+    port2.SetOpen(true);
+    TSioProtocol rx;
+    rx.SetComPort(&port2);
+    rx.SetProtocolType(ptBPlus);
+    rx.SetDestinationDirectory(dir.File("in"));
+    int rxResult = 1;
+    bool rxDone = false;
+    rx.OnProtocolFinish = [&](TSioCustomProtocol&, int code) {
+        rxResult = code;
+        rxDone = true;
+    };
+    for (bool crc : {true, false}) {
+        std::string data = EveryByte(crc ? 400000 : 60000, crc ? 4 : 5);
+        std::string name = crc ? "CRC.BIN" : "SUM.BIN";
+        test::WriteFile(dir.File("out/" + name), data);
+        proto.Record().CheckMethod = crc ? bcmCrc16 : bcmChecksum;
+        proto.SetFileMask(dir.File("out/" + name));
+        finished = rxDone = false;
+        rx.StartReceive();
+        proto.StartTransmit();
+        ASSERT_TRUE(ui.ui.RunUntil([&] { return finished && rxDone; }, 60000)) << name;
+        EXPECT_EQ(result, 0) << name;
+        EXPECT_EQ(rxResult, 0) << name;
+        EXPECT_EQ(rx.Record().CheckMethod, crc ? bcmCrc16 : bcmChecksum) << name;
+        std::string got = test::ReadFile(dir.File("in/" + name));
+        EXPECT_EQ(got.size(), data.size()) << name;
+        EXPECT_TRUE(got == data) << name;
+    }
+    port2.SetOpen(false);
+    ui.ui.RunUntil([&] { return !port2.IsClosing(); }, 5000);
+}
+
+}  // namespace
+}  // namespace nv
