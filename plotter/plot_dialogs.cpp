@@ -24,7 +24,7 @@ double Number(const std::string& text) {
 
 }  // namespace
 
-bool ShowDxfImportOptions(TDxfImportOptions& o) {
+bool ShowDxfImportOptions(TFixtureDxfOptions& o) {
     bool all = o.AllLayers;
     int colour = std::clamp(o.Color, 1, 15);
     std::string layer = o.AllLayers ? std::string() : std::to_string(o.Layer);

@@ -19,7 +19,7 @@ bool Show3DViewSetup(TEyeSetup& eye);
 // "DXF Import": layer, offsets, rotation about a base point and the default
 // colour of a fixture drawing; true on OK with valid numbers (a layer that is
 // no whole number, with "All Layers" off, is refused with a message).
-bool ShowDxfImportOptions(TDxfImportOptions& options);
+bool ShowDxfImportOptions(TFixtureDxfOptions& options);
 // A colour index 0..15; true on OK.
 bool ChooseStandardColor(int& index);
 // The cycle time by tool as text: the three title lines, then one line per bar.

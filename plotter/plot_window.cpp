@@ -294,7 +294,7 @@ void TPlotWindow::HandleCommand(unsigned command) {
         case 12: {
             std::vector<std::string> files;
             if (!OpenFilesDialog("Fixture", "", "DXF Files (*.DXF)|*.DXF", "DXF", false, files) || files.empty()) break;
-            static TDxfImportOptions options;
+            static TFixtureDxfOptions options;
             if (!ShowDxfImportOptions(options)) break;
             std::string error;
             if (!view_->Fixture().LoadFixtureDXF(files.front(), options, s.Lathe, error)) ErrorBox(error);

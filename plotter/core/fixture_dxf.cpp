@@ -139,7 +139,7 @@ const TPlotEntity* TFixtureModel::FetchFixtureEntity(uint8_t kind, int number) c
     return nullptr;
 }
 
-bool TFixtureModel::LoadFixtureDXF(const std::string& fileName, const TDxfImportOptions& options, bool lathe,
+bool TFixtureModel::LoadFixtureDXF(const std::string& fileName, const TFixtureDxfOptions& options, bool lathe,
                                    std::string& error) {
     if (!platform::FileExists(fileName)) return true;
     std::string bytes;
@@ -152,7 +152,7 @@ bool TFixtureModel::LoadFixtureDXF(const std::string& fileName, const TDxfImport
     return true;
 }
 
-void TFixtureModel::LoadFixtureText(std::string_view text, const TDxfImportOptions& o, bool lathe) {
+void TFixtureModel::LoadFixtureText(std::string_view text, const TFixtureDxfOptions& o, bool lathe) {
     if (full_) return;
     ShowModel = true;
     TLines in(text);

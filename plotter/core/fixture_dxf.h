@@ -15,7 +15,7 @@ class Trwindow;
 class TPlotCanvas;
 
 // The "DXF Import" options.
-struct TDxfImportOptions {
+struct TFixtureDxfOptions {
     bool AllLayers = true;
     int Layer = 0;
     int Color = 9;  // 1..15
@@ -32,9 +32,9 @@ public:
     // Imports the file (nothing when it does not exist); lathe maps the
     // drawing's X and Y into the machine's Z and X. False with the reason when
     // the file cannot be read.
-    bool LoadFixtureDXF(const std::string& fileName, const TDxfImportOptions& options, bool lathe, std::string& error);
+    bool LoadFixtureDXF(const std::string& fileName, const TFixtureDxfOptions& options, bool lathe, std::string& error);
     // The same from the file's bytes (LF or CR LF line ends).
-    void LoadFixtureText(std::string_view text, const TDxfImportOptions& options, bool lathe);
+    void LoadFixtureText(std::string_view text, const TFixtureDxfOptions& options, bool lathe);
     // Stores one element in the first slot that is free or holds the same kind
     // and number; sets the full flag when there is none.
     void StoreFixtureEntity(uint8_t kind, int16_t number, uint8_t color, uint8_t layer, double p1, double p2,

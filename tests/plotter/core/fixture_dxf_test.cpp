@@ -35,7 +35,7 @@ struct Model {
 
 TEST(FixtureDxf, EntitiesTransformsLayersAndColours) {
     Model f;
-    TDxfImportOptions o;
+    TFixtureDxfOptions o;
     o.Rotation = 90;
     o.XBase = 1;
     o.XOffset = 10;
@@ -75,7 +75,7 @@ TEST(FixtureDxf, EntitiesTransformsLayersAndColours) {
 
     // A layer filter: WALL reads as layer 0.
     Model layered;
-    TDxfImportOptions only;
+    TFixtureDxfOptions only;
     only.AllLayers = false;
     only.Layer = 0;
     layered.m.LoadFixtureText(Dxf({"POINT\n8\nWALL\n10\n1\n20\n1\n", "POINT\n8\n5\n10\n2\n20\n2\n"}), only, false);
@@ -83,7 +83,7 @@ TEST(FixtureDxf, EntitiesTransformsLayersAndColours) {
     EXPECT_NEAR(layered.At(0).P1, 1, 1e-12);
     // On a lathe the drawing's X runs along Z and its Y along X.
     Model lathe;
-    lathe.m.LoadFixtureText(Dxf({"LINE\n10\n1\n20\n2\n11\n3\n21\n4\n"}), TDxfImportOptions{}, true);
+    lathe.m.LoadFixtureText(Dxf({"LINE\n10\n1\n20\n2\n11\n3\n21\n4\n"}), TFixtureDxfOptions{}, true);
     EXPECT_NEAR(lathe.At(0).P1, 2, 1e-12);
     EXPECT_NEAR(lathe.At(0).P2, 0, 1e-12);
     EXPECT_NEAR(lathe.At(0).P3, 1, 1e-12);
