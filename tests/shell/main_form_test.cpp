@@ -38,6 +38,10 @@ struct MainFormTest : ::testing::Test {
     MainFormTest() {
         App();
         env = std::make_unique<test::WorkbenchEnv>();
+        // The setup store lives as long as the process: an earlier test's
+        // machine (its comment characters, say) must not reach this one.
+        ZVXSetupDlg().Edit() = TSetupControls{};
+        ZVXSetupDlg().SettingsModified = false;
         // The boxes answered in turn (then OK / Cancel), their texts kept.
         platform::SetMessageHandler([this](const platform::MessageRequest& r) {
             boxes.push_back(r.text);
