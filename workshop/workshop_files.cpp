@@ -119,8 +119,9 @@ std::optional<std::vector<TTmgRecord>> TWorkshopFiles::Import(const std::string&
     host_.SetBusy(false);
     // Only a finished import is loaded; anything else leaves the drawing alone.
     if (imp.Result != dxfDone) {
-        host_.ShowError(imp.Result == dxfBinary ? "Binary DXF Files are Not Supported"
-                                                : "The drawing is too large or damaged: " + path);
+        host_.ShowError(imp.Result == dxfBinary   ? std::string("Binary DXF Files are Not Supported")
+                        : imp.Result == dxfNotDxf ? path + " is not a DXF drawing"
+                                                  : "The drawing is too large or damaged: " + path);
         return std::nullopt;
     }
     return std::move(imp.Records);

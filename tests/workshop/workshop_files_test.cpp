@@ -105,14 +105,20 @@ TEST(WorkshopFiles, OpeningChecksTheImportBeforeTouchingTheDrawing) {
     test::WriteFile(dir.File("a.dxf"), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1\r\n 20\r\n0\r\n 11\r\n2\r\n"
                                        " 21\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     test::WriteFile(dir.File("b.dxf"), "AutoCAD Binary DXF\r\n");
-    // A binary file, a missing one, a cancelled dialog: the drawing stays.
-    for (const std::string& name : {dir.File("b.dxf"), dir.File("none.dxf")}) {
+    test::WriteFile(dir.File("notes.dxf"), "Just a line of plain text\n");
+    // A binary file, a missing one, plain text, a cancelled dialog: with
+    // "Replace Existing Geometry" on, the drawing and the tool path stay.
+    ASSERT_TRUE(files.Settings().Replace);
+    for (const std::string& name : {dir.File("b.dxf"), dir.File("none.dxf"), dir.File("notes.dxf")}) {
         h.open = name;
         EXPECT_FALSE(files.OpenDxf());
         EXPECT_EQ(m.Count(), 1);
+        EXPECT_EQ(m.Entity(0).X(), 5.0);
         EXPECT_EQ(h.toolPathCleared, 0);
+        EXPECT_EQ(files.Caption(), WorkshopCaption);
     }
-    EXPECT_EQ(h.errors.size(), 2u);
+    ASSERT_EQ(h.errors.size(), 3u);
+    EXPECT_EQ(h.errors[2], dir.File("notes.dxf") + " is not a DXF drawing");
     h.open = dir.File("a.dxf");
     h.settingsOk = false;
     EXPECT_FALSE(files.OpenDxf());
