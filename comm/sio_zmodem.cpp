@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/base/strings.h"
@@ -27,6 +28,9 @@ constexpr int kMinBlock = 256;
 constexpr int kDataErrorLimit = 20;
 // Subpackets sent in one go before the dispatcher thread is given back.
 constexpr int kBurstLimit = 8;
+// Time-outs in a row, with not a byte heard between them, after which a
+// peer in the middle of a transfer is taken as gone.
+constexpr int kSilentLimit = 3;
 const char kHexDigits[] = "0123456789abcdef";
 
 bool IsFlowByte(int c) { return c == 0x11 || c == 0x13 || c == 0x91 || c == 0x93; }
@@ -157,6 +161,7 @@ void ZmodemPrepareTransmit(TProtocolRecord& p) {
     t->HeaderState = 0;
     t->ZdlePending = false;
     t->LastRposPosition = -1;
+    t->SilentTimeouts = 0;
     t->ZmodemState = tzInitial;
     p.ErrorCode = 0;
 }
@@ -177,6 +182,8 @@ void ZmodemPrepareReceive(TProtocolRecord& p) {
     t->HeaderState = 0;
     t->ZdlePending = false;
     t->FirstRequest = true;
+    t->FileReceived = false;
+    t->SilentTimeouts = 0;
     p.ErrorCode = 0;
 }
 
@@ -301,6 +308,7 @@ int TZmodemTail::ReadRaw(TProtocolRecord& p) {
     TSioBaseDispatcher* d = p.Dispatcher;
     if (!d->CharReady()) return kNoByte;
     int c = d->GetChar() & 0xFF;
+    SilentTimeouts = 0;
     if (c == kZdle) {
         if (++CanCount >= 5) {
             p.Status = psCancelRequested;
@@ -494,6 +502,16 @@ TZmodemTail::HeaderEventKind TZmodemTail::HeaderEvent(TProtocolRecord& p, uint32
     if (r == -2) return heCancel;
     if (r == -1) return heBad;
     return r == 1 ? heHeader : heNone;
+}
+
+bool TZmodemTail::PeerGone(TProtocolRecord& p, TZmodemState fail) {
+    if (++SilentTimeouts < kSilentLimit) return false;
+    ++p.ErrorCount;
+    p.StatusDue = true;
+    Cancel(p);
+    SignalProtocolError(p, ecTimeout);
+    ZmodemState = fail;
+    return true;
 }
 
 bool TZmodemTail::Retry(TProtocolRecord& p, TZmodemState fail, int limit) {
@@ -875,6 +893,8 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         case heNone: return false;
         case heCancel: ZmodemState = tzError; return true;
         case heTimeout:
+            if (PeerGone(p, tzError)) return true;
+            [[fallthrough]];
         case heBad:
             if (!Retry(p, tzError, kDataErrorLimit)) return true;
             ZmodemState = tzStartData;
@@ -910,6 +930,8 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
                 ZmodemState = tzError;
                 return true;
             }
+            // A receiver that gave up without a word is not asked for ever.
+            if (PeerGone(p, tzError)) return true;
             [[fallthrough]];
         case heBad:
             if (!Retry(p, tzError, kDataErrorLimit)) return true;
@@ -1000,7 +1022,37 @@ bool TZmodemTail::ParseFileInfo(TProtocolRecord& p) {
     return SetPeerReceiveName(p, name);
 }
 
+std::optional<bool> TZmodemTail::AwaitDataHeader(TProtocolRecord& p, uint32_t trigger) {
+    switch (HeaderEvent(p, trigger)) {
+    case heNone: return false;
+    case heCancel: ZmodemState = rzError; return true;
+    case heTimeout:
+        if (PeerGone(p, rzError)) return true;
+        [[fallthrough]];
+    case heBad:
+        if (Retry(p, rzError, p.HandshakeTries)) ZmodemState = rzSync;
+        return true;
+    case heHeader: break;
+    }
+    return std::nullopt;
+}
+
+bool TZmodemTail::UnexpectedDataHeader(TProtocolRecord& p) {
+    ++p.BlockErrorCount;
+    ++p.ErrorCount;
+    p.StatusDue = true;
+    if (p.BlockErrorCount <= kDataErrorLimit) {
+        ZmodemState = rzSync;
+        return true;
+    }
+    Cancel(p);
+    SignalProtocolError(p, ecTooManyErrors);
+    ZmodemState = rzError;
+    return true;
+}
+
 void TZmodemTail::FinishFile(TProtocolRecord& p) {
+    FileReceived = true;
     p.Status = psEndFile;
     if (p.StatusProc) p.StatusProc(p, 0);
     CompleteFile = true;
@@ -1056,6 +1108,11 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         case heNone: return false;
         case heCancel: ZmodemState = rzError; return true;
         case heTimeout:
+            // Before the first file the user's handshake retries decide how
+            // long a sender may take to start; after one, a sender that has
+            // fallen silent is not waited for so long.
+            if (FileReceived && PeerGone(p, rzCleanup)) return true;
+            [[fallthrough]];
         case heBad:
             if (!Retry(p, rzCleanup, p.HandshakeTries)) return true;
             ZmodemState = rzRqstFile;
@@ -1179,16 +1236,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = rzStartData;
         return false;
     case rzStartData:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = rzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, rzError, p.HandshakeTries)) return true;
-            ZmodemState = rzSync;
-            return true;
-        case heHeader: break;
-        }
+        if (auto r = AwaitDataHeader(p, trigger)) return *r;
         switch (RxHeaderType) {
         case ZFILE: ZmodemState = rzSync; return true;
         case ZDATA:
@@ -1202,11 +1250,10 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         case ZEOF: ZmodemState = rzEndOfFile; return true;
         default: break;
         }
-        if (!countBelow(kDataErrorLimit + 1)) return tooMany(ecTooManyErrors);
-        ZmodemState = rzSync;
-        return true;
+        return UnexpectedDataHeader(p);
     case rzCollData:
         if (timeout) {
+            if (PeerGone(p, rzError)) return true;
             if (countBelow(kDataErrorLimit)) {
                 ZmodemState = rzSync;
                 return true;
@@ -1214,7 +1261,9 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             // A sender that fell silent is a time-out, not a cancel.
             return tooMany(ecTimeout);
         }
-        if (tr != 0) return false;
+        // The status tick comes here too: only bytes that came put the
+        // time-out off, or a sender that fell silent is waited for ever.
+        if (tr != 0 || !d->CharReady()) return false;
         d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
         switch (int st = CollectSubpacket(p)) {
         case 0: return false;
@@ -1251,23 +1300,12 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
     case rzWaitEof:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = rzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, rzError, p.HandshakeTries)) return true;
-            ZmodemState = rzSync;
-            return true;
-        case heHeader: break;
-        }
+        if (auto r = AwaitDataHeader(p, trigger)) return *r;
         if (RxHeaderType == ZEOF) {
             ZmodemState = rzEndOfFile;
             return true;
         }
-        if (!countBelow(kDataErrorLimit + 1)) return tooMany(ecTooManyErrors);
-        ZmodemState = rzSync;
-        return true;
+        return UnexpectedDataHeader(p);
     case rzEndOfFile:
         if (RemotePosition == p.Position) FinishFile(p);
         else ZmodemState = rzSync;

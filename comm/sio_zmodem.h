@@ -4,6 +4,7 @@
 // crash recovery and file-management options.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "comm/sio_protocol.h"
@@ -89,6 +90,9 @@ public:
     bool EscapePending = false;
     bool FirstRequest = true;
     int SkipCount = 0;
+    // Time-outs since the last byte from the peer; whether a file has come.
+    int SilentTimeouts = 0;
+    bool FileReceived = false;
 
     const char* TypeName() const override { return "ZModem"; }
     const char* StateName() const override;
@@ -126,6 +130,15 @@ private:
     // Counts an error; false (with the code signalled and the cancel sent)
     // when there are more than `limit`, the state is then `fail`.
     bool Retry(TProtocolRecord& p, TZmodemState fail, int limit);
+    // Counts a time-out; true (with the time-out signalled and the cancel
+    // sent, the state then `fail`) when the peer has been silent too long.
+    bool PeerGone(TProtocolRecord& p, TZmodemState fail);
+    // A header awaited in the receiver's data phase: nullopt when one is in
+    // (RxHeaderType), else what the step returns; a time-out or a bad header
+    // asks for the data again from our position.
+    std::optional<bool> AwaitDataHeader(TProtocolRecord& p, uint32_t trigger);
+    // Another header than the one awaited: counted, and the data asked for again.
+    bool UnexpectedDataHeader(TProtocolRecord& p);
     bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
     bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
     bool HandleDataReply(TProtocolRecord& p);
