@@ -496,25 +496,6 @@ void TBPlusTail::Abort(TProtocolRecord& p, int status) {
     BState = sender ? tbFailure : rbFailure;
 }
 
-bool TBPlusTail::Step(TProtocolRecord& p, uint32_t trigger) {
-    return BState < rbInitial ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
-}
-
-bool TBPlusTail::WaitsForData() const {
-    switch (BState) {
-    case tbNameAck:
-    case tbWaitSpace:
-    case tbCheckAck:
-    case tbEofAck:
-    case tbFailureAck:
-    case rbWaitDle:
-    case rbWaitB:
-    case rbCollect:
-    case rbFailureAck: return true;
-    default: return false;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Sender
 

@@ -38,8 +38,11 @@ std::string BPlusFrame(int seq, char type, const std::string& data, bool crc);
 // when the file cannot be read or is shorter.
 bool BPlusFileCheck(const std::string& path, int64_t& count, uint32_t& check);
 
-class TBPlusTail : public TProtocolTail {
+class TBPlusTail : public TTwoWayTail {
 public:
+    TBPlusTail()
+        : TTwoWayTail(rbInitial, StateSet({tbNameAck, tbWaitSpace, tbCheckAck, tbEofAck, tbFailureAck, rbWaitDle, rbWaitB,
+                                           rbCollect, rbFailureAck})) {}
     struct TSendSlot {
         int Seq = 0;
         char Type = 'N';
@@ -94,16 +97,14 @@ public:
     int StateNumber() const override { return BState; }
     bool IsDone() const override { return BState == tbDone || BState == rbDone; }
     void Abort(TProtocolRecord& p, int status) override;
-    bool Step(TProtocolRecord& p, uint32_t trigger) override;
-    bool WaitsForData() const override;
 
     // Collects a packet from the ready bytes: true when one is complete
     // (its Status then 0, psDuplicateBlock or psBlockCheckError).
     bool GetPacket(TProtocolRecord& p);
 
 private:
-    bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
-    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
+    bool TransmitStep(TProtocolRecord& p, uint32_t trigger) override;
+    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger) override;
     void SendPacket(TProtocolRecord& p, char type, const std::string& data);
     void SendSlot(TProtocolRecord& p, const TSendSlot& s);
     void SendAck(TProtocolRecord& p);

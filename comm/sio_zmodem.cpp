@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -514,6 +515,22 @@ bool TZmodemTail::PeerGone(TProtocolRecord& p, TZmodemState fail) {
     return true;
 }
 
+std::optional<bool> TZmodemTail::AwaitHeader(TProtocolRecord& p, uint32_t trigger, TZmodemState fail, int limit,
+                                             bool boundSilence, const std::function<bool()>& again) {
+    switch (HeaderEvent(p, trigger)) {
+    case heNone: return false;
+    case heCancel: ZmodemState = fail; return true;
+    case heTimeout:
+        if (boundSilence && PeerGone(p, fail)) return true;
+        [[fallthrough]];
+    case heBad:
+        if (!Retry(p, fail, limit)) return true;
+        return again();
+    case heHeader: break;
+    }
+    return std::nullopt;
+}
+
 bool TZmodemTail::Retry(TProtocolRecord& p, TZmodemState fail, int limit) {
     ++p.BlockErrorCount;
     ++p.ErrorCount;
@@ -534,31 +551,6 @@ void TZmodemTail::Abort(TProtocolRecord& p, int status) {
     p.Status = status;
     p.StatusDue = true;
     ZmodemState = ZmodemState < rzRqstFile ? tzError : rzError;
-}
-
-bool TZmodemTail::Step(TProtocolRecord& p, uint32_t trigger) {
-    return ZmodemState < rzRqstFile ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
-}
-
-bool TZmodemTail::WaitsForData() const {
-    switch (ZmodemState) {
-    case tzHandshake:
-    case tzCheckFile:
-    case tzSendData:
-    case tzWaitAck:
-    case tzDrainEof:
-    case tzCheckEof:
-    case tzChkFinish:
-    case rzWaitFile:
-    case rzCollFile:
-    case rzSndBlkPrp:
-    case rzSendBlock:
-    case rzStartData:
-    case rzCollData:
-    case rzWaitEof:
-    case rzCollFin: return true;
-    default: return false;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -610,42 +602,22 @@ void TZmodemTail::Reposition(TProtocolRecord& p, int64_t pos) {
     ZmodemState = tzStartData;
 }
 
-// A complete header while data goes out or a ZCRCW waits for its ZACK.
-bool TZmodemTail::HandleDataReply(TProtocolRecord& p) {
-    switch (RxHeaderType) {
-    case ZACK:
-        if (ZmodemState == tzWaitAck) {
-            p.BlockErrorCount = 0;
-            ZmodemState = tzStartData;
-            return true;
-        }
-        return false;
-    case ZABORT:
-    case ZCAN:
-        p.Status = psCancelRequested;
-        p.StatusDue = true;
-        ZmodemState = tzError;
-        return true;
-    case ZRPOS: Reposition(p, RxPosition()); return true;
-    default:
-        if (ZmodemState == tzWaitAck) {
-            SetTxPosition(0);
-            SendBinaryHeader(p, ZNAK);
-        }
-        return false;
-    }
-}
-
-// A complete header after the ZEOF.
-bool TZmodemTail::HandleEofReply(TProtocolRecord& p) {
+// A complete header while data goes out, while a ZCRCW waits for its ZACK,
+// or after the ZEOF (`afterEof`).
+bool TZmodemTail::HandleReply(TProtocolRecord& p, bool afterEof) {
     switch (RxHeaderType) {
     case ZRINIT:
     case ZSKIP:
+        if (!afterEof) break;
         if (p.FinishReadProc) p.FinishReadProc(p);
         if (p.LogProc) p.LogProc(p, lfTransmitOk);
         ZmodemState = tzGetFile;
         return true;
-    case ZACK: return false;
+    case ZACK:
+        if (afterEof || ZmodemState != tzWaitAck) return false;
+        p.BlockErrorCount = 0;
+        ZmodemState = tzStartData;
+        return true;
     case ZABORT:
     case ZCAN:
         p.Status = psCancelRequested;
@@ -653,11 +625,13 @@ bool TZmodemTail::HandleEofReply(TProtocolRecord& p) {
         ZmodemState = tzError;
         return true;
     case ZRPOS: Reposition(p, RxPosition()); return true;
-    default:
+    default: break;
+    }
+    if (afterEof || ZmodemState == tzWaitAck) {
         SetTxPosition(0);
         SendBinaryHeader(p, ZNAK);
-        return false;
     }
+    return false;
 }
 
 bool TZmodemTail::SendSubpacketWhenRoom(TProtocolRecord& p) {
@@ -719,18 +693,13 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzHandshake;
         return false;
     case tzHandshake:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, tzError, p.HandshakeTries)) return true;
-            SetTxPosition(0);
-            SendHexHeader(p, ZRQINIT);
-            d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
-            return false;
-        case heHeader: break;
-        }
+        if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                SetTxPosition(0);
+                SendHexHeader(p, ZRQINIT);
+                d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+                return false;
+            }))
+            return *r;
         switch (RxHeaderType) {
         case ZRQINIT: return false;
         case ZRINIT:
@@ -788,16 +757,11 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzCheckFile;
         return false;
     case tzCheckFile:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, tzError, p.HandshakeTries)) return true;
-            SendFileFrame(p);
-            return false;
-        case heHeader: break;
-        }
+        if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                SendFileFrame(p);
+                return false;
+            }))
+            return *r;
         switch (RxHeaderType) {
         case ZSKIP:
             p.Status = psSkipFile;
@@ -871,7 +835,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             switch (HeaderEvent(p, trigger)) {
             case heCancel: ZmodemState = tzError; return true;
             case heHeader:
-                if (HandleDataReply(p)) return true;
+                if (HandleReply(p, false)) return true;
                 break;
             default: break;
             }
@@ -889,19 +853,12 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         }
         return SendSubpacketWhenRoom(p);
     case tzWaitAck:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-            if (PeerGone(p, tzError)) return true;
-            [[fallthrough]];
-        case heBad:
-            if (!Retry(p, tzError, kDataErrorLimit)) return true;
-            ZmodemState = tzStartData;
-            return true;
-        case heHeader: return HandleDataReply(p);
-        }
-        return false;
+        if (auto r = AwaitHeader(p, trigger, tzError, kDataErrorLimit, true, [&] {
+                ZmodemState = tzStartData;
+                return true;
+            }))
+            return *r;
+        return HandleReply(p, false);
     case tzSendEof: {
         SetTxPosition(p.Position);
         SendBinaryHeader(p, ZEOF);
@@ -937,7 +894,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             if (!Retry(p, tzError, kDataErrorLimit)) return true;
             ZmodemState = tzSendEof;
             return true;
-        case heHeader: return HandleEofReply(p);
+        case heHeader: return HandleReply(p, true);
         }
         return false;
     case tzSendFinish:
@@ -1023,18 +980,10 @@ bool TZmodemTail::ParseFileInfo(TProtocolRecord& p) {
 }
 
 std::optional<bool> TZmodemTail::AwaitDataHeader(TProtocolRecord& p, uint32_t trigger) {
-    switch (HeaderEvent(p, trigger)) {
-    case heNone: return false;
-    case heCancel: ZmodemState = rzError; return true;
-    case heTimeout:
-        if (PeerGone(p, rzError)) return true;
-        [[fallthrough]];
-    case heBad:
-        if (Retry(p, rzError, p.HandshakeTries)) ZmodemState = rzSync;
+    return AwaitHeader(p, trigger, rzError, p.HandshakeTries, true, [&] {
+        ZmodemState = rzSync;
         return true;
-    case heHeader: break;
-    }
-    return std::nullopt;
+    });
 }
 
 bool TZmodemTail::UnexpectedDataHeader(TProtocolRecord& p) {

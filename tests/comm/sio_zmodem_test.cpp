@@ -30,18 +30,19 @@ uint16_t Crc16Of(const std::string& s) {
     return c;
 }
 
+// A header's type, P0..P3 (a position, or flags in P3) and CRC-16.
 std::string HeaderBytes(uint8_t type, uint32_t pos) {
     std::string h(1, static_cast<char>(type));
     for (int i = 0; i < 4; ++i) h += static_cast<char>((pos >> (8 * i)) & 0xFF);
-    return h;
-}
-
-// A hex header as a receiver sends it (position or flags in P0..P3).
-std::string HexHeader(uint8_t type, uint32_t pos) {
-    std::string h = HeaderBytes(type, pos);
     uint16_t crc = Crc16Of(h);
     h += static_cast<char>(crc >> 8);
     h += static_cast<char>(crc & 0xFF);
+    return h;
+}
+
+// A hex header as a receiver sends it.
+std::string HexHeader(uint8_t type, uint32_t pos) {
+    std::string h = HeaderBytes(type, pos);
     std::string out = "**\x18" "B";
     const char* hex = "0123456789abcdef";
     for (char ch : h) {
@@ -66,13 +67,7 @@ std::string Escaped(const std::string& s) {
     return out;
 }
 
-std::string BinaryHeader(uint8_t type, uint32_t pos) {
-    std::string h = HeaderBytes(type, pos);
-    uint16_t crc = Crc16Of(h);
-    h += static_cast<char>(crc >> 8);
-    h += static_cast<char>(crc & 0xFF);
-    return std::string("*\x18" "A") + Escaped(h);
-}
+std::string BinaryHeader(uint8_t type, uint32_t pos) { return std::string("*\x18" "A") + Escaped(HeaderBytes(type, pos)); }
 
 // A data subpacket with a CRC-16, ended by `end` ('h' ZCRCE .. 'k' ZCRCW).
 std::string Subpacket(const std::string& data, char end) {

@@ -12,6 +12,7 @@
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
 #include "fake_port.h"
+#include "line_port.h"
 #include "platform/serial/serial_device.h"
 #include "spawned_peer.h"
 #include "support/pty_relay.h"
@@ -123,10 +124,7 @@ protected:
         std::string near = relay ? relay->A() : pair->A();
         test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + near + "\r\nCOM6=" + PeerLink() + "\r\n");
         far = std::make_unique<FarEnd>();
-        far->port.SetComNumber(6);
-        far->port.SetPromptForPort(false);
-        far->port.SetBaud(115200);
-        far->port.SetOpen(true);
+        OpenLinePort(far->port, 6);
         far->proto.SetComPort(&far->port);
         far->proto.SetProtocolType(type);
         far->proto.OnProtocolFinish = [f = far.get()](TSioCustomProtocol&, int code) {
@@ -135,12 +133,15 @@ protected:
         };
         return *far;
     }
-    // Our side sends, the far end receives; both bounded.
-    bool RunToFarEnd(int ms) {
+    // Our side sends and the far end receives (or the other way round);
+    // both bounded.
+    bool RunToFarEnd(int ms, bool nearSends = true) {
         finished = far->finished = false;
         result = far->result = 1;
-        far->proto.StartReceive();
-        proto.StartTransmit();
+        TSioProtocol& tx = nearSends ? proto : far->proto;
+        TSioProtocol& rx = nearSends ? far->proto : proto;
+        rx.StartReceive();
+        tx.StartTransmit();
         return ui.ui.RunUntil([&] { return finished && far->finished; }, ms);
     }
     void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }
