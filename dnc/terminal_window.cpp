@@ -436,8 +436,9 @@ void TTerminalWindow::WndProc(Msg& msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: KeyDown(static_cast<int>(msg.wParam), msg); return;
     case WM_CHAR: {
-        if (!dispatcher_) return;
         char c = static_cast<char>(msg.wParam);
+        if (OnKeyPress) OnKeyPress(c);
+        if (!dispatcher_ || c == 0) return;
         SendBytes(KeyboardData() && key_.Found ? key_.Sequence : std::string(1, c));
         return;
     }

@@ -93,6 +93,9 @@ public:
     std::function<void(int row, int col, int bufRow, int bufCol)> OnTerminalStatus;
     std::function<void(int code, bool notCapture)> OnTerminalError;
     std::function<void(int col, int row)> OnCursorPosReport;
+    // A typed character before it goes to the port; setting it to 0
+    // swallows it (the form sent something else itself).
+    std::function<void(char& key)> OnKeyPress;
     void TriggerMessage(uint32_t msg, uint32_t wParam, int32_t lParam) override;
     void WndProc(platform::Msg& msg) override;
 

@@ -136,6 +136,9 @@ bool DncLink::SelectHub(int hub, int port) {
 }
 
 bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
+    // Before the port closes: a terminal still taking characters would come
+    // back with the reopened port and eat the transfer's bytes.
+    host_.SetTerminalActive(false);
     SetPortOpen(false);
     if (port_.Open()) host_.Verbose("Port refused to close\r\n");
     int number = rec.Port + 1;
@@ -236,6 +239,7 @@ void DncLink::ConfigureProtocol(bool sending) {
 }
 
 bool DncLink::WaitForXon() {
+    host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
     TSWFlowOptions saved = port_.SWFlowOptions();
     port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
@@ -259,6 +263,7 @@ bool DncLink::WaitForXon() {
 }
 
 bool DncLink::WaitForData() {
+    host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
     bool got = false;
     while (!host_.StopWaiting() && port_.Open()) {
@@ -519,6 +524,8 @@ void DncLink::Finished(int code) {
     if (!inFiles_) busy_ = false;
     receiving_ = false;
     ++finishCount_;
+    // An ordinary machine's terminal shows what the machine sends again.
+    if (current_.DeviceType == 0 && !remote_ && !inFiles_) host_.SetTerminalActive(true);
     if (OnFinished) OnFinished(code, receive, target_);
 }
 

@@ -32,6 +32,9 @@ public:
     // The port's timer fired while a transfer runs: the meter's percent (-1
     // when the file length is unknown) and the bytes so far.
     virtual void TransferProgress(int percent, int64_t bytes) {}
+    // The terminal's screen takes received characters (on) or leaves them
+    // to the transfer or the wait that reads the port (off).
+    virtual void SetTerminalActive(bool on) {}
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.

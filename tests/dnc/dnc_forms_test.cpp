@@ -345,6 +345,60 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     term->Hide();
 }
 
+TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTypedKeysGoToIt) {
+    ASSERT_TRUE(pair->Ready());
+    ASSERT_TRUE(form->Start({}));
+    App().ProcessMessages();
+    ASSERT_TRUE(form->Run("dnc.go"));
+    TDncTerminal* term = MainDncTerminal();
+    ASSERT_NE(term, nullptr);
+    ASSERT_TRUE(term->Screen().Active());
+    EXPECT_EQ(term->Screen().Columns(), 132);
+    EXPECT_EQ(term->Screen().DisplayRows(), 16);
+    EXPECT_EQ(term->Screen().DisplayColumns(), 52);
+    auto shows = [&](const std::string& s) {
+        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 5000);
+    };
+    ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15);
+    EXPECT_TRUE(shows("MACHINE READY\r\n")) << term->ScreenText();
+
+    // Typed keys go to the machine; with "Auto <LF>" Enter sends CR LF.
+    StartReader();
+    term->Screen().Perform(platform::WM_CHAR, 'N');
+    term->Screen().Perform(platform::WM_CHAR, '\r');
+    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 5000));
+    StopReader();
+    EXPECT_EQ(Captured(), "N\r\n");
+
+    // Hex mode shows each received byte's code.
+    term->SetHexMode(true);
+    ASSERT_EQ(::write(hold, "G\r\n", 3), 3);
+    EXPECT_TRUE(shows("G[47],<cr><lf>")) << term->ScreenText();
+    term->SetHexMode(false);
+
+    // A transfer takes the line alone, and the screen comes back after it.
+    test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
+    platform::DialogAnswers a;
+    a.openFiles = [&](std::vector<std::string>& files) {
+        files = {dir.File("A.NC")};
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(a);
+    platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
+        auto& d = dynamic_cast<TSendDlg&>(f);
+        d.DiskFileChoice().Click();
+        d.OkButton().Click();
+    });
+    term->SendSelectButton().Click();
+    EXPECT_FALSE(term->Screen().Active());
+    ASSERT_TRUE(RunUntil([&] { return !term->Link().Busy(); }, 20000));
+    EXPECT_TRUE(term->Screen().Active());
+    ASSERT_EQ(::write(hold, "DONE\r\n", 6), 6);
+    EXPECT_TRUE(shows("DONE\r\n")) << term->ScreenText();
+    EXPECT_TRUE(term->CloseQuery());
+    term->Hide();
+}
+
 TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_TRUE(pair->Ready());
     ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));
