@@ -168,7 +168,12 @@ void TDncTerminal::ShowLine(const std::string& text) { screen_->WriteString(text
 bool TDncTerminal::Confirm(const std::string& question) {
     return MessageDlg(question, MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
 }
-void TDncTerminal::ShowWaiting(const std::string& text) { xonwait_.StartWaiting(text, false); }
+bool TDncTerminal::Minimized() const {
+    if (link_->Embedded()) return OwnerMinimized && OwnerMinimized();
+    return WindowState() == TWindowState::wsMinimized;
+}
+// The waiting window is minimised when the terminal is.
+void TDncTerminal::ShowWaiting(const std::string& text) { xonwait_.StartWaiting(text, Minimized()); }
 void TDncTerminal::HideWaiting() { xonwait_.StopWaiting(); }
 void TDncTerminal::TransferProgress(int percent, int64_t bytes) {
     if (receiveTag_ >= 0) SetStat("Receiving " + std::to_string(bytes) + " Bytes");

@@ -73,6 +73,9 @@ public:
     // A received program (complete), or the text of a receive that failed
     // (incomplete), for a new editor window; the file is the terminal's.
     std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+    // An embedded terminal is minimised when the window it sits in is.
+    std::function<bool()> OwnerMinimized;
+    bool Minimized() const;
 
     // DncHost.
     void ShowError(const std::string& text) override;

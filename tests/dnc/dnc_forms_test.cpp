@@ -395,6 +395,11 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     EXPECT_TRUE(term->Screen().Active());
     ASSERT_EQ(::write(hold, "DONE\r\n", 6), 6);
     EXPECT_TRUE(shows("DONE\r\n")) << term->ScreenText();
+
+    // The settings are not changed under the running terminal.
+    boxes.clear();
+    form->Run("setup.machine");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Command Not Avaiable While DNC is Active"});
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
 }
@@ -478,11 +483,16 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     ASSERT_NE(mine, nullptr);
     std::vector<std::string> opened, left;
     std::vector<int> modes;
+    std::vector<bool> minimized;
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        auto* minimize = dynamic_cast<platform::TCheckBox*>(d.Control(d.FindControl("Minimize DNC Windows")));
+        ASSERT_NE(minimize, nullptr);
+        minimize->SetChecked(true);
         d.ClickButton(d.FindControl("Start DNC Windows"));
         for (TEditorWindowModel* w : MainDncServer()->OpenWindows()) {
             opened.push_back(w->Caption() + "/" + w->MachineName());
             modes.push_back(w->Mode());
+            minimized.push_back(w->Minimized());
         }
         d.ClickButton(d.FindControl("Close DNC Windows"));
         for (const auto& w : bench.Windows()) left.push_back(w->Caption());
@@ -492,6 +502,8 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     TBoundDialog::SetShownHookForTesting(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
     EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(minimized, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(mine->Minimized());
     EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});
     EXPECT_NE(env->Log().find("DNC Server Started"), std::string::npos);
     EXPECT_NE(env->Log().find("DNC Server Shutdown"), std::string::npos);
