@@ -64,6 +64,8 @@ DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
     SetBuffers(shared_.ComInSize, shared_.ComOutSize);
 }
 
+DncLink::~DncLink() { RemoveSendStage(); }
+
 void DncLink::SetHubRecord(int hub, const MachComRec& r) {
     if (hub >= 1 && hub <= 4) hubs_[hub] = r;
 }
@@ -291,11 +293,38 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
         return false;
     }
     ConfigureProtocol(true);
-    proto_.SetFileMask(sendFile);
+    proto_.SetFileMask(CarriesSenderName(proto_.ProtocolType()) ? StageSendFile(sendFile, sourceName) : sendFile);
     receiving_ = false;
     busy_ = true;
     proto_.StartTransmit();
     return true;
+}
+
+std::string DncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
+    RemoveSendStage();
+    std::string name = platform::ExtractFileName(sourceName);
+    if (name.empty() || name == "." || name == "..") return sendFile;
+    // The reserved file makes the folder's name unique in the private
+    // temporary folder.
+    std::string reserved = platform::CreateTempFile("SEND", "");
+    if (reserved.empty()) return sendFile;
+    sendStage_ = reserved;
+    std::string folder = reserved + ".d";
+    std::string staged = folder + "/" + name;
+    if (!platform::ForceDirectories(folder) || !platform::CopyFileBytes(sendFile, staged, true)) {
+        RemoveSendStage();
+        return sendFile;
+    }
+    return staged;
+}
+
+void DncLink::RemoveSendStage() {
+    if (sendStage_.empty()) return;
+    std::string folder = sendStage_ + ".d";
+    for (const std::string& n : platform::ListDirectory(folder)) platform::DeleteFile(folder + "/" + n);
+    platform::RemoveEmptyDirectory(folder);
+    platform::DeleteFile(sendStage_);
+    sendStage_.clear();
 }
 
 bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
@@ -481,6 +510,7 @@ void DncLink::Cancel() {
 
 void DncLink::Finished(int code) {
     lastResult_ = code;
+    RemoveSendStage();
     bool receive = receiving_;
     if (code == kCancelCode)
         host_.ShowError("Cancel Pressed, Data May Have Been Lost !!");

@@ -64,6 +64,9 @@ bool CarriesSenderName(TProtocolType t);
 class DncLink {
 public:
     DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol);
+    ~DncLink();
+    DncLink(const DncLink&) = delete;
+    DncLink& operator=(const DncLink&) = delete;
 
     void SetShared(const DncSharedSettings& s) { shared_ = s; }
     const DncSharedSettings& Shared() const { return shared_; }
@@ -91,7 +94,10 @@ public:
     bool WaitForData();
 
     // Starts sending a file that is already in its tape code. False with the
-    // user told when the port cannot be opened or the wait was stopped.
+    // user told when the port cannot be opened or the wait was stopped. A
+    // protocol that carries the file's name gives the machine the name of
+    // the program sent (the source's name without its folder), not the
+    // temporary file's.
     bool StartSend(const std::string& sendFile, const std::string& sourceName);
     // Starts a receive into target. The end comes through OnFinished.
     bool StartReceive(const std::string& target);
@@ -141,6 +147,10 @@ private:
     // The received file of a name-carrying protocol, out of its staging
     // folder; empty when none arrived.
     std::string TakeStagedFile();
+    // The send file under the program's own name, in a folder of its own;
+    // the send file itself when that cannot be made.
+    std::string StageSendFile(const std::string& sendFile, const std::string& sourceName);
+    void RemoveSendStage();
 
     DncHost& host_;
     TSioComPort& port_;
@@ -158,6 +168,7 @@ private:
     std::string target_;
     int timerHandle_ = 0;
     std::string staging_;  // the folder a name-carrying receive lands in
+    std::string sendStage_;  // the reserved name whose ".d" folder holds a send under its own name
     std::string partial_;
     int lastResult_ = 0;
 };
