@@ -290,6 +290,11 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     EXPECT_TRUE(partial->Editor().Modified());
     ASSERT_GE(partial->Editor().ParaCount(), 3);
     EXPECT_EQ(std::string(partial->Editor().ParaList().ParaText(2)), "O1000");
+    // Everything that arrived is there, up to the last line the machine sent.
+    std::string last;
+    for (int p = 1; p <= partial->Editor().ParaCount(); ++p)
+        if (std::string t(partial->Editor().ParaList().ParaText(p)); !t.empty()) last = t;
+    EXPECT_EQ(last, "N290 G01 X29.5 F200");
     EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
 }
 
