@@ -8,6 +8,13 @@
 // The dispatcher's thread delivers "data available" as a blocking send with
 // a time-out (3000 ms), so a busy user interface delays it at most that
 // long; the window takes the bytes on the user-interface thread.
+//
+// The component and other windows drive it through its methods (start and
+// stop, buffer size, colours and palette, frozen mode, capture, text,
+// snapshots, font, sizes); it tells of its status, errors and position
+// reports through messages it posts to itself, so that they arrive after
+// the work that caused them.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +62,14 @@ public:
     // Flushes what changed to the screen and tells of the cursor.
     void UpdateDisplay();
     int Capture(bool on, bool append, const std::string& fileName);
+    // The whole buffer (planes, tabs, settings, palette), for a window that
+    // is rebuilt; restoring reopens an open capture for appending.
+    TBuffer::TSnapshot Snapshot() const { return buffer_.Snapshot(); }
+    void RestoreSnapshot(const TBuffer::TSnapshot& s);
+    // The 16 colours, and the current ones as background * 65536 + foreground.
+    std::array<TTerminalRgb, 16> PaletteColors() const;
+    void SetPaletteColors(const std::array<TTerminalRgb, 16>& colors);
+    uint32_t CurrentColors() const { return buffer_.CurBg() * 65536u + buffer_.CurFg(); }
 
     // Frozen mode: received data waits in the dispatcher while the user
     // looks back through the scroll-back.
@@ -78,6 +93,14 @@ public:
     int VisibleCols() const;
     // Sizes the client area to show that many cells.
     void ResizeToCells(int columns, int rows);
+    // A direction with a bar of its own always shows it; one that scrolls
+    // automatically shows its bar only while there is something to scroll
+    // to.
+    void SetAutoScrollBars(bool horizontal, bool vertical);
+    // The window is cut to whole columns and rows when it is sized (never
+    // larger than one page). A window its parent aligns keeps the size it
+    // is given: the parent decides it.
+    void SetIntegralSize(bool width, bool height);
 
     void SetBlinkTime(int ms);
     void SetPersistentMark(bool on) { persistentMark_ = on; }
@@ -115,6 +138,7 @@ private:
     void PlaceCaret();
     void InvalidateCells(const TCellRect& r);
     void UpdateScrollBars();
+    void FitSize();
     void FollowCursor();
     void KeyDown(int vk, platform::Msg& msg);
     void Blink();
@@ -138,6 +162,9 @@ private:
     bool blinkHidden_ = false;
     bool selecting_ = false;
     int autoScroll_ = 0;
+    bool autoBarH_ = false, autoBarV_ = false;
+    bool integralW_ = false, integralH_ = false;
+    bool fitting_ = false;
 };
 
 }  // namespace nv

@@ -144,6 +144,106 @@ TEST(TerminalWindow, SizesFollowTheLimits) {
     EXPECT_EQ(t.CharWidth(), w);
 }
 
+TEST(TerminalWindow, AFormsPortAndEmulatorsAreFoundWhenTheWindowIsMade) {
+    App();
+    TForm form;
+    TSioComPort port;
+    port.SetAutoOpen(false);
+    TSioEmulator emulator;
+    TSioKeyboardEmulator keyboard;
+    new TSioFormPart(&form, port);
+    auto* emulatorPart = new TSioFormPart(&form, emulator);
+    new TSioFormPart(&form, keyboard);
+    auto* first = new TSioTerminal(&form);
+    first->SetParentControl(&form);
+    first->SetVisible(true);
+    EXPECT_EQ(first->ComPort(), &port);
+    EXPECT_EQ(first->Emulator(), &emulator);
+    EXPECT_EQ(first->KeyBoardEmu(), &keyboard);
+    // A closed port without AutoOpen: the activation waits for it.
+    EXPECT_FALSE(first->Active());
+    EXPECT_TRUE(first->ActivationPending());
+    // A second terminal shares the port; the emulators serve one terminal.
+    auto* second = new TSioTerminal(&form);
+    second->SetParentControl(&form);
+    second->SetVisible(true);
+    EXPECT_EQ(second->ComPort(), &port);
+    EXPECT_EQ(second->Emulator(), nullptr);
+    EXPECT_EQ(second->KeyBoardEmu(), nullptr);
+    // An emulator that goes is let go.
+    delete emulatorPart;
+    EXPECT_EQ(first->Emulator(), nullptr);
+    EXPECT_FALSE(emulator.InUse());
+
+    // A port placed after the window is made is taken by a terminal without one.
+    TForm other;
+    auto* lone = new TSioTerminal(&other);
+    lone->SetParentControl(&other);
+    lone->SetVisible(true);
+    EXPECT_EQ(lone->ComPort(), nullptr);
+    TSioComPort later;
+    later.SetAutoOpen(false);
+    auto* laterPart = new TSioFormPart(&other, later);
+    EXPECT_EQ(lone->ComPort(), &later);
+    delete laterPart;
+    EXPECT_EQ(lone->ComPort(), nullptr);
+    delete lone;
+    delete second;
+    delete first;
+}
+
+TEST(TerminalWindow, ScrollBarsAutomaticScrollingAndIntegralSizeKeepTheBuffer) {
+    App();
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetParentControl(&form);
+    TSioEmulator emulator;
+    t.SetEmulator(&emulator);
+    form.SetClientSize(100 * t.CharWidth(), 30 * t.CharHeight());
+    form.Show();
+    int cw = t.CharWidth(), ch = t.CharHeight();
+    // Cut to whole cells, and never larger than one page (80 x 25).
+    t.SetClientSize(40 * cw + cw / 2, 10 * ch + ch / 2);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 40 * cw);
+    EXPECT_EQ(t.ClientHeight(), 10 * ch);
+    t.SetClientSize(90 * cw, 28 * ch);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 80 * cw);
+    EXPECT_EQ(t.ClientHeight(), 25 * ch);
+    t.WriteString("first line\r\nsecond line");
+
+    // Automatic vertical scrolling: the bar shows only while the window is
+    // shorter than the page.
+    t.SetAutoScroll(TAutoScroll::asVertical);
+    EXPECT_FALSE(t.ScrollBarVisible(SB_VERT));
+    t.SetDisplayRows(16);
+    App().ProcessMessages();
+    EXPECT_TRUE(t.ScrollBarVisible(SB_VERT));
+    EXPECT_EQ(t.DisplayRows(), 16);
+    // A bar of its own in that direction ends the automatic scrolling.
+    t.SetScrollBars(TScrollStyle::ssBoth);
+    EXPECT_EQ(t.AutoScroll(), TAutoScroll::asNone);
+    EXPECT_TRUE(t.ScrollBarVisible(SB_VERT));
+    EXPECT_TRUE(t.ScrollBarVisible(SB_HORZ));
+    t.SetAutoScroll(TAutoScroll::asBoth);
+    t.SetScrollBars(TScrollStyle::ssHorizontal);
+    EXPECT_EQ(t.AutoScroll(), TAutoScroll::asVertical);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop()).substr(0, 10), "first line");
+    EXPECT_EQ(t.Buffer().CursorCol(), 11);
+
+    // Without integral sizing the rows shown are not set, and any size is kept.
+    t.SetIntegralSize(TIntegralSize::isNone);
+    int rows = t.DisplayRows();
+    t.SetDisplayRows(5);
+    EXPECT_EQ(t.DisplayRows(), rows);
+    t.SetClientSize(30 * cw + 3, 8 * ch + 5);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 30 * cw + 3);
+    EXPECT_EQ(t.ClientHeight(), 8 * ch + 5);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 1).substr(0, 11), "second line");
+}
+
 // The terminal on port 5, mapped to one side of a pty pair; the test is the
 // peer on the other side.
 class TerminalLine : public ::testing::Test {
