@@ -466,7 +466,9 @@ void TTerminalWindow::WndProc(Msg& msg) {
     switch (msg.id) {
     case WM_PAINT: Paint(); return;
     case WM_ERASEBKGND: msg.result = 1; return;
-    case WM_GETDLGCODE: msg.result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTTAB; return;
+    case WM_GETDLGCODE:
+        msg.result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS | (wantTabs_ ? DLGC_WANTTAB : 0);
+        return;
     case WM_SETFOCUS:
         focused_ = true;
         CreateCaret(this, nullptr, charWidth_, charHeight_);
@@ -495,8 +497,13 @@ void TTerminalWindow::WndProc(Msg& msg) {
     case WM_TIMER:
         if (msg.wParam == kBlinkTimer) {
             Blink();
-        } else if (msg.wParam == kSelectionTimer && autoScroll_ != 0 && frozen_) {
+        } else if (msg.wParam == kSelectionTimer && autoScroll_ != 0) {
+            // Dragging a selection past the window's edge scrolls, and the
+            // selection follows the pointer.
             ScrollView(0, autoScroll_);
+            TPoint cell = CellAt(lastMouse_.x, lastMouse_.y);
+            buffer_.SelectTo(cell.y, cell.x);
+            Invalidate();
         }
         return;
     case WM_VSCROLL:
@@ -536,6 +543,7 @@ void TTerminalWindow::WndProc(Msg& msg) {
     case WM_MOUSEMOVE:
         if (selecting_) {
             int y = HiSigned(msg.lParam);
+            lastMouse_ = {LoSigned(msg.lParam), y};
             autoScroll_ = y < 0 ? (y < -20 ? -3 : -1) : y >= ClientHeight() ? (y - ClientHeight() > 20 ? 3 : 1) : 0;
             TPoint cell = CellAt(LoSigned(msg.lParam), y);
             buffer_.SelectTo(cell.y, cell.x);

@@ -105,6 +105,9 @@ public:
     void SetBlinkTime(int ms);
     void SetPersistentMark(bool on) { persistentMark_ = on; }
     void SetHalfDuplex(bool on) { halfDuplex_ = on; }
+    // Tab goes to the line (on) or moves the focus on the form (off).
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool on) { wantTabs_ = on; }
     bool HalfDuplex() const { return halfDuplex_; }
     // Copies the completed selection to the clipboard; false without one.
     bool CopySelection();
@@ -162,6 +165,8 @@ private:
     bool blinkHidden_ = false;
     bool selecting_ = false;
     int autoScroll_ = 0;
+    platform::TPoint lastMouse_{0, 0};
+    bool wantTabs_ = true;
     bool autoBarH_ = false, autoBarV_ = false;
     bool integralW_ = false, integralH_ = false;
     bool fitting_ = false;

@@ -212,6 +212,27 @@ struct DncWindows : ::testing::Test {
         }
         return true;
     }
+    // The main window's terminal of the DNC command.
+    TDncTerminal* GoTerminal() {
+        if (!form->Start({})) return nullptr;
+        App().ProcessMessages();
+        if (!form->Run("dnc.go")) return nullptr;
+        return MainDncTerminal();
+    }
+    // "Send Select" answers "Send From Disk File" with these files.
+    void ChooseDiskFiles(std::vector<std::string> chosen) {
+        platform::DialogAnswers a;
+        a.openFiles = [chosen](std::vector<std::string>& files) {
+            files = chosen;
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(a);
+        platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
+            auto& d = dynamic_cast<TSendDlg&>(f);
+            d.DiskFileChoice().Click();
+            d.OkButton().Click();
+        });
+    }
     std::string Tape(const std::string& text) {
         SendBodyOptions o;
         o.TapeCode = 0;
@@ -300,10 +321,7 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
 
 TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     ASSERT_TRUE(pair->Ready());
-    ASSERT_TRUE(form->Start({}));
-    App().ProcessMessages();
-    ASSERT_TRUE(form->Run("dnc.go"));
-    TDncTerminal* term = MainDncTerminal();
+    TDncTerminal* term = GoTerminal();
     ASSERT_NE(term, nullptr);
     EXPECT_TRUE(term->Visible());
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
@@ -313,17 +331,7 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     // Send Select with two disk files: each goes out as stored, the last chosen first.
     test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
     test::WriteFile(dir.File("B.NC"), "%\r\nO2\r\n%\r\n");
-    platform::DialogAnswers a;
-    a.openFiles = [&](std::vector<std::string>& files) {
-        files = {dir.File("A.NC"), dir.File("B.NC")};
-        return true;
-    };
-    platform::SetDialogAnswersForTesting(a);
-    platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
-        auto& d = dynamic_cast<TSendDlg&>(f);
-        d.DiskFileChoice().Click();
-        d.OkButton().Click();
-    });
+    ChooseDiskFiles({dir.File("A.NC"), dir.File("B.NC")});
     StartReader();
     term->SendSelectButton().Click();
     ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 20; }, 20000))
@@ -352,10 +360,7 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
 
 TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTypedKeysGoToIt) {
     ASSERT_TRUE(pair->Ready());
-    ASSERT_TRUE(form->Start({}));
-    App().ProcessMessages();
-    ASSERT_TRUE(form->Run("dnc.go"));
-    TDncTerminal* term = MainDncTerminal();
+    TDncTerminal* term = GoTerminal();
     ASSERT_NE(term, nullptr);
     ASSERT_TRUE(term->Screen().Active());
     EXPECT_EQ(term->Screen().Columns(), 132);
@@ -383,17 +388,7 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
 
     // A transfer takes the line alone, and the screen comes back after it.
     test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
-    platform::DialogAnswers a;
-    a.openFiles = [&](std::vector<std::string>& files) {
-        files = {dir.File("A.NC")};
-        return true;
-    };
-    platform::SetDialogAnswersForTesting(a);
-    platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
-        auto& d = dynamic_cast<TSendDlg&>(f);
-        d.DiskFileChoice().Click();
-        d.OkButton().Click();
-    });
+    ChooseDiskFiles({dir.File("A.NC")});
     term->SendSelectButton().Click();
     EXPECT_FALSE(term->Screen().Active());
     ASSERT_TRUE(RunUntil([&] { return !term->Link().Busy(); }, 20000));

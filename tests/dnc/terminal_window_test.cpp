@@ -75,13 +75,26 @@ void ExpectScreenPainted(TTerminalWindow& t) {
     EXPECT_GT(PixelsOf(img, t, 7, 4, Greyish), 0);
 }
 
-TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
-    App();
+// A terminal with an emulator on a form of its own.
+struct TerminalOnForm {
+    TerminalOnForm() {
+        t.SetParentControl(&form);
+        t.SetEmulator(&emulator);
+    }
+    // The application comes before the first window.
+    struct AppFirst {
+        AppFirst() { App(); }
+    } app;
     TForm form;
-    TSioTerminal t(&form);
-    t.SetParentControl(&form);
     TSioEmulator emulator;
-    t.SetEmulator(&emulator);
+    TSioTerminal t{&form};
+};
+
+TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
+    TSioEmulator& emulator = on.emulator;
     t.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
     form.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
     form.Show();
@@ -103,12 +116,9 @@ TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
 }
 
 TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
-    App();
-    TForm form;
-    TSioTerminal t(&form);
-    t.SetParentControl(&form);
-    TSioEmulator emulator;
-    t.SetEmulator(&emulator);
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
     form.Show();
     t.SetClientSize(52 * t.CharWidth(), 16 * t.CharHeight());
     ASSERT_EQ(t.DisplayRows(), 16);
@@ -122,6 +132,24 @@ TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
     t.Perform(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 9);
     EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 19).substr(0, 7), "line 19");
+    // A selection dragged below the window scrolls it, 3 rows a tick when
+    // far below, and follows the pointer.
+    t.Perform(WM_VSCROLL, SB_TOP);
+    ASSERT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+    t.Perform(WM_LBUTTONDOWN, 0, MakeLParam(1, 1));
+    t.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(3 * t.CharWidth(), t.ClientHeight() + 30));
+    t.Perform(WM_TIMER, 1);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 3);
+    t.Perform(WM_LBUTTONUP, 0, MakeLParam(3 * t.CharWidth(), t.ClientHeight() + 30));
+    EXPECT_EQ(t.Buffer().SelectedText().substr(0, 6), "line 0");
+    std::string selected = t.Buffer().SelectedText();
+    // Rows 0 to 18 (the window's last row after the scroll), the last up to the pointer.
+    EXPECT_EQ(selected.substr(selected.size() - 7), "\r\nlin\r\n");
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), '\n'), 19);
+    // Tab goes to the line unless the form is to have it.
+    EXPECT_NE(t.Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+    t.SetWantTabs(false);
+    EXPECT_EQ(t.Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
 }
 
 TEST(TerminalWindow, SizesFollowTheLimits) {
@@ -193,12 +221,9 @@ TEST(TerminalWindow, AFormsPortAndEmulatorsAreFoundWhenTheWindowIsMade) {
 }
 
 TEST(TerminalWindow, ScrollBarsAutomaticScrollingAndIntegralSizeKeepTheBuffer) {
-    App();
-    TForm form;
-    TSioTerminal t(&form);
-    t.SetParentControl(&form);
-    TSioEmulator emulator;
-    t.SetEmulator(&emulator);
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
     form.SetClientSize(100 * t.CharWidth(), 30 * t.CharHeight());
     form.Show();
     int cw = t.CharWidth(), ch = t.CharHeight();
