@@ -1,6 +1,7 @@
 #include "comm/sio_packet.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -115,7 +116,15 @@ void TSioDataPacket::Loaded() {
 }
 
 uint8_t TSioDataPacket::Fold(uint8_t b) const {
-    return ignoreCase_ ? static_cast<uint8_t>(platform::AnsiUpperCase(std::string(1, char(b)))[0]) : b;
+    // Every received byte is folded, some of them by several packets: a
+    // table made once.
+    static const std::array<uint8_t, 256> upper = [] {
+        std::array<uint8_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[i] = static_cast<uint8_t>(platform::AnsiUpperCase(std::string(1, static_cast<char>(i)))[0]);
+        return t;
+    }();
+    return ignoreCase_ ? upper[b] : b;
 }
 
 void TSioDataPacket::Prepare(const std::string& s, Pattern& out) const {
@@ -213,6 +222,26 @@ bool TSioDataPacket::EndMatchesAt(size_t p) const {
     for (size_t i = 0; i < n; ++i)
         if (!end_.Match(i, Fold(static_cast<uint8_t>(buf[from + i])))) return false;
     return true;
+}
+
+size_t TSioDataPacket::StartCompletesAt(size_t p, size_t limit) const {
+    const std::string& buf = manager_->buffer_;
+    size_t idx = startIdx_;
+    long pos = startPos_;
+    while (p < buf.size() && p <= limit && start_.size() > 0) {
+        if (start_.Match(idx, Fold(static_cast<uint8_t>(buf[p])))) {
+            if (idx == 0) pos = static_cast<long>(p);
+            if (idx + 1 == start_.size()) return p;
+            ++idx;
+        } else if (idx > 0) {
+            p = static_cast<size_t>(pos) + 1;
+            idx = 0;
+            pos = -1;
+            continue;
+        }
+        ++p;
+    }
+    return std::string::npos;
 }
 
 void TSioDataPacket::Scan(size_t p) {
@@ -389,22 +418,51 @@ void TSioDataPacketManager::HandleTrigger(uint32_t msg, uint32_t wParam, int32_t
 }
 
 void TSioDataPacketManager::Process(size_t p) {
-    if (locked_) {
+    // Locked (a delivery's events run) or already processing further up the
+    // stack: the position is recorded, and the running loop or the unlock
+    // takes it up.
+    if (locked_ || processing_) {
         pendingPos_ = dataPending_ ? std::min(pendingPos_, p) : p;
         dataPending_ = true;
         return;
     }
+    processing_ = true;
+    for (;;) {
+        ScanRound(p);
+        if (locked_ || leaving_ || !dataPending_) break;
+        dataPending_ = false;
+        p = pendingPos_;
+    }
+    processing_ = false;
+}
+
+void TSioDataPacketManager::ScanRound(size_t p) {
     if (buffer_.empty()) return;
     if (collector_) {
         collector_->Scan(p);
     } else {
-        auto packets = packets_;
-        for (auto* pk : packets) {
-            pk->Scan(p);
-            if (collector_ || buffer_.empty() || locked_) break;
+        // The packet whose start string is complete first is offered the
+        // bytes first: a delivery removes everything up to its end, and a
+        // request that came before it would otherwise be lost with them.
+        std::vector<std::pair<size_t, TSioDataPacket*>> round;
+        round.reserve(packets_.size());
+        size_t first = std::string::npos;  // no packet need look beyond the first start found
+        for (auto* pk : packets_) {
+            bool waiting = pk->enabled_ && pk->mode_ == TSioDataPacket::Mode::Waiting;
+            size_t at = waiting ? pk->StartCompletesAt(p, first) : p;
+            first = std::min(first, at);
+            round.emplace_back(at, pk);
+        }
+        std::stable_sort(round.begin(), round.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : round) {
+            entry.second->Scan(p);
+            // After a delivery the buffer has changed (and a packet may have
+            // left in its event): the loop starts again from the front.
+            if (collector_ || buffer_.empty() || locked_ || dataPending_) break;
         }
     }
-    if (locked_) return;
+    if (locked_ || dataPending_) return;
     if (!collector_) {
         bool partial = false;
         for (auto* pk : packets_)
@@ -431,7 +489,7 @@ void TSioDataPacketManager::Unlock() {
             ReportException(e);
         }
     }
-    if (dataPending_) {
+    if (dataPending_ && !processing_) {
         dataPending_ = false;
         Process(pendingPos_);
     }

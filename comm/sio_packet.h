@@ -83,6 +83,10 @@ private:
     void Prepare(const std::string& s, Pattern& out) const;
     uint8_t Fold(uint8_t b) const;
     bool EndMatchesAt(size_t p) const;
+    // Where the start string would be complete scanning from p on (from the
+    // partial match held now), without changing anything; npos when not in
+    // the buffer up to limit.
+    size_t StartCompletesAt(size_t p, size_t limit) const;
 
     // Set by the dispatch thread at the end of a delivery and read by the
     // user-interface thread's getters: atomic, and changed under the
@@ -134,7 +138,11 @@ private:
     void HandleTrigger(uint32_t msg, uint32_t wParam, int32_t lParam);
     // Frees a manager whose last packet left, once no handler runs in it.
     static void Release(TSioDataPacketManager* m);
+    // Processes the buffer from p, and again from the front after each
+    // delivery, in a loop: deliveries never nest, however many packets one
+    // read holds.
     void Process(size_t p);
+    void ScanRound(size_t p);
     void Lock();
     void Unlock();
     void Deliver(TSioDataPacket& pk, int kind, size_t length);
@@ -150,7 +158,7 @@ private:
     std::string buffer_;
     TSioDataPacket* collector_ = nullptr;
     int timerHandle_ = 0;
-    bool enabled_ = false, locked_ = false, dataPending_ = false;
+    bool enabled_ = false, locked_ = false, dataPending_ = false, processing_ = false;
     size_t pendingPos_ = 0;
     TSioDataPacket* current_ = nullptr;  // the packet whose events are running
     std::atomic<bool> leaving_{false};

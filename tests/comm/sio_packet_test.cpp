@@ -2,7 +2,9 @@
 // property errors, on a scripted device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "comm/sio_packet.h"
 #include "fake_port.h"
@@ -61,6 +63,46 @@ TEST_F(PacketTest, ADisableDuringTheDeliveryIsKept) {
     packet.SetEnabled(true);  // and it can be enabled again
     Receive("SND C)");
     EXPECT_EQ(got.back(), " C");
+}
+
+// Many packets in one read are delivered one after another, not each from
+// within the last one's delivery: the stack stays flat however many there are.
+TEST_F(PacketTest, BackToBackPacketsOfOneReadDoNotNest) {
+    uintptr_t low = UINTPTR_MAX, high = 0;
+    packet.OnStringPacket = [&](TSioDataPacket&, const std::string& s) {
+        got.push_back(s);
+        auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        low = std::min(low, here);
+        high = std::max(high, here);
+    };
+    Request("X", "", true);
+    Receive(std::string(8000, 'X'));
+    EXPECT_EQ(got.size(), 8000u);
+    EXPECT_LT(high - low, 64u * 1024) << "deliveries nested";
+}
+
+// Requests of different packets in one read are each delivered, in the order
+// they arrived: the packet whose start comes first is served first, and the
+// bytes it consumes hold no other whole request.
+TEST_F(PacketTest, PacketsOfOneReadAreServedInTheirOrderOfArrival) {
+    TSioDataPacket msg;
+    std::vector<std::string> order;
+    packet.OnStringPacket = [&](TSioDataPacket&, const std::string& s) { order.push_back("SND" + s); };
+    msg.OnStringPacket = [&](TSioDataPacket&, const std::string& s) { order.push_back("MSG" + s); };
+    msg.SetComPort(&port);
+    msg.SetStartString("(MSG ");
+    msg.SetEndString(")");
+    msg.SetEndCond({TPacketEndCond::ecString});
+    msg.SetIncludeStrings(false);
+    msg.SetEnabled(true);
+    Request("(SND ", ")");
+    Receive("(MSG A)(SND B)(MSG C)x(SND D)");
+    EXPECT_EQ(order, (std::vector<std::string>{"MSGA", "SNDB", "MSGC", "SNDD"}));
+    order.clear();
+    Receive("(MS");  // a start split over two reads
+    Receive("G E)(SND F)");
+    EXPECT_EQ(order, (std::vector<std::string>{"MSGE", "SNDF"}));
+    msg.SetComPort(nullptr);
 }
 
 TEST_F(PacketTest, MatchingCases) {

@@ -3,6 +3,7 @@
 // the test as the machine control, hostile requests included.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -282,28 +283,43 @@ TEST_F(RemoteLine, HostileRequestsAreRefusedAndLoggedAndTheServerGoesOn) {
     Serve(500);
     ASSERT_EQ(messages.size(), 1u) << host.screen;
 
-    // A burst: the queue stays bounded and the server answers afterwards.
-    // A thousand back to back (10 KB). Bursts of some thousands more stop
-    // the port's packets from recognising anything further: see the note
-    // of this work.
-    const int kBurst = 1000;
+    // Ten thousand hostile requests of four kinds back to back (85 KB), as
+    // fast as the line takes them, while the server serves: every one is
+    // recognised (refused, or dropped while the queue is full), the queue
+    // stays bounded, and the server answers afterwards.
+    const char* kinds[] = {"(SND ../x)", "(DIR /*)", "(RCV ..\\x)", "(PTH /etc)"};
+    const int kBurst = 10000;
     std::string burst;
-    for (int i = 0; i < kBurst; ++i) burst += "(SND ../x)";
-    size_t done = 0;
-    while (done < burst.size()) {
-        ssize_t n = ::write(machine, burst.data() + done, burst.size() - done);
-        if (n > 0) done += size_t(n);
-        EXPECT_LE(server->Queued(), TRemoteServer::kMaxQueued);
-        ui.ui.RunUntil([] { return false; }, 2);
-    }
-    Serve(3000);
-    while (server->Queued() > 0) Serve(200);
+    for (int i = 0; i < kBurst; ++i) burst += kinds[i % 4];
+    const int before = server->Refused();
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        size_t done = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (done < burst.size() && std::chrono::steady_clock::now() < until) {
+            ssize_t n = ::write(machine, burst.data() + done, burst.size() - done);
+            if (n > 0) done += size_t(n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        written = true;
+    });
+    size_t most = 0;
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        most = std::max(most, server->Queued());
+        return written && server->Queued() == 0 && server->Refused() - before + server->Dropped() >= kBurst;
+    }, 90000);
+    writer.join();
+    Serve(300);
+    EXPECT_EQ(server->Refused() - before + server->Dropped(), kBurst);
+    EXPECT_LE(most, TRemoteServer::kMaxQueued);
+    EXPECT_GT(server->Dropped(), 0);  // more than the queue holds arrived at once
+    EXPECT_EQ(platform::ListDirectory(dir.File("outside")).size(), 1u);
     reader.Take();
     Punch("(MSG STILL THERE)");
     Serve(500);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "10:42:07: STILL THERE");
-    EXPECT_GT(server->Dropped(), 0);  // more than the queue holds arrived at once
 }
 
 }  // namespace
