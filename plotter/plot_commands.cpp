@@ -44,6 +44,7 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
         {"plot.zoom_extents", "Zoom Extents", 5, "Extents"},
         {"plot.options", "Plotter Options", 6, "Options"},
         {"plot.cycle_time_graph", "Cycle Time Graph", 7, "Cycle Time"},
+        {"plot.operations", "Operations Manager", 8, "Operations"},
         {"plot.zoom_previous", "Zoom Previous", 9, "Previous"},
         {"plot.readout", "Digital Readout", 10, "Readout"},
         {"plot.output_dxf", "Output DXF File", 13, nullptr},

@@ -154,15 +154,8 @@ std::string RightAligned(const std::string& text, size_t width) {
 void DrawToolPicture(TBitmap& bitmap, const TOperationRecord& op) {
     TToolImage image;
     image.BuildOperationToolImage(op);
-    TCanvasPlotSurface surface(bitmap.Canvas(), 96);
-    Trwindow w;
-    w.Reset(surface);
-    w.SetBlackBackground(false);
-    w.SetRecording(false);
-    w.SetAspect(bitmap.Width(), bitmap.Height());
     const int shape = int(std::lround(op.ToolShape));
     const bool mill = op.OpType != 0 && (shape == 0 || shape == 1);
-    w.SetPerspective(mill, -25, -50, 50);
     double xmin, ymin, xmax, ymax;
     image.ToolImageExtents(xmin, ymin, xmax, ymax);
     if (mill) {
@@ -170,12 +163,7 @@ void DrawToolPicture(TBitmap& bitmap, const TOperationRecord& op) {
         xmin = ymin = -0.6 * d, xmax = 0.6 * d, ymax = 1.1 * l;
     }
     if (!(xmax > xmin) || !(ymax > ymin)) xmin = ymin = -1, xmax = ymax = 1;
-    w.SetWindow(xmin, ymin, xmax, ymax);
-    w.SetViewport(surface);
-    w.Clear(surface);
-    w.SetColorIndex(surface, 1);
-    w.SetPenWidthWorld(surface, (double(PrintLineWidth) - 1) / 64);
-    image.DrawToolImage(w, surface, 0, 0, 0);
+    DrawToolBitmap(bitmap, image, mill, xmin, ymin, xmax, ymax, 1, (double(PrintLineWidth) - 1) / 64);
 }
 
 void PrintToolList(TPrintJob& job, TPlotView& view, bool images) {
@@ -251,6 +239,23 @@ void PrintPlotJob(TPrintJob& job, TPlotView& view, const TPlotPrintOptions& o, c
         section();
         PrintToolList(job, view, o.ToolImages);
     }
+}
+
+void DrawToolBitmap(TBitmap& bitmap, const TToolImage& image, bool perspective, double xmin, double ymin,
+                    double xmax, double ymax, int colorIndex, double penWidthWorld) {
+    TCanvasPlotSurface surface(bitmap.Canvas(), 96);
+    Trwindow w;
+    w.Reset(surface);
+    w.SetBlackBackground(false);
+    w.SetRecording(false);
+    w.SetAspect(bitmap.Width(), bitmap.Height());
+    w.SetPerspective(perspective, -25, -50, 50);
+    w.SetWindow(xmin, ymin, xmax, ymax);
+    w.SetViewport(surface);
+    w.Clear(surface);
+    w.SetColorIndex(surface, colorIndex);
+    if (penWidthWorld > 0) w.SetPenWidthWorld(surface, penWidthWorld);
+    image.DrawToolImage(w, surface, 0, 0, 0);
 }
 
 }  // namespace nv

@@ -7,6 +7,7 @@
 
 #include "platform/gui/print_job.h"
 #include "plotter/core/plot_view.h"
+#include "plotter/core/tool_image.h"
 
 namespace nv {
 
@@ -22,5 +23,11 @@ bool ShowPlotPrintOptions(TPlotPrintOptions& options, const std::string& systemP
 // program's name (report header and chart title); dateTime the header's stamp.
 void PrintPlotJob(platform::TPrintJob& job, TPlotView& view, const TPlotPrintOptions& options,
                   const std::string& fileName, const std::string& dateTime);
+
+// A tool's wire-frame picture on a white bitmap, in the world window given,
+// in perspective (the eye at -25, -50, 50) for end mills and drills. A pen
+// width of 0 keeps the drawing object's own.
+void DrawToolBitmap(platform::TBitmap& bitmap, const TToolImage& image, bool perspective, double xmin,
+                    double ymin, double xmax, double ymax, int colorIndex, double penWidthWorld = 0);
 
 }  // namespace nv

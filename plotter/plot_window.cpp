@@ -19,6 +19,7 @@
 #include "plotter/core/plot_helpers.h"
 #include "plotter/core/svg_canvas.h"
 #include "plotter/error_dlg.h"
+#include "plotter/operations_dlg.h"
 #include "plotter/plot_dialogs.h"
 #include "plotter/plot_print.h"
 #include "plotter/solids_dialog.h"
@@ -68,6 +69,11 @@ TPlotWindow::TPlotWindow(TWinControl* parent, TProgramSource& program, TErrorDlg
 
 TPlotWindow::~TPlotWindow() { KillTimer(kRunTimer); }
 
+TOperationsdlg& TPlotWindow::OperationsManager() {
+    if (!operations_) operations_ = std::make_unique<TOperationsdlg>(view_->State().Operations);
+    return *operations_;
+}
+
 void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     // The drawing area's pop-up menu and the "Plot Settings" menu; their
     // items live in a menu of their own.
@@ -78,6 +84,8 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     drawing.push_back(&view.Add("Previous", [this] { view_->Previous(); }));
     drawing.push_back(&view.Add("Refresh", [this] { Invalidate(); }, "F5"));
     drawing.push_back(&view.Add("Zoom", [this] { view_->BeginZoomWindow(); }));
+    drawing.push_back(nullptr);
+    drawing.push_back(&view.Add("Operations Manager", [this] { HandleCommand(8); }));
     drawingMenu_.SetItems(drawing);
     drawingMenu_.AttachTo(*this);
     TMenuItem& settings = menuItems_.AddMenu("Settings");
@@ -291,6 +299,7 @@ void TPlotWindow::HandleCommand(unsigned command) {
             ReadoutChanged();
             break;
         case 1: Print(); break;
+        case 8: OperationsManager().ShowModal(); break;
         case 12: {
             std::vector<std::string> files;
             if (!OpenFilesDialog("Fixture", "", "DXF Files (*.DXF)|*.DXF", "DXF", false, files) || files.empty()) break;

@@ -27,6 +27,7 @@ class TTrackBar;
 namespace nv {
 
 class TErrorDlg;
+class TOperationsdlg;
 
 // The editor's program, one paragraph per block (never a wrapped display line).
 class TParaListProgram : public TProgramSource {
@@ -84,6 +85,9 @@ public:
     void SolidsVerification();
     // The program's file name (the cycle-time title).
     void SetFileName(const std::string& name) { fileName_ = name; }
+    // The window's own operations manager (made when first shown), on the
+    // window's operation table.
+    TOperationsdlg& OperationsManager();
     // The window's own part of the plot commands (dialogs and files).
     void HandleCommand(unsigned command);
     // Asks to close: true when the window may be freed now; otherwise the run
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<TPlotView> view_;
     std::unique_ptr<TInputHost> prompt_;
     std::unique_ptr<TReadoutForm> readout_;
+    std::unique_ptr<TOperationsdlg> operations_;
     TErrorDlg* errorDialog_;
     bool panPosted_ = false;
     std::string fileName_;

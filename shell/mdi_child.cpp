@@ -12,6 +12,7 @@
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/panel.h"
 #include "plotter/error_dlg.h"
+#include "plotter/op_history_dlg.h"
 #include "shell/core/nc_syntax.h"
 #include "shell/core/shared_vars.h"
 
@@ -173,6 +174,12 @@ TPlotWindow& TMDIChild::Plotter() {
         editor_->InsertText(text);
     };
     plot_->SetFileName(Caption());
+    if (!pendingOperations_.empty()) {
+        std::string error;
+        if (!plot_->View().State().Operations.LoadOperationsFile(pendingOperations_, error))
+            platform::MessageDlg(error, platform::MsgDlgType::mtError, platform::mbOK);
+        pendingOperations_.clear();
+    }
     // The plot settings of the program's companion settings file when it has
     // one (else of the main settings file), and the window's machine.
     const bool companion = !SettingsFile().empty() && platform::FileExists(SettingsFile());
@@ -181,6 +188,31 @@ TPlotWindow& TMDIChild::Plotter() {
     SelectPlotMachine();
     plot_->SetVisible(true);
     return *plot_;
+}
+
+void TMDIChild::LoadCompanionOperations(const std::string& opfFile) {
+    if (!plot_) {
+        pendingOperations_ = opfFile;
+        return;
+    }
+    std::string error;
+    if (!plot_->View().State().Operations.LoadOperationsFile(opfFile, error))
+        platform::MessageDlg(error, platform::MsgDlgType::mtError, platform::mbOK);
+}
+
+void TMDIChild::SaveCompanionOperations(const std::string& opfFile) {
+    std::string error;
+    if (!plot_) {
+        // Never plotted: the operations read at opening go to the new name.
+        if (pendingOperations_.empty() || pendingOperations_ == opfFile) return;
+        TOperationTable table;
+        if (table.LoadOperationsFile(pendingOperations_, error) && table.SaveOperationsFile(opfFile, error))
+            pendingOperations_ = opfFile;
+    } else {
+        const TOperationTable& table = plot_->View().State().Operations;
+        if (OphistoryDlg().AddActiveOperations(table, error)) table.SaveOperationsFile(opfFile, error);
+    }
+    if (!error.empty()) platform::MessageDlg(error, platform::MsgDlgType::mtError, platform::mbOK);
 }
 
 void TMDIChild::SetCaption(const std::string& caption) {

@@ -54,6 +54,8 @@ protected:
     void NotesToView() override;
     void NotesStateChanged() override;
     void NcSyntaxChanged() override;
+    void LoadCompanionOperations(const std::string& opfFile) override;
+    void SaveCompanionOperations(const std::string& opfFile) override;
 
 private:
     // The NC syntax colouring of one line.
@@ -68,6 +70,8 @@ private:
     // The plotter reads the editor's paragraphs; it goes before the view that holds it.
     TParaListProgram program_;
     std::unique_ptr<TPlotWindow> plot_;
+    // The companion operations file read into the plotter when it is made.
+    std::string pendingOperations_;
     std::unique_ptr<TSendDlgHost> sendHost_;
     std::unique_ptr<TDncTerminal> terminal_;
     bool closeAfterRun_ = false;

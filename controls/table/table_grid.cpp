@@ -1590,6 +1590,7 @@ void TUiCustomTable::WndProc(Msg& msg) {
             int row, col;
             if (CellAtPoint(LoSigned(static_cast<uintptr_t>(msg.lParam)), HiSigned(static_cast<uintptr_t>(msg.lParam)),
                             row, col) == 0) {
+                if (OnDblClick) OnDblClick(this);
                 PostMessage(Handle(), TBLM_STARTEDITING);
                 PostMessage(Handle(), TBLM_PASSMOUSEDOWN, msg.wParam, msg.lParam);
             }

@@ -170,6 +170,8 @@ public:
     std::function<void(TComponent* sender, TUiTableCellAncestor* cell, int row, int col, bool& allowIt)> OnEndEdit;
     std::function<void(TComponent* sender, int row, int col)> OnDoneEdit;
     std::function<void(TComponent* sender, int row, int col)> OnLockedCellClick;
+    // A double click on a cell, before the cell's editor is asked to open.
+    std::function<void(TComponent* sender)> OnDblClick;
     std::function<void(TComponent* sender, int row, int col, TRect& cellRect, TUiTblEditorStyle& cellStyle)>
         OnSizeCellEditor;
 

@@ -135,6 +135,8 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
         SetNotes(doc, false);
     }
     NotesStateChanged();
+    const std::string operations = TAssetmgr::CompanionFile(folder, file, ".OPF");
+    if (platform::FileExists(operations)) LoadCompanionOperations(operations);
     settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");
     platform::IniFile ini(settingsFile_);
     std::string machine = ini.ReadString(kChildSection, "MNAME", CurrentMachine);
@@ -158,6 +160,7 @@ bool TEditorWindowModel::SaveCompanionFiles(TAssetmgr& assets, const std::string
     if (!assets.FindFolder(file, folder) && !assets.AddFolder(file, folder)) return true;
     noteFileName_ = TAssetmgr::CompanionFile(folder, file, ".RTF");
     SaveNote();
+    SaveCompanionOperations(TAssetmgr::CompanionFile(folder, file, ".OPF"));
     if (settingsFile_.empty()) settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");
     platform::IniFile ini(settingsFile_);
     platform::IniDocument d = ini.Load();

@@ -76,8 +76,8 @@ public:
     bool NcSyntax() const { return ncSyntax_; }
     void SetNcSyntax(bool on);
 
-    // The companions of file F in its registered folder: ".RTF" notes, ".INI"
-    // window settings (section CHILDWINDOWSETTINGS: MNAME, MODE, PLOTSPLIT).
+    // The companions of file F in its registered folder: ".RTF" notes, ".OPF"
+    // operations, ".INI" window settings (section CHILDWINDOWSETTINGS: MNAME, MODE, PLOTSPLIT).
     // Load: false and nothing loaded when F has no folder. machineNames lets
     // a stored machine that is gone select the first one instead.
     bool LoadCompanionFiles(TAssetmgr& assets, const std::string& file, const std::vector<std::string>& machineNames);
@@ -95,6 +95,11 @@ protected:
     virtual void NotesStateChanged() {}
     // The colouring changed: the visible window repaints.
     virtual void NcSyntaxChanged() {}
+    // The companion operations list (".OPF"): loaded when the program's
+    // file exists; saved (after its named operations joined the history)
+    // with the other companions.
+    virtual void LoadCompanionOperations(const std::string& /*opfFile*/) {}
+    virtual void SaveCompanionOperations(const std::string& /*opfFile*/) {}
     // Takes the view's notes without showing them back.
     void AssignNotesFromView(const platform::RichTextDocument& notes, bool modified) {
         notes_ = notes;

@@ -22,6 +22,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "platform/serial/socat_pty_pair.h"
+#include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
 #include "shell/login_form.h"
 #include "shell/special_open_form.h"
@@ -710,6 +711,38 @@ TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
 
 namespace nv {
 namespace {
+
+TEST_F(MainFormTest, OperationsGoWithTheProgramAndIntoTheHistory) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("OPS1.TAP", "T1 M6\r\nG1 X1 F10\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(1);
+    TOperationRecord op = OperationRecordTemplate;
+    op.OpNumber = 10;
+    op.ToolNumber = 1;
+    op.Description1 = "Spot Drill";
+    c.Plotter().View().State().Operations.Slot(1) = op;
+    form->Run("file.close");
+    App().ProcessMessages();
+    // The operations list beside the program, and the name in the shared history.
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    TOperationTable saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadOperationsFile(TAssetmgr::CompanionFile(folder, part, ".OPF"), error)) << error;
+    EXPECT_EQ(saved.Slot(1).Description1, "Spot Drill");
+    EXPECT_EQ(TOperationHistory(CommonFolder + "operationshistory.opf").ListHistory(error),
+              std::vector<std::string>{"Spot Drill"});
+    // Opened again (in Plot mode, as it was left), the plotter has the operations back.
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    ASSERT_TRUE(Child(0).HasPlotter());
+    EXPECT_EQ(Child(0).Plotter().View().State().Operations.Slot(1).Description1, "Spot Drill");
+}
 
 TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     ASSERT_TRUE(Start({}));
