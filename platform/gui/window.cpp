@@ -1,5 +1,7 @@
 #include "platform/gui/window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -827,6 +829,30 @@ void TWindow::Hide() {
     if (QWidget* wd = impl_->widget) wd->hide();
 }
 bool TWindow::Visible() const { return impl_->widget && impl_->widget->isVisible(); }
+TWindowState TWindow::WindowState() const {
+    QWidget* wd = impl_->widget;
+    if (!wd) return TWindowState::wsNormal;
+    Qt::WindowStates st = wd->windowState();
+    return st & Qt::WindowMinimized   ? TWindowState::wsMinimized
+           : st & Qt::WindowMaximized ? TWindowState::wsMaximized
+                                      : TWindowState::wsNormal;
+}
+void TWindow::SetWindowState(TWindowState state) {
+    QWidget* wd = impl_->widget;
+    if (!wd) return;
+    Qt::WindowStates st = wd->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == TWindowState::wsMinimized) st |= Qt::WindowMinimized;
+    if (state == TWindowState::wsMaximized) st |= Qt::WindowMaximized;
+    wd->setWindowState(st);
+}
+void TWindow::BringToFront() {
+    if (QWidget* wd = impl_->widget) {
+        if (wd->windowState() & Qt::WindowMinimized) wd->setWindowState(wd->windowState() & ~Qt::WindowMinimized);
+        Show();
+        wd->raise();
+        wd->activateWindow();
+    }
+}
 void TWindow::SetEnabled(bool on) {
     if (impl_->widget) impl_->widget->setEnabled(on);
 }
@@ -1074,6 +1100,27 @@ intptr_t SendMessage(WindowHandle h, uint32_t id, uintptr_t wParam, intptr_t lPa
     }
     TWindow* w = TWindow::FromHandle(h);
     return w ? w->Perform(id, wParam, lParam) : 0;
+}
+
+void PanScrollMessage(TWindow& w, const Msg& msg, int lineStep, int pageStep, uint32_t panMessage, bool& panPosted) {
+    const int bar = msg.id == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    const int code = LoWord(msg.wParam);
+    if (code == SB_ENDSCROLL) {
+        if (!panPosted) {
+            panPosted = true;
+            PostMessage(w.Handle(), panMessage, 0, 0);
+        }
+        return;
+    }
+    int pos = w.GetScrollPos(bar);
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) pos = HiSigned(msg.wParam);
+    else if (code == SB_LINEUP) pos -= lineStep;
+    else if (code == SB_LINEDOWN) pos += lineStep;
+    else if (code == SB_PAGEUP) pos -= pageStep;
+    else if (code == SB_PAGEDOWN) pos += pageStep;
+    int low = 0, high = 0;
+    w.GetScrollRange(bar, low, high);
+    w.SetScrollPos(bar, std::clamp(pos, low, std::max(low, high)));
 }
 
 bool PostMessage(WindowHandle h, uint32_t id, uintptr_t wParam, intptr_t lParam) {

@@ -24,6 +24,7 @@ enum : uint32_t {
     WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_HSCROLL = 0x00100000, WS_TABSTOP = 0x00010000,
 };
 enum : uint32_t { WS_EX_CLIENTEDGE = 0x00000200 };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 constexpr int kScrollBarSize = 16;
 // A window procedure that handled a key as a command sets this result on
 // WM_KEYDOWN/WM_SYSKEYDOWN: the key then produces no WM_CHAR (the key was
@@ -97,6 +98,12 @@ public:
     void Show();
     void Hide();
     bool Visible() const;
+    // A top-level window minimised, maximised or normal; a hidden window
+    // keeps the state and shows in it.
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    // A top-level window raised above the others and activated.
+    void BringToFront();
     void SetEnabled(bool on);
     bool Enabled() const;
     // The background the default erase fills with.
@@ -194,5 +201,11 @@ private:
 // PostMessage false).
 intptr_t SendMessage(WindowHandle h, uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0);
 bool PostMessage(WindowHandle h, uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+// A pan by scroll bars that takes effect when the user lets go of a bar: for
+// a WM_HSCROLL or WM_VSCROLL message of w, a line or page step or the thumb
+// moves the bar within its range, and the end of the scroll action posts
+// panMessage to w once (panPosted stays set until its handler clears it).
+void PanScrollMessage(TWindow& w, const Msg& msg, int lineStep, int pageStep, uint32_t panMessage, bool& panPosted);
 
 }  // namespace nv::platform
