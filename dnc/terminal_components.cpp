@@ -203,9 +203,18 @@ void TSioCustomTerminal::SetActive(bool on) {
         active_ = true;
         pending_ = false;
     } else {
+        // A port still being set up opens when it is done (when it opens
+        // by itself), and its opening starts the terminal.
         active_ = false;
         pending_ = true;
+        port_->ForcePortOpen();
     }
+}
+
+void TSioCustomTerminal::ConstrainBounds(int& width, int& height) {
+    if (Loading() || Align() != platform::TAlign::alNone) return;
+    if (integralSize_ == TIntegralSize::isWidth || integralSize_ == TIntegralSize::isBoth) width = Width();
+    if (integralSize_ == TIntegralSize::isHeight || integralSize_ == TIntegralSize::isBoth) height = Height();
 }
 
 void TSioCustomTerminal::PortOpened() {

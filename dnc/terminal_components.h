@@ -89,7 +89,9 @@ enum class TIntegralSize { isNone, isWidth, isHeight, isBoth };
 // placed later is taken by a terminal without one.
 class TSioFormPart : public platform::TComponent {
 public:
+    // A part placed on a form being set up ends its set-up with the form's.
     TSioFormPart(platform::TComponent* form, TSioBaseComponent& part) : TComponent(form), part_(part) {
+        if (form && form->Loading()) BeginLoading();
         AnnounceInsert();
     }
     // The terminals hear of it while it is still a part (the component's
@@ -98,6 +100,11 @@ public:
         if (Owner() && !Owner()->Destroying()) Owner()->Notification(this, platform::TOperation::opRemove);
     }
     TSioBaseComponent& Part() const { return part_; }
+    // The form's set-up ended: a port asked to open by then (an activation
+    // that could not start meanwhile) opens now.
+    void Loaded() override {
+        if (auto* port = dynamic_cast<TSioCustomComPort*>(&part_); port && !port->Open()) port->Loaded();
+    }
 
 private:
     TSioBaseComponent& part_;
@@ -165,6 +172,9 @@ public:
 protected:
     // The window is made: the partners not given are found on the form.
     void CreateWnd() override;
+    // Height and width stay as they are in a direction integral sizing
+    // fixes (the display rows and columns size it there).
+    void ConstrainBounds(int& width, int& height) override;
     void PortOpened() override;
     void PortClosing() override;
     void ErrorReceived(int code, bool notCapture) override;

@@ -140,6 +140,7 @@ int TTerminalWindow::Reallocate(int pageRows, int rows, int columns) {
     int rc = buffer_.Allocate(rows, columns, pageRows);
     if (rc == 0) {
         frozenTop_ = viewLeft_ = pageOffset_ = 0;
+        UpdateTrackSize();
         UpdateScrollBars();
         Invalidate();
     }
@@ -274,6 +275,34 @@ void TTerminalWindow::FitSize() {
     fitting_ = false;
 }
 
+void TTerminalWindow::AdjustViewToSize() {
+    // The view keeps its bottom row where it can: rows taken away at the
+    // bottom move it down (never past the cursor), rows added move it up.
+    // Sizes taken while the window is minimised do not move it, so that it
+    // shows what it showed before when it comes back.
+    const TWindow* top = GetParentForm() ? static_cast<const TWindow*>(GetParentForm()) : this;
+    int visible = VisibleRows(), before = lastVisibleRows_;
+    lastVisibleRows_ = visible;
+    if (top->WindowState() == TWindowState::wsMinimized || frozen_ || before == 0 || visible == before) return;
+    int maxOffset = std::max(0, buffer_.PageRows() - visible);
+    int offset = pageOffset_ + (before - visible);
+    if (visible < before) offset = std::min(offset, buffer_.ScreenRow());
+    pageOffset_ = std::clamp(offset, 0, maxOffset);
+}
+
+void TTerminalWindow::UpdateTrackSize() {
+    // A window of its own is never sized beyond one page of cells (with its
+    // frame), nor beyond the screen; a child is sized by its parent.
+    if (Parent()) {
+        SetMaximumSize(0, 0);
+        return;
+    }
+    TRect screen = ScreenBounds();
+    int frameW = Width() - ClientWidth(), frameH = Height() - ClientHeight();
+    SetMaximumSize(std::min(buffer_.Columns() * charWidth_ + frameW, screen.Width()),
+                   std::min(buffer_.PageRows() * charHeight_ + frameH, screen.Height()));
+}
+
 void TTerminalWindow::RestoreSnapshot(const TBuffer::TSnapshot& s) {
     bool capturing = buffer_.Capturing();
     std::string capture = buffer_.CaptureFileName();
@@ -351,6 +380,7 @@ bool TTerminalWindow::SetTerminalFont(const TFont& font) {
         ShowCaret(this);
         PlaceCaret();
     }
+    UpdateTrackSize();
     UpdateScrollBars();
     Invalidate();
     return true;
@@ -399,9 +429,13 @@ void TTerminalWindow::ScrollView(int dx, int dy) {
     if (dy != 0 && frozen_) {
         int maxTop = std::max(0, buffer_.HighestRow() - VisibleRows() + 1);
         frozenTop_ = std::clamp(frozenTop_ + dy, 0, maxTop);
-    } else if (dy != 0) {
-        // Within the page, when the window shows fewer rows than a page.
-        pageOffset_ = std::clamp(pageOffset_ + dy, 0, std::max(0, buffer_.PageRows() - VisibleRows()));
+    } else if (dy != 0 && VisibleRows() < buffer_.PageRows()) {
+        // Within the page, when the window shows fewer rows than a page; a
+        // request of a whole page goes to the page's top or bottom.
+        int maxOffset = buffer_.PageRows() - VisibleRows();
+        if (dy == -buffer_.PageRows()) pageOffset_ = 0;
+        else if (dy == buffer_.PageRows()) pageOffset_ = maxOffset;
+        else pageOffset_ = std::clamp(pageOffset_ + dy, 0, maxOffset);
     }
     if (dx != 0) viewLeft_ = std::clamp(viewLeft_ + dx, 0, std::max(0, buffer_.Columns() - VisibleCols()));
     UpdateScrollBars();
@@ -482,6 +516,8 @@ void TTerminalWindow::WndProc(Msg& msg) {
         break;
     case WM_SIZE:
         FitSize();
+        AdjustViewToSize();
+        UpdateTrackSize();
         UpdateScrollBars();
         Invalidate();
         break;
@@ -509,7 +545,7 @@ void TTerminalWindow::WndProc(Msg& msg) {
     case WM_VSCROLL:
     case WM_HSCROLL: {
         bool vert = msg.id == WM_VSCROLL;
-        int page = vert ? VisibleRows() : VisibleCols();
+        int page = buffer_.PageRows();
         int d = 0;
         switch (LoWord(msg.wParam)) {
         case SB_LINEUP: d = -1; break;

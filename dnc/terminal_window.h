@@ -142,6 +142,8 @@ private:
     void InvalidateCells(const TCellRect& r);
     void UpdateScrollBars();
     void FitSize();
+    void AdjustViewToSize();
+    void UpdateTrackSize();
     void FollowCursor();
     void KeyDown(int vk, platform::Msg& msg);
     void Blink();
@@ -170,6 +172,7 @@ private:
     bool autoBarH_ = false, autoBarV_ = false;
     bool integralW_ = false, integralH_ = false;
     bool fitting_ = false;
+    int lastVisibleRows_ = 0;
 };
 
 }  // namespace nv

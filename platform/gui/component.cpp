@@ -166,6 +166,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     // An aligned control keeps a size it was given; otherwise it takes its natural one.
     if (QWidget* w = WidgetOf(*this)) w->setProperty("nvExplicitSize", true);
     TRect before = BoundsRect();
+    ConstrainBounds(width, height);
     TWindow::SetBounds(left, top, width, height);
     if (BoundsRect() != before) BoundsChanged();
 }

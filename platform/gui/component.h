@@ -102,6 +102,7 @@ public:
     // Window re-creation keeps the toolkit window and runs the hooks again.
     void RecreateWnd();
 
+    // The size asked for passes ConstrainBounds first.
     void SetBounds(int left, int top, int width, int height);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
@@ -124,6 +125,9 @@ protected:
     TWinControl(TComponent* owner, NativeTag tag, uint32_t style, uint32_t exStyle);
     virtual void CreateWnd() {}
     virtual void DestroyWnd() {}
+    // A control whose size is fixed in a direction keeps its current width
+    // or height there (SetBounds still moves it).
+    virtual void ConstrainBounds(int& /*width*/, int& /*height*/) {}
 
 private:
     TWinControl* parentControl_ = nullptr;

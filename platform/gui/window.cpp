@@ -808,6 +808,15 @@ void TWindow::SetClientSize(int width, int height) {
     int dw = Width() - ClientWidth(), dh = Height() - ClientHeight();
     SetBounds(Left(), Top(), width + dw, height + dh);
 }
+void TWindow::SetMaximumSize(int width, int height) {
+    if (QWidget* wd = impl_->widget)
+        wd->setMaximumSize(width > 0 ? width : QWIDGETSIZE_MAX, height > 0 ? height : QWIDGETSIZE_MAX);
+}
+TPoint TWindow::MaximumSize() const {
+    if (!impl_->widget) return {0, 0};
+    QSize m = impl_->widget->maximumSize();
+    return {m.width() >= QWIDGETSIZE_MAX ? 0 : m.width(), m.height() >= QWIDGETSIZE_MAX ? 0 : m.height()};
+}
 TPoint TWindow::ClientToScreen(TPoint p) const {
     if (!impl_->widget) return p;
     QPoint g = impl_->widget->mapToGlobal(QPoint(p.x, p.y) + impl_->ClientOrigin());

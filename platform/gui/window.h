@@ -92,6 +92,10 @@ public:
     int ClientWidth() const { return ClientRect().Right; }
     int ClientHeight() const { return ClientRect().Bottom; }
     void SetClientSize(int width, int height);
+    // The largest size the window takes (the user's sizing included); 0 in
+    // a direction: no limit.
+    void SetMaximumSize(int width, int height);
+    TPoint MaximumSize() const;
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
 

@@ -269,6 +269,137 @@ TEST(TerminalWindow, ScrollBarsAutomaticScrollingAndIntegralSizeKeepTheBuffer) {
     EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 1).substr(0, 11), "second line");
 }
 
+TEST(TerminalWindow, AWholePageRequestAndAResizeMoveTheViewWithinThePage) {
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
+    form.SetClientSize(100 * t.CharWidth(), 30 * t.CharHeight());
+    form.Show();
+    t.SetColumns(132);
+    t.SetScrollBars(TScrollStyle::ssBoth);
+    t.SetDisplayColumns(52);
+    t.SetDisplayRows(16);
+    App().ProcessMessages();
+    for (int i = 0; i < 20; ++i) t.WriteString("line " + std::to_string(i) + "\r\n");
+    ASSERT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), 5);
+    // A request of a whole page goes to the page's top or bottom; the scroll
+    // bar's page is a page of rows (and as many columns).
+    struct Step {
+        int dx, dy, top, left;
+    } steps[] = {{0, -1, 4, 0}, {0, 25, 9, 0}, {0, -25, 0, 0}, {0, 3, 3, 0}, {0, 40, 9, 0}, {30, 0, 9, 30}, {200, 0, 9, 80}};
+    for (const Step& s : steps) {
+        t.ScrollView(s.dx, s.dy);
+        EXPECT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), s.top) << s.dx << "," << s.dy;
+        EXPECT_EQ(t.ViewLeft(), s.left) << s.dx << "," << s.dy;
+    }
+    t.Perform(WM_HSCROLL, SB_TOP);
+    t.Perform(WM_HSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(t.ViewLeft(), 25);
+    t.Perform(WM_VSCROLL, SB_PAGEUP);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+    t.Perform(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), 9);
+
+    // Resizing keeps the bottom row where it can: rows added move the view
+    // up (not above the page), rows taken away move it down (not past the
+    // cursor).
+    t.ScrollView(0, -25);
+    t.WriteString("\x1b[21;1H");  // cursor on page row 20, view 5..20
+    ASSERT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), 5);
+    struct Size {
+        const char* cursor;
+        int rows, top;
+    } sizes[] = {{"", 20, 1}, {"", 10, 11}, {"", 25, 0}, {"\x1b[4;1H", 8, 3}, {"", 16, 0}};
+    for (const Size& z : sizes) {
+        if (*z.cursor) t.WriteString(z.cursor);
+        t.SetDisplayRows(z.rows);
+        App().ProcessMessages();
+        ASSERT_EQ(t.DisplayRows(), z.rows);
+        EXPECT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), z.top) << z.rows << " rows";
+    }
+    // Sized while minimised: the view stays.
+    form.SetWindowState(TWindowState::wsMinimized);
+    App().ProcessMessages();
+    ASSERT_EQ(form.WindowState(), TWindowState::wsMinimized);
+    t.SetDisplayRows(10);
+    App().ProcessMessages();
+    EXPECT_EQ(t.DisplayTop() - t.Buffer().ViewTop(), 0);
+    form.SetWindowState(TWindowState::wsNormal);
+    App().ProcessMessages();
+    // A full page shown: nothing to scroll to within it.
+    t.SetDisplayRows(25);
+    App().ProcessMessages();
+    t.ScrollView(0, 3);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+}
+
+TEST(TerminalWindow, AWindowOfItsOwnIsNeverSizedBeyondAPage) {
+    App();
+    TTerminalWindow t(nullptr);
+    t.Show();
+    App().ProcessMessages();
+    int frameW = t.Width() - t.ClientWidth(), frameH = t.Height() - t.ClientHeight();
+    TRect screen = ScreenBounds();
+    EXPECT_EQ(t.MaximumSize().x, std::min(80 * t.CharWidth() + frameW, screen.Width()));
+    EXPECT_EQ(t.MaximumSize().y, std::min(25 * t.CharHeight() + frameH, screen.Height()));
+    t.SetBounds(0, 0, 3000, 3000);
+    App().ProcessMessages();
+    EXPECT_LE(t.Width(), t.MaximumSize().x);
+    EXPECT_LE(t.Height(), t.MaximumSize().y);
+    // A wider and taller page: the limit follows it, up to the screen.
+    ASSERT_EQ(t.Reallocate(10, 200, 133), 0);
+    EXPECT_EQ(t.MaximumSize().x, std::min(133 * t.CharWidth() + frameW, screen.Width()));
+    EXPECT_EQ(t.MaximumSize().y, std::min(10 * t.CharHeight() + frameH, screen.Height()));
+    // A window on a form is sized by the form: no limit of its own.
+    TerminalOnForm on;
+    on.form.Show();
+    App().ProcessMessages();
+    EXPECT_EQ(on.t.MaximumSize().x, 0);
+    EXPECT_EQ(on.t.MaximumSize().y, 0);
+}
+
+TEST(TerminalWindow, HeightAndWidthStayWhereIntegralSizingFixesThem) {
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
+    form.SetClientSize(100 * t.CharWidth(), 30 * t.CharHeight());
+    form.Show();
+    struct Case {
+        TIntegralSize mode;
+        bool widthFree, heightFree;
+    } cases[] = {{TIntegralSize::isNone, true, true},
+                 {TIntegralSize::isWidth, false, true},
+                 {TIntegralSize::isHeight, true, false},
+                 {TIntegralSize::isBoth, false, false}};
+    for (const Case& c : cases) {
+        t.SetIntegralSize(TIntegralSize::isNone);
+        t.SetBounds(0, 0, 30 * t.CharWidth() + 4, 10 * t.CharHeight() + 4);
+        t.SetIntegralSize(c.mode);
+        App().ProcessMessages();
+        int w = t.Width(), h = t.Height();
+        t.SetBounds(7, 9, 20 * t.CharWidth() + 4, 6 * t.CharHeight() + 4);
+        App().ProcessMessages();
+        // It moves either way.
+        EXPECT_EQ(t.Left(), 7);
+        EXPECT_EQ(t.Top(), 9);
+        EXPECT_EQ(t.Width(), c.widthFree ? 20 * t.CharWidth() + 4 : w) << int(c.mode);
+        EXPECT_EQ(t.Height(), c.heightFree ? 6 * t.CharHeight() + 4 : h) << int(c.mode);
+    }
+    // The display rows and columns still size it.
+    t.SetDisplayColumns(40);
+    t.SetDisplayRows(12);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 40 * t.CharWidth());
+    EXPECT_EQ(t.ClientHeight(), 12 * t.CharHeight());
+    // While loading the size is taken as it is given.
+    int frameW = t.Width() - t.ClientWidth(), frameH = t.Height() - t.ClientHeight();
+    t.BeginLoading();
+    t.SetBounds(0, 0, 25 * t.CharWidth() + frameW, 8 * t.CharHeight() + frameH);
+    t.EndLoading();
+    EXPECT_EQ(t.DisplayColumns(), 25);
+    EXPECT_EQ(t.DisplayRows(), 8);
+}
+
 // The terminal on port 5, mapped to one side of a pty pair; the test is the
 // peer on the other side.
 class TerminalLine : public ::testing::Test {
@@ -436,6 +567,41 @@ TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
     EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
     PeerWrite("\r\nagain");
     EXPECT_TRUE(Shows(2, "again"));
+}
+
+TEST_F(TerminalLine, AnActivationDuringThePortsSetUpOpensItWhenTheSetUpEnds) {
+    TForm form;
+    TSioTerminal t(&form);
+    t.SetParentControl(&form);
+    t.SetVisible(true);
+    form.Show();
+    // Without AutoOpen the port is left to its owner: it stays closed.
+    port.SetAutoOpen(false);
+    port.SetLoading(true);
+    t.SetComPort(&port);
+    t.SetActive(true);
+    EXPECT_TRUE(t.ActivationPending());
+    port.Loaded();
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(t.Active());
+    // With AutoOpen, placed on a form being set up: the port opens when the
+    // form's set-up ends, and the terminal starts on it.
+    t.SetComPort(nullptr);
+    port.SetAutoOpen(true);
+    form.BeginLoading();
+    port.SetLoading(true);
+    new TSioFormPart(&form, port);
+    EXPECT_EQ(t.ComPort(), &port);
+    t.SetActive(true);
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(t.Active());
+    EXPECT_TRUE(t.ActivationPending());
+    form.EndLoading();
+    EXPECT_TRUE(port.Open());
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    PeerWrite("set up");
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Buffer().RowText(t.Buffer().ViewTop()).substr(0, 6) == "set up"; }, 5000));
+    t.SetComPort(nullptr);
 }
 
 }  // namespace
