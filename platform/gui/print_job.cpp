@@ -1,5 +1,7 @@
 #include "platform/gui/print_job.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
@@ -52,9 +54,27 @@ bool TPrintJob::SavePdf(const std::string& path, std::string& error) const {
     return false;
 }
 
+std::vector<std::string> SystemPrinterNames() {
+    std::string out;
+    std::vector<std::string> names;
+    if (!RunProcessOutput({"lpstat", "-e"}, out, 5000, 64 << 10)) return names;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t nl = out.find('\n', at);
+        std::string line = out.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        at = nl == std::string::npos ? out.size() : nl + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
+    return names;
+}
+
 bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
     std::vector<std::string> argv{"lp"};
-    if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
+    if (!printer.empty()) {
+        const std::vector<std::string> known = SystemPrinterNames();
+        if (std::find(known.begin(), known.end(), printer) != known.end()) argv.insert(argv.end(), {"-d", printer});
+    }
     argv.push_back(path);  // a file of the private temporary folder: an absolute path
     const int code = StartProcess(argv, "");
     if (code == 0) return true;

@@ -35,8 +35,11 @@ private:
     std::vector<TBitmap> pages_;
 };
 
-// Sends a PDF file to a system printer (the default one when the name is
-// empty) through the spooler's "lp" client, started with an argument vector.
+// The printers the spooler knows ("lpstat -e"); empty when it cannot tell.
+std::vector<std::string> SystemPrinterNames();
+// Sends a PDF file to a system printer through the spooler's "lp" client,
+// started with an argument vector. An empty name, or one the spooler does not
+// list, prints on the default printer.
 bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error);
 
 // A bitmap as PNG bytes, and back (false for bytes that are no picture).
