@@ -1120,6 +1120,29 @@ TDxfImport ImportDxfText(std::string_view bytes, const TDxfImportOptions& option
             p = e + 1;
         }
     }
+    // A drawing starts with a section (comments may come first). Anything
+    // else is some other file, refused before it could pass as an empty drawing.
+    {
+        std::string_view body = bytes;
+        if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+        TDxfGroupReader r(body);
+        TDxfGroup g;
+        bool found = false;
+        while (r.Next(g)) {
+            if (g.Code == 999) continue;
+            found = g.Code == 0 && Trim(g.Value) == "SECTION";
+            break;
+        }
+        if (!found) {
+            out.Result = dxfNotDxf;
+            out.Messages = {"File is Not a DXF Drawing"};
+            if (status) {
+                status->AddMessage(out.Messages.front());
+                status->Finish();
+            }
+            return out;
+        }
+    }
     Importer im(bytes, options, status, out);
     try {
         im.Run();

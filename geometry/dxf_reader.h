@@ -40,6 +40,8 @@ enum : int32_t {
     dxfDone = 0, dxfCannotOpen = 1, dxfCannotCreate = 2, dxfBinary = 4,
     // The file holds more than the reader takes (output beyond the cap).
     dxfTooLarge = 5,
+    // The file has no DXF group structure (plain text, another format).
+    dxfNotDxf = 6,
 };
 
 struct TDxfImportOptions {

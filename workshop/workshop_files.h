@@ -46,6 +46,8 @@ public:
     virtual TAnswer AskSaveChanges() = 0;
     virtual void ShowError(const std::string& text) = 0;
     virtual void AddRecentFile(const std::string& path) = 0;
+    // A recent file that is gone leaves the list.
+    virtual void RemoveRecentFile(const std::string&) {}
     virtual void ClearToolPath() = 0;
     // The import status window (may be null) and its closing.
     virtual IDxfImportStatus* ImportStatus() { return nullptr; }
@@ -65,6 +67,33 @@ std::string WriteDXFEntity(const tgEntity& e);
 // The selected entities (all of them when none is selected) as a DXF file.
 std::string WorkshopDxfText(const TWorkshopModel& model);
 
+// The workshop's recent files, most recent first, at most twelve. They are
+// kept in the main settings file, section "TArtWorkshop.UiMenuMRU1.Items":
+// "Count" and the names under "Item0", "Item1", ...
+class TRecentFiles {
+public:
+    static constexpr int MaxItems = 12;
+    static constexpr const char* Section = "TArtWorkshop.UiMenuMRU1.Items";
+    const std::vector<std::string>& Items() const { return items_; }
+    // Puts the name at the top (a name already there changes nothing; a
+    // thirteenth name drops the oldest). False when nothing changed.
+    bool Add(const std::string& name);
+    void Remove(const std::string& name);
+    // A missing file or section leaves the list empty; a count beyond the
+    // limit reads the first twelve names.
+    void Load(const std::string& iniPath);
+    // False when the file cannot be written (the list stays in memory).
+    bool Save(const std::string& iniPath) const;
+
+private:
+    std::vector<std::string> items_;
+};
+
+// The menu caption of recent file k (1-based): "&1 " .. "&9 ", then the
+// letters "&A " .. "&Z ", beyond that the name alone; an "&" of the name is
+// shown as itself.
+std::string RecentFileCaption(int k, const std::string& name);
+
 class TWorkshopFiles {
 public:
     TWorkshopFiles(TWorkshopModel& model, IWorkshopFileHost& host) : model_(model), host_(host) {}
@@ -76,7 +105,11 @@ public:
     // Each returns false when it was cancelled or failed (the drawing then as it was).
     bool New();
     bool OpenDxf();
-    // A recent file: the import settings, then the import.
+    // A file of the list of recent files: it moves to the top of the list,
+    // then the import settings and the import. A file that no longer exists
+    // is reported and taken off the list; the drawing stays.
+    bool OpenRecentFile(const std::string& path);
+    // The import settings, then the import.
     bool OpenDxfFile(const std::string& path);
     bool InsertSymbol();
     bool SaveDxf();

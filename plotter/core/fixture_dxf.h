@@ -1,8 +1,8 @@
 #pragma once
-// The fixture drawing shown behind a plot: a DXF file's points, lines, arcs,
-// circles, texts, 3-D faces and light-weight polylines read into the plot
-// window's model table, moved, turned and filtered by layer as the "DXF
-// Import" options say, and drawn with the plot's furniture.
+// The fixture drawing shown behind a plot: a DXF drawing read by the DXF
+// reader into the plot window's model table as points, lines and arcs in the
+// plane at the Z offset, moved, turned, filtered by layer and coloured as the
+// "DXF Import" options say, and drawn with the plot's furniture.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,8 +33,9 @@ public:
     // drawing's X and Y into the machine's Z and X. False with the reason when
     // the file cannot be read.
     bool LoadFixtureDXF(const std::string& fileName, const TFixtureDxfOptions& options, bool lathe, std::string& error);
-    // The same from the file's bytes (LF or CR LF line ends).
-    void LoadFixtureText(std::string_view text, const TFixtureDxfOptions& options, bool lathe);
+    // The same from the file's bytes; false with the reason (and the table
+    // as it was) when they are no drawing the DXF reader can read.
+    bool LoadFixtureText(std::string_view text, const TFixtureDxfOptions& options, bool lathe, std::string& error);
     // Stores one element in the first slot that is free or holds the same kind
     // and number; sets the full flag when there is none.
     void StoreFixtureEntity(uint8_t kind, int16_t number, uint8_t color, uint8_t layer, double p1, double p2,

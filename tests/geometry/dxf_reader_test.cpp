@@ -253,6 +253,24 @@ TEST(DxfReader, LineEndsBinaryFilesAndWhatCannotBeConverted) {
     EXPECT_TRUE(binary.Records.empty());
 }
 
+TEST(DxfReader, AFileWithoutGroupStructureIsRefused) {
+    // Plain text, an empty file, a drawing's body without its section, another format.
+    for (const char* text : {"Just a line of plain text\n", "", "\r\n\r\n", "hello\nworld\n",
+                             "  0\nLINE\n 10\n1\n 20\n1\n", "%PDF-1.4\n%\xe2\xe3\n1 0 obj\n"}) {
+        const TDxfImport imp = ImportDxfText(text);
+        EXPECT_EQ(imp.Result, dxfNotDxf) << text;
+        EXPECT_TRUE(imp.Records.empty());
+        EXPECT_TRUE(Has(imp.Messages, "File is Not a DXF Drawing"));
+    }
+    // Comments and a byte-order mark before the first section are fine.
+    const std::string body = Dxf(Join({Section("ENTITIES", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})}));
+    for (const std::string& lead : {std::string("999\r\nmade by hand\r\n"), std::string("\xEF\xBB\xBF")}) {
+        const TDxfImport imp = ImportDxfText(lead + body);
+        EXPECT_EQ(imp.Result, dxfDone);
+        EXPECT_EQ(imp.Records.size(), 1u);
+    }
+}
+
 TEST(DxfReader, ImportWritesTheTmgFileOnlyWhenItWorked) {
     test::TempDir dir;
     const std::string tmg = dir.File("OUT.TMG");
@@ -517,7 +535,8 @@ TEST(DxfReader, MutatedFilesGiveErrorsOnly) {
                 for (const std::string& l : lines) m += l + '\n';
                 if (next() % 4 == 0 && !m.empty()) m.resize(next() % m.size());  // cut anywhere, even mid-line
                 const TDxfImport imp = ImportDxfText(m, o);
-                if (imp.Result != dxfDone && imp.Result != dxfTooLarge && imp.Result != dxfBinary) throw 1;
+                if (imp.Result != dxfDone && imp.Result != dxfTooLarge && imp.Result != dxfBinary && imp.Result != dxfNotDxf)
+                    throw 1;
                 if (imp.Records.size() > o.MaxRecords) throw 2;
                 for (const TTmgRecord& r : imp.Records)
                     for (double v : r.R)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,7 +19,7 @@ struct Host : IWorkshopFileHost {
     bool settingsOk = true, placementOk = true;
     TSymbolPlacement placement;
     TAnswer answer = aCancel;
-    std::vector<std::string> errors, recent, asked;
+    std::vector<std::string> errors, recent, removed, asked;
     int toolPathCleared = 0;
     std::optional<std::string> AskOpenDxf() override { return open; }
     std::optional<std::string> AskSaveDxf(const std::string& proposed) override {
@@ -33,6 +34,7 @@ struct Host : IWorkshopFileHost {
     TAnswer AskSaveChanges() override { return answer; }
     void ShowError(const std::string& t) override { errors.push_back(t); }
     void AddRecentFile(const std::string& p) override { recent.push_back(p); }
+    void RemoveRecentFile(const std::string& p) override { removed.push_back(p); }
     void ClearToolPath() override { ++toolPathCleared; }
 };
 
@@ -105,14 +107,20 @@ TEST(WorkshopFiles, OpeningChecksTheImportBeforeTouchingTheDrawing) {
     test::WriteFile(dir.File("a.dxf"), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1\r\n 20\r\n0\r\n 11\r\n2\r\n"
                                        " 21\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     test::WriteFile(dir.File("b.dxf"), "AutoCAD Binary DXF\r\n");
-    // A binary file, a missing one, a cancelled dialog: the drawing stays.
-    for (const std::string& name : {dir.File("b.dxf"), dir.File("none.dxf")}) {
+    test::WriteFile(dir.File("notes.dxf"), "Just a line of plain text\n");
+    // A binary file, a missing one, plain text, a cancelled dialog: with
+    // "Replace Existing Geometry" on, the drawing and the tool path stay.
+    ASSERT_TRUE(files.Settings().Replace);
+    for (const std::string& name : {dir.File("b.dxf"), dir.File("none.dxf"), dir.File("notes.dxf")}) {
         h.open = name;
         EXPECT_FALSE(files.OpenDxf());
         EXPECT_EQ(m.Count(), 1);
+        EXPECT_EQ(m.Entity(0).X(), 5.0);
         EXPECT_EQ(h.toolPathCleared, 0);
+        EXPECT_EQ(files.Caption(), WorkshopCaption);
     }
-    EXPECT_EQ(h.errors.size(), 2u);
+    ASSERT_EQ(h.errors.size(), 3u);
+    EXPECT_EQ(h.errors[2], dir.File("notes.dxf") + " is not a DXF drawing");
     h.open = dir.File("a.dxf");
     h.settingsOk = false;
     EXPECT_FALSE(files.OpenDxf());
@@ -179,6 +187,87 @@ TEST(WorkshopFiles, NewAsksToSaveAndACancelledSaveKeepsTheDrawing) {
     h.save = dir.File("missing/x.dxf");
     EXPECT_FALSE(files.SaveDxf());
     EXPECT_FALSE(h.errors.empty());
+}
+
+TEST(WorkshopFiles, RecentFilesMoveToTheTopAndKeepTwelve) {
+    TRecentFiles r;
+    for (int k = 1; k <= 13; ++k) r.Add("/p/" + std::to_string(k) + ".dxf");
+    ASSERT_EQ(r.Items().size(), 12u);  // the thirteenth dropped the oldest
+    EXPECT_EQ(r.Items().front(), "/p/13.dxf");
+    EXPECT_EQ(r.Items().back(), "/p/2.dxf");
+    EXPECT_FALSE(r.Add("/p/13.dxf"));  // already on top
+    EXPECT_TRUE(r.Add("/p/5.dxf"));
+    EXPECT_EQ(r.Items().front(), "/p/5.dxf");
+    EXPECT_EQ(std::count(r.Items().begin(), r.Items().end(), "/p/5.dxf"), 1);
+    EXPECT_TRUE(r.Add("/p/5.DXF"));  // another file on this system
+    EXPECT_EQ(r.Items().size(), 12u);
+
+    // Kept as "Count" and "Item0".. in the settings file; read back the same.
+    test::TempDir dir;
+    const std::string ini = dir.File("ZVX2020.INI");
+    test::WriteFile(ini, "[GENERAL]\r\nKEEP=1\r\n");
+    ASSERT_TRUE(r.Save(ini));
+    const std::string text = test::ReadFile(ini);
+    EXPECT_NE(text.find("KEEP=1"), std::string::npos);
+    EXPECT_NE(text.find("[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=12\r\nItem0=/p/5.DXF\r\nItem1=/p/5.dxf\r\n"),
+              std::string::npos)
+        << text;
+    TRecentFiles back;
+    back.Load(ini);
+    EXPECT_EQ(back.Items(), r.Items());
+    // A count beyond the limit reads twelve; no list, a missing file: empty.
+    test::WriteFile(ini, "[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=99999\r\n" + [] {
+        std::string items;
+        for (int k = 0; k < 20; ++k) items += "Item" + std::to_string(k) + "=/f" + std::to_string(k) + "\r\n";
+        return items;
+    }());
+    back.Load(ini);
+    EXPECT_EQ(back.Items().size(), 12u);
+    EXPECT_EQ(back.Items()[11], "/f11");
+    for (const char* bad : {"[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=x\r\nItem0=/a\r\n", ""}) {
+        test::WriteFile(ini, bad);
+        back.Load(ini);
+        EXPECT_TRUE(back.Items().empty()) << bad;
+    }
+    back.Load(dir.File("none.ini"));
+    EXPECT_TRUE(back.Items().empty());
+    // Emptied, the section goes.
+    TRecentFiles none;
+    ASSERT_TRUE(none.Save(ini));
+    EXPECT_EQ(test::ReadFile(ini).find("UiMenuMRU1"), std::string::npos);
+
+    struct Case {
+        int k;
+        const char* name;
+        const char* caption;
+    };
+    for (const Case& c : {Case{1, "/a.dxf", "&1 /a.dxf"}, Case{9, "b", "&9 b"}, Case{10, "c", "&A c"},
+                          Case{35, "d", "&Z d"}, Case{36, "e", "e"}, Case{2, "/R&D/p.dxf", "&2 /R&&D/p.dxf"}})
+        EXPECT_EQ(RecentFileCaption(c.k, c.name), c.caption);
+}
+
+TEST(WorkshopFiles, ARecentFileThatIsGoneLeavesTheList) {
+    test::TempDir dir;
+    TWorkshopModel m;
+    m.Add(Line(5, 5, 6, 6));
+    Host h;
+    TWorkshopFiles files(m, h);
+    EXPECT_FALSE(files.OpenRecentFile(dir.File("gone.dxf")));
+    EXPECT_EQ(h.removed, std::vector<std::string>{dir.File("gone.dxf")});
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0], "File not found: " + dir.File("gone.dxf"));
+    EXPECT_EQ(m.Count(), 1);
+    // One that is there moves to the top and replaces the drawing.
+    test::WriteFile(dir.File("a.dxf"), WorkshopDxfText([] {
+                        TWorkshopModel d;
+                        d.Add(Line(1, 2, 3, 4));
+                        return d;
+                    }()));
+    EXPECT_TRUE(files.OpenRecentFile(dir.File("a.dxf")));
+    EXPECT_EQ(h.recent, std::vector<std::string>{dir.File("a.dxf")});
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(m.Entity(0).X(), 1.0);
+    EXPECT_EQ(files.Caption(), dir.File("a.dxf"));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The workshop's DXF file commands on the window: Open DXF, DXF Symbol and
-// Save DXF through the headless file logic, with the window's file dialogs,
-// the "DXF - Import" and "Symbol Placement" dialogs and the import status
-// window.
+// The workshop's file commands on the window: New, Open DXF, DXF Symbol,
+// Save DXF and the recent files through the headless file logic, with the
+// window's file dialogs, the "DXF - Import" and "Symbol Placement" dialogs
+// and the import status window; Print and Print To PDF of the view.
 #include <memory>
 
+#include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/print_job.h"
+#include "shell/core/shared_vars.h"
 #include "workshop/forms/dxf_file_dialogs.h"
 #include "workshop/forms/dxf_stat_dlg.h"
 #include "workshop/forms/workshop_commands.h"
@@ -48,7 +52,13 @@ public:
         return a == mrYes ? aYes : a == mrNo ? aNo : aCancel;
     }
     void ShowError(const std::string& text) override { MessageDlg(text, MsgDlgType::mtError, mbOK); }
-    void AddRecentFile(const std::string&) override {}
+    void AddRecentFile(const std::string& path) override {
+        if (recent_.Add(path)) RecentChanged();
+    }
+    void RemoveRecentFile(const std::string& path) override {
+        recent_.Remove(path);
+        RecentChanged();
+    }
     void ClearToolPath() override { w_.ToolPath().clear(); }
     IDxfImportStatus* ImportStatus() override {
         status_.FormShow();
@@ -67,12 +77,48 @@ public:
     }
     void Repaint() override { w_.Redraw(); }
     TDXFStatDlg& Status() { return status_; }
+    TRecentFiles& Recent() { return recent_; }
+    // The list saved (each change at once: a later crash keeps it) and shown.
+    void RecentChanged() {
+        recent_.Save(MainIniPath);
+        ShowRecent();
+    }
+    void ShowRecent() {
+        const std::vector<std::string>& names = recent_.Items();
+        for (int k = 0; k < TRecentFiles::MaxItems; ++k) {
+            TMenuItem* item = w_.Item(RecentId(k));
+            if (!item) return;  // before the menus are built
+            const bool used = k < static_cast<int>(names.size());
+            item->SetCaption(RecentFileCaption(k + 1, used ? names[size_t(k)] : std::string()));
+            item->SetVisible(used);
+        }
+    }
+    static std::string RecentId(int k) { return "file.recent" + std::to_string(k + 1); }
 
 private:
     TArtWorkshop& w_;
     TDXFStatDlg status_;
+    TRecentFiles recent_;
     std::string folder_;
 };
+
+// Print and Print To PDF: the view on one page titled after the window.
+void PrintWorkshop(TArtWorkshop& w, bool pdf) {
+    const bool landscape = (pdf ? PrintPdfOrient : PrintSysOrient) == 1;
+    TPrintJob job("Norvane 2020 : " + w.Caption(), landscape);
+    w.PrintView(job);
+    std::string error;
+    if (pdf) {
+        std::string file;
+        if (!SaveFileDialog("Print To PDF", "", "PDF Files (*.PDF)|*.PDF;*.pdf", "PDF", "", file)) return;
+        if (!job.SavePdf(file, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
+        return;
+    }
+    // The system printer takes the same document through its spooler.
+    const std::string file = CreateTempFile("WORKSHOP", ".PDF");
+    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
+        MessageDlg(error.empty() ? std::string("Cannot create the print file") : error, MsgDlgType::mtError, mbOK);
+}
 
 }  // namespace
 
@@ -93,6 +139,11 @@ void RegisterWorkshopFileCommands(TArtWorkshop& window, TCommandRegistry& regist
         return registry.Register(std::move(c));
     };
     auto caption = [w, state] { w->SetCaption(state->files.Caption()); };
+    TCommand& n = add("file.new", "&File", "&New", [w, state, caption] {
+        w->ShowPrompt("");
+        if (state->files.New()) caption();
+    });
+    n.Buttons.push_back({TCommandBar::ButtonBar, "", "New", "New File", 10});
     TCommand& open = add("file.open_dxf", "&File", "&Open DXF", [w, state, caption] {
         w->ShowPrompt("");
         if (state->files.OpenDxf()) caption();
@@ -103,6 +154,22 @@ void RegisterWorkshopFileCommands(TArtWorkshop& window, TCommandRegistry& regist
         if (state->files.SaveDxf()) caption();
     });
     save.Buttons.push_back({TCommandBar::ButtonBar, "", "Save", "Save a DXF File", 12});
+    add("file.print", "&File", "Print", [w] { PrintWorkshop(*w, false); }).SeparatorBefore = true;
+    add("file.print_pdf", "&File", "Print To PDF", [w] { PrintWorkshop(*w, true); });
+    for (int k = 0; k < TRecentFiles::MaxItems; ++k) {
+        TCommand& c = add(WindowFileHost::RecentId(k).c_str(), "&File/Recent Files", "", [w, state, caption, k] {
+            const std::vector<std::string>& names = state->host.Recent().Items();
+            if (k >= static_cast<int>(names.size())) return;
+            const std::string name = names[size_t(k)];
+            w->ShowPrompt("");
+            if (state->files.OpenRecentFile(name)) caption();
+            w->Redraw();
+        });
+        c.Visible = false;
+    }
+    // The list of the last run, shown once the window has built its menus.
+    state->host.Recent().Load(MainIniPath);
+    window.OnMenusBuilt.push_back([state] { state->host.ShowRecent(); });
     add("insert.dxf_symbol", "&Insert", "&DXF Symbol", [w, state] {
         state->files.InsertSymbol();
         w->Redraw();

@@ -22,21 +22,6 @@ using namespace platform;
 namespace workshop_commands {
 
 void Commands::File() {
-    TCommand& n = Add("file.new", "&File", "&New", [this] {
-        w.ShowPrompt("");
-        if (m.Modified()) {
-            const int answer = MessageDlg("Save Changes to Geometry", MsgDlgType::mtConfirmation, mbYesNoCancel);
-            if (answer == mrCancel) return;
-            // A drawing that could not be saved is kept.
-            if (answer == mrYes && !w.SaveDrawing()) return;
-        }
-        m.Clear();
-        w.ToolPath().clear();
-        w.SetCaption("Geometry Workshop");
-        w.View().Default();
-        w.ApplyView();
-    });
-    Button(n, "New", "New File", 10);
     RegisterWorkshopFileCommands(w, r);
     TCommand& info = Add(
         "file.information", "&File", "&Drawing Information",

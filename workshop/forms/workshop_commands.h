@@ -14,7 +14,8 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
 // The Tool Path menu: generate, optimise, information, clear, and the NC
 // program handed over on the clipboard.
 void RegisterToolPathCommands(TArtWorkshop& window, TCommandRegistry& registry);
-// Open DXF, Save DXF (File) and DXF Symbol (Insert).
+// New, Open DXF, Save DXF, Print, Print To PDF and the recent files (File)
+// and DXF Symbol (Insert).
 void RegisterWorkshopFileCommands(TArtWorkshop& window, TCommandRegistry& registry);
 
 // "Geometry Workshop" of the main window's Calculators menu. `workshop`

@@ -10,6 +10,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tool_bar.h"
+#include "platform/gui/print_job.h"
 #include "plotter/canvas_plot_surface.h"
 #include "shell/core/shared_vars.h"
 #include "workshop/forms/workshop_commands.h"
@@ -151,6 +152,7 @@ TArtWorkshop::TArtWorkshop() : bitmap_(1, 1) {
     RegisterWorkshopWindowCommands(*this, commands_);
     menu_ = std::make_unique<TMainMenu>();
     BuildMenus();
+    for (const auto& built : OnMenusBuilt) built();
     new TMenuBarControl(this, this, *menu_);
     toolBar_ = new TToolBar(this, this);
     toolBar_->SetAlign(TAlign::alTop);
@@ -516,43 +518,69 @@ void TArtWorkshop::ApplyView() {
 void TArtWorkshop::Redraw() {
     PrepareView();
     drawing_->Clear(*surface_);
-    if (axis_) drawing_->DrawAxisTripod(*surface_, false);
+    PaintDrawing(*drawing_, *surface_, true);
+    if (display_) display_->Invalidate();
+}
+
+void TArtWorkshop::PaintDrawing(Trwindow& w, TCanvasPlotSurface& c, bool marks) {
+    if (axis_) w.DrawAxisTripod(c, false);
     for (const tgEntity& e : model_.Entities())
-        if (!(hideSelected_ && e.Selected())) DrawEntity(e, TColor(GColor));
+        if (!(hideSelected_ && e.Selected())) PaintEntity(w, c, e, TColor(GColor), marks);
     constexpr double kFullTurn = 6.283185307179586;
     const double r = toolImage_ && ToolImageRadius ? ToolImageRadius() : 0;
     for (const tgEntity& e : toolPath_) {
-        DrawEntity(e, TColor(TpColor));
+        PaintEntity(w, c, e, TColor(TpColor), marks);
         if (!(r > 0)) continue;
         double x, y, z;
         if (e.IsArc()) {
             e.StartpointXYZ(x, y, z);
-            drawing_->DrawArc(*surface_, true, x, y, r, 0, kFullTurn, 0, 0);
+            w.DrawArc(c, true, x, y, r, 0, kFullTurn, 0, 0);
         }
         if (e.IsDefined()) {
             e.EndpointXYZ(x, y, z);
-            drawing_->DrawArc(*surface_, true, x, y, r, 0, kFullTurn, 0, 0);
+            w.DrawArc(c, true, x, y, r, 0, kFullTurn, 0, 0);
         }
     }
-    if (display_) display_->Invalidate();
 }
 
 void TArtWorkshop::DrawEntity(const tgEntity& e, TColor colour) {
-    TCanvasPlotSurface& c = *surface_;
+    PaintEntity(*drawing_, *surface_, e, colour, true);
+    if (display_) display_->Invalidate();
+}
+
+void TArtWorkshop::PaintEntity(Trwindow& w, TCanvasPlotSurface& c, const tgEntity& e, TColor colour, bool marks) {
     c.SetPenMode(TPlotPenMode::Copy);
     c.SetPenColor(colour);
     c.SetPenStyle(TPlotPenStyle::Solid);
     switch (e.Kind()) {
-        case tgPoint: drawing_->DrawCross(c, e.X(), e.Y(), e.Z()); break;
+        case tgPoint: w.DrawCross(c, e.X(), e.Y(), e.Z()); break;
         case tgLine:
-            drawing_->MoveTo(c, e.X(), e.Y(), e.Z());
-            drawing_->LineTo(c, e.XE(), e.YE(), e.ZE());
+            w.MoveTo(c, e.X(), e.Y(), e.Z());
+            w.LineTo(c, e.XE(), e.YE(), e.ZE());
             break;
-        case tgArc: drawing_->DrawArc(c, e.CCW(), e.X(), e.Y(), e.R(), e.SA(), e.FA(), e.Z(), 0); break;
+        case tgArc: w.DrawArc(c, e.CCW(), e.X(), e.Y(), e.R(), e.SA(), e.FA(), e.Z(), 0); break;
         default: break;
     }
-    if (e.Selected()) Marks(e);
-    if (display_) display_->Invalidate();
+    if (marks && e.Selected()) Marks(e);
+}
+
+void TArtWorkshop::PrintView(TPrintJob& job) {
+    // The page shows the display's window at the page's aspect, in the
+    // printer's line width; no selection marks.
+    TCanvasPlotSurface c(job.Canvas(), job.PixelsPerInch());
+    Trwindow w;
+    w.SetRecording(false);
+    w.SetBlackBackground(false);
+    w.SetArcTolerance(DrawTol);
+    w.Reset(c);
+    w.SetAspect(job.PageWidth(), job.PageHeight());
+    w.SetPerspective(false, 0, 0, 0);
+    const TWorldWindow& v = view_.Window();
+    w.SetWindow(v.XMin, v.YMin, v.XMax, v.YMax);
+    w.SetViewport(c);
+    c.SetPenMode(TPlotPenMode::Copy);
+    w.SetPenWidthWorld(c, (double(PrintLineWidth) - 1) / 64);
+    PaintDrawing(w, c, false);
 }
 
 void TArtWorkshop::Marks(const tgEntity& e) {

@@ -22,6 +22,7 @@ namespace nv {
 
 namespace platform {
 class TMainMenu;
+class TPrintJob;
 class TMenuItem;
 class TStatusBar;
 class TToolBar;
@@ -69,6 +70,10 @@ public:
     bool DragLine(double& ax, double& ay, double& bx, double& by, bool anchorFromMouse);
     bool DragCircle(double& radius, double cx, double cy);
     void DrawEntity(const tgEntity& e, platform::TColor colour);
+    // Draws the view on the job's page as the display shows it (its window,
+    // the axis, the drawing, the tool path and its tool images), without
+    // selection marks.
+    void PrintView(platform::TPrintJob& job);
     // Draws the whole drawing again.
     void Redraw();
     // "Entity Selection Mode": every wait ends as cancelled, drawing loops stop.
@@ -111,6 +116,9 @@ public:
     TXhatchdlg& HatchDialog() { return hatch_; }
     TInfoDlg& InfoDialog() { return *info_; }
 
+    // Run once the menus are built (the recent files fill their items).
+    std::vector<std::function<void()>> OnMenusBuilt;
+
     // Runs the "Save DXF" command of the file commands when they are there;
     // true when the drawing is saved afterwards.
     bool SaveDrawing();
@@ -131,6 +139,9 @@ private:
     void Sized();
     void PrepareView();
     void Marks(const tgEntity& e);
+    // The drawing and the tool path through a drawing object onto a surface.
+    void PaintDrawing(Trwindow& w, TCanvasPlotSurface& c, bool marks);
+    void PaintEntity(Trwindow& w, TCanvasPlotSurface& c, const tgEntity& e, platform::TColor colour, bool marks);
 
     TWorkshopModel model_;
     TWorkshopView view_;

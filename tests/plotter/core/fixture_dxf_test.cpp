@@ -33,81 +33,96 @@ struct Model {
     const TPlotEntity& At(size_t n) const { return table.Model[n]; }
 };
 
+void Load(Model& f, const std::string& text, const TFixtureDxfOptions& o = {}, bool lathe = false) {
+    std::string error;
+    ASSERT_TRUE(f.m.LoadFixtureText(text, o, lathe, error)) << error;
+}
+
 TEST(FixtureDxf, EntitiesTransformsLayersAndColours) {
     Model f;
     TFixtureDxfOptions o;
     o.Rotation = 90;
     o.XBase = 1;
     o.XOffset = 10;
-    f.m.LoadFixtureText(Dxf({"POINT\n8\n0\n10\n2\n20\n0\n30\n0\n",
-                             "CIRCLE\n8\nWALL\n10\n0\n20\n0\n40\n2\n",
-                             "ARC\n62\n3\n10\n1\n20\n1\n40\n1\n50\n30\n51\n30\n",
-                             "LINE\n62\n256\n10\n0\n20\n0\n11\n1\n21\n0\n",
-                             "TEXT\n10\n0\n20\n0\n40\n0.5\n1\n45%%127 CHAMFER\n",
-                             "3DFACE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n"},
-                            "\n"),
-                        o, false);
-    // Rotated 90 degrees about (1, 0): (2, 0) goes to (1, 1), then the offset.
+    o.ZOffset = -0.5;
+    Load(f,
+         Dxf({"POINT\n8\n0\n10\n2\n20\n0\n30\n0\n",
+              "CIRCLE\n8\nWALL\n10\n0\n20\n0\n40\n2\n",
+              "ARC\n62\n3\n10\n1\n20\n1\n40\n1\n50\n30\n51\n30\n",
+              "LINE\n62\n256\n10\n0\n20\n0\n11\n1\n21\n0\n",
+              "TEXT\n10\n0\n20\n0\n40\n0.5\n1\n45%%127 CHAMFER\n",
+              "3DFACE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n"},
+             "\n"),
+         o);
+    // Rotated 90 degrees about (1, 0): (2, 0) goes to (1, 1), then the
+    // offsets; every entity lies at the Z offset in the dialog's colour.
     EXPECT_EQ(f.At(0).Kind, PePoint);
     EXPECT_NEAR(f.At(0).P1, 11, 1e-12);
     EXPECT_NEAR(f.At(0).P2, 1, 1e-12);
-    EXPECT_EQ(f.At(0).Color, 9);  // the dialog's colour
+    EXPECT_NEAR(f.At(0).P3, -0.5, 1e-12);
     // A circle is an arc from the rotation angle round to it again.
     EXPECT_EQ(f.At(1).Kind, PeArc);
     EXPECT_NEAR(f.At(1).P4, HalfPi, 1e-12);
     EXPECT_NEAR(f.At(1).P5, HalfPi + TwoPi, 1e-12);
     EXPECT_NEAR(f.At(1).P6, 2, 1e-12);
-    // Equal arc angles make a full circle too; colour 3 stays for what follows, 256 is ignored.
+    // Equal arc angles make a full circle too.
     EXPECT_NEAR(f.At(2).P5 - f.At(2).P4, TwoPi, 1e-12);
-    EXPECT_EQ(f.At(2).Color, 3);
     EXPECT_EQ(f.At(3).Kind, PeLine);
-    EXPECT_EQ(f.At(3).Color, 3);
-    EXPECT_EQ(f.At(4).Kind, PeText);
-    EXPECT_EQ(f.At(4).Text, "45 Deg CHAMFER");
-    EXPECT_NEAR(f.At(4).P4, 0.5, 1e-12);
-    // A 3-D face is its four edges.
-    for (size_t n = 5; n < 9; ++n) EXPECT_EQ(f.At(n).Kind, PeLine) << n;
-    EXPECT_EQ(f.m.Count(), 9);
+    EXPECT_NEAR(f.At(3).P6, -0.5, 1e-12);
+    // Texts are no geometry; a 3-D face is its four edges.
+    for (size_t n = 4; n < 8; ++n) EXPECT_EQ(f.At(n).Kind, PeLine) << n;
+    EXPECT_EQ(f.m.Count(), 8);
+    for (size_t n = 0; n < 8; ++n) EXPECT_EQ(f.At(n).Color, 9) << n;
     EXPECT_TRUE(f.m.ShowModel);
     // Look-up by kind and running number.
     ASSERT_NE(f.m.FetchFixtureEntity(PeLine, 2), nullptr);
     EXPECT_EQ(f.m.FetchFixtureEntity(PeLine, 99), nullptr);
 
-    // A layer filter: WALL reads as layer 0.
+    // A layer filter by number: WALL (no layer table) reads as layer 0.
     Model layered;
     TFixtureDxfOptions only;
     only.AllLayers = false;
     only.Layer = 0;
-    layered.m.LoadFixtureText(Dxf({"POINT\n8\nWALL\n10\n1\n20\n1\n", "POINT\n8\n5\n10\n2\n20\n2\n"}), only, false);
+    Load(layered, Dxf({"POINT\n8\nWALL\n10\n1\n20\n1\n", "POINT\n8\n5\n10\n2\n20\n2\n"}), only);
     EXPECT_EQ(layered.m.Count(), 1);
     EXPECT_NEAR(layered.At(0).P1, 1, 1e-12);
     // On a lathe the drawing's X runs along Z and its Y along X.
     Model lathe;
-    lathe.m.LoadFixtureText(Dxf({"LINE\n10\n1\n20\n2\n11\n3\n21\n4\n"}), TFixtureDxfOptions{}, true);
+    Load(lathe, Dxf({"LINE\n10\n1\n20\n2\n11\n3\n21\n4\n"}), {}, true);
     EXPECT_NEAR(lathe.At(0).P1, 2, 1e-12);
     EXPECT_NEAR(lathe.At(0).P2, 0, 1e-12);
     EXPECT_NEAR(lathe.At(0).P3, 1, 1e-12);
     EXPECT_NEAR(lathe.At(0).P6, 3, 1e-12);
 }
 
-TEST(FixtureDxf, LightWeightPolylines) {
+TEST(FixtureDxf, PolylinesAndBlocksAreMovedLikeEverythingElse) {
+    TFixtureDxfOptions o;
+    o.XOffset = 5;
     Model square;
-    square.m.LoadFixtureText(
-        Dxf({"LWPOLYLINE\n90\n4\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n"}), {}, false);
-    ASSERT_EQ(square.m.Count(), 4);  // closed: the fourth side back to the start
+    Load(square, Dxf({"LWPOLYLINE\n90\n4\n70\n     1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n"}),
+         o);
+    ASSERT_EQ(square.m.Count(), 4);  // closed (the flag read as a number): the fourth side back to the start
     for (size_t n = 0; n < 4; ++n) EXPECT_EQ(square.At(n).Kind, PeLine);
-    EXPECT_NEAR(square.At(3).P4, 0, 1e-12);
+    EXPECT_NEAR(square.At(0).P1, 5, 1e-12);
+    EXPECT_NEAR(square.At(3).P4, 5, 1e-12);
     EXPECT_NEAR(square.At(3).P5, 0, 1e-12);
     // Bulge 1 on the first vertex: a half circle from (0,0) to (2,0) about (1,0).
     Model bulge;
-    bulge.m.LoadFixtureText(Dxf({"LWPOLYLINE\n90\n2\n70\n0\n43\n0.0625\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"}), {},
-                            false);
+    Load(bulge, Dxf({"LWPOLYLINE\n90\n2\n70\n0\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"}), o);
     ASSERT_EQ(bulge.m.Count(), 1);
     EXPECT_EQ(bulge.At(0).Kind, PeArc);
-    EXPECT_NEAR(bulge.At(0).P1, 1, 1e-9);
+    EXPECT_NEAR(bulge.At(0).P1, 6, 1e-9);
     EXPECT_NEAR(bulge.At(0).P2, 0, 1e-9);
     EXPECT_NEAR(bulge.At(0).P6, 1, 1e-9);
-    EXPECT_EQ(bulge.At(0).PenWidth, 4);  // 0.0625 in 1/64 units
+    // A block inserted at (10, 0) twice its size.
+    Model block;
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nPIN\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                       "0\nENDBLK\n0\nENDSEC\n";
+    text += Dxf({"INSERT\n2\nPIN\n10\n10\n20\n0\n41\n2\n42\n2\n"}, "\n");
+    Load(block, text, o);
+    ASSERT_EQ(block.m.Count(), 1);
+    EXPECT_NEAR(block.At(0).P1, 15, 1e-12);
+    EXPECT_NEAR(block.At(0).P4, 17, 1e-12);
 }
 
 TEST(FixtureDxf, FilesFullTablesAndDrawing) {
@@ -123,13 +138,18 @@ TEST(FixtureDxf, FilesFullTablesAndDrawing) {
     // A second import adds a second copy with the next number.
     ASSERT_TRUE(f.m.LoadFixtureDXF(dir.File("a.dxf"), {}, false, error));
     EXPECT_EQ(f.At(1).Number, 2);
+    // A file that is no drawing is refused with the reason; the table stays.
+    test::WriteFile(dir.File("notes.dxf"), "Just a line of plain text\n");
+    EXPECT_FALSE(f.m.LoadFixtureDXF(dir.File("notes.dxf"), {}, false, error));
+    EXPECT_EQ(error, "\"" + dir.File("notes.dxf") + "\": File is Not a DXF Drawing");
+    EXPECT_EQ(f.m.Count(), 2);
     // More than the table holds: the import stops, and later ones read nothing.
     std::vector<std::string> many(2100, "POINT\n10\n1\n20\n1\n");
     Model full;
-    full.m.LoadFixtureText(Dxf(many), {}, false);
+    Load(full, Dxf(many));
     EXPECT_TRUE(full.m.Full());
     EXPECT_EQ(full.m.Count(), 1999);
-    // Drawn: the line's ends on the canvas, the text not at all.
+    // Drawn: both lines on the canvas.
     test::Plot p;
     p.w.SetWindow(-2, -2, 2, 2);
     p.w.SetViewport(p.c);
