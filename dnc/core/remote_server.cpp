@@ -16,6 +16,12 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// The servers started and not yet stopped, on the user-interface thread.
+std::vector<TRemoteServer*>& RunningServers() {
+    static std::vector<TRemoteServer*> list;
+    return list;
+}
+
 }  // namespace
 
 TRemoteServer::TRemoteServer(DncLink& link, TSioComPort& port, DncHost& host) : link_(link), port_(port), host_(host) {}
@@ -50,6 +56,7 @@ void TRemoteServer::Start() {
         packets_[i] = std::move(p);
     }
     running_ = true;
+    RunningServers().push_back(this);
     Rearm();
     for (auto& p : packets_) p->SetEnabled(true);
 }
@@ -57,6 +64,7 @@ void TRemoteServer::Start() {
 void TRemoteServer::Stop() {
     if (!running_) return;
     running_ = false;
+    std::erase(RunningServers(), this);
     for (auto& p : packets_) {
         if (!p) continue;
         p->SetEnabled(false);
@@ -77,9 +85,22 @@ void TRemoteServer::Arrived(TRemoteKind kind, const std::string& data) {
 }
 
 void TRemoteServer::Poll() {
-    if (!running_ || link_.Busy() || queue_.empty()) return;
+    const std::vector<TRemoteServer*> servers = RunningServers();
+    for (TRemoteServer* s : servers) {
+        // A server may have stopped (and gone) while another one served.
+        const auto& now = RunningServers();
+        if (std::find(now.begin(), now.end(), s) != now.end()) s->PollOne();
+    }
+}
+
+void TRemoteServer::PollOne() {
+    if (!running_ || serving_ || link_.Busy() || queue_.empty()) return;
     Request r = std::move(queue_.front());
     queue_.pop_front();
+    struct Serving {
+        bool& flag;
+        ~Serving() { flag = false; }
+    } serving{serving_ = true};
     Serve(r);
 }
 

@@ -38,7 +38,10 @@ public:
     void Start();
     void Stop();
     bool Running() const { return running_; }
-    // Serves the next waiting request unless a transfer is running.
+    // Serves the next waiting request of every running server (each machine
+    // on its own port) whose line has no transfer running. The terminals'
+    // wait loops run nested on the one user-interface thread, so the
+    // innermost must serve every machine, not just its own.
     void Poll();
     // Requests waiting; at most kMaxQueued are kept, further ones are
     // dropped (a burst of line noise cannot grow the queue without end).
@@ -58,6 +61,7 @@ private:
         TRemoteKind kind;
         std::string argument;
     };
+    void PollOne();
     void Arrived(TRemoteKind kind, const std::string& data);
     void Serve(const Request& r);
     void Refuse(const Request& r, const std::string& why);
@@ -73,6 +77,7 @@ private:
     std::deque<Request> queue_;
     std::string remotePath_;
     bool running_ = false;
+    bool serving_ = false;  // a request of this server is being served (further up the stack)
     int refused_ = 0, dropped_ = 0;
 };
 

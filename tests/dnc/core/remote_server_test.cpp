@@ -265,6 +265,66 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
     EXPECT_EQ(test::ReadFile(dir.File("up/OLD.TAP")), "OLD");
 }
 
+// Two machines on two lines. Each terminal's wait loop runs nested in the
+// one before it on the user-interface thread: the innermost loop alone
+// serves both machines.
+TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
+    ASSERT_TRUE(platform::ForceDirectories(dir.File("line2")));
+    test::SocatPtyPair pair2(dir.File("line2"));
+    ASSERT_TRUE(pair2.Ready());
+    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\nCOM6=" + pair2.A() + "\r\n");
+    int machine2 = ::open(pair2.B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(machine2, 0);
+    TSioComPort port2;
+    TSioProtocol proto2;
+    Host host2;
+    DncLink link2(host2, port2, proto2);
+    link2.SetShared(link->Shared());
+    link2.SetEmbedded(false);
+    MachComRec rec2 = rec;
+    rec2.Port = 5;
+    link2.SetCurrentRecord(rec2);
+    std::vector<std::string> messages2;
+    {
+        TRemoteServer server2(link2, port2, host2);
+        TRemoteSettings rs;
+        rs.Folders = f;
+        rs.Body.TapeCode = 0;
+        rs.BodyFile = dir.File("body2.tmp");
+        server2.SetSettings(rs);
+        server2.TimeText = [] { return std::string("10:42:08"); };
+        server2.OnMessage = [&](const std::string& m) { messages2.push_back(m); };
+        server2.Start();
+        ASSERT_TRUE(server2.Running());
+
+        Punch("(MSG ONE)");
+        ASSERT_EQ(::write(machine2, "(MSG TWO)", 9), 9);
+        ui.ui.RunUntil([&] {
+            server2.Poll();
+            return !messages.empty() && !messages2.empty();
+        }, 5000);
+        EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
+        EXPECT_EQ(messages2, std::vector<std::string>{"10:42:08: TWO"});
+        // A program asked for by the first machine goes out through the
+        // second machine's loop as well.
+        SendBodyOptions o;
+        o.TapeCode = 0;
+        const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+        Punch("(SND PART1)");
+        std::string got;
+        ui.ui.RunUntil([&] {
+            server2.Poll();
+            got += reader.Take();
+            return got.size() >= tape.size() && !link->Busy();
+        }, 10000);
+        EXPECT_EQ(got, tape);
+        server2.Stop();
+    }
+    port2.SetOpen(false);
+    ui.ui.RunUntil([&] { return !port2.IsClosing(); }, 5000);
+    ::close(machine2);
+}
+
 TEST_F(RemoteLine, HostileRequestsAreRefusedAndLoggedAndTheServerGoesOn) {
     const char* hostile[] = {"(SND ../../etc/passwd)", "(SND /etc/hosts)", "(PTH /etc)", "(RCV ..\\x)",
                              "(DIR /*)", "(SND PA\x01RT)", "(SND LINK)", "(SND OUT/SECRET)"};
