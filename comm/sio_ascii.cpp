@@ -113,6 +113,11 @@ void TAsciiTail::Abort(TProtocolRecord& p, int status) {
     if (p.Dispatcher) p.Dispatcher->FlushOutBuffer();
     Pending.clear();
     p.StatusDue = false;
+    // The bytes of a block being collected are written before the receive
+    // ends: a cancelled file holds all that arrived (it ends as a failure,
+    // so nothing takes it for a whole one).
+    if ((AsciiState == raCollBlock || AsciiState == raProcBlock) && p.BlockFill > 0 && !WriteBlock(p))
+        p.BlockFill = 0;
     AsciiState = AsciiState < raInitial ? taFinished : raFinished;
 }
 
@@ -319,6 +324,22 @@ bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
     return p.BlockFill >= p.BlockSize;
 }
 
+bool TAsciiTail::WriteBlock(TProtocolRecord& p) {
+    int length = p.BlockFill;
+    if (!FlagIsSet(p.Options, apAsciiSuppressCtrlZ))
+        for (int i = 0; i < p.BlockFill; ++i)
+            if (p.BlockBuffer[i] == 26) {
+                length = i + 1;
+                CtrlZFound = true;
+                break;
+            }
+    p.BytesDone += length;
+    if (p.TransferClockRunning) p.TicksElapsed = ElapsedTicks(p.TransferClock);
+    bool failed = p.WriteProc(p, p.BlockBuffer.data(), length);
+    if (!failed) p.Position += length;
+    return failed;
+}
+
 bool TAsciiTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
     TSioBaseDispatcher* d = p.Dispatcher;
     const int tr = static_cast<int>(trigger);
@@ -367,19 +388,8 @@ bool TAsciiTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         }
         return false;
     case raProcBlock: {
-        int length = p.BlockFill;
-        if (!FlagIsSet(p.Options, apAsciiSuppressCtrlZ))
-            for (int i = 0; i < p.BlockFill; ++i)
-                if (p.BlockBuffer[i] == 26) {
-                    length = i + 1;
-                    CtrlZFound = true;
-                    break;
-                }
-        p.BytesDone += length;
-        if (p.TransferClockRunning) p.TicksElapsed = ElapsedTicks(p.TransferClock);
-        bool failed = p.WriteProc(p, p.BlockBuffer.data(), length);
+        bool failed = WriteBlock(p);
         if (!failed) {
-            p.Position += length;
             d->SetTimerTrigger(p.TimeoutTimerHandle, p.IdleTimeoutTicks, true);
             p.StatusDue = true;
             p.BlockFill = 0;

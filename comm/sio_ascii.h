@@ -43,6 +43,9 @@ private:
     bool PutPending(TProtocolRecord& p);
     // Takes received bytes into the block; true when it is full.
     bool CollectBlock(TProtocolRecord& p);
+    // Writes the collected block (up to a Ctrl-Z unless suppressed); true
+    // when the write failed.
+    bool WriteBlock(TProtocolRecord& p);
     void WaitForRoom(TProtocolRecord& p, int bytes);
 };
 

@@ -62,6 +62,8 @@ TDncTerminal& MakeMainTerminal(TWorkbench& bench) {
 
 bool RunMainRemoteTerminal(TWorkbench& bench) {
     TDncTerminal& t = MakeMainTerminal(bench);
+    // A remote run serves the machine from a minimised terminal.
+    t.SetWindowState(platform::TWindowState::wsMinimized);
     t.ShowTerminal();
     t.StartClick();
     return true;

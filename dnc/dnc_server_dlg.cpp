@@ -89,6 +89,7 @@ void TDncServerDlg::StartDncWindows() {
         if (!w) continue;
         w->SelectMachineName(m.Name, bench_.MachineNames());
         w->SetMode(2);
+        if (minimize_) w->Minimize();
         own_.push_back(w);
     }
 }

@@ -39,6 +39,9 @@ public:
     std::vector<TEditorWindowModel*> OpenWindows() const;
     std::vector<TDncServerMachine>& Machines() { return machines_; }
     TBoundDialog* Dialog() { return dialog_.get(); }
+    // "Minimize DNC Windows": the windows started are minimised.
+    bool MinimizeWindows() const { return minimize_; }
+    void SetMinimizeWindows(bool on) { minimize_ = on; }
 
 private:
     TWorkbench& bench_;

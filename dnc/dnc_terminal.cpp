@@ -12,7 +12,6 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/list_box.h"
-#include "platform/gui/memo.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/static_text.h"
 #include "shell/core/html_help.h"
@@ -91,10 +90,29 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     meter_->SetUsedColor(static_cast<TColor>(0x00FF00));
     meter_->SetShowPercent(true);
     meter_->SetVisible(true);
-    screen_ = new TMemo(this, this);
+    // The screen: what the machine sends, typed characters to the machine,
+    // and the terminal's own progress lines.
+    emulator_.SetEmulatorType(TEmulatorType::etNone);
+    emulator_.OnProcessChar = [this](TSioCustomEmulator&, char c, TEmuCommand& cmd) { ProcessChar(c, cmd); };
+    screen_ = new TSioTerminal(this);
+    screen_->SetParentControl(this);
     screen_->SetBounds(4, 96, 460, 320);
-    screen_->SetReadOnly(true);
-    screen_->SetFixedFont(true);
+    platform::TFont font = screen_->TerminalFont();
+    font.SetHeight(16);
+    screen_->SetTerminalFont(font);
+    screen_->SetColumns(132);
+    screen_->SetDisplayColumns(52);
+    screen_->SetDisplayRows(16);
+    screen_->SetCaptureFile("SIO.CAP");
+    screen_->SetBlinkTime(550);
+    screen_->SetPersistentMark(true);
+    screen_->SetHalfDuplex(true);
+    screen_->SetTextColor(clYellow);
+    screen_->SetEmulator(&emulator_);
+    screen_->SetComPort(&port_);
+    screen_->SetActive(false);
+    screen_->OnKeyPress = [this](char& key) { ScreenKeyPress(key); };
+    screen_->SetVisible(true);
     msglab_ = new TStaticText(this, this, "Message:");
     msglab_->SetBounds(470, 96, 160, 18);
     msgbox_ = new TListBox(this, this);
@@ -111,6 +129,9 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
 }
 
 TDncTerminal::~TDncTerminal() {
+    // The screen lets go of the port and the emulator before they go.
+    delete screen_;
+    screen_ = nullptr;
     if (proto_.InProgress()) proto_.CancelProtocol();
     try {
         if (port_.Open()) port_.SetOpen(false);
@@ -143,11 +164,16 @@ void TDncTerminal::Status(const std::string& text) {
     else SetStat(text);
 }
 bool TDncTerminal::StopWaiting() { return xonwait_.Stopped(); }
-void TDncTerminal::ShowLine(const std::string& text) { screen_->SetText(screen_->Text() + text); }
+void TDncTerminal::ShowLine(const std::string& text) { screen_->WriteString(text); }
 bool TDncTerminal::Confirm(const std::string& question) {
     return MessageDlg(question, MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
 }
-void TDncTerminal::ShowWaiting(const std::string& text) { xonwait_.StartWaiting(text, false); }
+bool TDncTerminal::Minimized() const {
+    if (link_->Embedded()) return OwnerMinimized && OwnerMinimized();
+    return WindowState() == TWindowState::wsMinimized;
+}
+// The waiting window is minimised when the terminal is.
+void TDncTerminal::ShowWaiting(const std::string& text) { xonwait_.StartWaiting(text, Minimized()); }
 void TDncTerminal::HideWaiting() { xonwait_.StopWaiting(); }
 void TDncTerminal::TransferProgress(int percent, int64_t bytes) {
     if (receiveTag_ >= 0) SetStat("Receiving " + std::to_string(bytes) + " Bytes");
@@ -157,7 +183,48 @@ void TDncTerminal::TransferProgress(int percent, int64_t bytes) {
 void TDncTerminal::SetStat(const std::string& text) { stat_->SetText(text); }
 std::string TDncTerminal::StatText() const { return stat_->Text(); }
 std::string TDncTerminal::StatusLineText() const { return statusLine_->Caption(); }
-std::string TDncTerminal::ScreenText() const { return screen_->Text(); }
+std::string TDncTerminal::ScreenText() const {
+    const TBuffer& b = screen_->Buffer();
+    std::string out;
+    for (int row = 0; row <= b.HighestRow() && row < b.Rows(); ++row) {
+        std::string line = b.RowText(row);
+        size_t end = line.find_last_not_of(' ');
+        line.resize(end == std::string::npos ? 0 : end + 1);
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+void TDncTerminal::SetTerminalActive(bool on) {
+    // Only the main window's terminal shows what an ordinary machine sends
+    // between transfers; an embedded one opens its port for a transfer only.
+    screen_->SetActive(on && !link_->Embedded() && !link_->Busy() && !remoteRunning_ && port_.Open());
+}
+
+void TDncTerminal::ProcessChar(char c, TEmuCommand& cmd) {
+    cmd.Ch = c;
+    if (!hexMode_) {
+        cmd.Cmd = ecWrite;
+        return;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    auto u = static_cast<unsigned char>(c);
+    std::string text = c == '\r'   ? std::string("<cr>")
+                       : c == '\n' ? std::string("<lf>")
+                                   : std::string(1, c) + "[" + digits[u >> 4] + digits[u & 15] + "],";
+    cmd.Cmd = ecWriteText;
+    cmd.SetText(text.substr(0, 10));
+}
+
+void TDncTerminal::ScreenKeyPress(char& key) {
+    const MachComRec& rec = link_->CurrentRecord();
+    if (rec.AutoLf == 1 && key == '\r') {
+        // Enter ends the line as the machine expects it: CR LF.
+        if (port_.Open() && screen_->Active()) port_.PutString("\r\n");
+        screen_->WriteString("\r\n");
+        key = 0;
+    }
+}
 int TDncTerminal::MeterPercent() const { return meter_->Percent(); }
 bool TDncTerminal::MeterVisible() const { return meter_->ControlVisible(); }
 
@@ -208,6 +275,9 @@ void TDncTerminal::SelectMachine(const std::string& name, bool open) {
     s.CurrentMachine = name.empty() ? CurrentMachine : name;
     link_->SetShared(s);
     link_->SetCurrentRecord(rec);
+    // Typed characters show on the screen once when the machine does not
+    // echo them ("Local Echo").
+    screen_->SetHalfDuplex(rec.LocalEcho == 1);
     if (open && link_->OpenDncPort(rec, false)) statusLine_->SetCaption(link_->PortStatus());
 }
 
@@ -234,7 +304,7 @@ void TDncTerminal::FormShow() {
     bool embedded = link_->Embedded();
     singleSend_->SetVisible(embedded && rec.DeviceType != 4);
     receive_->SetVisible(embedded && rec.DeviceType != 4);
-    if (!embedded && rec.DeviceType != 4) link_->OpenDncPort(rec, false);
+    if (!embedded && rec.DeviceType != 4 && link_->OpenDncPort(rec, false)) SetTerminalActive(true);
 }
 
 void TDncTerminal::ShowTerminal() {
@@ -275,8 +345,12 @@ void TDncTerminal::SingleSendClick() {
     DelayTicks(DtrDelay, true);
     meter_->SetPercent(0);
     proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
-    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) SetTransferButtons(false);
-    else SetStat(kReady);
+    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) {
+        SetTransferButtons(false);
+    } else {
+        SetStat(kReady);
+        SetTerminalActive(true);
+    }
 }
 
 bool TDncTerminal::DirectFolder(const std::string& caption, const std::string& start, std::string& folder) {
@@ -314,12 +388,17 @@ void TDncTerminal::SendSelect() {
         SetTransferButtons(false);
         link_->SendFiles(files);
         sendDlg_->ClearChosenFiles();
+        SetTerminalActive(true);
         SetTransferButtons(true);
         SetStat(kReady);
         return;
     }
-    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) SetTransferButtons(false);
-    else SetStat(kReady);
+    if (link_->StartSend(tempSend_, sendDlg_->SourceName())) {
+        SetTransferButtons(false);
+    } else {
+        SetStat(kReady);
+        SetTerminalActive(true);
+    }
 }
 
 // ---- remote requests
@@ -355,6 +434,8 @@ void TDncTerminal::StartClick() {
         msgbox_->SetItemIndex(static_cast<int>(items.size()) - 1);
     };
     link_->SetEmbedded(false);
+    // The request packets read the line; the screen leaves it to them.
+    SetTerminalActive(false);
     remote_->Start();
     remoteRunning_ = remote_->Running();
     SetTransferButtons(false);
@@ -365,6 +446,7 @@ void TDncTerminal::StartClick() {
     }
     remote_->Stop();
     remote_.reset();
+    SetTerminalActive(true);
     done_->SetEnabled(true);
     start_->SetEnabled(true);
     SetTransferButtons(true);
@@ -426,6 +508,7 @@ void TDncTerminal::ReceiveClick(int tag) {
     receiveTag_ = tag;
     if (!link_->StartReceive(target)) {
         receiveTag_ = -1;
+        SetTerminalActive(true);
         meter_->SetVisible(true);
         SetStat(kReady);
         return;

@@ -16,6 +16,7 @@
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/remote_server.h"
 #include "dnc/send_dlg.h"
+#include "dnc/terminal_components.h"
 #include "dnc/xon_wait_form.h"
 #include "platform/gui/component.h"
 
@@ -26,7 +27,6 @@ class TButton;
 class TCheckBox;
 class TEdit;
 class TListBox;
-class TMemo;
 class TPanel;
 class TStaticText;
 }  // namespace platform
@@ -73,6 +73,9 @@ public:
     // A received program (complete), or the text of a receive that failed
     // (incomplete), for a new editor window; the file is the terminal's.
     std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+    // An embedded terminal is minimised when the window it sits in is.
+    std::function<bool()> OwnerMinimized;
+    bool Minimized() const;
 
     // DncHost.
     void ShowError(const std::string& text) override;
@@ -86,6 +89,7 @@ public:
     void ShowWaiting(const std::string& text) override;
     void HideWaiting() override;
     void TransferProgress(int percent, int64_t bytes) override;
+    void SetTerminalActive(bool on) override;
 
     // For the editor window and tests.
     DncLink& Link() { return *link_; }
@@ -98,7 +102,14 @@ public:
     const std::string& TempBodyFile() const { return tempBody_; }
     std::string StatText() const;
     std::string StatusLineText() const;
+    // The screen's rows down to the last one written, trailing blanks cut,
+    // each ended by CR LF.
     std::string ScreenText() const;
+    TSioTerminal& Screen() { return *screen_; }
+    // Received characters are shown as they come, or each as its
+    // hexadecimal code ("G[47],", "<cr>", "<lf>").
+    bool HexMode() const { return hexMode_; }
+    void SetHexMode(bool on) { hexMode_ = on; }
     int MeterPercent() const;
     bool MeterVisible() const;
     platform::TButton& SendButton() { return *singleSend_; }
@@ -109,6 +120,10 @@ public:
     platform::TButton& StartButton() { return *start_; }
     platform::TButton& DoneButton() { return *done_; }
     void SetVerboseMode(bool on) { verbose_ = on; }
+    // The screen's own emulation: what a received character becomes.
+    void ProcessChar(char c, TEmuCommand& command);
+    // A character typed on the screen, before it goes to the machine.
+    void ScreenKeyPress(char& key);
 
 private:
     platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
@@ -125,6 +140,7 @@ private:
     TSioProtocol proto_;
     TSioProtocolStatus status_;
     TXonWaitForm xonwait_;
+    TSioEmulator emulator_;
     std::unique_ptr<DncLink> link_;
     TSendDlg* sendDlg_;
     std::string tempSend_, tempBody_;
@@ -132,11 +148,12 @@ private:
     std::unique_ptr<TRemoteServer> remote_;
     bool remoteRunning_ = false;
     bool verbose_ = false;
+    bool hexMode_ = false;
 
     platform::TStaticText* statusLine_;
     platform::TEdit* stat_;
     TUiMeter* meter_;
-    platform::TMemo* screen_;
+    TSioTerminal* screen_;
     platform::TListBox* msgbox_;
     platform::TStaticText* msglab_;
     platform::TButton *singleSend_, *sendSel_, *receive_, *receiveFile_, *cancel_;

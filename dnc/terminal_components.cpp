@@ -89,6 +89,48 @@ void TSioCustomKeyboardEmulator::SetProcessExtended(bool on) {
 TSioCustomTerminal::TSioCustomTerminal(platform::TComponent* owner) : TTerminalWindow(owner) {
     active_ = true;
     SetKeyboardEmulator([this]() -> PKeyboardEmulatorData { return keyboardEmu_ ? keyboardEmu_->Data() : nullptr; });
+    TTerminalWindow::SetIntegralSize(true, true);
+}
+
+void TSioCustomTerminal::CreateWnd() {
+    TTerminalWindow::CreateWnd();
+    FindPartsOnForm();
+}
+
+void TSioCustomTerminal::FindPartsOnForm() {
+    platform::TWinControl* form = GetParentForm();
+    if (!form) return;
+    TSioCustomComPort* port = nullptr;
+    TSioCustomEmulator* emulator = nullptr;
+    TSioCustomKeyboardEmulator* keyboard = nullptr;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* part = dynamic_cast<TSioFormPart*>(form->Components(i));
+        if (!part) continue;
+        TSioBaseComponent& c = part->Part();
+        if (auto* p = dynamic_cast<TSioCustomComPort*>(&c); p && !port) port = p;
+        if (auto* e = dynamic_cast<TSioCustomEmulator*>(&c); e && !emulator && !e->InUse()) emulator = e;
+        if (auto* k = dynamic_cast<TSioCustomKeyboardEmulator*>(&c); k && !keyboard && !k->InUse()) keyboard = k;
+    }
+    if (!emulator_ && emulator) SetEmulator(emulator);
+    if (!keyboardEmu_ && keyboard) SetKeyBoardEmu(keyboard);
+    if (!port_ && port) SetComPort(port);
+}
+
+void TSioCustomTerminal::Notification(platform::TComponent* c, platform::TOperation op) {
+    TTerminalWindow::Notification(c, op);
+    auto* part = dynamic_cast<TSioFormPart*>(c);
+    if (!part) return;
+    TSioBaseComponent* p = &part->Part();
+    if (op == platform::TOperation::opRemove) {
+        if (p == port_) {
+            SetActive(false);
+            SetComPort(nullptr);
+        }
+        if (p == emulator_) SetEmulator(nullptr);
+        if (p == keyboardEmu_) SetKeyBoardEmu(nullptr);
+    } else if (!port_ && HandleAllocated()) {
+        if (auto* port = dynamic_cast<TSioCustomComPort*>(p)) SetComPort(port);
+    }
 }
 
 TSioCustomTerminal::~TSioCustomTerminal() {
@@ -224,11 +266,14 @@ void TSioCustomTerminal::SetPageHeight(int rows) {
     Reallocate();
 }
 
+// The rows and columns shown are set only in a direction cut to whole cells.
 void TSioCustomTerminal::SetDisplayRows(int rows) {
-    ResizeToCells(DisplayColumns(), std::clamp(rows, 1, pageHeight_));
+    if (integralSize_ != TIntegralSize::isHeight && integralSize_ != TIntegralSize::isBoth) return;
+    ResizeToCells(std::max(1, DisplayColumns()), std::clamp(rows, 1, pageHeight_));
 }
 
 void TSioCustomTerminal::SetDisplayColumns(int columns) {
+    if (integralSize_ != TIntegralSize::isWidth && integralSize_ != TIntegralSize::isBoth) return;
     ResizeToCells(std::clamp(columns, 1, columns_), std::max(1, DisplayRows()));
 }
 
@@ -280,11 +325,45 @@ void TSioCustomTerminal::SetBackgroundColor(platform::TColor color) {
 
 void TSioCustomTerminal::SetScrollBars(TScrollStyle bars) {
     scrollBars_ = bars;
+    bool v = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
+    bool h = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+    bool av = autoScroll_ == TAutoScroll::asVertical || autoScroll_ == TAutoScroll::asBoth;
+    bool ah = autoScroll_ == TAutoScroll::asHorizontal || autoScroll_ == TAutoScroll::asBoth;
+    if (v) av = false;
+    if (h) ah = false;
+    autoScroll_ = av && ah ? TAutoScroll::asBoth
+                  : av     ? TAutoScroll::asVertical
+                  : ah     ? TAutoScroll::asHorizontal
+                           : TAutoScroll::asNone;
+    Rebuild();
+}
+
+void TSioCustomTerminal::SetAutoScroll(TAutoScroll mode) {
+    autoScroll_ = mode;
+    Rebuild();
+}
+
+void TSioCustomTerminal::SetIntegralSize(TIntegralSize mode) {
+    integralSize_ = mode;
+    Rebuild();
+}
+
+void TSioCustomTerminal::Rebuild() {
+    bool wasActive = active_;
+    if (wasActive) StopTerminalSilent();
+    TBuffer::TSnapshot snapshot = Snapshot();
+    bool v = scrollBars_ == TScrollStyle::ssVertical || scrollBars_ == TScrollStyle::ssBoth;
+    bool h = scrollBars_ == TScrollStyle::ssHorizontal || scrollBars_ == TScrollStyle::ssBoth;
+    SetAutoScrollBars(!h && (autoScroll_ == TAutoScroll::asHorizontal || autoScroll_ == TAutoScroll::asBoth),
+                      !v && (autoScroll_ == TAutoScroll::asVertical || autoScroll_ == TAutoScroll::asBoth));
     uint32_t style = Style() & ~(platform::WS_VSCROLL | platform::WS_HSCROLL);
-    if (bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth) style |= platform::WS_VSCROLL;
-    if (bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth) style |= platform::WS_HSCROLL;
+    if (v) style |= platform::WS_VSCROLL;
+    if (h) style |= platform::WS_HSCROLL;
     SetStyle(style, ExStyle());
-    RefreshDisplay();
+    TTerminalWindow::SetIntegralSize(integralSize_ == TIntegralSize::isWidth || integralSize_ == TIntegralSize::isBoth,
+                                     integralSize_ == TIntegralSize::isHeight || integralSize_ == TIntegralSize::isBoth);
+    RestoreSnapshot(snapshot);
+    if (wasActive) StartTerminalSilent();
 }
 
 void TSioCustomTerminal::SetScrollback(bool on) {

@@ -2,7 +2,9 @@
 // The three components that put a terminal on a form: TSioEmulator (the
 // choice of emulation, with an event that can replace the parser),
 // TSioKeyboardEmulator (key maps from a key-map file) and TSioTerminal (the
-// terminal control on a port). They are connected by their properties.
+// terminal control on a port). They are connected by their properties, or a
+// terminal finds them on its form: the serial components live below the
+// form layer, so a form shows them to its terminals through TSioFormPart.
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +76,32 @@ private:
 class TSioKeyboardEmulator : public TSioCustomKeyboardEmulator {};
 
 enum class TCaptureMode { cmOff, cmOn, cmAppend };
+// Scroll ranges kept without bars: the bar of such a direction shows only
+// while there is something to scroll to.
+enum class TAutoScroll { asNone, asHorizontal, asVertical, asBoth };
+// The window cut to whole cells in these directions.
+enum class TIntegralSize { isNone, isWidth, isHeight, isBoth };
+
+// A port, an emulator or a keyboard emulator placed on a form. A terminal
+// whose window is made on the form takes the first port, and the first
+// emulator and keyboard emulator no other terminal uses, for those it was
+// not given; one that goes is let go by the terminals using it, and a port
+// placed later is taken by a terminal without one.
+class TSioFormPart : public platform::TComponent {
+public:
+    TSioFormPart(platform::TComponent* form, TSioBaseComponent& part) : TComponent(form), part_(part) {
+        AnnounceInsert();
+    }
+    // The terminals hear of it while it is still a part (the component's
+    // own notice comes when only the component is left of it).
+    ~TSioFormPart() override {
+        if (Owner() && !Owner()->Destroying()) Owner()->Notification(this, platform::TOperation::opRemove);
+    }
+    TSioBaseComponent& Part() const { return part_; }
+
+private:
+    TSioBaseComponent& part_;
+};
 
 class TSioCustomTerminal : public TTerminalWindow, public TSioComponentState {
 public:
@@ -111,8 +139,13 @@ public:
     void SetTextColor(platform::TColor color);
     void SetBackgroundColor(platform::TColor color);
     TScrollStyle ScrollBars() const { return scrollBars_; }
-    // The buffer's content is kept.
+    // The buffer's content is kept. A direction given a bar no longer
+    // scrolls automatically.
     void SetScrollBars(TScrollStyle bars);
+    TAutoScroll AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(TAutoScroll mode);
+    TIntegralSize IntegralSize() const { return integralSize_; }
+    void SetIntegralSize(TIntegralSize mode);
     bool Scrollback() const { return Frozen(); }
     void SetScrollback(bool on);
 
@@ -120,6 +153,8 @@ public:
     void WriteChar(char c) { WriteText(std::string(1, c)); }
     void WriteString(const std::string& s) { WriteText(s); }
     void RefreshDisplay() { UpdateDisplay(); }
+    void Notification(platform::TComponent* c, platform::TOperation op) override;
+
     // The silent forms return 0, -1005 without a port, -1001 when the port
     // has no dispatcher; the others raise.
     int StartTerminalSilent();
@@ -128,12 +163,18 @@ public:
     void StopTerminal();
 
 protected:
+    // The window is made: the partners not given are found on the form.
+    void CreateWnd() override;
     void PortOpened() override;
     void PortClosing() override;
     void ErrorReceived(int code, bool notCapture) override;
 
 private:
     void Reallocate();
+    // Scroll bars, automatic scrolling and integral sizing changed: the
+    // window is rebuilt around the same buffer.
+    void Rebuild();
+    void FindPartsOnForm();
 
     TSioCustomComPort* port_ = nullptr;
     TSioCustomEmulator* emulator_ = nullptr;
@@ -143,6 +184,8 @@ private:
     std::string captureFile_ = "SIO.CAP";
     TCaptureMode capture_ = TCaptureMode::cmOff;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+    TAutoScroll autoScroll_ = TAutoScroll::asNone;
+    TIntegralSize integralSize_ = TIntegralSize::isBoth;
 };
 
 class TSioTerminal : public TSioCustomTerminal {

@@ -232,19 +232,68 @@ void TTerminalWindow::PlaceCaret() {
 }
 
 void TTerminalWindow::UpdateScrollBars() {
+    int vmax = frozen_ ? std::max(0, buffer_.HighestRow() - VisibleRows() + 1)
+                       : std::max(0, buffer_.PageRows() - VisibleRows());
+    if (autoBarV_) ShowScrollBar(SB_VERT, vmax > 0);
     if (Style() & WS_VSCROLL) {
-        if (frozen_) {
-            SetScrollRange(SB_VERT, 0, std::max(0, buffer_.HighestRow() - VisibleRows() + 1));
-            SetScrollPos(SB_VERT, frozenTop_);
-        } else {
-            SetScrollRange(SB_VERT, 0, std::max(0, buffer_.PageRows() - VisibleRows()));
-            SetScrollPos(SB_VERT, pageOffset_);
-        }
+        SetScrollRange(SB_VERT, 0, vmax);
+        SetScrollPos(SB_VERT, frozen_ ? frozenTop_ : pageOffset_);
     }
+    int hmax = std::max(0, buffer_.Columns() - VisibleCols());
+    if (autoBarH_) ShowScrollBar(SB_HORZ, hmax > 0);
     if (Style() & WS_HSCROLL) {
-        SetScrollRange(SB_HORZ, 0, std::max(0, buffer_.Columns() - VisibleCols()));
+        SetScrollRange(SB_HORZ, 0, hmax);
         SetScrollPos(SB_HORZ, viewLeft_);
     }
+}
+
+void TTerminalWindow::SetAutoScrollBars(bool horizontal, bool vertical) {
+    if (autoBarH_ && !horizontal) ShowScrollBar(SB_HORZ, false);
+    if (autoBarV_ && !vertical) ShowScrollBar(SB_VERT, false);
+    autoBarH_ = horizontal;
+    autoBarV_ = vertical;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TTerminalWindow::SetIntegralSize(bool width, bool height) {
+    integralW_ = width;
+    integralH_ = height;
+    FitSize();
+}
+
+void TTerminalWindow::FitSize() {
+    if (fitting_ || Align() != TAlign::alNone) return;
+    int cw = ClientWidth(), ch = ClientHeight();
+    int w = std::min(cw, buffer_.Columns() * charWidth_), h = std::min(ch, buffer_.PageRows() * charHeight_);
+    if (integralW_) w = std::max(charWidth_, w - w % charWidth_);
+    if (integralH_) h = std::max(charHeight_, h - h % charHeight_);
+    if (w == cw && h == ch) return;
+    fitting_ = true;
+    SetClientSize(w, h);
+    fitting_ = false;
+}
+
+void TTerminalWindow::RestoreSnapshot(const TBuffer::TSnapshot& s) {
+    bool capturing = buffer_.Capturing();
+    std::string capture = buffer_.CaptureFileName();
+    buffer_.Capture(false, false, "");
+    buffer_.Restore(s);
+    if (capturing) buffer_.Capture(true, true, capture);
+    frozenTop_ = viewLeft_ = pageOffset_ = 0;
+    Invalidate();
+    UpdateDisplay();
+}
+
+std::array<TTerminalRgb, 16> TTerminalWindow::PaletteColors() const {
+    std::array<TTerminalRgb, 16> p;
+    for (int i = 0; i < 16; ++i) p[i] = buffer_.Palette(i);
+    return p;
+}
+
+void TTerminalWindow::SetPaletteColors(const std::array<TTerminalRgb, 16>& colors) {
+    for (int i = 0; i < 16; ++i) buffer_.SetPalette(i, colors[i]);
+    Invalidate();
 }
 
 
@@ -417,7 +466,9 @@ void TTerminalWindow::WndProc(Msg& msg) {
     switch (msg.id) {
     case WM_PAINT: Paint(); return;
     case WM_ERASEBKGND: msg.result = 1; return;
-    case WM_GETDLGCODE: msg.result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTTAB; return;
+    case WM_GETDLGCODE:
+        msg.result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS | (wantTabs_ ? DLGC_WANTTAB : 0);
+        return;
     case WM_SETFOCUS:
         focused_ = true;
         CreateCaret(this, nullptr, charWidth_, charHeight_);
@@ -430,22 +481,29 @@ void TTerminalWindow::WndProc(Msg& msg) {
         DestroyCaret();
         break;
     case WM_SIZE:
+        FitSize();
         UpdateScrollBars();
         Invalidate();
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: KeyDown(static_cast<int>(msg.wParam), msg); return;
     case WM_CHAR: {
-        if (!dispatcher_) return;
         char c = static_cast<char>(msg.wParam);
+        if (OnKeyPress) OnKeyPress(c);
+        if (!dispatcher_ || c == 0) return;
         SendBytes(KeyboardData() && key_.Found ? key_.Sequence : std::string(1, c));
         return;
     }
     case WM_TIMER:
         if (msg.wParam == kBlinkTimer) {
             Blink();
-        } else if (msg.wParam == kSelectionTimer && autoScroll_ != 0 && frozen_) {
+        } else if (msg.wParam == kSelectionTimer && autoScroll_ != 0) {
+            // Dragging a selection past the window's edge scrolls, and the
+            // selection follows the pointer.
             ScrollView(0, autoScroll_);
+            TPoint cell = CellAt(lastMouse_.x, lastMouse_.y);
+            buffer_.SelectTo(cell.y, cell.x);
+            Invalidate();
         }
         return;
     case WM_VSCROLL:
@@ -485,6 +543,7 @@ void TTerminalWindow::WndProc(Msg& msg) {
     case WM_MOUSEMOVE:
         if (selecting_) {
             int y = HiSigned(msg.lParam);
+            lastMouse_ = {LoSigned(msg.lParam), y};
             autoScroll_ = y < 0 ? (y < -20 ? -3 : -1) : y >= ClientHeight() ? (y - ClientHeight() > 20 ? 3 : 1) : 0;
             TPoint cell = CellAt(LoSigned(msg.lParam), y);
             buffer_.SelectTo(cell.y, cell.x);

@@ -8,6 +8,13 @@
 // The dispatcher's thread delivers "data available" as a blocking send with
 // a time-out (3000 ms), so a busy user interface delays it at most that
 // long; the window takes the bytes on the user-interface thread.
+//
+// The component and other windows drive it through its methods (start and
+// stop, buffer size, colours and palette, frozen mode, capture, text,
+// snapshots, font, sizes); it tells of its status, errors and position
+// reports through messages it posts to itself, so that they arrive after
+// the work that caused them.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +62,14 @@ public:
     // Flushes what changed to the screen and tells of the cursor.
     void UpdateDisplay();
     int Capture(bool on, bool append, const std::string& fileName);
+    // The whole buffer (planes, tabs, settings, palette), for a window that
+    // is rebuilt; restoring reopens an open capture for appending.
+    TBuffer::TSnapshot Snapshot() const { return buffer_.Snapshot(); }
+    void RestoreSnapshot(const TBuffer::TSnapshot& s);
+    // The 16 colours, and the current ones as background * 65536 + foreground.
+    std::array<TTerminalRgb, 16> PaletteColors() const;
+    void SetPaletteColors(const std::array<TTerminalRgb, 16>& colors);
+    uint32_t CurrentColors() const { return buffer_.CurBg() * 65536u + buffer_.CurFg(); }
 
     // Frozen mode: received data waits in the dispatcher while the user
     // looks back through the scroll-back.
@@ -78,10 +93,21 @@ public:
     int VisibleCols() const;
     // Sizes the client area to show that many cells.
     void ResizeToCells(int columns, int rows);
+    // A direction with a bar of its own always shows it; one that scrolls
+    // automatically shows its bar only while there is something to scroll
+    // to.
+    void SetAutoScrollBars(bool horizontal, bool vertical);
+    // The window is cut to whole columns and rows when it is sized (never
+    // larger than one page). A window its parent aligns keeps the size it
+    // is given: the parent decides it.
+    void SetIntegralSize(bool width, bool height);
 
     void SetBlinkTime(int ms);
     void SetPersistentMark(bool on) { persistentMark_ = on; }
     void SetHalfDuplex(bool on) { halfDuplex_ = on; }
+    // Tab goes to the line (on) or moves the focus on the form (off).
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool on) { wantTabs_ = on; }
     bool HalfDuplex() const { return halfDuplex_; }
     // Copies the completed selection to the clipboard; false without one.
     bool CopySelection();
@@ -93,6 +119,9 @@ public:
     std::function<void(int row, int col, int bufRow, int bufCol)> OnTerminalStatus;
     std::function<void(int code, bool notCapture)> OnTerminalError;
     std::function<void(int col, int row)> OnCursorPosReport;
+    // A typed character before it goes to the port; setting it to 0
+    // swallows it (the form sent something else itself).
+    std::function<void(char& key)> OnKeyPress;
     void TriggerMessage(uint32_t msg, uint32_t wParam, int32_t lParam) override;
     void WndProc(platform::Msg& msg) override;
 
@@ -112,6 +141,7 @@ private:
     void PlaceCaret();
     void InvalidateCells(const TCellRect& r);
     void UpdateScrollBars();
+    void FitSize();
     void FollowCursor();
     void KeyDown(int vk, platform::Msg& msg);
     void Blink();
@@ -135,6 +165,11 @@ private:
     bool blinkHidden_ = false;
     bool selecting_ = false;
     int autoScroll_ = 0;
+    platform::TPoint lastMouse_{0, 0};
+    bool wantTabs_ = true;
+    bool autoBarH_ = false, autoBarV_ = false;
+    bool integralW_ = false, integralH_ = false;
+    bool fitting_ = false;
 };
 
 }  // namespace nv

@@ -20,7 +20,8 @@ TXonWaitForm::TXonWaitForm(TComponent* owner) : TForm(owner) {
 void TXonWaitForm::StartWaiting(const std::string& text, bool minimized) {
     label_->SetCaption(text);
     stop_->SetChecked(false);
-    if (!minimized) Show();
+    SetWindowState(minimized ? TWindowState::wsMinimized : TWindowState::wsNormal);
+    Show();
 }
 
 void TXonWaitForm::StopWaiting() { Hide(); }

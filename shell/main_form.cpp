@@ -279,6 +279,14 @@ void TMainForm::SetupCommand() {
     c.Right = urChangeSystemSettings;
     c.ActionLog = "Modify System Settings";
     c.Dialog = [this] {
+        // The running terminal works from the settings: they are not
+        // changed under it.
+        if (TDncTerminal* t = MainDncTerminal(); t && t->Visible()) {
+            platform::MessageDlg("Command Not Avaiable While DNC is Active", platform::MsgDlgType::mtInformation,
+                                 platform::mbOK);
+            t->BringToFront();
+            return static_cast<int>(platform::mrCancel);
+        }
         return ShowSetupDialog(ZVXSetupDlg(), [this](const std::string& report) {
             // The report replaces the results window's text.
             TEditorWindowModel& results = bench_.ShowResultsChild();

@@ -132,6 +132,8 @@ TDncTerminal& TMDIChild::Terminal() {
     sendHost_ = std::make_unique<ChildSendHost>(*this);
     terminal_ = std::make_unique<TDncTerminal>(nullptr, *sendHost_);
     terminal_->SetEmbedded(true);
+    // Its waiting window is minimised with the editor window.
+    terminal_->OwnerMinimized = [this] { return Minimized(); };
     terminal_->SetParentControl(&view_.DncHost());
     terminal_->SetAlign(platform::TAlign::alClient);
     terminal_->OnProgramReceived = [this](const std::string& file, bool complete) {
@@ -220,6 +222,8 @@ void TMDIChild::SetCaption(const std::string& caption) {
 }
 
 void TMDIChild::BringToFront() { view_.Activate(); }
+void TMDIChild::Minimize() { view_.Minimize(); }
+bool TMDIChild::Minimized() const { return const_cast<TEditorChildView&>(view_).Window().IsMinimized(); }
 
 void TMDIChild::SetMode(int mode) {
     if (mode == 1) Plotter();

@@ -22,6 +22,8 @@ public:
     TUiCustomTextFileEditor& Editor() override { return *editor_; }
     void SetCaption(const std::string& caption) override;
     void BringToFront() override;
+    void Minimize() override;
+    bool Minimized() const override;
     void SetMode(int mode) override;
     void SetMachineName(const std::string& name) override;
 

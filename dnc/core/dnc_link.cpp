@@ -64,6 +64,8 @@ DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
     SetBuffers(shared_.ComInSize, shared_.ComOutSize);
 }
 
+DncLink::~DncLink() { RemoveSendStage(); }
+
 void DncLink::SetHubRecord(int hub, const MachComRec& r) {
     if (hub >= 1 && hub <= 4) hubs_[hub] = r;
 }
@@ -136,6 +138,9 @@ bool DncLink::SelectHub(int hub, int port) {
 }
 
 bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
+    // Before the port closes: a terminal still taking characters would come
+    // back with the reopened port and eat the transfer's bytes.
+    host_.SetTerminalActive(false);
     SetPortOpen(false);
     if (port_.Open()) host_.Verbose("Port refused to close\r\n");
     int number = rec.Port + 1;
@@ -236,6 +241,7 @@ void DncLink::ConfigureProtocol(bool sending) {
 }
 
 bool DncLink::WaitForXon() {
+    host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
     TSWFlowOptions saved = port_.SWFlowOptions();
     port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
@@ -259,6 +265,7 @@ bool DncLink::WaitForXon() {
 }
 
 bool DncLink::WaitForData() {
+    host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
     bool got = false;
     while (!host_.StopWaiting() && port_.Open()) {
@@ -286,11 +293,38 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
         return false;
     }
     ConfigureProtocol(true);
-    proto_.SetFileMask(sendFile);
+    proto_.SetFileMask(CarriesSenderName(proto_.ProtocolType()) ? StageSendFile(sendFile, sourceName) : sendFile);
     receiving_ = false;
     busy_ = true;
     proto_.StartTransmit();
     return true;
+}
+
+std::string DncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
+    RemoveSendStage();
+    std::string name = platform::ExtractFileName(sourceName);
+    if (name.empty() || name == "." || name == "..") return sendFile;
+    // The reserved file makes the folder's name unique in the private
+    // temporary folder.
+    std::string reserved = platform::CreateTempFile("SEND", "");
+    if (reserved.empty()) return sendFile;
+    sendStage_ = reserved;
+    std::string folder = reserved + ".d";
+    std::string staged = folder + "/" + name;
+    if (!platform::ForceDirectories(folder) || !platform::CopyFileBytes(sendFile, staged, true)) {
+        RemoveSendStage();
+        return sendFile;
+    }
+    return staged;
+}
+
+void DncLink::RemoveSendStage() {
+    if (sendStage_.empty()) return;
+    std::string folder = sendStage_ + ".d";
+    for (const std::string& n : platform::ListDirectory(folder)) platform::DeleteFile(folder + "/" + n);
+    platform::RemoveEmptyDirectory(folder);
+    platform::DeleteFile(sendStage_);
+    sendStage_.clear();
 }
 
 bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
@@ -476,6 +510,7 @@ void DncLink::Cancel() {
 
 void DncLink::Finished(int code) {
     lastResult_ = code;
+    RemoveSendStage();
     bool receive = receiving_;
     if (code == kCancelCode)
         host_.ShowError("Cancel Pressed, Data May Have Been Lost !!");
@@ -519,6 +554,8 @@ void DncLink::Finished(int code) {
     if (!inFiles_) busy_ = false;
     receiving_ = false;
     ++finishCount_;
+    // An ordinary machine's terminal shows what the machine sends again.
+    if (current_.DeviceType == 0 && !remote_ && !inFiles_) host_.SetTerminalActive(true);
     if (OnFinished) OnFinished(code, receive, target_);
 }
 

@@ -32,6 +32,9 @@ public:
     // The port's timer fired while a transfer runs: the meter's percent (-1
     // when the file length is unknown) and the bytes so far.
     virtual void TransferProgress(int percent, int64_t bytes) {}
+    // The terminal's screen takes received characters (on) or leaves them
+    // to the transfer or the wait that reads the port (off).
+    virtual void SetTerminalActive(bool on) {}
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.
@@ -61,6 +64,9 @@ bool CarriesSenderName(TProtocolType t);
 class DncLink {
 public:
     DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol);
+    ~DncLink();
+    DncLink(const DncLink&) = delete;
+    DncLink& operator=(const DncLink&) = delete;
 
     void SetShared(const DncSharedSettings& s) { shared_ = s; }
     const DncSharedSettings& Shared() const { return shared_; }
@@ -88,7 +94,10 @@ public:
     bool WaitForData();
 
     // Starts sending a file that is already in its tape code. False with the
-    // user told when the port cannot be opened or the wait was stopped.
+    // user told when the port cannot be opened or the wait was stopped. A
+    // protocol that carries the file's name gives the machine the name of
+    // the program sent (the source's name without its folder), not the
+    // temporary file's.
     bool StartSend(const std::string& sendFile, const std::string& sourceName);
     // Starts a receive into target. The end comes through OnFinished.
     bool StartReceive(const std::string& target);
@@ -138,6 +147,10 @@ private:
     // The received file of a name-carrying protocol, out of its staging
     // folder; empty when none arrived.
     std::string TakeStagedFile();
+    // The send file under the program's own name, in a folder of its own;
+    // the send file itself when that cannot be made.
+    std::string StageSendFile(const std::string& sendFile, const std::string& sourceName);
+    void RemoveSendStage();
 
     DncHost& host_;
     TSioComPort& port_;
@@ -155,6 +168,7 @@ private:
     std::string target_;
     int timerHandle_ = 0;
     std::string staging_;  // the folder a name-carrying receive lands in
+    std::string sendStage_;  // the reserved name whose ".d" folder holds a send under its own name
     std::string partial_;
     int lastResult_ = 0;
 };

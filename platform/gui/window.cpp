@@ -827,6 +827,30 @@ void TWindow::Hide() {
     if (QWidget* wd = impl_->widget) wd->hide();
 }
 bool TWindow::Visible() const { return impl_->widget && impl_->widget->isVisible(); }
+TWindowState TWindow::WindowState() const {
+    QWidget* wd = impl_->widget;
+    if (!wd) return TWindowState::wsNormal;
+    Qt::WindowStates st = wd->windowState();
+    return st & Qt::WindowMinimized   ? TWindowState::wsMinimized
+           : st & Qt::WindowMaximized ? TWindowState::wsMaximized
+                                      : TWindowState::wsNormal;
+}
+void TWindow::SetWindowState(TWindowState state) {
+    QWidget* wd = impl_->widget;
+    if (!wd) return;
+    Qt::WindowStates st = wd->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == TWindowState::wsMinimized) st |= Qt::WindowMinimized;
+    if (state == TWindowState::wsMaximized) st |= Qt::WindowMaximized;
+    wd->setWindowState(st);
+}
+void TWindow::BringToFront() {
+    if (QWidget* wd = impl_->widget) {
+        if (wd->windowState() & Qt::WindowMinimized) wd->setWindowState(wd->windowState() & ~Qt::WindowMinimized);
+        Show();
+        wd->raise();
+        wd->activateWindow();
+    }
+}
 void TWindow::SetEnabled(bool on) {
     if (impl_->widget) impl_->widget->setEnabled(on);
 }

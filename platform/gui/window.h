@@ -24,6 +24,7 @@ enum : uint32_t {
     WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_HSCROLL = 0x00100000, WS_TABSTOP = 0x00010000,
 };
 enum : uint32_t { WS_EX_CLIENTEDGE = 0x00000200 };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 constexpr int kScrollBarSize = 16;
 // A window procedure that handled a key as a command sets this result on
 // WM_KEYDOWN/WM_SYSKEYDOWN: the key then produces no WM_CHAR (the key was
@@ -97,6 +98,12 @@ public:
     void Show();
     void Hide();
     bool Visible() const;
+    // A top-level window minimised, maximised or normal; a hidden window
+    // keeps the state and shows in it.
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    // A top-level window raised above the others and activated.
+    void BringToFront();
     void SetEnabled(bool on);
     bool Enabled() const;
     // The background the default erase fills with.

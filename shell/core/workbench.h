@@ -29,6 +29,8 @@ public:
     const std::string& Caption() const { return caption_; }
     virtual void SetCaption(const std::string& caption) { caption_ = caption; }
     virtual void BringToFront() {}
+    virtual void Minimize() {}
+    virtual bool Minimized() const { return false; }
 
     // Replaces display line `line` (its first 255 characters are what is
     // replaced) with text in one undoable step and selects the new text. The

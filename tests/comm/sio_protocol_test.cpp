@@ -593,6 +593,24 @@ TEST_F(AsciiTest, CancelAndRefusalAreFailuresInTheResultAndTheLog) {
     EXPECT_EQ(test::ReadFile(dir.File("OTHER.NC")), "abc\x1A");
 }
 
+TEST_F(AsciiTest, ACancelledReceiveKeepsTheBlockBeingCollected) {
+    // A whole block and a part of the next: both are in the file after the
+    // cancel, and the receive still ends as cancelled.
+    std::string data;
+    for (int i = 0; i < 300; ++i) data += static_cast<char>('a' + i % 26);
+    proto.SetAsciiEOFTimeout(2000);
+    proto.SetFileName(dir.File("CUT.NC"));
+    proto.StartReceive();
+    port.Fake()->Receive(data);
+    for (int i = 0; i < 20; ++i) Turn();
+    ASSERT_FALSE(finished);
+    proto.CancelProtocol();
+    Run();
+    EXPECT_EQ(result, ecCancelRequested);
+    EXPECT_EQ(logs.back(), lfReceiveFail);
+    EXPECT_EQ(test::ReadFile(dir.File("CUT.NC")), data);
+}
+
 TEST_F(AsciiTest, NextFileHandlerAndNoFileToSend) {
     int asked = 0;
     proto.OnProtocolNextFile = [&](TSioCustomProtocol&, std::string& name) { ++asked; };

@@ -212,6 +212,27 @@ struct DncWindows : ::testing::Test {
         }
         return true;
     }
+    // The main window's terminal of the DNC command.
+    TDncTerminal* GoTerminal() {
+        if (!form->Start({})) return nullptr;
+        App().ProcessMessages();
+        if (!form->Run("dnc.go")) return nullptr;
+        return MainDncTerminal();
+    }
+    // "Send Select" answers "Send From Disk File" with these files.
+    void ChooseDiskFiles(std::vector<std::string> chosen) {
+        platform::DialogAnswers a;
+        a.openFiles = [chosen](std::vector<std::string>& files) {
+            files = chosen;
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(a);
+        platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
+            auto& d = dynamic_cast<TSendDlg&>(f);
+            d.DiskFileChoice().Click();
+            d.OkButton().Click();
+        });
+    }
     std::string Tape(const std::string& text) {
         SendBodyOptions o;
         o.TapeCode = 0;
@@ -290,15 +311,17 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     EXPECT_TRUE(partial->Editor().Modified());
     ASSERT_GE(partial->Editor().ParaCount(), 3);
     EXPECT_EQ(std::string(partial->Editor().ParaList().ParaText(2)), "O1000");
+    // Everything that arrived is there, up to the last line the machine sent.
+    std::string last;
+    for (int p = 1; p <= partial->Editor().ParaCount(); ++p)
+        if (std::string t(partial->Editor().ParaList().ParaText(p)); !t.empty()) last = t;
+    EXPECT_EQ(last, "N290 G01 X29.5 F200");
     EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
 }
 
 TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     ASSERT_TRUE(pair->Ready());
-    ASSERT_TRUE(form->Start({}));
-    App().ProcessMessages();
-    ASSERT_TRUE(form->Run("dnc.go"));
-    TDncTerminal* term = MainDncTerminal();
+    TDncTerminal* term = GoTerminal();
     ASSERT_NE(term, nullptr);
     EXPECT_TRUE(term->Visible());
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
@@ -308,17 +331,7 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     // Send Select with two disk files: each goes out as stored, the last chosen first.
     test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
     test::WriteFile(dir.File("B.NC"), "%\r\nO2\r\n%\r\n");
-    platform::DialogAnswers a;
-    a.openFiles = [&](std::vector<std::string>& files) {
-        files = {dir.File("A.NC"), dir.File("B.NC")};
-        return true;
-    };
-    platform::SetDialogAnswersForTesting(a);
-    platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
-        auto& d = dynamic_cast<TSendDlg&>(f);
-        d.DiskFileChoice().Click();
-        d.OkButton().Click();
-    });
+    ChooseDiskFiles({dir.File("A.NC"), dir.File("B.NC")});
     StartReader();
     term->SendSelectButton().Click();
     ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 20; }, 20000))
@@ -341,6 +354,52 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     visible = term->WaitForm().Visible();
     EXPECT_EQ(shown, "Waiting for MILL to send an XON ...");
     EXPECT_FALSE(visible);
+    EXPECT_TRUE(term->CloseQuery());
+    term->Hide();
+}
+
+TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTypedKeysGoToIt) {
+    ASSERT_TRUE(pair->Ready());
+    TDncTerminal* term = GoTerminal();
+    ASSERT_NE(term, nullptr);
+    ASSERT_TRUE(term->Screen().Active());
+    EXPECT_EQ(term->Screen().Columns(), 132);
+    EXPECT_EQ(term->Screen().DisplayRows(), 16);
+    EXPECT_EQ(term->Screen().DisplayColumns(), 52);
+    auto shows = [&](const std::string& s) {
+        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 5000);
+    };
+    ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15);
+    EXPECT_TRUE(shows("MACHINE READY\r\n")) << term->ScreenText();
+
+    // Typed keys go to the machine; with "Auto <LF>" Enter sends CR LF.
+    StartReader();
+    term->Screen().Perform(platform::WM_CHAR, 'N');
+    term->Screen().Perform(platform::WM_CHAR, '\r');
+    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 5000));
+    StopReader();
+    EXPECT_EQ(Captured(), "N\r\n");
+
+    // Hex mode shows each received byte's code.
+    term->SetHexMode(true);
+    ASSERT_EQ(::write(hold, "G\r\n", 3), 3);
+    EXPECT_TRUE(shows("G[47],<cr><lf>")) << term->ScreenText();
+    term->SetHexMode(false);
+
+    // A transfer takes the line alone, and the screen comes back after it.
+    test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
+    ChooseDiskFiles({dir.File("A.NC")});
+    term->SendSelectButton().Click();
+    EXPECT_FALSE(term->Screen().Active());
+    ASSERT_TRUE(RunUntil([&] { return !term->Link().Busy(); }, 20000));
+    EXPECT_TRUE(term->Screen().Active());
+    ASSERT_EQ(::write(hold, "DONE\r\n", 6), 6);
+    EXPECT_TRUE(shows("DONE\r\n")) << term->ScreenText();
+
+    // The settings are not changed under the running terminal.
+    boxes.clear();
+    form->Run("setup.machine");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Command Not Avaiable While DNC is Active"});
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
 }
@@ -424,11 +483,16 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     ASSERT_NE(mine, nullptr);
     std::vector<std::string> opened, left;
     std::vector<int> modes;
+    std::vector<bool> minimized;
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        auto* minimize = dynamic_cast<platform::TCheckBox*>(d.Control(d.FindControl("Minimize DNC Windows")));
+        ASSERT_NE(minimize, nullptr);
+        minimize->SetChecked(true);
         d.ClickButton(d.FindControl("Start DNC Windows"));
         for (TEditorWindowModel* w : MainDncServer()->OpenWindows()) {
             opened.push_back(w->Caption() + "/" + w->MachineName());
             modes.push_back(w->Mode());
+            minimized.push_back(w->Minimized());
         }
         d.ClickButton(d.FindControl("Close DNC Windows"));
         for (const auto& w : bench.Windows()) left.push_back(w->Caption());
@@ -438,6 +502,8 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     TBoundDialog::SetShownHookForTesting(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
     EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(minimized, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(mine->Minimized());
     EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});
     EXPECT_NE(env->Log().find("DNC Server Started"), std::string::npos);
     EXPECT_NE(env->Log().find("DNC Server Shutdown"), std::string::npos);

@@ -75,13 +75,26 @@ void ExpectScreenPainted(TTerminalWindow& t) {
     EXPECT_GT(PixelsOf(img, t, 7, 4, Greyish), 0);
 }
 
-TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
-    App();
+// A terminal with an emulator on a form of its own.
+struct TerminalOnForm {
+    TerminalOnForm() {
+        t.SetParentControl(&form);
+        t.SetEmulator(&emulator);
+    }
+    // The application comes before the first window.
+    struct AppFirst {
+        AppFirst() { App(); }
+    } app;
     TForm form;
-    TSioTerminal t(&form);
-    t.SetParentControl(&form);
     TSioEmulator emulator;
-    t.SetEmulator(&emulator);
+    TSioTerminal t{&form};
+};
+
+TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
+    TSioEmulator& emulator = on.emulator;
     t.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
     form.SetClientSize(80 * t.CharWidth(), 25 * t.CharHeight());
     form.Show();
@@ -103,12 +116,9 @@ TEST(TerminalWindow, ThePageIsPaintedInItsColours) {
 }
 
 TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
-    App();
-    TForm form;
-    TSioTerminal t(&form);
-    t.SetParentControl(&form);
-    TSioEmulator emulator;
-    t.SetEmulator(&emulator);
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
     form.Show();
     t.SetClientSize(52 * t.CharWidth(), 16 * t.CharHeight());
     ASSERT_EQ(t.DisplayRows(), 16);
@@ -122,6 +132,24 @@ TEST(TerminalWindow, AWindowShorterThanThePageKeepsTheCursorInSight) {
     t.Perform(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 9);
     EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 19).substr(0, 7), "line 19");
+    // A selection dragged below the window scrolls it, 3 rows a tick when
+    // far below, and follows the pointer.
+    t.Perform(WM_VSCROLL, SB_TOP);
+    ASSERT_EQ(t.DisplayTop(), t.Buffer().ViewTop());
+    t.Perform(WM_LBUTTONDOWN, 0, MakeLParam(1, 1));
+    t.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(3 * t.CharWidth(), t.ClientHeight() + 30));
+    t.Perform(WM_TIMER, 1);
+    EXPECT_EQ(t.DisplayTop(), t.Buffer().ViewTop() + 3);
+    t.Perform(WM_LBUTTONUP, 0, MakeLParam(3 * t.CharWidth(), t.ClientHeight() + 30));
+    EXPECT_EQ(t.Buffer().SelectedText().substr(0, 6), "line 0");
+    std::string selected = t.Buffer().SelectedText();
+    // Rows 0 to 18 (the window's last row after the scroll), the last up to the pointer.
+    EXPECT_EQ(selected.substr(selected.size() - 7), "\r\nlin\r\n");
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), '\n'), 19);
+    // Tab goes to the line unless the form is to have it.
+    EXPECT_NE(t.Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+    t.SetWantTabs(false);
+    EXPECT_EQ(t.Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
 }
 
 TEST(TerminalWindow, SizesFollowTheLimits) {
@@ -142,6 +170,103 @@ TEST(TerminalWindow, SizesFollowTheLimits) {
     sans.SetSize(12);
     EXPECT_FALSE(t.SetTerminalFont(sans));
     EXPECT_EQ(t.CharWidth(), w);
+}
+
+TEST(TerminalWindow, AFormsPortAndEmulatorsAreFoundWhenTheWindowIsMade) {
+    App();
+    TForm form;
+    TSioComPort port;
+    port.SetAutoOpen(false);
+    TSioEmulator emulator;
+    TSioKeyboardEmulator keyboard;
+    new TSioFormPart(&form, port);
+    auto* emulatorPart = new TSioFormPart(&form, emulator);
+    new TSioFormPart(&form, keyboard);
+    auto* first = new TSioTerminal(&form);
+    first->SetParentControl(&form);
+    first->SetVisible(true);
+    EXPECT_EQ(first->ComPort(), &port);
+    EXPECT_EQ(first->Emulator(), &emulator);
+    EXPECT_EQ(first->KeyBoardEmu(), &keyboard);
+    // A closed port without AutoOpen: the activation waits for it.
+    EXPECT_FALSE(first->Active());
+    EXPECT_TRUE(first->ActivationPending());
+    // A second terminal shares the port; the emulators serve one terminal.
+    auto* second = new TSioTerminal(&form);
+    second->SetParentControl(&form);
+    second->SetVisible(true);
+    EXPECT_EQ(second->ComPort(), &port);
+    EXPECT_EQ(second->Emulator(), nullptr);
+    EXPECT_EQ(second->KeyBoardEmu(), nullptr);
+    // An emulator that goes is let go.
+    delete emulatorPart;
+    EXPECT_EQ(first->Emulator(), nullptr);
+    EXPECT_FALSE(emulator.InUse());
+
+    // A port placed after the window is made is taken by a terminal without one.
+    TForm other;
+    auto* lone = new TSioTerminal(&other);
+    lone->SetParentControl(&other);
+    lone->SetVisible(true);
+    EXPECT_EQ(lone->ComPort(), nullptr);
+    TSioComPort later;
+    later.SetAutoOpen(false);
+    auto* laterPart = new TSioFormPart(&other, later);
+    EXPECT_EQ(lone->ComPort(), &later);
+    delete laterPart;
+    EXPECT_EQ(lone->ComPort(), nullptr);
+    delete lone;
+    delete second;
+    delete first;
+}
+
+TEST(TerminalWindow, ScrollBarsAutomaticScrollingAndIntegralSizeKeepTheBuffer) {
+    TerminalOnForm on;
+    TForm& form = on.form;
+    TSioTerminal& t = on.t;
+    form.SetClientSize(100 * t.CharWidth(), 30 * t.CharHeight());
+    form.Show();
+    int cw = t.CharWidth(), ch = t.CharHeight();
+    // Cut to whole cells, and never larger than one page (80 x 25).
+    t.SetClientSize(40 * cw + cw / 2, 10 * ch + ch / 2);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 40 * cw);
+    EXPECT_EQ(t.ClientHeight(), 10 * ch);
+    t.SetClientSize(90 * cw, 28 * ch);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 80 * cw);
+    EXPECT_EQ(t.ClientHeight(), 25 * ch);
+    t.WriteString("first line\r\nsecond line");
+
+    // Automatic vertical scrolling: the bar shows only while the window is
+    // shorter than the page.
+    t.SetAutoScroll(TAutoScroll::asVertical);
+    EXPECT_FALSE(t.ScrollBarVisible(SB_VERT));
+    t.SetDisplayRows(16);
+    App().ProcessMessages();
+    EXPECT_TRUE(t.ScrollBarVisible(SB_VERT));
+    EXPECT_EQ(t.DisplayRows(), 16);
+    // A bar of its own in that direction ends the automatic scrolling.
+    t.SetScrollBars(TScrollStyle::ssBoth);
+    EXPECT_EQ(t.AutoScroll(), TAutoScroll::asNone);
+    EXPECT_TRUE(t.ScrollBarVisible(SB_VERT));
+    EXPECT_TRUE(t.ScrollBarVisible(SB_HORZ));
+    t.SetAutoScroll(TAutoScroll::asBoth);
+    t.SetScrollBars(TScrollStyle::ssHorizontal);
+    EXPECT_EQ(t.AutoScroll(), TAutoScroll::asVertical);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop()).substr(0, 10), "first line");
+    EXPECT_EQ(t.Buffer().CursorCol(), 11);
+
+    // Without integral sizing the rows shown are not set, and any size is kept.
+    t.SetIntegralSize(TIntegralSize::isNone);
+    int rows = t.DisplayRows();
+    t.SetDisplayRows(5);
+    EXPECT_EQ(t.DisplayRows(), rows);
+    t.SetClientSize(30 * cw + 3, 8 * ch + 5);
+    App().ProcessMessages();
+    EXPECT_EQ(t.ClientWidth(), 30 * cw + 3);
+    EXPECT_EQ(t.ClientHeight(), 8 * ch + 5);
+    EXPECT_EQ(t.Buffer().RowText(t.Buffer().ViewTop() + 1).substr(0, 11), "second line");
 }
 
 // The terminal on port 5, mapped to one side of a pty pair; the test is the

@@ -12,6 +12,7 @@
 
 #include "controls/misc/bound_dialog.h"
 #include "core/workbench_env.h"
+#include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -238,6 +239,9 @@ TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
     form->OnClosed = [this] { closed = true; };
     EXPECT_FALSE(Start({"CNCREMOTE", "Lathe"}));
     EXPECT_EQ(CurrentMachine, "Lathe");
+    // The remote run's terminal was shown minimised.
+    ASSERT_NE(MainDncTerminal(), nullptr);
+    EXPECT_EQ(MainDncTerminal()->WindowState(), platform::TWindowState::wsMinimized);
     EXPECT_TRUE(Captions().empty());
 }
 

@@ -21,6 +21,7 @@
 #include "dnc/core/tape_code.h"
 #include "dnc/core/send_file.h"
 #include "platform/base/files.h"
+#include "platform/base/strings.h"
 #include "platform/serial/serial_device.h"
 #include "support/test_support.h"
 
@@ -340,7 +341,17 @@ TEST_F(DncLine, EveryProtocolOfTheSettingsCarriesTheProgramBothWays) {
             EXPECT_EQ(peer.Wait(10000), 0);
         }
         EXPECT_EQ(result, 0);
-        std::string got = test::ReadFile(peerDir + "/" + (c.setting == 1 ? "out.bin" : "send.tmp"));
+        // A protocol that carries the name gives the peer the program's own
+        // name (a peer may fold its case), and nothing of the temporary one.
+        std::string name = "out.bin";
+        if (c.setting != 1) {
+            name.clear();
+            for (const std::string& n : platform::ListDirectory(peerDir))
+                if (platform::SameText(n, "PROG.NC")) name = n;
+            EXPECT_FALSE(name.empty()) << "the peer did not receive PROG.NC";
+            EXPECT_FALSE(platform::FileExists(peerDir + "/send.tmp"));
+        }
+        std::string got = test::ReadFile(peerDir + "/" + name);
         if (c.padded) got = WithoutPadding(got);
         EXPECT_EQ(got.size(), sendFile.size());
         EXPECT_TRUE(got == sendFile);

@@ -33,11 +33,17 @@ public:
         for (int i = 0; i < 250 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ~SocatPtyPair() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int st;
-            waitpid(pid_, &st, 0);
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        // socat acts on the signal only once a write it is blocked in ends:
+        // bytes for a side nobody reads any more would hold it for good.
+        int st;
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, &st, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &st, 0);
     }
     SocatPtyPair(const SocatPtyPair&) = delete;
     SocatPtyPair& operator=(const SocatPtyPair&) = delete;
