@@ -15,6 +15,7 @@
 #include "dnc/core/dnc_debug.h"
 #include "dnc/core/dnc_link.h"
 #include "line_reader.h"
+#include "machine_line.h"
 #include "platform/base/files.h"
 #include "platform/serial/serial_device.h"
 #include "support/test_support.h"
@@ -58,22 +59,10 @@ protected:
     void SetUp() override {
         pair = std::make_unique<test::SocatPtyPair>(dir.Path());
         ASSERT_TRUE(pair->Ready());
-        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
-        platform::SetSerialCommonFolder(dir.Path());
-        machine = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        machine = test::OpenMachineEnd(*pair, dir.Path());
         ASSERT_GE(machine, 0);
         link = std::make_unique<DncLink>(host, port, proto);
-        DncSharedSettings s;
-        s.CurrentMachine = "MILL";
-        s.DncAlert = false;
-        link->SetShared(s);
-        rec.Port = 4;
-        rec.Baud = 10;
-        rec.DataBits = 4;
-        rec.Parity = 0;
-        rec.StopBits = 0;
-        rec.XonXoff = 1;
-        rec.SendInit.clear();
+        link->SetShared(test::MachineLineShared());
         link->SetCurrentRecord(rec);
         ASSERT_TRUE(link->OpenDncPort(rec, false));
     }
@@ -100,7 +89,7 @@ protected:
     TSioProtocol proto;
     Host host;
     std::unique_ptr<DncLink> link;
-    MachComRec rec = DefaultMachComRec();
+    MachComRec rec = test::MachineLineRecord();
 };
 
 TEST_F(DebugLine, AFileGoesOutAsStoredInBlocksWithADotEach) {
