@@ -21,7 +21,7 @@ const char* const kReady = "Ready, On Line ...";
 
 TDncDebugMenu::TDncDebugMenu(TDncTerminal& terminal) : term_(terminal) {
     button_ = new TButton(&term_, &term_, "D");
-    button_->SetBounds(584, 6, 24, 24);
+    button_->SetBounds(612, 34, 24, 24);  // under the help button
     button_->SetHint("Debugging Tools");
     button_->OnClick = [this] { ButtonClick(); };
 
