@@ -85,6 +85,23 @@ std::string BPlusFrame(int seq, char type, const std::string& data, bool crc) {
     return out;
 }
 
+bool BPlusFileCheck(const std::string& path, int64_t& count, uint32_t& check) {
+    platform::TransferFile f;
+    if (f.OpenRead(path) != 0) return false;
+    const int64_t size = f.Size();
+    if (size < 0 || count > size) return false;
+    if (count < 0) count = size;
+    check = 0xFFFF;
+    std::vector<uint8_t> buf(8192);
+    for (int64_t off = 0; off < count;) {
+        int64_t got = f.ReadAt(off, buf.data(), std::min<int64_t>(static_cast<int64_t>(buf.size()), count - off));
+        if (got <= 0) return false;
+        for (int64_t i = 0; i < got; ++i) check = BPlusUpdateCheck(check, buf[static_cast<size_t>(i)], true);
+        off += got;
+    }
+    return true;
+}
+
 const char* TBPlusTail::StateName() const { return kStateNames[BState]; }
 
 TBPlusTail* BPlusTail(TProtocolRecord& p) {
@@ -143,11 +160,39 @@ void BPlusPrepareTransmit(TProtocolRecord& p) {
 void BPlusPrepareReceive(TProtocolRecord& p) { Prepare(p, false); }
 
 void BPlusPrepareWriting(TProtocolRecord& p) {
-    // An existing file: the user's choice. Resuming needs an exchange this
-    // side does not make, so it keeps the old file and writes a new one.
+    // An existing file: the user's choice, to keep it, overwrite it, write a
+    // new one beside it, or go on from its end when the sender's copy starts
+    // with the same bytes.
     const int configured = p.WriteFailAction;
+    TBPlusTail* t = BPlusTail(p);
     if (platform::ProbeFile(p.FileName) == 0) {
         int a = AskWriteFailAction(p);
+        if (a == wfWriteResume && t) {
+            p.Status = psTryResume;
+            if (p.StatusProc) p.StatusProc(p, 0);
+            int64_t size = -1;
+            uint32_t check = 0;
+            if (!BPlusFileCheck(p.FileName, size, check)) {
+                SignalProtocolError(p, ecCantWriteFile);
+                return;
+            }
+            p.FileBuffer.assign(kFileBufferSize, 0);
+            int e = CreateReceiveFile(p, platform::TransferFile::CreateMode::Append);
+            if (e != 0) {
+                p.FileBuffer.clear();
+                SignalProtocolError(p, -e);
+                return;
+            }
+            p.WriteBase = 0;
+            p.Position = p.BufferStart = p.LastPosition = p.StartPosition = p.BytesDone = size;
+            p.BufferLimit = size + kFileBufferSize;
+            p.FileIsOpen = true;
+            t->ResumePending = true;
+            t->ResumeSize = size;
+            t->ResumeCheck = check;
+            p.Status = psHostResume;
+            return;
+        }
         p.WriteFailAction = a == wfWriteFail || a == wfWriteAnyway ? a : wfWriteRename;
         if (p.WriteFailAction == wfWriteRename) p.Status = psFileRenamed;
     }
@@ -187,6 +232,18 @@ void TBPlusTail::SendAck(TProtocolRecord& p) {
     p.Dispatcher->PutBlock(a, 2);
 }
 
+void TBPlusTail::SendResumeRequest(TProtocolRecord& p) {
+    // Under the sequence of the name packet it answers.
+    std::string data = "r" + std::to_string(ResumeSize) + " " + std::to_string(ResumeCheck) + " ";
+    std::string f = BPlusFrame(LastSeq, 'T', data, UsesCrc('T', data));
+    p.Dispatcher->PutBlock(f.data(), static_cast<int>(f.size()));
+}
+
+void TBPlusTail::Answer(TProtocolRecord& p) {
+    if (ResumePending) SendResumeRequest(p);
+    else SendAck(p);
+}
+
 void TBPlusTail::SendFailure(TProtocolRecord& p, const std::string& text) {
     AckSlot = FillSlot = 0;
     Outstanding = 0;
@@ -217,7 +274,7 @@ bool TBPlusTail::GetPacket(TProtocolRecord& p) {
         uint8_t c = static_cast<uint8_t>(d->GetChar());
         if (PacketState <= 2 && c == bpEnq) {
             // The other side asks where we are.
-            if (!Aborting && !InPeerPacket) SendAck(p);
+            if (!Aborting && !InPeerPacket) Answer(p);
             PacketState = 0;
             continue;
         }
@@ -349,6 +406,17 @@ int TBPlusTail::WaitAck(TProtocolRecord& p, bool timeout) {
                 PeerFailed = true;
                 return kPeerFailed;
             }
+            if (p.Status == 0 && RxType == 'T' && !RxData.empty() && RxData[0] == 'r') {
+                // A resume request answers the name packet; once that is
+                // taken, a repeat of it says where the receiver stands.
+                const TSendSlot& s = Slots[AckSlot];
+                if (Outstanding > 0 && RxSeq == s.Seq && s.Type == 'T' && !s.Data.empty() && s.Data[0] == 'D') {
+                    ResumeRequest = RxData;
+                    if (TakeAckDigit(p, RxSeq) == kAcked) return kResume;
+                } else if (TakeAckDigit(p, RxSeq) == kAcked) {
+                    return kAcked;
+                }
+            }
             continue;
         }
         uint8_t c = static_cast<uint8_t>(d->GetChar());
@@ -373,38 +441,41 @@ int TBPlusTail::WaitAck(TProtocolRecord& p, bool timeout) {
         }
         if (c == ';') continue;  // the other side is busy: keep waiting
         if (c < '0' || c > '9') continue;
-        const int digit = c - '0';
-        if (Outstanding > 0 && digit == Slots[AckSlot].Seq) {
+        if (TakeAckDigit(p, c - '0') == kAcked) return kAcked;
+    }
+    return kNothing;
+}
+
+int TBPlusTail::TakeAckDigit(TProtocolRecord& p, int digit) {
+    if (Outstanding > 0 && digit == Slots[AckSlot].Seq) {
+        p.BytesDone += Slots[AckSlot].FileBytes;
+        p.BytesLeft = std::max<int64_t>(0, p.BytesLeft - Slots[AckSlot].FileBytes);
+        AckSlot = (AckSlot + 1) % 2;
+        --Outstanding;
+    } else if (Outstanding == 2 && digit == Slots[(AckSlot + 1) % 2].Seq) {
+        // The acknowledgement of the first was lost: this one covers both.
+        for (int k = 0; k < 2; ++k) {
             p.BytesDone += Slots[AckSlot].FileBytes;
             p.BytesLeft = std::max<int64_t>(0, p.BytesLeft - Slots[AckSlot].FileBytes);
             AckSlot = (AckSlot + 1) % 2;
-            --Outstanding;
-        } else if (Outstanding == 2 && digit == Slots[(AckSlot + 1) % 2].Seq) {
-            // The acknowledgement of the first was lost: this one covers both.
-            for (int k = 0; k < 2; ++k) {
-                p.BytesDone += Slots[AckSlot].FileBytes;
-                p.BytesLeft = std::max<int64_t>(0, p.BytesLeft - Slots[AckSlot].FileBytes);
-                AckSlot = (AckSlot + 1) % 2;
-            }
-            Outstanding = 0;
-        } else {
-            if (Outstanding > 0 && Next(digit) == Slots[AckSlot].Seq && ResendPending) {
-                // The other side has only what came before: everything outstanding again.
-                ErrorScore += 3;
-                if (ErrorScore > 11) SendAhead = 1;
-                for (int k = 0, s = AckSlot; k < Outstanding; ++k, s = (s + 1) % 2) SendSlot(p, Slots[s]);
-                ResendPending = false;
-            }
-            continue;
         }
-        ErrorScore = std::max(0, ErrorScore - 1);
-        p.BlockErrorCount = 0;
-        p.Status = 0;
-        p.StatusDue = true;
-        if (p.TransferClockRunning) p.TicksElapsed = ElapsedTicks(p.TransferClock);
-        return kAcked;
+        Outstanding = 0;
+    } else {
+        if (Outstanding > 0 && Next(digit) == Slots[AckSlot].Seq && ResendPending) {
+            // The other side has only what came before: everything outstanding again.
+            ErrorScore += 3;
+            if (ErrorScore > 11) SendAhead = 1;
+            for (int k = 0, s = AckSlot; k < Outstanding; ++k, s = (s + 1) % 2) SendSlot(p, Slots[s]);
+            ResendPending = false;
+        }
+        return kNothing;
     }
-    return kNothing;
+    ErrorScore = std::max(0, ErrorScore - 1);
+    p.BlockErrorCount = 0;
+    p.Status = 0;
+    p.StatusDue = true;
+    if (p.TransferClockRunning) p.TicksElapsed = ElapsedTicks(p.TransferClock);
+    return kAcked;
 }
 
 void TBPlusTail::Abort(TProtocolRecord& p, int status) {
@@ -423,25 +494,6 @@ void TBPlusTail::Abort(TProtocolRecord& p, int status) {
     }
     FailureText = "AAborted by user";
     BState = sender ? tbFailure : rbFailure;
-}
-
-bool TBPlusTail::Step(TProtocolRecord& p, uint32_t trigger) {
-    return BState < rbInitial ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
-}
-
-bool TBPlusTail::WaitsForData() const {
-    switch (BState) {
-    case tbNameAck:
-    case tbWaitSpace:
-    case tbCheckAck:
-    case tbEofAck:
-    case tbFailureAck:
-    case rbWaitDle:
-    case rbWaitB:
-    case rbCollect:
-    case rbFailureAck: return true;
-    default: return false;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -466,7 +518,7 @@ bool TBPlusTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         FileOpened = true;
         if (p.LogProc) p.LogProc(p, lfTransmitStart);
         p.PendingBlock = false;
-        p.Position = 0;
+        p.Position = p.StartPosition = 0;
         BState = tbSendName;
         return true;
     case tbSendName: {
@@ -486,7 +538,15 @@ bool TBPlusTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
         if (r == kFailed) return failure("EToo many errors");
-        if (r != kAcked || Outstanding > 0) return false;
+        if (r == kResume && !ResumeFrom(p, ResumeRequest)) {
+            // The receiver's copy is not the start of ours: it starts again.
+            p.Status = psResumeBad;
+            p.StatusDue = true;
+            SendPacket(p, 'T', "f");
+            ArmReply(p, p.HandshakeTicks);
+            return false;
+        }
+        if ((r != kAcked && r != kResume) || Outstanding > 0) return false;
         if (BState == tbNameAck) {
             NewTimer(p.TransferClock, 1);
             p.TransferClockRunning = true;
@@ -613,8 +673,51 @@ bool TBPlusTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
     }
 }
 
+bool TBPlusTail::ResumeFrom(TProtocolRecord& p, const std::string& request) {
+    // "r<length> <check> ": the receiver has that many bytes with that check.
+    int64_t size = -1;
+    uint32_t check = 0;
+    const char* b = request.data() + 1;
+    const char* e = request.data() + request.size();
+    auto r1 = std::from_chars(b, e, size);
+    if (r1.ec != std::errc() || r1.ptr == e || *r1.ptr != ' ') return false;
+    auto r2 = std::from_chars(r1.ptr + 1, e, check);
+    if (r2.ec != std::errc() || size < 0 || size > p.FileSize) return false;
+    int64_t count = size;
+    uint32_t ours = 0;
+    if (!BPlusFileCheck(p.FileName, count, ours) || ours != check) return false;
+    p.Position = p.StartPosition = p.BytesDone = size;
+    p.BytesLeft = p.FileSize - size;
+    p.PendingBlock = size == p.FileSize;
+    p.Status = psHostResume;
+    p.StatusDue = true;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Receiver
+
+bool TBPlusTail::Restart(TProtocolRecord& p) {
+    // The sender starts the file again: what this side kept goes.
+    ResumePending = false;
+    if (p.FileIsOpen) p.DataFile.Close();
+    p.FileIsOpen = false;
+    int e = CreateReceiveFile(p, platform::TransferFile::CreateMode::Truncate);
+    if (e != 0) {
+        SignalProtocolError(p, -e);
+        return false;
+    }
+    p.FileBuffer.assign(kFileBufferSize, 0);
+    p.WriteBase = 0;
+    p.Position = p.BufferStart = p.LastPosition = p.StartPosition = p.BytesDone = 0;
+    p.BufferLimit = kFileBufferSize;
+    p.BytesLeft = p.FileSize;
+    p.FileIsOpen = true;
+    p.Status = psResumeBad;
+    p.StatusDue = true;
+    if (p.TransferClockRunning) NewTimer(p.TransferClock, 1);
+    return true;
+}
 
 bool TBPlusTail::OpenReceived(TProtocolRecord& p) {
     if (RxData.size() < 3) return false;
@@ -633,7 +736,7 @@ bool TBPlusTail::OpenReceived(TProtocolRecord& p) {
     if (p.ErrorCode != 0 || p.Status == psCantWriteFile || !p.FileIsOpen) return false;
     CrcMode = RxData[1] == 'C';
     p.CheckMethod = CrcMode ? bcmCrc16 : bcmChecksum;
-    p.Position = p.BytesDone = 0;
+    if (!ResumePending) p.Position = p.BytesDone = 0;
     NewTimer(p.TransferClock, 1);
     p.TransferClockRunning = true;
     return true;
@@ -646,6 +749,9 @@ void TBPlusTail::ProcessPacket(TProtocolRecord& p) {
         BState = rbFailure;
     };
     const char sub = RxData.empty() ? 0 : RxData[0];
+    // Any packet after the name but a restart: the sender goes on from
+    // the end of what this side has.
+    if (ResumePending && !(RxType == 'T' && (sub == 'D' || sub == 'f'))) ResumePending = false;
     switch (RxType) {
     case 'F':
         p.Status = psCancelRequested;
@@ -670,6 +776,16 @@ void TBPlusTail::ProcessPacket(TProtocolRecord& p) {
                 if (p.Status == psFileRejected) p.ErrorCode = ecFileRejected;
                 return failure("CCannot create file", ecCantWriteFile);
             }
+            if (ResumePending) {
+                // Answered by the resume request, not acknowledged.
+                SendResumeRequest(p);
+                p.StatusDue = true;
+                ArmReply(p, p.HandshakeTicks);
+                BState = rbWaitDle;
+                return;
+            }
+        } else if (sub == 'f' && p.FileIsOpen) {
+            if (!Restart(p)) return failure("CCannot create file", p.ErrorCode);
         } else if (sub == 'I') {
             int64_t size = 0;
             if (RxData.size() > 3) std::from_chars(RxData.data() + 3, RxData.data() + RxData.size(), size);
@@ -723,7 +839,7 @@ bool TBPlusTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         if (!GetPacket(p)) return false;
         switch (p.Status) {
         case 0: p.BlockErrorCount = 0; BState = rbProcess; return true;
-        case psDuplicateBlock: SendAck(p); break;
+        case psDuplicateBlock: Answer(p); break;
         case psBlockCheckError:
             if (CountError(p, ecTooManyErrors)) {
                 FailureText = "EToo many errors";

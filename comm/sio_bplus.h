@@ -33,9 +33,16 @@ uint8_t BPlusQuoteOf(uint8_t b);
 uint8_t BPlusUnquote(uint8_t code);
 // A whole packet as it goes on the line.
 std::string BPlusFrame(int seq, char type, const std::string& data, bool crc);
+// The CRC-16 (from 0xFFFF) of the first `count` bytes of a file, or of all
+// of it when `count` is negative (`count` then becomes its length); false
+// when the file cannot be read or is shorter.
+bool BPlusFileCheck(const std::string& path, int64_t& count, uint32_t& check);
 
-class TBPlusTail : public TProtocolTail {
+class TBPlusTail : public TTwoWayTail {
 public:
+    TBPlusTail()
+        : TTwoWayTail(rbInitial, StateSet({tbNameAck, tbWaitSpace, tbCheckAck, tbEofAck, tbFailureAck, rbWaitDle, rbWaitB,
+                                           rbCollect, rbFailureAck})) {}
     struct TSendSlot {
         int Seq = 0;
         char Type = 'N';
@@ -47,7 +54,7 @@ public:
     bool CrcMode = true;
     int SendAhead = 2;
     // The ack collector's results.
-    enum { kNothing, kAcked, kFailed, kPeerFailed };
+    enum { kNothing, kAcked, kFailed, kPeerFailed, kResume };
 
     // Packet collector.
     int PacketState = 0;
@@ -77,25 +84,37 @@ public:
     bool PeerFailed = false;
     bool FileOpened = false;
     std::vector<uint8_t> ReadBlock;
+    // Resuming a partly received file: the receiver's request ('T' 'r',
+    // the local length and its check) stands until the sender's next packet
+    // says whether it goes on from there or starts again ('T' 'f').
+    bool ResumePending = false;
+    int64_t ResumeSize = 0;
+    uint32_t ResumeCheck = 0;
+    std::string ResumeRequest;  // the sender's copy of it
 
     const char* TypeName() const override { return "BPlus"; }
     const char* StateName() const override;
     int StateNumber() const override { return BState; }
     bool IsDone() const override { return BState == tbDone || BState == rbDone; }
     void Abort(TProtocolRecord& p, int status) override;
-    bool Step(TProtocolRecord& p, uint32_t trigger) override;
-    bool WaitsForData() const override;
 
     // Collects a packet from the ready bytes: true when one is complete
     // (its Status then 0, psDuplicateBlock or psBlockCheckError).
     bool GetPacket(TProtocolRecord& p);
 
 private:
-    bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
-    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
+    bool TransmitStep(TProtocolRecord& p, uint32_t trigger) override;
+    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger) override;
     void SendPacket(TProtocolRecord& p, char type, const std::string& data);
     void SendSlot(TProtocolRecord& p, const TSendSlot& s);
     void SendAck(TProtocolRecord& p);
+    // The receiver's answer to a repeat or an ENQ: the acknowledgement, or
+    // the resume request again while it stands.
+    void Answer(TProtocolRecord& p);
+    void SendResumeRequest(TProtocolRecord& p);
+    int TakeAckDigit(TProtocolRecord& p, int digit);
+    bool ResumeFrom(TProtocolRecord& p, const std::string& request);
+    bool Restart(TProtocolRecord& p);
     void SendFailure(TProtocolRecord& p, const std::string& text);
     int WaitAck(TProtocolRecord& p, bool timeout);
     bool CountError(TProtocolRecord& p, int code);

@@ -658,26 +658,6 @@ bool TKermitTail::AnswerRepeat(TProtocolRecord& p) {
 
 bool TKermitTail::ConfirmCarrierLoss(TProtocolRecord& p) { return p.Dispatcher->CheckDCD() == 0; }
 
-bool TKermitTail::Step(TProtocolRecord& p, uint32_t trigger) {
-    return KermitState < rkInit ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
-}
-
-bool TKermitTail::WaitsForData() const {
-    switch (KermitState) {
-    case tkInitReply:
-    case tkFileReply:
-    case tkBlockReply:
-    case tkEofReply:
-    case tkBreakReply:
-    case tkWaitCancel:
-    case rkWaitCancel:
-    case rkGetInit:
-    case rkGetFile:
-    case rkGetData: return true;
-    default: return false;
-    }
-}
-
 void TKermitTail::FinishTransfer(TProtocolRecord& p) {
     if (!Failed) {
         p.Status = psOK;

@@ -66,8 +66,11 @@ size_t KermitEncode(const TKermitCoding& c, const uint8_t* in, size_t n, size_t 
 // Decodes a packet's data field; false when it ends inside a prefix.
 bool KermitDecode(const TKermitCoding& c, const uint8_t* in, size_t n, std::vector<uint8_t>& out);
 
-class TKermitTail : public TProtocolTail {
+class TKermitTail : public TTwoWayTail {
 public:
+    TKermitTail()
+        : TTwoWayTail(rkInit, StateSet({tkInitReply, tkFileReply, tkBlockReply, tkEofReply, tkBreakReply, tkWaitCancel,
+                                        rkWaitCancel, rkGetInit, rkGetFile, rkGetData})) {}
     struct TSlot {
         int Length = 0;
         int Sequence = 0;
@@ -141,8 +144,6 @@ public:
     bool IsDone() const override { return KermitState == tkDone || KermitState == rkDone; }
     void Abort(TProtocolRecord& p, int status) override;
     bool ConfirmCarrierLoss(TProtocolRecord& p) override;
-    bool Step(TProtocolRecord& p, uint32_t trigger) override;
-    bool WaitsForData() const override;
     int WindowsUsed() const override;
 
     // The send-init data of the local block.
@@ -156,7 +157,7 @@ public:
     void ResetSlots();
 
 private:
-    bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
+    bool TransmitStep(TProtocolRecord& p, uint32_t trigger) override;
     // A reply state's input: a packet (ksPacket, psBlockCheckError), a time-out
     // (psTimeout), an error packet (kPeerFailed) or nothing yet.
     int Reply(TProtocolRecord& p, bool timeout, bool data);
@@ -165,7 +166,7 @@ private:
     void AnswerInit(TProtocolRecord& p);
     // A packet whose acknowledgement was lost is acknowledged again; false at the error limit.
     bool AnswerRepeat(TProtocolRecord& p);
-    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
+    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger) override;
     bool CountError(TProtocolRecord& p, bool timeout);
     void SendError(TProtocolRecord& p, const std::string& text);
     void TakePeerError(TProtocolRecord& p);

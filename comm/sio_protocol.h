@@ -6,6 +6,7 @@
 // block checks and the octal and time-stamp routines.
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -109,6 +110,33 @@ public:
     virtual bool WaitsForData() const = 0;
     // Kermit's occupied window slots.
     virtual int WindowsUsed() const { return 0; }
+};
+
+// The state numbers of a set, as one mask (states below 64).
+constexpr uint64_t StateSet(std::initializer_list<int> states) {
+    uint64_t m = 0;
+    for (int s : states) m |= uint64_t{1} << s;
+    return m;
+}
+
+// A tail whose states are numbered the sender's first, then the
+// receiver's from `firstReceive` on: a step goes to the side the state
+// belongs to, and the states in `waiting` wait for received data.
+class TTwoWayTail : public TProtocolTail {
+public:
+    TTwoWayTail(int firstReceive, uint64_t waiting) : firstReceive_(firstReceive), waiting_(waiting) {}
+    bool Step(TProtocolRecord& p, uint32_t trigger) final {
+        return StateNumber() < firstReceive_ ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
+    }
+    bool WaitsForData() const final { return (waiting_ >> StateNumber()) & 1u; }
+
+protected:
+    virtual bool TransmitStep(TProtocolRecord& p, uint32_t trigger) = 0;
+    virtual bool ReceiveStep(TProtocolRecord& p, uint32_t trigger) = 0;
+
+private:
+    int firstReceive_;
+    uint64_t waiting_;
 };
 
 using TStatusProc = void (*)(TProtocolRecord& p, int options);

@@ -343,6 +343,13 @@ bool TYmodemTail::YReceive(TProtocolRecord& p, uint32_t trigger) {
     TSioBaseDispatcher* d = p.Dispatcher;
     const int tr = static_cast<int>(trigger);
     const bool timeout = tr != 0 && tr == p.TimeoutTimerHandle;
+    // A time-out counted; past the limit the sender is told to stop.
+    auto giveUp = [&] {
+        if (!CountError(p, ecTimeout)) return false;
+        SendCancel(p);
+        YState = ryFinished;
+        return true;
+    };
     switch (YState) {
     case ryInitial:
         p.FileSize = p.BytesLeft = p.BytesDone = 0;
@@ -372,23 +379,14 @@ bool TYmodemTail::YReceive(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
         if (timeout) {
-            if (CountError(p, ecTimeout)) {
-                SendCancel(p);
-                YState = ryFinished;
-                return true;
-            }
+            if (giveUp()) return true;
             SendReply(p);
             d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
         }
         return false;
     case ryWtFBlkStrt:
         if (timeout) {
-            if (CountError(p, ecTimeout)) {
-                SendCancel(p);
-                YState = ryFinished;
-                return true;
-            }
-            YState = ryInitial;
+            if (!giveUp()) YState = ryInitial;
             return true;
         }
         if (tr == 0 && FindBlockStart(p)) {
@@ -400,12 +398,7 @@ bool TYmodemTail::YReceive(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case ryCollBlck:
         if (timeout) {
-            if (CountError(p, ecTimeout)) {
-                SendCancel(p);
-                YState = ryFinished;
-                return true;
-            }
-            YState = ryInitial;
+            if (!giveUp()) YState = ryInitial;
             return true;
         }
         if (tr == 0 && CollectBlock(p, p.BlockBuffer.data())) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/base/strings.h"
@@ -27,6 +29,9 @@ constexpr int kMinBlock = 256;
 constexpr int kDataErrorLimit = 20;
 // Subpackets sent in one go before the dispatcher thread is given back.
 constexpr int kBurstLimit = 8;
+// Time-outs in a row, with not a byte heard between them, after which a
+// peer in the middle of a transfer is taken as gone.
+constexpr int kSilentLimit = 3;
 const char kHexDigits[] = "0123456789abcdef";
 
 bool IsFlowByte(int c) { return c == 0x11 || c == 0x13 || c == 0x91 || c == 0x93; }
@@ -157,6 +162,7 @@ void ZmodemPrepareTransmit(TProtocolRecord& p) {
     t->HeaderState = 0;
     t->ZdlePending = false;
     t->LastRposPosition = -1;
+    t->SilentTimeouts = 0;
     t->ZmodemState = tzInitial;
     p.ErrorCode = 0;
 }
@@ -177,6 +183,8 @@ void ZmodemPrepareReceive(TProtocolRecord& p) {
     t->HeaderState = 0;
     t->ZdlePending = false;
     t->FirstRequest = true;
+    t->FileReceived = false;
+    t->SilentTimeouts = 0;
     p.ErrorCode = 0;
 }
 
@@ -301,6 +309,7 @@ int TZmodemTail::ReadRaw(TProtocolRecord& p) {
     TSioBaseDispatcher* d = p.Dispatcher;
     if (!d->CharReady()) return kNoByte;
     int c = d->GetChar() & 0xFF;
+    SilentTimeouts = 0;
     if (c == kZdle) {
         if (++CanCount >= 5) {
             p.Status = psCancelRequested;
@@ -496,6 +505,32 @@ TZmodemTail::HeaderEventKind TZmodemTail::HeaderEvent(TProtocolRecord& p, uint32
     return r == 1 ? heHeader : heNone;
 }
 
+bool TZmodemTail::PeerGone(TProtocolRecord& p, TZmodemState fail) {
+    if (++SilentTimeouts < kSilentLimit) return false;
+    ++p.ErrorCount;
+    p.StatusDue = true;
+    Cancel(p);
+    SignalProtocolError(p, ecTimeout);
+    ZmodemState = fail;
+    return true;
+}
+
+std::optional<bool> TZmodemTail::AwaitHeader(TProtocolRecord& p, uint32_t trigger, TZmodemState fail, int limit,
+                                             bool boundSilence, const std::function<bool()>& again) {
+    switch (HeaderEvent(p, trigger)) {
+    case heNone: return false;
+    case heCancel: ZmodemState = fail; return true;
+    case heTimeout:
+        if (boundSilence && PeerGone(p, fail)) return true;
+        [[fallthrough]];
+    case heBad:
+        if (!Retry(p, fail, limit)) return true;
+        return again();
+    case heHeader: break;
+    }
+    return std::nullopt;
+}
+
 bool TZmodemTail::Retry(TProtocolRecord& p, TZmodemState fail, int limit) {
     ++p.BlockErrorCount;
     ++p.ErrorCount;
@@ -516,31 +551,6 @@ void TZmodemTail::Abort(TProtocolRecord& p, int status) {
     p.Status = status;
     p.StatusDue = true;
     ZmodemState = ZmodemState < rzRqstFile ? tzError : rzError;
-}
-
-bool TZmodemTail::Step(TProtocolRecord& p, uint32_t trigger) {
-    return ZmodemState < rzRqstFile ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
-}
-
-bool TZmodemTail::WaitsForData() const {
-    switch (ZmodemState) {
-    case tzHandshake:
-    case tzCheckFile:
-    case tzSendData:
-    case tzWaitAck:
-    case tzDrainEof:
-    case tzCheckEof:
-    case tzChkFinish:
-    case rzWaitFile:
-    case rzCollFile:
-    case rzSndBlkPrp:
-    case rzSendBlock:
-    case rzStartData:
-    case rzCollData:
-    case rzWaitEof:
-    case rzCollFin: return true;
-    default: return false;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -592,42 +602,22 @@ void TZmodemTail::Reposition(TProtocolRecord& p, int64_t pos) {
     ZmodemState = tzStartData;
 }
 
-// A complete header while data goes out or a ZCRCW waits for its ZACK.
-bool TZmodemTail::HandleDataReply(TProtocolRecord& p) {
-    switch (RxHeaderType) {
-    case ZACK:
-        if (ZmodemState == tzWaitAck) {
-            p.BlockErrorCount = 0;
-            ZmodemState = tzStartData;
-            return true;
-        }
-        return false;
-    case ZABORT:
-    case ZCAN:
-        p.Status = psCancelRequested;
-        p.StatusDue = true;
-        ZmodemState = tzError;
-        return true;
-    case ZRPOS: Reposition(p, RxPosition()); return true;
-    default:
-        if (ZmodemState == tzWaitAck) {
-            SetTxPosition(0);
-            SendBinaryHeader(p, ZNAK);
-        }
-        return false;
-    }
-}
-
-// A complete header after the ZEOF.
-bool TZmodemTail::HandleEofReply(TProtocolRecord& p) {
+// A complete header while data goes out, while a ZCRCW waits for its ZACK,
+// or after the ZEOF (`afterEof`).
+bool TZmodemTail::HandleReply(TProtocolRecord& p, bool afterEof) {
     switch (RxHeaderType) {
     case ZRINIT:
     case ZSKIP:
+        if (!afterEof) break;
         if (p.FinishReadProc) p.FinishReadProc(p);
         if (p.LogProc) p.LogProc(p, lfTransmitOk);
         ZmodemState = tzGetFile;
         return true;
-    case ZACK: return false;
+    case ZACK:
+        if (afterEof || ZmodemState != tzWaitAck) return false;
+        p.BlockErrorCount = 0;
+        ZmodemState = tzStartData;
+        return true;
     case ZABORT:
     case ZCAN:
         p.Status = psCancelRequested;
@@ -635,11 +625,13 @@ bool TZmodemTail::HandleEofReply(TProtocolRecord& p) {
         ZmodemState = tzError;
         return true;
     case ZRPOS: Reposition(p, RxPosition()); return true;
-    default:
+    default: break;
+    }
+    if (afterEof || ZmodemState == tzWaitAck) {
         SetTxPosition(0);
         SendBinaryHeader(p, ZNAK);
-        return false;
     }
+    return false;
 }
 
 bool TZmodemTail::SendSubpacketWhenRoom(TProtocolRecord& p) {
@@ -701,18 +693,13 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzHandshake;
         return false;
     case tzHandshake:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, tzError, p.HandshakeTries)) return true;
-            SetTxPosition(0);
-            SendHexHeader(p, ZRQINIT);
-            d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
-            return false;
-        case heHeader: break;
-        }
+        if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                SetTxPosition(0);
+                SendHexHeader(p, ZRQINIT);
+                d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
+                return false;
+            }))
+            return *r;
         switch (RxHeaderType) {
         case ZRQINIT: return false;
         case ZRINIT:
@@ -770,16 +757,11 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzCheckFile;
         return false;
     case tzCheckFile:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, tzError, p.HandshakeTries)) return true;
-            SendFileFrame(p);
-            return false;
-        case heHeader: break;
-        }
+        if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                SendFileFrame(p);
+                return false;
+            }))
+            return *r;
         switch (RxHeaderType) {
         case ZSKIP:
             p.Status = psSkipFile;
@@ -853,7 +835,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             switch (HeaderEvent(p, trigger)) {
             case heCancel: ZmodemState = tzError; return true;
             case heHeader:
-                if (HandleDataReply(p)) return true;
+                if (HandleReply(p, false)) return true;
                 break;
             default: break;
             }
@@ -871,17 +853,12 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         }
         return SendSubpacketWhenRoom(p);
     case tzWaitAck:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = tzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, tzError, kDataErrorLimit)) return true;
-            ZmodemState = tzStartData;
-            return true;
-        case heHeader: return HandleDataReply(p);
-        }
-        return false;
+        if (auto r = AwaitHeader(p, trigger, tzError, kDataErrorLimit, true, [&] {
+                ZmodemState = tzStartData;
+                return true;
+            }))
+            return *r;
+        return HandleReply(p, false);
     case tzSendEof: {
         SetTxPosition(p.Position);
         SendBinaryHeader(p, ZEOF);
@@ -910,12 +887,14 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
                 ZmodemState = tzError;
                 return true;
             }
+            // A receiver that gave up without a word is not asked for ever.
+            if (PeerGone(p, tzError)) return true;
             [[fallthrough]];
         case heBad:
             if (!Retry(p, tzError, kDataErrorLimit)) return true;
             ZmodemState = tzSendEof;
             return true;
-        case heHeader: return HandleEofReply(p);
+        case heHeader: return HandleReply(p, true);
         }
         return false;
     case tzSendFinish:
@@ -1000,7 +979,29 @@ bool TZmodemTail::ParseFileInfo(TProtocolRecord& p) {
     return SetPeerReceiveName(p, name);
 }
 
+std::optional<bool> TZmodemTail::AwaitDataHeader(TProtocolRecord& p, uint32_t trigger) {
+    return AwaitHeader(p, trigger, rzError, p.HandshakeTries, true, [&] {
+        ZmodemState = rzSync;
+        return true;
+    });
+}
+
+bool TZmodemTail::UnexpectedDataHeader(TProtocolRecord& p) {
+    ++p.BlockErrorCount;
+    ++p.ErrorCount;
+    p.StatusDue = true;
+    if (p.BlockErrorCount <= kDataErrorLimit) {
+        ZmodemState = rzSync;
+        return true;
+    }
+    Cancel(p);
+    SignalProtocolError(p, ecTooManyErrors);
+    ZmodemState = rzError;
+    return true;
+}
+
 void TZmodemTail::FinishFile(TProtocolRecord& p) {
+    FileReceived = true;
     p.Status = psEndFile;
     if (p.StatusProc) p.StatusProc(p, 0);
     CompleteFile = true;
@@ -1056,6 +1057,11 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         case heNone: return false;
         case heCancel: ZmodemState = rzError; return true;
         case heTimeout:
+            // Before the first file the user's handshake retries decide how
+            // long a sender may take to start; after one, a sender that has
+            // fallen silent is not waited for so long.
+            if (FileReceived && PeerGone(p, rzCleanup)) return true;
+            [[fallthrough]];
         case heBad:
             if (!Retry(p, rzCleanup, p.HandshakeTries)) return true;
             ZmodemState = rzRqstFile;
@@ -1179,16 +1185,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = rzStartData;
         return false;
     case rzStartData:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = rzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, rzError, p.HandshakeTries)) return true;
-            ZmodemState = rzSync;
-            return true;
-        case heHeader: break;
-        }
+        if (auto r = AwaitDataHeader(p, trigger)) return *r;
         switch (RxHeaderType) {
         case ZFILE: ZmodemState = rzSync; return true;
         case ZDATA:
@@ -1202,11 +1199,10 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         case ZEOF: ZmodemState = rzEndOfFile; return true;
         default: break;
         }
-        if (!countBelow(kDataErrorLimit + 1)) return tooMany(ecTooManyErrors);
-        ZmodemState = rzSync;
-        return true;
+        return UnexpectedDataHeader(p);
     case rzCollData:
         if (timeout) {
+            if (PeerGone(p, rzError)) return true;
             if (countBelow(kDataErrorLimit)) {
                 ZmodemState = rzSync;
                 return true;
@@ -1214,7 +1210,9 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             // A sender that fell silent is a time-out, not a cancel.
             return tooMany(ecTimeout);
         }
-        if (tr != 0) return false;
+        // The status tick comes here too: only bytes that came put the
+        // time-out off, or a sender that fell silent is waited for ever.
+        if (tr != 0 || !d->CharReady()) return false;
         d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
         switch (int st = CollectSubpacket(p)) {
         case 0: return false;
@@ -1251,23 +1249,12 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
     case rzWaitEof:
-        switch (HeaderEvent(p, trigger)) {
-        case heNone: return false;
-        case heCancel: ZmodemState = rzError; return true;
-        case heTimeout:
-        case heBad:
-            if (!Retry(p, rzError, p.HandshakeTries)) return true;
-            ZmodemState = rzSync;
-            return true;
-        case heHeader: break;
-        }
+        if (auto r = AwaitDataHeader(p, trigger)) return *r;
         if (RxHeaderType == ZEOF) {
             ZmodemState = rzEndOfFile;
             return true;
         }
-        if (!countBelow(kDataErrorLimit + 1)) return tooMany(ecTooManyErrors);
-        ZmodemState = rzSync;
-        return true;
+        return UnexpectedDataHeader(p);
     case rzEndOfFile:
         if (RemotePosition == p.Position) FinishFile(p);
         else ZmodemState = rzSync;

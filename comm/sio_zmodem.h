@@ -4,6 +4,8 @@
 // crash recovery and file-management options.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "comm/sio_protocol.h"
@@ -34,8 +36,12 @@ enum : uint8_t { CANFDX = 1, CANOVIO = 2, CANBRK = 4, CANFC32 = 0x20, ESCCTL = 0
 constexpr uint32_t ZMSKNOFILE = 0x80;
 constexpr uint32_t apZmodem8K = 0x40;
 
-class TZmodemTail : public TProtocolTail {
+class TZmodemTail : public TTwoWayTail {
 public:
+    TZmodemTail()
+        : TTwoWayTail(rzRqstFile, StateSet({tzHandshake, tzCheckFile, tzSendData, tzWaitAck, tzDrainEof, tzCheckEof,
+                                            tzChkFinish, rzWaitFile, rzCollFile, rzSndBlkPrp, rzSendBlock, rzStartData,
+                                            rzCollData, rzWaitEof, rzCollFin})) {}
     uint8_t LastFrame = 0;
     uint8_t DataTerminator = 0;
     uint8_t ReceiveInitFrame = ZRINIT;
@@ -89,14 +95,15 @@ public:
     bool EscapePending = false;
     bool FirstRequest = true;
     int SkipCount = 0;
+    // Time-outs since the last byte from the peer; whether a file has come.
+    int SilentTimeouts = 0;
+    bool FileReceived = false;
 
     const char* TypeName() const override { return "ZModem"; }
     const char* StateName() const override;
     int StateNumber() const override { return ZmodemState; }
     bool IsDone() const override { return ZmodemState == tzDone || ZmodemState == rzDone; }
     void Abort(TProtocolRecord& p, int status) override;
-    bool Step(TProtocolRecord& p, uint32_t trigger) override;
-    bool WaitsForData() const override;
 
     // Wire encoding.
     void Escape(uint8_t b, std::vector<char>& out);
@@ -126,10 +133,23 @@ private:
     // Counts an error; false (with the code signalled and the cancel sent)
     // when there are more than `limit`, the state is then `fail`.
     bool Retry(TProtocolRecord& p, TZmodemState fail, int limit);
-    bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
-    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
-    bool HandleDataReply(TProtocolRecord& p);
-    bool HandleEofReply(TProtocolRecord& p);
+    // Counts a time-out; true (with the time-out signalled and the cancel
+    // sent, the state then `fail`) when the peer has been silent too long.
+    bool PeerGone(TProtocolRecord& p, TZmodemState fail);
+    // A header awaited: nullopt when one is in (RxHeaderType), else what the
+    // step returns. A cancel ends in `fail`; a time-out (after the silence
+    // bound, with `boundSilence`) or a bad header is counted against `limit`
+    // and then `again` does what the state does and gives the result.
+    std::optional<bool> AwaitHeader(TProtocolRecord& p, uint32_t trigger, TZmodemState fail, int limit,
+                                    bool boundSilence, const std::function<bool()>& again);
+    // The same in the receiver's data phase: the data is asked for again
+    // from our position.
+    std::optional<bool> AwaitDataHeader(TProtocolRecord& p, uint32_t trigger);
+    // Another header than the one awaited: counted, and the data asked for again.
+    bool UnexpectedDataHeader(TProtocolRecord& p);
+    bool TransmitStep(TProtocolRecord& p, uint32_t trigger) override;
+    bool ReceiveStep(TProtocolRecord& p, uint32_t trigger) override;
+    bool HandleReply(TProtocolRecord& p, bool afterEof);
     void Reposition(TProtocolRecord& p, int64_t pos);
     void BuildFileInfo(TProtocolRecord& p);
     bool ParseFileInfo(TProtocolRecord& p);

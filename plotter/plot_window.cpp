@@ -427,24 +427,10 @@ void TPlotWindow::WndProc(Msg& msg) {
             return;
         }
         case WM_HSCROLL:
-        case WM_VSCROLL: {
-            const int bar = msg.id == WM_HSCROLL ? SB_HORZ : SB_VERT;
-            const int code = LoWord(msg.wParam);
-            int pos = GetScrollPos(bar);
-            if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) pos = HiSigned(msg.wParam);
-            else if (code == SB_LINEUP) pos -= 5;
-            else if (code == SB_LINEDOWN) pos += 5;
-            else if (code == SB_PAGEUP) pos -= 50;
-            else if (code == SB_PAGEDOWN) pos += 50;
-            pos = std::clamp(pos, -200, 200);
-            if (code != SB_ENDSCROLL) SetScrollPos(bar, pos);
+        case WM_VSCROLL:
             // The pan waits for the end of the scroll-bar interaction.
-            if (code == SB_ENDSCROLL && !panPosted_) {
-                panPosted_ = true;
-                PostMessage(Handle(), WM_PLOT_PAN, 0, 0);
-            }
+            PanScrollMessage(*this, msg, 5, 50, WM_PLOT_PAN, panPosted_);
             return;
-        }
         case WM_PLOT_PAN:
             panPosted_ = false;
             view_->Pan(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));

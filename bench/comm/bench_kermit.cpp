@@ -15,6 +15,7 @@
 
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
+#include "comm/line_port.h"
 #include "comm/spawned_peer.h"
 #include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"
@@ -45,10 +46,7 @@ double Ours(const test::TempDir& dir, bool transmit, const std::vector<std::stri
     double t = -1;
     {
         TSioComPort port;
-        port.SetComNumber(5);
-        port.SetPromptForPort(false);
-        port.SetBaud(115200);
-        port.SetOpen(true);
+        test::OpenLinePort(port, 5);
         TSioProtocol proto;
         proto.SetComPort(&port);
         proto.SetProtocolType(ptKermit);

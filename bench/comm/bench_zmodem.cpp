@@ -14,6 +14,7 @@
 
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
+#include "comm/line_port.h"
 #include "comm/spawned_peer.h"
 #include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"
@@ -54,10 +55,7 @@ Run Ours(const std::string& dir, const std::string& data, int cps, bool transmit
     platform::SetUiDispatcher(&ui);
     {
         TSioComPort port;
-        port.SetComNumber(5);
-        port.SetPromptForPort(false);
-        port.SetBaud(115200);
-        port.SetOpen(true);
+        test::OpenLinePort(port, 5);
         TSioProtocol proto;
         proto.SetComPort(&port);
         proto.SetProtocolType(ptZmodem);

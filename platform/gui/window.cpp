@@ -1,5 +1,7 @@
 #include "platform/gui/window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -1098,6 +1100,27 @@ intptr_t SendMessage(WindowHandle h, uint32_t id, uintptr_t wParam, intptr_t lPa
     }
     TWindow* w = TWindow::FromHandle(h);
     return w ? w->Perform(id, wParam, lParam) : 0;
+}
+
+void PanScrollMessage(TWindow& w, const Msg& msg, int lineStep, int pageStep, uint32_t panMessage, bool& panPosted) {
+    const int bar = msg.id == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    const int code = LoWord(msg.wParam);
+    if (code == SB_ENDSCROLL) {
+        if (!panPosted) {
+            panPosted = true;
+            PostMessage(w.Handle(), panMessage, 0, 0);
+        }
+        return;
+    }
+    int pos = w.GetScrollPos(bar);
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) pos = HiSigned(msg.wParam);
+    else if (code == SB_LINEUP) pos -= lineStep;
+    else if (code == SB_LINEDOWN) pos += lineStep;
+    else if (code == SB_PAGEUP) pos -= pageStep;
+    else if (code == SB_PAGEDOWN) pos += pageStep;
+    int low = 0, high = 0;
+    w.GetScrollRange(bar, low, high);
+    w.SetScrollPos(bar, std::clamp(pos, low, std::max(low, high)));
 }
 
 bool PostMessage(WindowHandle h, uint32_t id, uintptr_t wParam, intptr_t lParam) {

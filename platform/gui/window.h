@@ -202,4 +202,10 @@ private:
 intptr_t SendMessage(WindowHandle h, uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0);
 bool PostMessage(WindowHandle h, uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0);
 
+// A pan by scroll bars that takes effect when the user lets go of a bar: for
+// a WM_HSCROLL or WM_VSCROLL message of w, a line or page step or the thumb
+// moves the bar within its range, and the end of the scroll action posts
+// panMessage to w once (panPosted stays set until its handler clears it).
+void PanScrollMessage(TWindow& w, const Msg& msg, int lineStep, int pageStep, uint32_t panMessage, bool& panPosted);
+
 }  // namespace nv::platform

@@ -64,41 +64,63 @@ TEST_F(BPlusLine, BothWaysWithTheModel) {
 }
 
 TEST_F(BPlusLine, OurSenderToOurReceiver) {
-    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\nCOM6=" + pair->B() + "\r\n");
-    TSioComPort port2;
-    port2.SetComNumber(6);
-    port2.SetPromptForPort(false);
-    port2.SetBaud(115200);
-    port2.SetOpen(true);
-    TSioProtocol rx;
-    rx.SetComPort(&port2);
-    rx.SetProtocolType(ptBPlus);
-    rx.SetDestinationDirectory(dir.File("in"));
-    int rxResult = 1;
-    bool rxDone = false;
-    rx.OnProtocolFinish = [&](TSioCustomProtocol&, int code) {
-        rxResult = code;
-        rxDone = true;
-    };
+    port.SetOpen(false);
+    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+    FarEnd& rx = OpenFarEnd(ptBPlus);
+    rx.proto.SetDestinationDirectory(dir.File("in"));
+    port.SetOpen(true);
     for (bool crc : {true, false}) {
         std::string data = EveryByte(crc ? 400000 : 60000, crc ? 4 : 5);
         std::string name = crc ? "CRC.BIN" : "SUM.BIN";
         test::WriteFile(dir.File("out/" + name), data);
         proto.Record().CheckMethod = crc ? bcmCrc16 : bcmChecksum;
         proto.SetFileMask(dir.File("out/" + name));
-        finished = rxDone = false;
-        rx.StartReceive();
-        proto.StartTransmit();
-        ASSERT_TRUE(ui.ui.RunUntil([&] { return finished && rxDone; }, 60000)) << name;
+        ASSERT_TRUE(RunToFarEnd(60000)) << name;
         EXPECT_EQ(result, 0) << name;
-        EXPECT_EQ(rxResult, 0) << name;
-        EXPECT_EQ(rx.Record().CheckMethod, crc ? bcmCrc16 : bcmChecksum) << name;
+        EXPECT_EQ(rx.result, 0) << name;
+        EXPECT_EQ(rx.proto.Record().CheckMethod, crc ? bcmCrc16 : bcmChecksum) << name;
         std::string got = test::ReadFile(dir.File("in/" + name));
         EXPECT_EQ(got.size(), data.size()) << name;
         EXPECT_TRUE(got == data) << name;
     }
-    port2.SetOpen(false);
-    ui.ui.RunUntil([&] { return !port2.IsClosing(); }, 5000);
+}
+
+TEST_F(BPlusLine, APartlyReceivedFileIsResumedOnlyWhenItIsTheStartOfTheSendersFile) {
+    port.SetOpen(false);
+    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+    FarEnd& rx = OpenFarEnd(ptBPlus);
+    rx.proto.SetDestinationDirectory(dir.File("in"));
+    TWriteFailAction asked = wfWriteNone;
+    rx.proto.OnProtocolResume = [&](TSioCustomProtocol&, TWriteFailAction& a) { a = asked; };
+    port.SetOpen(true);
+    const std::string data = EveryByte(200000, 6);
+    test::WriteFile(dir.File("out/RES.BIN"), data);
+    proto.SetFileMask(dir.File("out/RES.BIN"));
+    std::string changed = data.substr(0, 120000);
+    changed[5000] = static_cast<char>(changed[5000] ^ 1);
+    struct {
+        const char* what;
+        std::string local;  // the partial copy on the receiving side
+        TWriteFailAction action;
+        int64_t from;       // where the sender began
+    } cases[] = {
+        {"the start of the file", data.substr(0, 120000), wfWriteResume, 120000},
+        {"all of it", data, wfWriteResume, 200000},
+        {"a byte differs", changed, wfWriteResume, 0},
+        {"longer than the sender's", data + "tail", wfWriteResume, 0},
+        {"nothing yet", "", wfWriteResume, 0},
+        {"overwrite asked", data.substr(0, 120000), wfWriteAnyway, 0},
+    };
+    for (auto& c : cases) {
+        test::WriteFile(dir.File("in/RES.BIN"), c.local);
+        asked = c.action;
+        ASSERT_TRUE(RunToFarEnd(60000)) << c.what;
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(rx.result, 0) << c.what;
+        EXPECT_EQ(proto.Record().StartPosition, c.from) << c.what;
+        EXPECT_EQ(rx.proto.Record().StartPosition, c.from) << c.what;
+        EXPECT_TRUE(test::ReadFile(dir.File("in/RES.BIN")) == data) << c.what;
+    }
 }
 
 }  // namespace

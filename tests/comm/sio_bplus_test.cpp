@@ -74,6 +74,42 @@ TEST_F(BPlusFake, TheReceiverTakesQuotedDataAcksRepeatsAndAsksAgainForDamage) {
     EXPECT_EQ(logs, (std::vector<int>{lfReceiveStart, lfReceiveOk}));
 }
 
+TEST_F(BPlusFake, AResumeRequestStandsUntilTheSendersNextPacket) {
+    test::WriteFile(dir.File("PART.BIN"), "abc");
+    proto.OnProtocolResume = [](TSioCustomProtocol&, TWriteFailAction& a) { a = wfWriteResume; };
+    proto.StartReceive();
+    // The name is answered by the request: our length and its check, under
+    // the name packet's sequence, and again for an ENQ or a repeat, never
+    // by a bare acknowledgement the sender would take as "from the start".
+    int64_t n = -1;
+    uint32_t check = 0;
+    ASSERT_TRUE(BPlusFileCheck(dir.File("PART.BIN"), n, check));
+    const std::string request = Frame(1, 'T', "r3 " + std::to_string(check) + " ", true);
+    EXPECT_EQ(Feed(Frame(1, 'T', "DCPART.BIN", false)), request);
+    EXPECT_EQ(Feed(""), request + request);
+    EXPECT_EQ(Feed(Frame(1, 'T', "DCPART.BIN", false)), request);
+    // The sender goes on: the rest is written after what was there.
+    EXPECT_EQ(Feed(Frame(2, 'T', "IB 6", true)), kDle + "2");
+    EXPECT_EQ(Feed(""), kDle + "2");
+    EXPECT_EQ(Feed(Frame(3, 'N', "def", true)), kDle + "3");
+    EXPECT_EQ(Feed(Frame(4, 'T', "C", true)), kDle + "4");
+    RunToEnd();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(proto.Record().StartPosition, 3);
+    EXPECT_EQ(test::ReadFile(dir.File("PART.BIN")), "abcdef");
+
+    // A restart instead: what was kept goes, the file is written anew.
+    finished = false;
+    proto.StartReceive();
+    EXPECT_EQ(Feed(Frame(1, 'T', "DCPART.BIN", false)).substr(0, 4), kDle + "B1T");
+    EXPECT_EQ(Feed(Frame(2, 'T', "f", true)), kDle + "2");
+    EXPECT_EQ(Feed(Frame(3, 'N', "XY", true)), kDle + "3");
+    EXPECT_EQ(Feed(Frame(4, 'T', "C", true)), kDle + "4");
+    RunToEnd();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::ReadFile(dir.File("PART.BIN")), "XY");
+}
+
 TEST_F(BPlusFake, AFailurePacketFromTheSenderEndsAsCancelled) {
     proto.StartReceive();
     Feed(Frame(1, 'T', "DSHALF.BIN", false));

@@ -1,8 +1,9 @@
-// XMODEM, YMODEM and ZMODEM against lrzsz through ptyrelay flipping bits at
-// a rate of 1e-4 in both directions. A transfer reported as done has the
-// file byte-exact; one that could not recover says so (a peer may give up
-// after its own error limit), and of two runs with other damage at least
-// one recovers.
+// XMODEM, YMODEM and ZMODEM against lrzsz, Kermit against C-Kermit and B+
+// between our own two ends, through ptyrelay flipping bits at a rate of
+// 1e-4 in both directions (and, for Kermit and B+, dropping bursts). A
+// transfer reported as done has the file byte-exact; one that could not
+// recover says so (a peer may give up after its own error limit), and of
+// two runs with other damage at least one recovers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,30 +28,37 @@ protected:
     }
     // A peer that gives up is not waited for at length.
     void ShortWaits() { proto.SetHandshakeWait(91); }
-    // Runs one transfer through a fresh relay; the relay's bit flips.
-    long long Noisy(uint32_t seed, const std::vector<std::string>& args, bool transmit, const std::string& cwd) {
-        UseRelay({"--seed", std::to_string(seed), "--ber", "1e-4"});
-        port.SetOpen(true);
-        RunWith(args, transmit, 240000, cwd);
-        relay->Stop();
-        auto s = relay->Stats();
-        return s["ab.flips"] + s["ba.flips"];
-    }
-    // Up to two noisy runs until one is done; `check` sees every run that
-    // was reported as done. False when neither recovered.
-    bool Recovers(uint32_t seed, const std::vector<std::string>& args, bool transmit, const std::string& cwd,
-                  const std::function<void()>& prepare, const std::function<void()>& check) {
+    // Up to two runs, each through a fresh relay with the bit errors and
+    // `damage`, until one is reported done. `run` makes one and says whether
+    // it was reported done; `check` sees the copy of that run. False when
+    // neither recovered.
+    bool Recovers(uint32_t seed, const std::vector<std::string>& damage, const std::function<void()>& prepare,
+                  const std::function<bool()>& run, const std::function<void()>& check) {
         for (uint32_t k = 0; k < 2; ++k) {
             prepare();
-            long long flips = Noisy(seed * 10 + k, args, transmit, cwd);
-            if (finished && result == 0) {
-                EXPECT_GT(flips, 0) << seed;
+            std::vector<std::string> options = {"--seed", std::to_string(seed * 10 + k), "--ber", "1e-4"};
+            options.insert(options.end(), damage.begin(), damage.end());
+            UseRelay(options);
+            bool done = run();
+            relay->Stop();
+            auto stats = relay->Stats();
+            if (done) {
+                EXPECT_GT(stats["ab.flips"] + stats["ba.flips"], 0) << seed;
                 check();
                 return true;
             }
-            EXPECT_LT(result, 0) << seed;
         }
         return false;
+    }
+    // A run against an lrzsz program: reported done, or else a failure.
+    std::function<bool()> Lrzsz(const std::vector<std::string>& args, bool transmit, const std::string& cwd) {
+        return [this, args, transmit, cwd] {
+            port.SetOpen(true);
+            RunWith(args, transmit, 240000, cwd);
+            if (finished && result == 0) return true;
+            EXPECT_LT(result, 0);
+            return false;
+        };
     }
 };
 
@@ -90,7 +98,7 @@ TEST_F(NoiseLine, XmodemAndYmodemRecoverBothWays) {
                 EXPECT_EQ(got.size(), data.size()) << seed;
             }
         };
-        EXPECT_TRUE(Recovers(seed, c.args, c.transmit, dir.File(c.cwd), prepare, check)) << seed;
+        EXPECT_TRUE(Recovers(seed, {}, prepare, Lrzsz(c.args, c.transmit, dir.File(c.cwd)), check)) << seed;
         ++seed;
     }
 }
@@ -104,12 +112,103 @@ TEST_F(NoiseLine, ZmodemRecoversBothWays) {
     proto.SetDestinationDirectory(dir.File("in"));
     proto.SetFileMask(dir.File("out/BIG.BIN"));
     platform::ForceDirectories(dir.File("peer2"));
-    EXPECT_TRUE(Recovers(21, {"rz", "-q"}, true, dir.File("peer2"),
-                         [&] { ::unlink(dir.File("peer2/big.bin").c_str()); },
-                         [&] { EXPECT_EQ(test::ReadFile(dir.File("peer2/big.bin")), data); }));
-    EXPECT_TRUE(Recovers(22, {"sz", "-q", "big.bin"}, false, dir.File("peer"),
-                         [&] { ::unlink(dir.File("in/BIG.BIN").c_str()); },
-                         [&] { EXPECT_EQ(test::ReadFile(dir.File("in/BIG.BIN")), data); }));
+    EXPECT_TRUE(Recovers(
+        21, {}, [&] { ::unlink(dir.File("peer2/big.bin").c_str()); },
+        Lrzsz({"rz", "-q"}, true, dir.File("peer2")),
+        [&] { EXPECT_TRUE(test::ReadFile(dir.File("peer2/big.bin")) == data); }));
+    EXPECT_TRUE(Recovers(
+        22, {}, [&] { ::unlink(dir.File("in/BIG.BIN").c_str()); },
+        Lrzsz({"sz", "-q", "big.bin"}, false, dir.File("peer")),
+        [&] { EXPECT_TRUE(test::ReadFile(dir.File("in/BIG.BIN")) == data); }));
+}
+
+TEST_F(NoiseLine, KermitRecoversBothWaysWithCkermit) {
+    // Short packets (80: C-Kermit fills longer ones past the length we
+    // accept when the check is three characters) with the strongest check
+    // and four windows: at this rate a long packet is damaged too often for
+    // either side's error limit.
+    std::string data = RandomBytes(150000, 13);
+    test::WriteFile(dir.File("out/PROG.BIN"), data);
+    test::WriteFile(dir.File("peer/prog.bin"), data);
+    proto.SetProtocolType(ptKermit);
+    proto.SetKermitMaxLen(80);
+    proto.SetKermitMaxWindows(4);
+    proto.SetBlockCheckMethod(bcmCrcK);
+    proto.SetHandshakeWait(36);
+    proto.SetDestinationDirectory(dir.File("in"));
+    proto.SetFileMask(dir.File("out/PROG.BIN"));
+    platform::ForceDirectories(dir.File("peer2"));
+    auto ckermit = [&](bool transmit, const std::string& commands, const std::string& cwd) {
+        return [this, transmit, commands, cwd] {
+            port.SetOpen(true);
+            finished = false;
+            result = 1;
+            if (transmit) proto.StartTransmit();
+            else proto.StartReceive();
+            test::SpawnedPeer peer({"kermit", "-Y", "-H", "-B", "-C",
+                                    "set line " + PeerLink() +
+                                        ",set carrier-watch off,set speed 115200,set flow none,"
+                                        "set file type binary,set file names literal,set file collision overwrite,"
+                                        "set window 4,set block-check 3,"
+                                        "set receive timeout 2,set send timeout 2," +
+                                        commands + ",exit"},
+                                   cwd);
+            RunPeer(peer, 240000);
+            if (finished && result == 0) return true;
+            EXPECT_LT(result, 0);
+            return false;
+        };
+    };
+    const std::vector<std::string> drops = {"--drop", "0.00005:8"};
+    EXPECT_TRUE(Recovers(
+        31, drops, [&] { ::unlink(dir.File("peer2/PROG.BIN").c_str()); }, ckermit(true, "receive", dir.File("peer2")),
+        [&] { EXPECT_TRUE(test::ReadFile(dir.File("peer2/PROG.BIN")) == data); }));
+    EXPECT_TRUE(Recovers(
+        32, drops, [&] { ::unlink(dir.File("in/PROG.BIN").c_str()); }, ckermit(false, "send prog.bin", dir.File("peer")),
+        [&] { EXPECT_TRUE(test::ReadFile(dir.File("in/PROG.BIN")) == data); }));
+}
+
+TEST_F(NoiseLine, BPlusRecoversBothWaysBetweenOurEnds) {
+    // 256-byte packets: at this rate most 1024-byte packets would be
+    // damaged, and ten errors in a row end a B+ transfer.
+    std::string data = RandomBytes(100000, 14);
+    test::WriteFile(dir.File("out/PROG.BIN"), data);
+    proto.SetProtocolType(ptBPlus);
+    proto.SetHandshakeWait(91);
+    proto.SetDestinationDirectory(dir.File("in"));
+    const std::vector<std::string> drops = {"--drop", "0.00005:8"};
+    // First COM5 sends to COM6, then the other way round.
+    for (bool nearSends : {true, false}) {
+        EXPECT_TRUE(Recovers(
+            nearSends ? 41 : 42, drops, [&] { ::unlink(dir.File("in/PROG.BIN").c_str()); },
+            [&] {
+                port.SetOpen(false);
+                ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+                far.reset();
+                FarEnd& other = OpenFarEnd(ptBPlus);
+                port.SetOpen(true);
+                TSioProtocol& tx = nearSends ? proto : other.proto;
+                TSioProtocol& rx = nearSends ? other.proto : proto;
+                for (TSioProtocol* e : {&tx, &rx}) e->SetHandshakeWait(91);
+                tx.SetBP2KTransmit(true);
+                tx.Record().BlockSize = 256;
+                tx.SetFileMask(dir.File("out/PROG.BIN"));
+                rx.SetDestinationDirectory(dir.File("in"));
+                EXPECT_TRUE(RunToFarEnd(150000, nearSends));
+                int sent = nearSends ? result : other.result;
+                int received = nearSends ? other.result : result;
+                // The receiver's word decides; the sender never says done
+                // for a file the receiver did not take whole.
+                if (sent == 0) {
+                    EXPECT_EQ(received, 0);
+                }
+                if (received == 0) return true;
+                EXPECT_LT(received, 0);
+                return false;
+            },
+            [&] { EXPECT_TRUE(test::ReadFile(dir.File("in/PROG.BIN")) == data); }))
+            << nearSends;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "comm/sio_port.h"
 #include "comm/sio_protocol_component.h"
 #include "fake_port.h"
+#include "line_port.h"
 #include "platform/serial/serial_device.h"
 #include "spawned_peer.h"
 #include "support/pty_relay.h"
@@ -59,6 +60,13 @@ protected:
     void TearDown() override {
         if (proto.InProgress()) proto.CancelProtocol();
         ui.ui.RunUntil([&] { return finished || !proto.InProgress(); }, 5000);
+        if (far) {
+            if (far->proto.InProgress()) far->proto.CancelProtocol();
+            ui.ui.RunUntil([&] { return far->finished || !far->proto.InProgress(); }, 5000);
+            far->port.SetOpen(false);
+            ui.ui.RunUntil([&] { return !far->port.IsClosing(); }, 5000);
+            far.reset();
+        }
         port.SetOpen(false);
         ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
         if (hold >= 0) ::close(hold);
@@ -103,6 +111,39 @@ protected:
         if (st < 0) st = peer.Wait(10000);
         return st;
     }
+    // A second port (COM6) and component of ours on the far end of the
+    // line (the relay's, when there is one), for our sender against our
+    // receiver; call before the port opens.
+    struct FarEnd {
+        TSioComPort port;
+        TSioProtocol proto;
+        int result = 1;
+        bool finished = false;
+    };
+    FarEnd& OpenFarEnd(TProtocolType type) {
+        std::string near = relay ? relay->A() : pair->A();
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + near + "\r\nCOM6=" + PeerLink() + "\r\n");
+        far = std::make_unique<FarEnd>();
+        OpenLinePort(far->port, 6);
+        far->proto.SetComPort(&far->port);
+        far->proto.SetProtocolType(type);
+        far->proto.OnProtocolFinish = [f = far.get()](TSioCustomProtocol&, int code) {
+            f->result = code;
+            f->finished = true;
+        };
+        return *far;
+    }
+    // Our side sends and the far end receives (or the other way round);
+    // both bounded.
+    bool RunToFarEnd(int ms, bool nearSends = true) {
+        finished = far->finished = false;
+        result = far->result = 1;
+        TSioProtocol& tx = nearSends ? proto : far->proto;
+        TSioProtocol& rx = nearSends ? far->proto : proto;
+        rx.StartReceive();
+        tx.StartTransmit();
+        return ui.ui.RunUntil([&] { return finished && far->finished; }, ms);
+    }
     void PeerWrite(char c) { ASSERT_EQ(::write(hold, &c, 1), 1); }
     std::string Raw(const std::string& link) { return link + ",raw,echo=0"; }
 
@@ -110,6 +151,7 @@ protected:
     TempDir dir;
     std::unique_ptr<SocatPtyPair> pair;
     std::unique_ptr<PtyRelay> relay;
+    std::unique_ptr<FarEnd> far;
     int hold = -1;
     TSioComPort port;
     TSioProtocol proto;

@@ -108,24 +108,10 @@ public:
                 TWindow::WndProc(msg);
                 return;
             case WM_HSCROLL:
-            case WM_VSCROLL: {
-                const int bar = msg.id == WM_HSCROLL ? SB_HORZ : SB_VERT;
-                const int code = LoWord(msg.wParam);
-                int pos = GetScrollPos(bar);
-                if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) pos = HiSigned(msg.wParam);
-                else if (code == SB_LINEUP) pos -= 1;
-                else if (code == SB_LINEDOWN) pos += 1;
-                else if (code == SB_PAGEUP) pos -= 5;
-                else if (code == SB_PAGEDOWN) pos += 5;
-                pos = std::clamp(pos, -200, 200);
-                if (code != SB_ENDSCROLL) SetScrollPos(bar, pos);
+            case WM_VSCROLL:
                 // The pan waits for the end of the scroll-bar interaction.
-                if (code == SB_ENDSCROLL && !w_.panPosted_) {
-                    w_.panPosted_ = true;
-                    PostMessage(Handle(), WM_WORKSHOP_PAN, 0, 0);
-                }
+                PanScrollMessage(*this, msg, 1, 5, WM_WORKSHOP_PAN, w_.panPosted_);
                 return;
-            }
             case WM_WORKSHOP_PAN:
                 w_.panPosted_ = false;
                 w_.view_.Pan(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));

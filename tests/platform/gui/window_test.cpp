@@ -534,6 +534,36 @@ TEST_F(WindowTest, ScrollBarsShrinkTheClientAreaAndReportWindowsCodes) {
     EXPECT_EQ(HiWord(uintptr_t(size->lParam)), 80 - 6);
 }
 
+TEST_F(WindowTest, APanByScrollBarsStepsWithinTheRangeAndPostsOnceAtTheEnd) {
+    Recorder w(nullptr, WS_VSCROLL | WS_HSCROLL);
+    w.SetScrollRange(SB_HORZ, -20, 20, false);
+    bool posted = false;
+    int pans = 0;
+    w.hook = [&](Msg& m) {
+        if (m.id != WM_HSCROLL && m.id != WM_VSCROLL) return;
+        PanScrollMessage(w, m, 2, 15, WM_USER + 7, posted);
+    };
+    auto scroll = [&](int code, int pos = 0) {
+        SendMessage(w.Handle(), WM_HSCROLL, uintptr_t(code) | (uintptr_t(uint16_t(pos)) << 16));
+    };
+    struct Step {
+        int code, pos, expect;
+    };
+    for (const Step& s : {Step{SB_LINEDOWN, 0, 2}, Step{SB_PAGEDOWN, 0, 17}, Step{SB_PAGEDOWN, 0, 20},
+                          Step{SB_THUMBTRACK, -5, -5}, Step{SB_LINEUP, 0, -7}, Step{SB_THUMBPOSITION, -90, -20},
+                          Step{SB_PAGEUP, 0, -20}}) {
+        scroll(s.code, s.pos);
+        EXPECT_EQ(w.GetScrollPos(SB_HORZ), s.expect) << s.code;
+    }
+    EXPECT_EQ(w.Last(WM_USER + 7), nullptr);  // nothing until the user lets go
+    scroll(SB_ENDSCROLL);
+    scroll(SB_ENDSCROLL);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (const Msg& m : w.log) pans += m.id == WM_USER + 7;
+    EXPECT_EQ(pans, 1);
+    EXPECT_EQ(w.GetScrollPos(SB_HORZ), -20);
+}
+
 TEST_F(WindowTest, RealMessageBoxesAnswerWithTheButtonPressed) {
     SetMessageHandler(MessageHandler{});
     InstallGuiServices();
