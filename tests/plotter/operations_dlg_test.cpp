@@ -61,6 +61,16 @@ void TypeInto(platform::TEdit& e, const char* text) {
     Type(text);
 }
 
+// Down in an open cell editor: the key reaches the table as a posted message,
+// which saves the cell and moves on.
+void LeaveCellDown(TUiTable& grid) {
+    const int row = grid.ActiveRow();
+    Press(Qt::Key_Down);
+    for (int i = 0; i < 100 && grid.ActiveRow() == row; ++i) QTest::qWait(5);
+    EXPECT_EQ(grid.ActiveRow(), row + 1);
+    EXPECT_EQ(grid.EditingCell(), nullptr);
+}
+
 std::string Bytes(const TOperationRecord& r) {
     std::string b(OperationRecordSize, '\0');
     EncodeOperationRecord(r, reinterpret_cast<unsigned char*>(b.data()));
@@ -145,12 +155,12 @@ TEST(OperationsDialog, LoadEditSaveAndReload) {
         EXPECT_EQ(dlg.CellText(1, 1), "10");
         EXPECT_EQ(dlg.CellText(2, 4), "Finish");
         EXPECT_EQ(dlg.CellText(3, 1), "");  // an empty row shows nothing
-        // A new description typed into the grid; moving to another cell keeps it.
+        // A new description typed into the grid; Down keeps it.
         grid.SetActiveCell(2, 4);
         grid.SetFocus();
         Pump();
         Type("Finish Pass");
-        grid.SetActiveCell(3, 4);  // as a click on the next row
+        LeaveCellDown(grid);
 
         EXPECT_EQ(table.Slot(2).Description1, "Finish Pass");
         // The tool number on the Details page of row 1, kept when the list comes back.
@@ -175,7 +185,7 @@ TEST(OperationsDialog, LoadEditSaveAndReload) {
         grid.SetFocus();
         Pump();
         Type("30");
-        grid.SetActiveCell(2, 1);
+        LeaveCellDown(grid);
         EXPECT_EQ(table.Slot(1).OpNumber, 20);
         EXPECT_EQ(table.Slot(2).OpNumber, 30);
         dlg.MenuItem("&Save File")->Click();
