@@ -2,6 +2,7 @@
 
 #include "controls/misc/meter.h"
 #include "dnc/core/direct_transfer.h"
+#include "dnc/dnc_debug_menu.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/files.h"
 #include "platform/base/datetime.h"
@@ -126,6 +127,7 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     tempSend_ = CreateTempFile("ZVX", ".TMP");
     tempBody_ = CreateTempFile("ZVX", ".TMP");
     sendDlg_ = new TSendDlg(this, sendHost_);
+    debug_ = std::make_unique<TDncDebugMenu>(*this);
 }
 
 TDncTerminal::~TDncTerminal() {

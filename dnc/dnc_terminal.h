@@ -31,6 +31,7 @@ class TPanel;
 class TStaticText;
 }  // namespace platform
 class TUiMeter;
+class TDncDebugMenu;
 
 class TDncTerminal : public platform::TForm, public DncHost {
 public:
@@ -120,6 +121,8 @@ public:
     platform::TButton& StartButton() { return *start_; }
     platform::TButton& DoneButton() { return *done_; }
     void SetVerboseMode(bool on) { verbose_ = on; }
+    // The debugging tools of the "D" button.
+    TDncDebugMenu& DebugMenu() { return *debug_; }
     // The screen's own emulation: what a received character becomes.
     void ProcessChar(char c, TEmuCommand& command);
     // A character typed on the screen, before it goes to the machine.
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<TRemoteServer> remote_;
     bool remoteRunning_ = false;
     bool verbose_ = false;
+    std::unique_ptr<TDncDebugMenu> debug_;
     bool hexMode_ = false;
 
     platform::TStaticText* statusLine_;

@@ -16,6 +16,7 @@
 #include "dnc/core/remote_server.h"
 #include "dnc/core/send_file.h"
 #include "line_reader.h"
+#include "machine_line.h"
 #include "platform/base/files.h"
 #include "platform/serial/serial_device.h"
 #include "support/test_support.h"
@@ -139,26 +140,15 @@ protected:
     void SetUp() override {
         pair = std::make_unique<test::SocatPtyPair>(dir.Path());
         ASSERT_TRUE(pair->Ready());
-        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
-        platform::SetSerialCommonFolder(dir.Path());
-        machine = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        machine = test::OpenMachineEnd(*pair, dir.Path());
         ASSERT_GE(machine, 0);
         link = std::make_unique<DncLink>(host, port, proto);
-        DncSharedSettings s;
-        s.CurrentMachine = "MILL";
-        s.DncAlert = false;
-        link->SetShared(s);
+        link->SetShared(test::MachineLineShared());
         link->SetEmbedded(false);
-        rec.Port = 4;
-        rec.Baud = 10;
-        rec.DataBits = 4;
-        rec.Parity = 0;
-        rec.StopBits = 0;
-        rec.XonXoff = 1;
+        rec = test::MachineLineRecord();
         rec.TapeCode = 0;
         rec.EofTimeout = 1;
         rec.RemoteSendDelay = rec.RemoteRecvDelay = rec.RemoteDirDelay = 0;
-        rec.SendInit.clear();
         link->SetCurrentRecord(rec);
         server = std::make_unique<TRemoteServer>(*link, port, host);
         TRemoteSettings rs;
@@ -230,7 +220,8 @@ TEST_F(RemoteLine, SendListAndMessageRequestsAreServed) {
     Punch("(PTH JOBS\\)");
     Serve(200);
     Punch("(DIR *.TAP)");
-    EXPECT_EQ(Answer(40), "\r\n%\r\nO7000\r\n(A.TAP   3 Chrs)\r\nM30\r\n%\r\n");
+    const std::string sub = "\r\n%\r\nO7000\r\n(A.TAP   3 Chrs)\r\nM30\r\n%\r\n";
+    EXPECT_EQ(Answer(sub.size()), sub);
     Punch("(DIR *.TAP)");
     EXPECT_EQ(Answer(listing.size()), listing);
 
