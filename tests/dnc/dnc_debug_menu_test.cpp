@@ -30,64 +30,18 @@
 #include "shell/main_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
+#include "dnc_window_fixture.h"
 
 namespace nv {
 namespace {
 
 using test::App;
 
-struct DebugMenuWindows : ::testing::Test {
-    DebugMenuWindows() {
-        App();
-        // The program's data folder (terminal capture) inside the test's folder.
-        if (const char* old = std::getenv("XDG_DATA_HOME")) savedData = old;
-        setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-        env = std::make_unique<test::WorkbenchEnv>();
-        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return static_cast<int>(platform::mrOk);
-        });
-        pair = std::make_unique<test::SocatPtyPair>(dir.Path());
-        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
-        platform::SetSerialCommonFolder(dir.Path());
-        hold = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
-        test::WriteFile(MachinesIniPath,
-                        "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
-                        "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
-                        "TCODE=2\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\nSINIT=\r\nSSTART=\r\nSEND=\r\n");
-        CurrentMachine = "MILL";
-        DtrDelay = 1;
-        DncAlert = true;
-        form = std::make_unique<TMainForm>();
-    }
-    ~DebugMenuWindows() override {
-        reader.Stop();
-        form.reset();
-        platform::SetMessageHandler({});
-        platform::SetDialogAnswersForTesting({});
-        platform::TForm::SetModalHookForTesting(nullptr);
-        if (hold >= 0) ::close(hold);
-        platform::SetSerialCommonFolder("");
-        env.reset();
-        if (savedData.empty()) unsetenv("XDG_DATA_HOME");
-        else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    }
-    TDncTerminal* OpenTerminal() {
-        if (!pair->Ready() || !form->Start({})) return nullptr;
-        App().ProcessMessages();
-        if (!form->Run("dnc.go")) return nullptr;
-        return MainDncTerminal();
-    }
-    bool RunUntil(const std::function<bool()>& done, int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            App().ProcessMessages();
-            DelayMs(2);
-        }
-        return true;
-    }
+struct DebugMenuWindows : test::DncWindowFixture {
+    DebugMenuWindows()
+        : DncWindowFixture({.machineKeys = "TCODE=2\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\n"
+                                           "SINIT=\r\nSSTART=\r\nSEND=\r\n",
+                            .privateDataHome = true}) {}
     bool Shows(TDncTerminal& t, const std::string& s) {
         return RunUntil([&] { return t.ScreenText().find(s) != std::string::npos; }, 5000);
     }
@@ -96,19 +50,10 @@ struct DebugMenuWindows : ::testing::Test {
         return item && item->Click();
     }
     bool Checked(TDncTerminal& t, const std::string& caption) { return t.DebugMenu().Item(caption)->Checked(); }
-
-    test::TempDir dir;
-    std::string savedData;
-    std::unique_ptr<test::WorkbenchEnv> env;
-    std::unique_ptr<test::SocatPtyPair> pair;
-    std::unique_ptr<TMainForm> form;
-    int hold = -1;
-    test::LineReader reader;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(DebugMenuWindows, TheDButtonsToolsWorkOnTheScreenAndTheLine) {
-    TDncTerminal* term = OpenTerminal();
+    TDncTerminal* term = GoTerminal();
     ASSERT_NE(term, nullptr);
     TDncDebugMenu& menu = term->DebugMenu();
     EXPECT_EQ(menu.Button().Hint(), "Debugging Tools");
@@ -198,7 +143,7 @@ TEST_F(DebugMenuWindows, TheDButtonsToolsWorkOnTheScreenAndTheLine) {
 }
 
 TEST_F(DebugMenuWindows, TestPatternNewSendTestAndReceiveBin) {
-    TDncTerminal* term = OpenTerminal();
+    TDncTerminal* term = GoTerminal();
     ASSERT_NE(term, nullptr);
     ASSERT_TRUE(term->Port().Open());
     std::vector<std::string> sizes = {"abc", "1"};

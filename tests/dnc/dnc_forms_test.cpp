@@ -35,6 +35,7 @@
 #include "shell/mdi_child.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
+#include "dnc_window_fixture.h"
 
 namespace nv {
 namespace {
@@ -165,60 +166,13 @@ std::string Program() {
     return s + "M30\r\n%\r\n";
 }
 
-struct DncWindows : ::testing::Test {
-    DncWindows() {
-        App();
-        env = std::make_unique<test::WorkbenchEnv>();
-        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return static_cast<int>(platform::mrOk);
-        });
-        pair = std::make_unique<test::SocatPtyPair>(dir.Path());
-        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\n");
-        platform::SetSerialCommonFolder(dir.Path());
-        hold = ::open(pair->B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        holdA = ::open(pair->A().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
-        test::WriteFile(MachinesIniPath,
-                        "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=MILL\r\n"
-                        "[MILL]\r\nPORT=5\r\nBAUD=115200\r\nDATABITS=8\r\nPARITY=N\r\nSTOPBITS=1\r\nFLOW=0\r\n"
-                        "TCODE=0\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\n");
-        CurrentMachine = "MILL";
-        DtrDelay = 1;
-        DncAlert = true;
-        form = std::make_unique<TMainForm>();
-    }
-    ~DncWindows() override {
-        StopReader();
-        form.reset();
-        platform::SetMessageHandler({});
-        platform::SetDialogAnswersForTesting({});
-        platform::TForm::SetModalHookForTesting(nullptr);
-        if (hold >= 0) ::close(hold);
-        if (holdA >= 0) ::close(holdA);
-        platform::SetSerialCommonFolder("");
-        env.reset();
-    }
+struct DncWindows : test::DncWindowFixture {
+    DncWindows()
+        : DncWindowFixture({.machineKeys = "TCODE=0\r\nPROTOCOL=0\r\nEOFTIME=1\r\nLLEN=0\r\nXOFFTIME=0\r\n",
+                            .holdOurEnd = true}) {}
     void StartReader() { reader.Start(hold); }
     void StopReader() { reader.Stop(); }
     std::string Captured() { return reader.Captured(); }
-    // Runs the message loop until done or the time is up.
-    bool RunUntil(const std::function<bool()>& done, int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            App().ProcessMessages();
-            DelayMs(2);
-        }
-        return true;
-    }
-    // The main window's terminal of the DNC command.
-    TDncTerminal* GoTerminal() {
-        if (!form->Start({})) return nullptr;
-        App().ProcessMessages();
-        if (!form->Run("dnc.go")) return nullptr;
-        return MainDncTerminal();
-    }
     // "Send Select" answers "Send From Disk File" with these files.
     void ChooseDiskFiles(std::vector<std::string> chosen) {
         platform::DialogAnswers a;
@@ -238,14 +192,6 @@ struct DncWindows : ::testing::Test {
         o.TapeCode = 0;
         return ConvertSendBody(text, o).Body;
     }
-
-    test::TempDir dir;
-    std::unique_ptr<test::WorkbenchEnv> env;
-    std::unique_ptr<test::SocatPtyPair> pair;
-    std::unique_ptr<TMainForm> form;
-    int hold = -1, holdA = -1;
-    test::LineReader reader;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWindow) {
