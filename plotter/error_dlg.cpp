@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/message_box.h"
+#include "platform/gui/edit.h"
 #include "controls/misc/bound_dialog.h"
 #include "shell/core/html_help.h"
 #include "shell/maths/wmathlib.h"
@@ -19,7 +20,10 @@ const char* const kLabels[9] = {"X=", "Y=", "Z=", "OX=", "OY=", "OZ=", "F=", "S=
 TErrorDlg::TErrorDlg() : d_(std::make_unique<TBoundDialog>("NC-Code Error")) {
     int page = d_->AddPage("Error");
     group_ = d_->AddGroup(page, "");
-    lineId_ = d_->AddText(group_, "Line", &line_, 1024);
+    // The whole line: the interpreter reads lines of any length, and a Retry
+    // writes the field back over the program's line.
+    lineId_ = d_->AddText(group_, "Line", &line_);
+    if (auto* edit = dynamic_cast<platform::TEdit*>(d_->Control(lineId_))) edit->SetMinimumChars(100);
     int positions = d_->AddGroup(page, "Position");
     for (int i = 0; i < 9; ++i) {
         fieldIds_[i] = d_->AddText(positions, kLabels[i], &fields_[i]);
@@ -80,5 +84,7 @@ void TErrorDlg::ClickButton(const std::string& caption) {
 void TErrorDlg::SetLineText(const std::string& text) { d_->SetControlText(lineId_, text); }
 
 void TErrorDlg::CloseWithoutButton() { d_->Close(platform::mrCancel); }
+
+platform::TWinControl* TErrorDlg::LineControl() const { return d_->Control(lineId_); }
 
 }  // namespace nv

@@ -11,6 +11,9 @@
 namespace nv {
 
 class TBoundDialog;
+namespace platform {
+class TWinControl;
+}  // namespace platform
 
 inline constexpr const char* ErrorDlgHelpTopic = "Using_the_interactive_editor";
 
@@ -36,6 +39,7 @@ public:
     void ClickButton(const std::string& caption);
     void SetLineText(const std::string& text);
     void CloseWithoutButton();
+    platform::TWinControl* LineControl() const;
 
 private:
     std::unique_ptr<TBoundDialog> d_;

@@ -83,6 +83,9 @@ bool TPlotState::LoadMachineParameters(const std::string& definitionsFile, const
     if (machineFile.empty()) return false;
     const std::string section = MachineSection(machineFile);
     if (section.empty()) return false;
+    // A machine without a table of its own reads as a new machine, never
+    // with the table of the machine loaded before.
+    Params.SetNewMachine();
     LoadParameters(definitionsFile, section, Params);
     platform::IniFile ini(definitionsFile);
     if (!ini.ValueExists(ParameterSection(section), "PVI141")) Params.PVI[141] = -1;
@@ -197,7 +200,7 @@ void TPlotState::ResetMachineState(TInputHost* prompt) {
     ToolImageX = NoRealValue;
     ToolImageY = ToolImageZ = 0;
     LastError = 0;
-    RetryBlock = StopAfterBlock = false;
+    RetryBlock = StopAfterBlock = BlockAborted = false;
     EndOfProgram = false;
     Lathe = PVI(1) == 2;
     if (Lathe) ViewIndex = ViewLathe;

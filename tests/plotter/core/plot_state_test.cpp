@@ -48,7 +48,7 @@ TEST(PlotState, MachineFileNamesGiveTheirSection) {
     EXPECT_EQ(TPlotState::MachineSection("MILL"), "MILL");
 }
 
-TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
+TEST(PlotState, LoadMachineParametersReadMissingValuesAsANewMachine) {
     test::TempDir dir;
     const std::string ini = dir.File("WPOSTS.INI");
     test::WriteFile(ini, "[LATHE1]\r\nPVI1=2\r\nPVR57=0\r\nPVI126=12\r\n[MILL]\r\nPVI1=1\r\nPVI141=7\r\n");
@@ -57,7 +57,7 @@ TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
     s.Params.PVI[2] = 42;
     ASSERT_TRUE(s.SelectMachine(ini, "C:\\MACH\\LATHE1.MCH"));
     EXPECT_EQ(s.PVI(141), -1);
-    EXPECT_EQ(s.PVI(2), 42);        // not in the section: kept
+    EXPECT_EQ(s.PVI(2), 0);         // not in the section: a new machine's, not the table held before
     EXPECT_TRUE(s.Lathe);
     EXPECT_EQ(s.ViewIndex, ViewLathe);
     EXPECT_EQ(s.ControlVariant, 0);  // 12 is no variant
@@ -65,6 +65,7 @@ TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
     ASSERT_TRUE(s.SelectMachine(ini, "/m/MILL.MCH"));
     EXPECT_EQ(s.PVI(141), 7);
     EXPECT_EQ(s.ViewIndex, ViewXY);
+    EXPECT_EQ(s.PVR(57), 0.2);  // the lathe's 0 does not carry over
     s.Params.PVR[57] = NoRealValue;
     ASSERT_TRUE(s.SelectMachine(ini, "MILL"));
     EXPECT_EQ(s.PVR(57), 0.2);  // unset gets its default
