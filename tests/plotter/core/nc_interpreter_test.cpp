@@ -442,5 +442,16 @@ TEST(NcInterpreter, OneAbortEndsTheBlocksErrors) {
     EXPECT_EQ(q.s.X, 20);
 }
 
+TEST(NcInterpreter, ANewMachinePlotsRadiusArcsWithoutErrors) {
+    DialogPlot p;
+    p.s.Params.SetNewMachine();
+    // Half circles by radius and by centre words, and a full circle.
+    p.Run("G0 X25 Y60\nG1 X25 Y60 F100\nG2 X25. Y100. R20.\nG1 X75\nG2 X75 Y60 I0 J-20\n"
+          "G3 X75 Y60 I0 J10\nG1 X25\n");
+    EXPECT_TRUE(p.opHost.op.shown.empty()) << p.opHost.op.shown.front();
+    EXPECT_EQ(p.s.X, 25);
+    EXPECT_EQ(p.s.Y, 60);
+}
+
 }  // namespace
 }  // namespace nv
