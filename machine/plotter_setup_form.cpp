@@ -85,22 +85,22 @@ TMsetupForm::TMsetupForm() : d_(std::make_unique<TBoundDialog>("Plotter Setup"))
             Refresh();
         };
     };
-    int buttons = d_->AddGroup(page, "");
-    d_->AddButton(buttons, "\"None\"", move(&TPlotterSetup::None));
-    d_->AddButton(buttons, "&Next", move(&TPlotterSetup::Next));
-    d_->AddButton(buttons, "&Previous", move(&TPlotterSetup::Previous));
-    d_->AddButton(buttons, "&Top", move(&TPlotterSetup::Top));
-    d_->AddButton(buttons, "&Bottom", move(&TPlotterSetup::Bottom));
-    d_->AddButton(buttons, "&Help", [this] { Help(); });
-    ids_.numbers = d_->AddCheck(buttons, "&Display variable Numbers", &showNumbers_);
-    ids_.autoHelp = d_->AddCheck(buttons, "&Automatic Help Display", &autoHelp_);
+    ids_.numbers = d_->AddCheck(page, "&Display variable Numbers", &showNumbers_);
+    ids_.autoHelp = d_->AddCheck(page, "&Automatic Help Display", &autoHelp_);
+    // The answer and move buttons in one row under the pane, as on a terminal.
+    d_->HideStandardButtons();
+    d_->AddBottomButton("\"None\"", move(&TPlotterSetup::None));
+    d_->AddBottomButton("&Next", move(&TPlotterSetup::Next));
+    d_->AddBottomButton("&Previous", move(&TPlotterSetup::Previous));
+    d_->AddBottomButton("&Top", move(&TPlotterSetup::Top));
+    d_->AddBottomButton("&Bottom", move(&TPlotterSetup::Bottom));
+    d_->AddBottomButton("&Help", [this] { Help(); });
     d_->OnEdited = [this] {
         d_->Store();
         model_.ShowNumbers = showNumbers_;
         model_.AutoHelp = autoHelp_;
     };
     model_.OnAutoHelp = [this](int) { Help(); };
-    d_->HideStandardButtons();
 }
 
 TMsetupForm::~TMsetupForm() = default;
@@ -116,6 +116,7 @@ void TMsetupForm::Refresh() {
     std::string text;
     for (const std::string& l : model_.Lines()) text += l + "\r\n";
     parts_->pane->SetText(text);
+    parts_->pane->ScrollToEnd();
     parts_->entry->SetText(model_.Running() ? model_.Entry() : std::string());
     parts_->entry->SelectAll();
     FlushListing();

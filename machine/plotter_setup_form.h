@@ -30,6 +30,7 @@ public:
     // The parts of the window, for tests and the commands.
     int GroupBox() const { return ids_.group; }
     int EntryBox() const { return ids_.entry; }
+    int Pane() const { return ids_.pane; }
     std::string PaneText() const;
     // The scratch file that holds the listing while the window is shown.
     const std::string& ListingFile() const { return listingFile_; }

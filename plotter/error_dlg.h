@@ -45,7 +45,7 @@ private:
     std::unique_ptr<TBoundDialog> d_;
     std::string message_, line_;
     std::string fields_[9];
-    int group_ = 0, lineId_ = 0;
+    int messageId_ = 0, lineId_ = 0;
     int fieldIds_[9] = {};
     TErrorChoice choice_ = TErrorChoice::Closed;
 };

@@ -129,11 +129,6 @@ int TEdit::MaxLength() const {
     return n == INT_MAX ? 0 : n;
 }
 void TEdit::SetMaxLength(int n) { EditAccess::Line(*this)->setMaxLength(n <= 0 ? INT_MAX : n); }
-void TEdit::SetMinimumChars(int chars) {
-    QLineEdit* e = EditAccess::Line(*this);
-    const QMargins m = e->textMargins() + e->contentsMargins();
-    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + m.left() + m.right() + 12);
-}
 bool TEdit::Modified() const { return EditAccess::Line(*this)->isModified(); }
 void TEdit::SetModified(bool on) { EditAccess::Line(*this)->setModified(on); }
 int TEdit::SelStart() const {

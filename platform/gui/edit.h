@@ -20,8 +20,6 @@ public:
     void SetText(const std::string& text);
     int MaxLength() const;
     void SetMaxLength(int n);  // 0 = unlimited
-    // At least this many average characters wide, so that a line of text is seen whole.
-    void SetMinimumChars(int chars);
     bool Modified() const;
     void SetModified(bool on);
     int SelStart() const;

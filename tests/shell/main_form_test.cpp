@@ -11,6 +11,8 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
@@ -852,6 +854,11 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
         answer("2");  // up to 360 degrees a block
         advanceTo("PVI20");
         answer("1");  // metric
+        // The pane follows the questions down: the one asked is in view.
+        auto* pane = qobject_cast<QPlainTextEdit*>(platform::WidgetOf(*d.Control(setup.Pane())));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
         pick(5);
         advanceTo("PVR16");
         answer("30000");
