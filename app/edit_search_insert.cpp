@@ -1,13 +1,13 @@
-#include "shell/edit_search_insert.h"
+#include "app/edit_search_insert.h"
 
 #include <memory>
 
 #include "editor/core/custom_editor.h"
 #include "machine/core/setup_store.h"
 #include "machine/numeric_edit.h"
-#include "ncutil/find_lines.h"
-#include "ncutil/forms/process_dlg.h"
-#include "ncutil/forms/text_grid.h"
+#include "ncutil/core/find_lines.h"
+#include "ncutil/process_dlg.h"
+#include "ncutil/text_grid.h"
 #include "platform/base/datetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"

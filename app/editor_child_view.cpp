@@ -1,4 +1,4 @@
-#include "shell/editor_child_view.h"
+#include "app/editor_child_view.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "platform/gui/radio_group.h"
 #include "platform/gui/static_text.h"
 #include "platform/gui/tool_bar.h"
-#include "shell/main_frame.h"
+#include "app/main_frame.h"
 
 namespace nv {
 

@@ -1,13 +1,13 @@
-#include "shell/feature_commands.h"
+#include "app/feature_commands.h"
 
 #include "dnc/dnc_commands.h"
 #include "dnc/terminal_commands.h"
-#include "ncutil/forms/ncutil_commands.h"
+#include "ncutil/ncutil_commands.h"
 #include "plotter/plot_commands.h"
-#include "shell/edit_search_insert.h"
-#include "shell/mdi_child.h"
-#include "workshop/forms/workshop_commands.h"
-#include "workshop/forms/workshop_window.h"
+#include "app/edit_search_insert.h"
+#include "app/mdi_child.h"
+#include "workshop/workshop_commands.h"
+#include "workshop/workshop_window.h"
 
 namespace nv {
 

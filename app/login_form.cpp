@@ -1,4 +1,4 @@
-#include "shell/login_form.h"
+#include "app/login_form.h"
 
 #include "platform/gui/button.h"
 #include "platform/gui/edit.h"

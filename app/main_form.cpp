@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "app/main_form.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
 #include "shell/core/shared_vars.h"
-#include "shell/feature_commands.h"
-#include "shell/login_form.h"
-#include "shell/password_manager_form.h"
-#include "shell/special_open_form.h"
+#include "app/feature_commands.h"
+#include "app/login_form.h"
+#include "app/password_manager_form.h"
+#include "app/special_open_form.h"
 
 namespace nv {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 #include "platform/gui/component.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/jump_list.h"
 #include "shell/core/workbench.h"
-#include "shell/editor_child_view.h"
-#include "shell/main_frame.h"
-#include "shell/mdi_child.h"
+#include "app/editor_child_view.h"
+#include "app/main_frame.h"
+#include "app/mdi_child.h"
 
 namespace nv {
 

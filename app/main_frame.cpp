@@ -1,4 +1,4 @@
-#include "shell/main_frame.h"
+#include "app/main_frame.h"
 
 #include "platform/gui/combo_box.h"
 #include "platform/gui/menu.h"
@@ -6,7 +6,7 @@
 #include "platform/gui/panel.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tool_bar.h"
-#include "shell/editor_child_view.h"
+#include "app/editor_child_view.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "shell/mdi_child.h"
+#include "app/mdi_child.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "editor/editor_control.h"
 #include "dnc/dnc_terminal.h"
 #include "plotter/plot_window.h"
-#include "shell/editor_child_view.h"
-#include "shell/main_frame.h"
+#include "app/editor_child_view.h"
+#include "app/main_frame.h"
 #include "shell/core/workbench.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "shell/password_manager_form.h"
+#include "app/password_manager_form.h"
 
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"

@@ -1,7 +1,7 @@
-#include "shell/port_select_form.h"
+#include "app/port_select_form.h"
 
-#include "comm/com_select.h"
-#include "comm/sio_port.h"
+#include "comm/core/com_select.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/list_dialog.h"
 

@@ -9,7 +9,7 @@
 #include "platform/base/message_box.h"
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
-#include "shell/main_form.h"
+#include "app/main_form.h"
 
 namespace nv {
 

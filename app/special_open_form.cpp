@@ -1,4 +1,4 @@
-#include "shell/special_open_form.h"
+#include "app/special_open_form.h"
 
 #include <algorithm>
 

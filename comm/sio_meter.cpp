@@ -1,4 +1,4 @@
-#include "comm/forms/sio_meter.h"
+#include "comm/sio_meter.h"
 
 namespace nv {
 

@@ -4,8 +4,8 @@
 // inside the frame, and an optional bevel.
 #include <functional>
 
-#include "comm/sio_status_model.h"
-#include "editor/base/ui_base.h"
+#include "comm/core/sio_status_model.h"
+#include "controls/base/ui_base.h"
 #include "platform/gui/canvas.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "comm/forms/sio_protocol_status.h"
+#include "comm/sio_protocol_status.h"
 
 namespace nv {
 

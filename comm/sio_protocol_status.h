@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "comm/forms/sio_meter.h"
-#include "comm/sio_protocol_component.h"
+#include "comm/sio_meter.h"
+#include "comm/core/sio_protocol_component.h"
 #include "platform/gui/button.h"
 #include "platform/gui/component.h"
 #include "platform/gui/panel.h"

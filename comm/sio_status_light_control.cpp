@@ -1,4 +1,4 @@
-#include "comm/forms/sio_status_light_control.h"
+#include "comm/sio_status_light_control.h"
 
 namespace nv {
 

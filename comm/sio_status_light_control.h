@@ -1,9 +1,9 @@
 #pragma once
 // A status lamp: a glyph of two images side by side (lit on the left, unlit
 // on the right) or, without one, a raised square in the lit or unlit colour.
-#include "comm/sio_lamp.h"
-#include "comm/sio_util.h"
-#include "editor/base/ui_base.h"
+#include "comm/core/sio_lamp.h"
+#include "comm/core/sio_util.h"
+#include "controls/base/ui_base.h"
 #include "platform/gui/canvas.h"
 
 namespace nv {

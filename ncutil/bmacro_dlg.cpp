@@ -1,11 +1,11 @@
-#include "ncutil/forms/bmacro_dlg.h"
+#include "ncutil/bmacro_dlg.h"
 
 #include <cmath>
 
 #include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
 #include "machine/numeric_edit.h"
-#include "ncutil/forms/process_dlg.h"
+#include "ncutil/process_dlg.h"
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"

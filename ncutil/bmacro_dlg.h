@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ncutil/bmacro.h"
+#include "ncutil/core/bmacro.h"
 
 namespace nv {
 

@@ -1,9 +1,9 @@
-#include "ncutil/forms/file_compare_form.h"
+#include "ncutil/file_compare_form.h"
 
 #include <algorithm>
 
 #include "controls/table/table_grid.h"
-#include "ncutil/forms/text_grid.h"
+#include "ncutil/text_grid.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"

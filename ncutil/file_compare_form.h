@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ncutil/file_compare.h"
+#include "ncutil/core/file_compare.h"
 #include "platform/base/drawing_types.h"
 
 namespace nv {

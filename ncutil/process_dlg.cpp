@@ -1,4 +1,4 @@
-#include "ncutil/forms/process_dlg.h"
+#include "ncutil/process_dlg.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/misc/progress_window.h"
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "ncutil/forms/text_grid.h"
+#include "ncutil/text_grid.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "ncutil/forms/utility_dialogs.h"
+#include "ncutil/utility_dialogs.h"
 
 #include "machine/numeric_edit.h"
 #include "machine/setup_form.h"
-#include "ncutil/forms/text_grid.h"
+#include "ncutil/text_grid.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"

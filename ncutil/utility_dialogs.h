@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "machine/core/setup_store.h"
-#include "ncutil/file_cleanup.h"
-#include "ncutil/reformat.h"
-#include "ncutil/resequence.h"
-#include "ncutil/spaces_swap.h"
-#include "ncutil/transform.h"
-#include "ncutil/word_arithmetic.h"
+#include "ncutil/core/file_cleanup.h"
+#include "ncutil/core/reformat.h"
+#include "ncutil/core/resequence.h"
+#include "ncutil/core/spaces_swap.h"
+#include "ncutil/core/transform.h"
+#include "ncutil/core/word_arithmetic.h"
 
 namespace nv {
 

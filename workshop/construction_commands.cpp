@@ -8,9 +8,9 @@
 #include "shell/core/shared_vars.h"
 #include "shell/maths/plane_geometry.h"
 #include "shell/maths/wmathlib.h"
-#include "workshop/forms/construction_dialogs.h"
-#include "workshop/forms/workshop_command_kit.h"
-#include "workshop/workshop_constructions.h"
+#include "workshop/construction_dialogs.h"
+#include "workshop/workshop_command_kit.h"
+#include "workshop/core/workshop_constructions.h"
 
 namespace nv::workshop_commands {
 

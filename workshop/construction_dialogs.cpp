@@ -1,4 +1,4 @@
-#include "workshop/forms/construction_dialogs.h"
+#include "workshop/construction_dialogs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/base/message_box.h"
 #include "shell/core/html_help.h"
 #include "shell/maths/wmathlib.h"
-#include "workshop/forms/workshop_dialogs.h"
+#include "workshop/workshop_dialogs.h"
 
 namespace nv {
 

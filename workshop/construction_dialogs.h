@@ -4,7 +4,7 @@
 // expressions when left.
 #include <string>
 
-#include "workshop/workshop_constructions.h"
+#include "workshop/core/workshop_constructions.h"
 
 namespace nv {
 

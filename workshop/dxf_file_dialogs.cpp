@@ -1,9 +1,9 @@
-#include "workshop/forms/dxf_file_dialogs.h"
+#include "workshop/dxf_file_dialogs.h"
 
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/message_box.h"
 #include "shell/core/html_help.h"
-#include "workshop/forms/workshop_dialogs.h"
+#include "workshop/workshop_dialogs.h"
 
 namespace nv {
 

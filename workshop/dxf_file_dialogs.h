@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "workshop/workshop_files.h"
+#include "workshop/core/workshop_files.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "workshop/forms/dxf_stat_dlg.h"
+#include "workshop/dxf_stat_dlg.h"
 
 #include <memory>
 

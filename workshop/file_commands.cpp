@@ -10,11 +10,11 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/print_job.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/forms/dxf_file_dialogs.h"
-#include "workshop/forms/dxf_stat_dlg.h"
-#include "workshop/forms/workshop_commands.h"
-#include "workshop/forms/workshop_window.h"
-#include "workshop/workshop_files.h"
+#include "workshop/dxf_file_dialogs.h"
+#include "workshop/dxf_stat_dlg.h"
+#include "workshop/workshop_commands.h"
+#include "workshop/workshop_window.h"
+#include "workshop/core/workshop_files.h"
 
 namespace nv {
 

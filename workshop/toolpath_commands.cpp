@@ -13,10 +13,10 @@
 #include "platform/gui/application.h"
 #include "platform/gui/menu.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/forms/toolpath_dialogs.h"
-#include "workshop/forms/workshop_command_kit.h"
-#include "workshop/forms/workshop_commands.h"
-#include "workshop/workshop_toolpath.h"
+#include "workshop/toolpath_dialogs.h"
+#include "workshop/workshop_command_kit.h"
+#include "workshop/workshop_commands.h"
+#include "workshop/core/workshop_toolpath.h"
 
 namespace nv {
 

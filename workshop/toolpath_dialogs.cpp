@@ -1,11 +1,11 @@
-#include "workshop/forms/toolpath_dialogs.h"
+#include "workshop/toolpath_dialogs.h"
 
 #include <array>
 
 #include "controls/misc/bound_dialog.h"
 #include "platform/gui/check_box.h"
 #include "shell/core/html_help.h"
-#include "workshop/forms/workshop_dialogs.h"
+#include "workshop/workshop_dialogs.h"
 
 namespace nv {
 

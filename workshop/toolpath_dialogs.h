@@ -5,7 +5,7 @@
 #include <string>
 
 #include "geometry/toolpath_optimize.h"
-#include "workshop/workshop_toolpath.h"
+#include "workshop/core/workshop_toolpath.h"
 
 namespace nv {
 

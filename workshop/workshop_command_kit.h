@@ -10,7 +10,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "plotter/core/plot_helpers.h"
 #include "shell/core/command_registry.h"
-#include "workshop/forms/workshop_window.h"
+#include "workshop/workshop_window.h"
 
 namespace nv::workshop_commands {
 

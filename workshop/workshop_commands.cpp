@@ -1,4 +1,4 @@
-#include "workshop/forms/workshop_commands.h"
+#include "workshop/workshop_commands.h"
 
 #include <cmath>
 #include <memory>
@@ -11,9 +11,9 @@
 #include "plotter/core/plot_helpers.h"
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/forms/workshop_window.h"
-#include "workshop/forms/workshop_command_kit.h"
-#include "workshop/workshop_clipboard.h"
+#include "workshop/workshop_window.h"
+#include "workshop/workshop_command_kit.h"
+#include "workshop/core/workshop_clipboard.h"
 
 namespace nv {
 

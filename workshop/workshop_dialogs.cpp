@@ -1,4 +1,4 @@
-#include "workshop/forms/workshop_dialogs.h"
+#include "workshop/workshop_dialogs.h"
 
 #include <cmath>
 

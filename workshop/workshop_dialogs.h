@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/tg_entity.h"
-#include "workshop/entity_properties.h"
+#include "workshop/core/entity_properties.h"
 
 namespace nv {
 

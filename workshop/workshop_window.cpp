@@ -1,4 +1,4 @@
-#include "workshop/forms/workshop_window.h"
+#include "workshop/workshop_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "platform/gui/print_job.h"
 #include "plotter/canvas_plot_surface.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/forms/workshop_commands.h"
+#include "workshop/workshop_commands.h"
 
 namespace nv {
 

@@ -14,9 +14,9 @@
 #include "platform/gui/component.h"
 #include "plotter/core/rwindow.h"
 #include "shell/core/command_registry.h"
-#include "workshop/forms/workshop_dialogs.h"
-#include "workshop/workshop_model.h"
-#include "workshop/workshop_view.h"
+#include "workshop/workshop_dialogs.h"
+#include "workshop/core/workshop_model.h"
+#include "workshop/core/workshop_view.h"
 
 namespace nv {
 

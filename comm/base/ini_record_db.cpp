@@ -1,4 +1,4 @@
-#include "comm/ini_record_db.h"
+#include "comm/base/ini_record_db.h"
 
 #include <algorithm>
 #include <cstring>

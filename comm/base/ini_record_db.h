@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 
 namespace nv {
 

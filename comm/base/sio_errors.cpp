@@ -1,4 +1,4 @@
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 
 #include <map>
 #include <vector>
@@ -9,7 +9,7 @@ extern const platform::RcDataEntry kSioStringTables[];
 extern const unsigned kSioStringTablesCount;
 
 const platform::ResourceModule& SioResourceModule() {
-    static const platform::ResourceModule module("norvane_comm", kSioStringTables, kSioStringTablesCount);
+    static const platform::ResourceModule module("norvane_comm_base", kSioStringTables, kSioStringTablesCount);
     return module;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Result codes of the communications core and the exception tree the
 // components raise for them; message texts come from the error string
-// table "SIO_ERROR_STRINGS_ENGLISH" (comm/tables), built into the program.
+// table "SIO_ERROR_STRINGS_ENGLISH" (comm/base/tables), built into the program.
 #include <cstdint>
 #include <string>
 

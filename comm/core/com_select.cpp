@@ -1,7 +1,7 @@
-#include "comm/com_select.h"
+#include "comm/core/com_select.h"
 
-#include "comm/sio_port.h"
-#include "comm/sio_serial_dispatcher.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_serial_dispatcher.h"
 
 namespace nv {
 

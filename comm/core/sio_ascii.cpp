@@ -1,4 +1,4 @@
-#include "comm/sio_ascii.h"
+#include "comm/core/sio_ascii.h"
 
 #include <algorithm>
 

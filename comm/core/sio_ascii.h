@@ -3,7 +3,7 @@
 // after each character and each line end and CR/LF translation; a receive
 // stores what arrives until a Ctrl-Z or until the sender has been quiet for
 // the end-of-file time-out.
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "comm/sio_bplus.h"
+#include "comm/core/sio_bplus.h"
 
 #include <algorithm>
 #include <charconv>

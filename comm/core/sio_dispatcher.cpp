@@ -1,4 +1,4 @@
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,8 +12,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "comm/sio_errors.h"
-#include "comm/sio_util.h"
+#include "comm/base/sio_errors.h"
+#include "comm/core/sio_util.h"
 
 namespace nv {
 

@@ -1,8 +1,8 @@
-#include "comm/sio_kermit.h"
+#include "comm/core/sio_kermit.h"
 
 #include <algorithm>
 
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 #include "platform/base/files.h"
 
 namespace nv {

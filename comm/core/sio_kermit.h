@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

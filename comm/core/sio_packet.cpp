@@ -1,4 +1,4 @@
-#include "comm/sio_packet.h"
+#include "comm/core/sio_packet.h"
 
 #include <algorithm>
 #include <array>

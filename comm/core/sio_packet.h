@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/set.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 
 namespace nv {
 

@@ -1,12 +1,12 @@
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 
 #include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
 
-#include "comm/sio_serial_dispatcher.h"
-#include "comm/sio_socket_device.h"
+#include "comm/core/sio_serial_dispatcher.h"
+#include "comm/core/sio_socket_device.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 #include "platform/base/set.h"
 #include "platform/net/socket_api.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 
 namespace nv {
 

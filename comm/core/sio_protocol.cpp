@@ -1,11 +1,11 @@
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/datetime.h"
 #include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_dispatcher.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_dispatcher.h"
+#include "comm/core/sio_util.h"
 #include "platform/base/transfer_file.h"
 
 namespace nv {

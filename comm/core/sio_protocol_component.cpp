@@ -1,16 +1,16 @@
-#include "comm/sio_protocol_component.h"
+#include "comm/core/sio_protocol_component.h"
 
 #include <cstring>
 #include <mutex>
 
-#include "comm/sio_ascii.h"
-#include "comm/sio_bplus.h"
-#include "comm/sio_kermit.h"
-#include "comm/sio_xmodem.h"
-#include "comm/sio_ymodem.h"
-#include "comm/sio_zmodem.h"
-#include "comm/sio_port.h"
-#include "comm/sio_protocol_log.h"
+#include "comm/core/sio_ascii.h"
+#include "comm/core/sio_bplus.h"
+#include "comm/core/sio_kermit.h"
+#include "comm/core/sio_xmodem.h"
+#include "comm/core/sio_ymodem.h"
+#include "comm/core/sio_zmodem.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_protocol_log.h"
 
 namespace nv {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

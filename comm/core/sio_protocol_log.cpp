@@ -1,6 +1,6 @@
-#include "comm/sio_protocol_log.h"
+#include "comm/core/sio_protocol_log.h"
 
-#include "comm/sio_protocol_component.h"
+#include "comm/core/sio_protocol_component.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
 #include "platform/base/file_append.h"

@@ -4,7 +4,7 @@
 // receive failed when that cannot be resumed.
 #include <string>
 
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "comm/sio_serial_dispatcher.h"
+#include "comm/core/sio_serial_dispatcher.h"
 
 #include <chrono>
 #include <cstring>

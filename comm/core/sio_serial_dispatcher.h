@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 #include "platform/serial/serial_device.h"
 
 namespace nv {

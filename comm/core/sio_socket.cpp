@@ -1,8 +1,8 @@
-#include "comm/sio_socket.h"
+#include "comm/core/sio_socket.h"
 
 #include <algorithm>
 
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "comm/sio_socket_device.h"
+#include "comm/core/sio_socket_device.h"
 
 #include <algorithm>
 #include <chrono>

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "comm/sio_dispatcher.h"
-#include "comm/sio_socket.h"
+#include "comm/core/sio_dispatcher.h"
+#include "comm/core/sio_socket.h"
 
 namespace nv {
 

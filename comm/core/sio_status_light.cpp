@@ -1,4 +1,4 @@
-#include "comm/sio_status_light.h"
+#include "comm/core/sio_status_light.h"
 
 namespace nv {
 

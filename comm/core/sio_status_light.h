@@ -5,8 +5,8 @@
 // controls of the window layer; the controller sees them through TSioLamp.
 #include <cstdint>
 
-#include "comm/sio_lamp.h"
-#include "comm/sio_port.h"
+#include "comm/core/sio_lamp.h"
+#include "comm/core/sio_port.h"
 
 namespace nv {
 

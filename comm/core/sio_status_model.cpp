@@ -1,9 +1,9 @@
-#include "comm/sio_status_model.h"
+#include "comm/core/sio_status_model.h"
 
 #include <cmath>
 
-#include "comm/sio_protocol_component.h"
-#include "comm/sio_protocol_log.h"
+#include "comm/core/sio_protocol_component.h"
+#include "comm/core/sio_protocol_log.h"
 
 namespace nv {
 

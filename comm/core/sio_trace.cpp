@@ -2,7 +2,7 @@
 // a dispatcher, and their text dumps.
 #include <cstring>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 #include "platform/base/files.h"
 #include "platform/base/strings.h"
 #include "platform/serial/serial_device.h"

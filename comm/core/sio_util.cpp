@@ -1,4 +1,4 @@
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "comm/sio_xmodem.h"
+#include "comm/core/sio_xmodem.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // XMODEM: one file as numbered blocks of 128 or 1024 bytes with a checksum
 // or CRC-16, each acknowledged (or, in the G variant, streamed without
 // acknowledgement). YMODEM runs these steps for the data of each file.
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "comm/sio_ymodem.h"
+#include "comm/core/sio_ymodem.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // YMODEM: a batch of files, each announced by block 0 with its name, size
 // and date, its data sent as XMODEM-1K (or streamed, in the G variant); an
 // empty block 0 ends the batch.
-#include "comm/sio_xmodem.h"
+#include "comm/core/sio_xmodem.h"
 
 namespace nv {
 

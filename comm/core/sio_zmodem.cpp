@@ -1,4 +1,4 @@
-#include "comm/sio_zmodem.h"
+#include "comm/core/sio_zmodem.h"
 
 #include <algorithm>
 #include <charconv>

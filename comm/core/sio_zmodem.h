@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "comm/sio_protocol.h"
+#include "comm/core/sio_protocol.h"
 
 namespace nv {
 

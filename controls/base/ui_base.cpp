@@ -1,4 +1,4 @@
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/base/ui_caret.h"
+#include "controls/base/ui_caret.h"
 
 #include "platform/gui/caret.h"
 

@@ -1,4 +1,4 @@
-#include "editor/base/ui_colors.h"
+#include "controls/base/ui_colors.h"
 
 #include "platform/base/strings.h"
 

@@ -1,4 +1,4 @@
-#include "editor/base/ui_custom_edit.h"
+#include "controls/base/ui_custom_edit.h"
 
 #include "editor/base/ui_exceptions.h"
 

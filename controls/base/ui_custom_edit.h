@@ -1,7 +1,7 @@
 #pragma once
 // The platform's edit control with the family's controller link and an
 // attached caption label (base of the incremental-search edit).
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 #include "platform/gui/edit.h"
 
 namespace nv {

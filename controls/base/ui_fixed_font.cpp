@@ -1,4 +1,4 @@
-#include "editor/base/ui_fixed_font.h"
+#include "controls/base/ui_fixed_font.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/base/ui_resources.h"
+#include "controls/base/ui_resources.h"
 
 #include "platform/base/strings.h"
 

@@ -1,4 +1,4 @@
-#include "shell/working_dlg.h"
+#include "controls/misc/working_dlg.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ncutil/line_compare.h"
+#include "ncutil/core/line_compare.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "ncutil/file_cleanup.h"
+#include "ncutil/core/file_cleanup.h"
 
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/exception.h"

@@ -1,4 +1,4 @@
-#include "ncutil/file_compare.h"
+#include "ncutil/core/file_compare.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ncutil/compare_report.h"
-#include "ncutil/line_compare.h"
+#include "ncutil/core/compare_report.h"
+#include "ncutil/core/line_compare.h"
 
 namespace nv {
 

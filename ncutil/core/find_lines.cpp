@@ -1,4 +1,4 @@
-#include "ncutil/find_lines.h"
+#include "ncutil/core/find_lines.h"
 
 namespace nv {
 

@@ -4,7 +4,7 @@
 // touched.
 #include <string>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ncutil/reformat.h"
+#include "ncutil/core/reformat.h"
 
 #include <algorithm>
 #include <cmath>

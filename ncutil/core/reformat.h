@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "ncutil/resequence.h"
+#include "ncutil/core/resequence.h"
 
 #include <bitset>
 #include <unordered_map>

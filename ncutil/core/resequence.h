@@ -4,7 +4,7 @@
 // (GOTO, the P and Q of G70..G75, the P of M97) at their blocks' new numbers.
 #include <string>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

@@ -1,4 +1,4 @@
-#include "ncutil/spaces_swap.h"
+#include "ncutil/core/spaces_swap.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the start and end of each line, and exchanging two texts.
 #include <string>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

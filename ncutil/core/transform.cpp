@@ -1,4 +1,4 @@
-#include "ncutil/transform.h"
+#include "ncutil/core/transform.h"
 
 #include <array>
 #include <cmath>

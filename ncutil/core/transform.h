@@ -6,7 +6,7 @@
 // other word stay where they stood.
 #include <string>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

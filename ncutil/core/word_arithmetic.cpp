@@ -1,4 +1,4 @@
-#include "ncutil/word_arithmetic.h"
+#include "ncutil/core/word_arithmetic.h"
 
 #include <cmath>
 #include <algorithm>

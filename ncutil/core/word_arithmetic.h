@@ -4,7 +4,7 @@
 // block out in columns.
 #include <string>
 
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv {
 

@@ -1,22 +1,22 @@
 // The search and insert commands from the main window offscreen: find,
 // find next, the NC searches, replace all, find and add/delete lines, the
 // read-only switch, and each insert dialog, with the clipboard untouched.
-#include "shell/edit_search_insert.h"
+#include "app/edit_search_insert.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 
-#include "core/workbench_env.h"
+#include "shell/core/workbench_env.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
 #include "controls/misc/bound_dialog.h"
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/macro_library.h"
-#include "shell/main_form.h"
-#include "shell/mdi_child.h"
+#include "app/main_form.h"
+#include "app/mdi_child.h"
 #include "dialog_keys.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"

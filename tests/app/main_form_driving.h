@@ -5,9 +5,9 @@
 #include <string>
 
 #include "controls/misc/bound_dialog.h"
-#include "core/workbench_env.h"
+#include "shell/core/workbench_env.h"
 #include "platform/base/message_box.h"
-#include "shell/main_form.h"
+#include "app/main_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 

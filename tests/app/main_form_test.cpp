@@ -1,7 +1,7 @@
 // The main window driven offscreen: the command road, start-up with files
 // and with "CNCREMOTE", shut-down answered Yes, No and Cancel, companion
 // files through the notes page, and the setup dialog's round trip.
-#include "shell/main_form.h"
+#include "app/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "controls/misc/bound_dialog.h"
-#include "core/workbench_env.h"
+#include "shell/core/workbench_env.h"
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
@@ -24,8 +24,8 @@
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
-#include "shell/login_form.h"
-#include "shell/special_open_form.h"
+#include "app/login_form.h"
+#include "app/special_open_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 

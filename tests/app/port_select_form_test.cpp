@@ -1,12 +1,12 @@
-#include "shell/port_select_form.h"
+#include "app/port_select_form.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "comm/com_select.h"
-#include "comm/sio_errors.h"
-#include "comm/sio_port.h"
+#include "comm/core/com_select.h"
+#include "comm/base/sio_errors.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/list_dialog.h"
 #include "platform/serial/serial_device.h"

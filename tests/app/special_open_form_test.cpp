@@ -1,7 +1,7 @@
 // The special-open browser on real folders: sub-folders and NC files by the
 // mask, the preview with size and date, the companion picture, and opening
 // a file.
-#include "shell/special_open_form.h"
+#include "app/special_open_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The bar meter and the status lamps, painted offscreen.
 #include <gtest/gtest.h>
 
-#include "comm/forms/sio_meter.h"
-#include "comm/forms/sio_status_light_control.h"
+#include "comm/sio_meter.h"
+#include "comm/sio_status_light_control.h"
 #include "tests/controls/misc/gui_fixture.h"
 
 namespace nv {

@@ -2,9 +2,9 @@
 // the first report and hidden by the last.
 #include <gtest/gtest.h>
 
-#include "comm/forms/sio_protocol_status.h"
-#include "comm/sio_ascii.h"
-#include "tests/comm/fake_port.h"
+#include "comm/sio_protocol_status.h"
+#include "comm/core/sio_ascii.h"
+#include "tests/comm/core/fake_port.h"
 #include "tests/controls/misc/gui_fixture.h"
 
 namespace nv {

@@ -48,7 +48,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), add_executable(t ...),
 # target_link_libraries(t [PRIVATE|PUBLIC|INTERFACE] ...).
 CALL = re.compile(r'\b(nv_add_library|nv_add_test|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
-KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
+KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'EXCLUDE', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
 
 
 def skipped(rel, excluded):
@@ -88,7 +88,7 @@ def read_folders(root, excluded):
                 if quoted:
                     quoted = not w.endswith('"')
                     continue
-                if w not in KEYWORDS and not w.startswith('${'):
+                if w not in KEYWORDS and not w.startswith('${') and not w.endswith(('.cpp', '.h')):
                     info['deps'].add(w)
         if info['targets']:
             folders[rel] = info

@@ -2,14 +2,14 @@
 // dialogs or dropped on it, the states its buttons follow, the block
 // selection, copy and cut, the listing of a file, the difference list and
 // the summary, Cancel of a long comparison, and its options file.
-#include "ncutil/forms/file_compare_form.h"
+#include "ncutil/file_compare_form.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "ncutil/forms/text_grid.h"
+#include "ncutil/text_grid.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"

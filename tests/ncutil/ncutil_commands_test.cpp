@@ -1,23 +1,23 @@
 // The NC utilities from the main window offscreen: each command shows its
 // dialog, runs on the active program on OK, leaves it alone on Cancel, and
 // is undone in one step; reformat makes the target the current machine.
-#include "ncutil/forms/ncutil_commands.h"
+#include "ncutil/ncutil_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 
-#include "core/workbench_env.h"
+#include "shell/core/workbench_env.h"
 #include "machine/core/setup_store.h"
-#include "ncutil/forms/file_compare_form.h"
-#include "ncutil/forms/process_dlg.h"
-#include "ncutil/forms/utility_dialogs.h"
+#include "ncutil/file_compare_form.h"
+#include "ncutil/process_dlg.h"
+#include "ncutil/utility_dialogs.h"
 #include "platform/base/message_box.h"
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
 #include "shell/core/shared_vars.h"
-#include "shell/main_form.h"
+#include "app/main_form.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"

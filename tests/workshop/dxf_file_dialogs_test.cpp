@@ -1,10 +1,10 @@
-#include "workshop/forms/dxf_file_dialogs.h"
+#include "workshop/dxf_file_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include "controls/misc/bound_dialog.h"
 #include "platform/gui/check_box.h"
-#include "tests/workshop/forms/workshop_test_window.h"
+#include "tests/workshop/workshop_test_window.h"
 
 namespace nv {
 namespace {

@@ -1,11 +1,11 @@
-#include "workshop/forms/dxf_stat_dlg.h"
+#include "workshop/dxf_stat_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "platform/base/files.h"
-#include "tests/workshop/forms/workshop_test_window.h"
+#include "tests/workshop/workshop_test_window.h"
 #include "tests/support/test_support.h"
 
 namespace nv {

@@ -9,7 +9,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/menu.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/workshop_files.h"
+#include "workshop/core/workshop_files.h"
 #include "support/test_support.h"
 #include "workshop_test_window.h"
 

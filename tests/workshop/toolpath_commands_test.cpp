@@ -5,8 +5,8 @@
 
 #include "platform/base/clipboard.h"
 #include "shell/core/command_registry.h"
-#include "workshop/forms/workshop_commands.h"
-#include "workshop/workshop_toolpath.h"
+#include "workshop/workshop_commands.h"
+#include "workshop/core/workshop_toolpath.h"
 #include "workshop_test_window.h"
 
 namespace nv {

@@ -1,5 +1,5 @@
 // The dialogs of the edit commands, the information window and the launcher.
-#include "workshop/forms/workshop_commands.h"
+#include "workshop/workshop_commands.h"
 
 #include "workshop_test_window.h"
 

@@ -17,8 +17,8 @@
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
-#include "workshop/forms/workshop_window.h"
-#include "../workshop_entities.h"
+#include "workshop/workshop_window.h"
+#include "core/workshop_entities.h"
 
 namespace nv::test {
 

@@ -1,6 +1,6 @@
 // The workshop window with real mouse events: picks, window selection, the
 // view commands, drawing with the cursor, the clipboard and the close query.
-#include "workshop/forms/workshop_window.h"
+#include "workshop/workshop_window.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "platform/base/number_format.h"
 #include "platform/gui/menu.h"
 #include "shell/core/shared_vars.h"
-#include "workshop/workshop_clipboard.h"
+#include "workshop/core/workshop_clipboard.h"
 #include "workshop_test_window.h"
 
 namespace nv {

@@ -1,4 +1,4 @@
-#include "workshop/entity_properties.h"
+#include "workshop/core/entity_properties.h"
 
 #include "shell/maths/wmathlib.h"
 

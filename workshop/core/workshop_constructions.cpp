@@ -1,4 +1,4 @@
-#include "workshop/workshop_constructions.h"
+#include "workshop/core/workshop_constructions.h"
 
 #include <algorithm>
 #include <cmath>

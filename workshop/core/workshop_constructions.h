@@ -6,7 +6,7 @@
 // A construction that finds no solution says so and adds nothing.
 #include <vector>
 
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 

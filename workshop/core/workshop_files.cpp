@@ -1,4 +1,4 @@
-#include "workshop/workshop_files.h"
+#include "workshop/core/workshop_files.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@
 
 #include "geometry/dxf_reader.h"
 #include "geometry/tmg_file.h"
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 

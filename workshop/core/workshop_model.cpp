@@ -1,4 +1,4 @@
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "workshop/workshop_toolpath.h"
+#include "workshop/core/workshop_toolpath.h"
 
 #include <exception>
 

@@ -10,7 +10,7 @@
 #include "geometry/ncpost.h"
 #include "geometry/tg_entity.h"
 #include "geometry/toolpath_optimize.h"
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 

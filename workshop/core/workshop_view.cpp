@@ -1,4 +1,4 @@
-#include "workshop/workshop_view.h"
+#include "workshop/core/workshop_view.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 // The workshop's view without its window: the world window shown, the one
 // before the last zoom, and the scroll-bar positions the next pan counts
 // from. The window hands the results to its drawing object and repaints.
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 

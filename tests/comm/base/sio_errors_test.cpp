@@ -4,7 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "comm/sio_errors.h"
+#include "comm/base/sio_errors.h"
 #include "support/test_support.h"
 
 namespace nv {

@@ -3,7 +3,7 @@
 // its device queue and run the dispatch passes themselves.
 #include <string>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 
 namespace nv::test {
 

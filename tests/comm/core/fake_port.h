@@ -1,7 +1,7 @@
 #pragma once
 // A port component whose dispatcher is a FakeDispatcher, so that tests feed
 // received bytes and run the passes on the test thread.
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "fake_dispatcher.h"
 #include "platform/base/ui_dispatcher.h"
 

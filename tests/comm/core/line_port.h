@@ -1,7 +1,7 @@
 #pragma once
 // A port of the line tests and benchmarks: the numbered port of PORTS.INI,
 // 115200 baud, no prompt, opened.
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 
 namespace nv::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_protocol_component.h"
+#include "comm/core/sio_protocol_component.h"
 #include "fake_port.h"
 #include "support/test_support.h"
 

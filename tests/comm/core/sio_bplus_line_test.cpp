@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "comm/sio_bplus.h"
+#include "comm/core/sio_bplus.h"
 #include "platform/base/files.h"
 #include "transfer_line_fixture.h"
 

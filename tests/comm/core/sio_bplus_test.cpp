@@ -5,7 +5,7 @@
 #include <atomic>
 #include <functional>
 
-#include "comm/sio_bplus.h"
+#include "comm/core/sio_bplus.h"
 #include "platform/base/files.h"
 #include "scripted_line.h"
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <vector>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 #include "fake_dispatcher.h"
 #include "platform/base/files.h"
 #include "platform/base/strings.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <random>
 
-#include "comm/sio_kermit.h"
+#include "comm/core/sio_kermit.h"
 #include "platform/base/files.h"
 #include "transfer_line_fixture.h"
 

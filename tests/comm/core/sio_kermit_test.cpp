@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-#include "comm/sio_kermit.h"
+#include "comm/core/sio_kermit.h"
 #include "platform/base/files.h"
 #include "scripted_line.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "comm/sio_packet.h"
+#include "comm/core/sio_packet.h"
 #include "fake_port.h"
 
 namespace nv {

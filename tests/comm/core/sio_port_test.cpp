@@ -2,8 +2,8 @@
 // triggers, on a scripted device.
 #include <gtest/gtest.h>
 
-#include "comm/com_select.h"
-#include "comm/sio_port.h"
+#include "comm/core/com_select.h"
+#include "comm/core/sio_port.h"
 #include "fake_port.h"
 #include "support/test_support.h"
 

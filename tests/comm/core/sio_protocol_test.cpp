@@ -7,11 +7,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "comm/sio_ascii.h"
-#include "comm/sio_protocol.h"
-#include "comm/sio_protocol_component.h"
-#include "comm/sio_protocol_log.h"
-#include "comm/sio_xmodem.h"
+#include "comm/core/sio_ascii.h"
+#include "comm/core/sio_protocol.h"
+#include "comm/core/sio_protocol_component.h"
+#include "comm/core/sio_protocol_log.h"
+#include "comm/core/sio_xmodem.h"
 #include "fake_port.h"
 #include "platform/base/datetime.h"
 #include "platform/base/files.h"

@@ -8,11 +8,11 @@
 #include <random>
 #include <thread>
 
-#include "../platform/serial/socat_pty_pair.h"
-#include "comm/com_select.h"
-#include "comm/sio_packet.h"
-#include "comm/sio_port.h"
-#include "comm/sio_serial_dispatcher.h"
+#include "../../platform/serial/socat_pty_pair.h"
+#include "comm/core/com_select.h"
+#include "comm/core/sio_packet.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_serial_dispatcher.h"
 #include "fake_port.h"
 #include "platform/serial/serial_device.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "comm/sio_socket_device.h"
+#include "comm/core/sio_socket_device.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/ui_dispatcher.h"
 #include "fake_port.h"
 #include "spawned_peer.h"

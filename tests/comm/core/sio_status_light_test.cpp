@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "comm/sio_status_light.h"
+#include "comm/core/sio_status_light.h"
 #include "fake_port.h"
 
 namespace nv {

@@ -1,9 +1,9 @@
 // The status window's texts and the bar meter's segments.
 #include <gtest/gtest.h>
 
-#include "comm/sio_ascii.h"
-#include "comm/sio_protocol_component.h"
-#include "comm/sio_status_model.h"
+#include "comm/core/sio_ascii.h"
+#include "comm/core/sio_protocol_component.h"
+#include "comm/core/sio_status_model.h"
 #include "fake_port.h"
 
 namespace nv {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "comm/sio_ascii.h"
+#include "comm/core/sio_ascii.h"
 #include "platform/base/files.h"
 #include "transfer_line_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 
 namespace nv {
 namespace {

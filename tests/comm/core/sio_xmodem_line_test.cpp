@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "comm/sio_xmodem.h"
+#include "comm/core/sio_xmodem.h"
 #include "platform/base/transfer_file.h"
 #include "platform/base/files.h"
 #include "transfer_line_fixture.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <random>
 
-#include "comm/sio_zmodem.h"
+#include "comm/core/sio_zmodem.h"
 #include "platform/base/files.h"
 #include "platform/base/transfer_file.h"
 #include "transfer_line_fixture.h"

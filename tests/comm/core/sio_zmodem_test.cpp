@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_zmodem.h"
+#include "comm/core/sio_zmodem.h"
 #include "scripted_line.h"
 #include "transfer_line_fixture.h"
 

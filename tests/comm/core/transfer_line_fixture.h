@@ -8,9 +8,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "../platform/serial/socat_pty_pair.h"
-#include "comm/sio_port.h"
-#include "comm/sio_protocol_component.h"
+#include "../../platform/serial/socat_pty_pair.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_protocol_component.h"
 #include "fake_port.h"
 #include "line_port.h"
 #include "platform/serial/serial_device.h"

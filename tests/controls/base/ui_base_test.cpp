@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/base/ui_exceptions.h"
-#include "editor/base/ui_base.h"
-#include "editor/base/ui_custom_edit.h"
+#include "controls/base/ui_base.h"
+#include "controls/base/ui_custom_edit.h"
 #include "platform/base/datetime.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/qt_internal.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/base/ui_caret.h"
+#include "controls/base/ui_caret.h"
 #include "platform/gui/caret.h"
 #include "tests/platform/gui/gui_test_app.h"
 

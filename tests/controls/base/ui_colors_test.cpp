@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/base/ui_colors.h"
+#include "controls/base/ui_colors.h"
 #include "tests/platform/gui/gui_test_app.h"
 
 namespace nv {

@@ -1,15 +1,15 @@
-#include "shell/working_dlg.h"
+#include "controls/misc/working_dlg.h"
 
 #include <gtest/gtest.h>
 
-#include "shell_test_app.h"
+#include "gui_fixture.h"
 
 
 namespace nv {
 namespace {
 
 TEST(WorkingDlg, CancelIsSeenAtTheNextPollAndStartClearsIt) {
-    test::App();
+    misc::testing::App();
     TWorkingDlg w;
     w.Show();
     w.Start("Computing Extents");

@@ -1,4 +1,4 @@
-#include "ncutil/bmacro.h"
+#include "ncutil/core/bmacro.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ncutil/compare_report.h"
+#include "ncutil/core/compare_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ncutil/file_cleanup.h"
+#include "ncutil/core/file_cleanup.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/exception.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace nv {

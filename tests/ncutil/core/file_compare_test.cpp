@@ -2,7 +2,7 @@
 // age texts, the options file in the configuration folder, the pair (the
 // newer file first, refused extensions), empty and identical files, the
 // summary made afresh on each request and the rows copied.
-#include "ncutil/file_compare.h"
+#include "ncutil/core/file_compare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ncutil/find_lines.h"
+#include "ncutil/core/find_lines.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/clipboard.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 namespace nv {
 namespace {

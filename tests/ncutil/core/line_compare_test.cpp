@@ -1,4 +1,4 @@
-#include "ncutil/line_compare.h"
+#include "ncutil/core/line_compare.h"
 
 #include <gtest/gtest.h>
 

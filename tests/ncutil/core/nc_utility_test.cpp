@@ -1,13 +1,13 @@
 // The run protocol every utility shares: one undo group over the whole
 // program, Cancel and errors undoing it, the selection's lines, lines read
 // whole, changes kept in their own line.
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 #include <gtest/gtest.h>
 
-#include "ncutil/resequence.h"
-#include "ncutil/spaces_swap.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "ncutil/core/resequence.h"
+#include "ncutil/core/spaces_swap.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 namespace nv {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/core/custom_editor.h"
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/nc_utility.h"
 
 namespace nv::test {
 

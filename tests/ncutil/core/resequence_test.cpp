@@ -1,9 +1,9 @@
-#include "ncutil/resequence.h"
+#include "ncutil/core/resequence.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/exception.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 namespace nv {
 namespace {

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "editor/core/text_file_editor.h"
-#include "ncutil/file_cleanup.h"
-#include "ncutil/resequence.h"
-#include "ncutil/spaces_swap.h"
-#include "ncutil/word_arithmetic.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "ncutil/core/file_cleanup.h"
+#include "ncutil/core/resequence.h"
+#include "ncutil/core/spaces_swap.h"
+#include "ncutil/core/word_arithmetic.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace nv {

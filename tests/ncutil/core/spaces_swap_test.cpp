@@ -1,8 +1,8 @@
-#include "ncutil/spaces_swap.h"
+#include "ncutil/core/spaces_swap.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 namespace nv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "ncutil/transform.h"
+#include "ncutil/core/transform.h"
 #include "editor/core/custom_editor.h"
 #include "tests/plotter/core/plot_harness.h"
 

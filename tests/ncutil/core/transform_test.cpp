@@ -1,11 +1,11 @@
-#include "ncutil/transform.h"
+#include "ncutil/core/transform.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 
 #include "editor/core/text_file_editor.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace nv {

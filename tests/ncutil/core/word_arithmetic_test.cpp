@@ -1,8 +1,8 @@
-#include "ncutil/word_arithmetic.h"
+#include "ncutil/core/word_arithmetic.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 namespace nv {
 namespace {

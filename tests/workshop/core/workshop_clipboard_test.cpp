@@ -1,10 +1,10 @@
-#include "workshop/workshop_clipboard.h"
+#include "workshop/core/workshop_clipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 namespace {

@@ -1,7 +1,7 @@
 // The constructions on the model, each result checked by its geometry:
 // tangency as centre distance equal to the radius, trim pieces ending on the
 // cutting edge, patterns by count and spacing.
-#include "workshop/workshop_constructions.h"
+#include "workshop/core/workshop_constructions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <set>
 
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 namespace nv {
 namespace {

@@ -1,11 +1,11 @@
-#include "workshop/workshop_model.h"
+#include "workshop/core/workshop_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "../geometry/message_capture.h"
+#include "../../geometry/message_capture.h"
 #include "workshop_entities.h"
 
 namespace nv {

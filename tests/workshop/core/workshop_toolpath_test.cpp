@@ -1,7 +1,7 @@
 // The Tool Path menu on the workshop model: the cutting cycles' tool-path
 // lists, the NC programs written from them (read back by LinuxCNC's rs274),
 // and the optimisation's preview with its Yes and No.
-#include "workshop/workshop_toolpath.h"
+#include "workshop/core/workshop_toolpath.h"
 
 #include <gtest/gtest.h>
 

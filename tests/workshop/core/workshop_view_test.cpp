@@ -1,10 +1,10 @@
-#include "workshop/workshop_view.h"
+#include "workshop/core/workshop_view.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-#include "workshop/entity_properties.h"
+#include "workshop/core/entity_properties.h"
 #include "workshop_entities.h"
 
 namespace nv {
