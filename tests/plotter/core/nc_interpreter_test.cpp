@@ -453,5 +453,29 @@ TEST(NcInterpreter, ANewMachinePlotsRadiusArcsWithoutErrors) {
     EXPECT_EQ(p.s.Y, 60);
 }
 
+TEST(NcInterpreter, ALatheSetUpForItsSpindlePlotsRadiusArcsAtItsFeedPerRevolution) {
+    DialogPlot p;
+    p.s.Params.SetNewMachine();
+    // As the plotter setup leaves a metric lathe: X words are diameters (scale
+    // 0.5), one spindle range to 4000, its rapids.
+    p.s.Params.PVI[1] = 2;
+    p.s.Params.PVR[1] = 0.5;
+    p.s.Params.PVI[20] = 1;
+    p.s.Params.PVI[79] = 1;
+    p.s.Params.PVR[22] = 4000;
+    p.s.Params.PVR[16] = p.s.Params.PVR[18] = 20000;
+    p.s.Lathe = true;
+    p.s.ResetMachineState();
+    p.Run("G21 G18 G95 S1500 M3\nG0 X20 Z2\nG1 Z0 F0.2\nG1 X30\nG3 X40 Z-5 R5\nG1 Z-30\n"
+          "G2 X50 Z-35 R5\nG0 X100 Z50\n");
+    EXPECT_TRUE(p.opHost.op.shown.empty()) << p.opHost.op.shown.front();
+    EXPECT_EQ(p.s.SpindleSpeed, 1500);  // not held at a first range of 500
+    EXPECT_DOUBLE_EQ(p.s.Feed, 300);    // 0.2 a revolution at 1500
+    EXPECT_EQ(p.s.X, 50);  // the radius of a diameter of 100
+    // About 50 mm of cutting at 300 mm a minute, and the rapids in a second or two.
+    EXPECT_GT(p.s.FinishedTime, 0.1);
+    EXPECT_LT(p.s.FinishedTime, 0.3) << p.s.FinishedTime;
+}
+
 }  // namespace
 }  // namespace nv
