@@ -55,9 +55,14 @@ void EndOf(const Rec& r, double& x, double& y) {
 
 double Dir(const Rec& r) { return VectorAngle(r.a - r.x, r.b - r.y); }
 
+// Exact, unlike VectorAngle, which rounds directions within 5e-5 of an axis
+// onto it: on a small arc (a corner arc of a fine outline) that rounding
+// moves a point by more than the outline's own chords are long.
 double AngleFromCentre(double cx, double cy, double x, double y) {
-    const double a = VectorAngle(x - cx, y - cy);
-    return a == kNoValue ? 0.0 : a;
+    if (x == cx && y == cy) return 0.0;
+    double a = std::atan2(y - cy, x - cx);
+    if (a < 0) a += kTwoPi;
+    return a;
 }
 
 bool InArcRange(const Rec& r, double x, double y) {
@@ -290,6 +295,7 @@ double Wrap(double a) {
 struct Elem {
     Rec before, after;
     bool vanished = false;  // an arc that shrank to nothing
+    size_t source = 0;      // its index in the contour
 };
 
 // The direction of travel of an element at the point (x, y) on it.
@@ -447,11 +453,15 @@ void Tgboundary::OffsetContour(int side, double distance) {
     for (size_t k = 1; k < recs.size(); ++k) {
         Elem e;
         e.before = e.after = recs[k];
+        e.source = k - 1;
         Rec& r = e.after;
         if (IsLineRec(r)) {
-            const double a = Dir(r);
-            if (a == kNoValue || std::hypot(r.a - r.x, r.b - r.y) <= 1e-12 * scale) continue;
-            const double ox = d * std::cos(a - kHalfPi), oy = d * std::sin(a - kHalfPi);
+            const double dx = r.a - r.x, dy = r.b - r.y, len = std::hypot(dx, dy);
+            if (len <= 1e-12 * scale) continue;
+            // Along the exact normal: a direction rounded onto an axis would
+            // tilt the offset of a short line and part it from its neighbours.
+            const double a = std::atan2(dy, dx);
+            const double ox = d * dy / len, oy = -d * dx / len;
             r.x += ox; r.y += oy; r.a += ox; r.b += oy;
             r.dir = e.before.dir = a;
         } else if (IsArcRec(r)) {
@@ -510,11 +520,16 @@ void Tgboundary::OffsetContour(int side, double distance) {
                 }
                 path.push_back(offset::Curve::Arc(r.x, r.y, rad, start, span));
             }
+            path.back().ofFirst = path.back().ofSecond = e.source;
         }
         if (after.kind == Joint::kRound) {
             const double a1 = std::atan2(after.n1y, after.n1x), a2 = std::atan2(after.n2y, after.n2x);
             const double sweep = SignedTurn(a1, a2, d > 0 ? 1.0 : -1.0);
-            if (std::fabs(sweep) > 1e-12) path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
+            if (std::fabs(sweep) > 1e-12) {
+                path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
+                path.back().ofFirst = e.source;
+                path.back().ofSecond = elems[(k + 1) % n].source;
+            }
         } else if (after.kind == Joint::kSharp) {
             offset::Wedge w;
             w.vx = after.vx; w.vy = after.vy;

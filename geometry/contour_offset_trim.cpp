@@ -389,12 +389,20 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         scale = std::max({scale, std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
     const double slack = 1e-10 * scale;  // a crossing this close to an end is that end
     const double snap = 1e-7 * scale;    // end points this close are one node
-    const double keepMargin = 1e-7 * scale;
+    // Pieces of the path that belong to the offset lie exactly the distance
+    // from the outline elements they come from, and are tested against the
+    // others only; what cuts a loop off there can fall short of the distance
+    // by as little as distance * (turn angle)^2 / 4 on a finely divided
+    // outline, so the margin is kept near the rounding of the coordinates.
+    const double keepMargin = 1e-12 * scale;
 
     // The outline as curves, for the distance test; the ends of an open
     // contour round its offset off, and those circles cut the path too.
     std::vector<Curve> edges;
-    for (const auto& e : outline) {
+    std::vector<size_t> edgeOf;  // the outline element of each edge
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const tgEntity& e = outline[k];
+        if (e.IsLine() || e.IsArc()) edgeOf.push_back(k);
         if (e.IsLine()) {
             edges.push_back(Curve::Line(e.X(), e.Y(), e.XE(), e.YE()));
         } else if (e.IsArc()) {
@@ -503,8 +511,10 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
             const Box q{x, y, x, y};
             egrid.Query(q, near);
+            const Curve& c = path[p.curve];
             for (size_t k : near)
-                if (DistanceTo(edges[k], x, y) < limit) return false;
+                if (edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit)
+                    return false;
             wgrid.Query(q, near);
             for (size_t k : near) {
                 const Wedge& w = wedges[k];
