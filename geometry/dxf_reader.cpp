@@ -175,6 +175,9 @@ private:
         out_.Messages.push_back(t);
         if (s_) s_->AddMessage(t);
     }
+    void Truncation(std::string_view type) {
+        Message(kDxfTruncated + std::string(type) + kDxfTruncatedTail);
+    }
     void Count(IDxfImportStatus::TCounter c, int& n) {
         ++n;
         if (s_) s_->Count(c);
@@ -587,6 +590,10 @@ private:
         Entity& e = scratch_[static_cast<size_t>(depth)];
         const bool lists = type == "LWPOLYLINE" || type == "SPLINE";
         ReadEntity(r, type, e, lists);
+        if (r.Truncated()) {
+            Truncation(type);
+            return;
+        }
         const bool take = Attributes(e, depth);
         if (e.c67 == 1 && depth == 0 && type != "SEQEND" && type != "VERTEX") {
             // The paper (layout) sheet is no part of the drawing's geometry; its
@@ -761,6 +768,10 @@ private:
                 break;
             }
             ReadEntity(r, t, v, false);
+            if (r.Truncated()) {
+                Truncation("POLYLINE");
+                return;
+            }
             const int vf = v.c70;
             Pt p = v.p[0];
             if (!threeD) p.z = elevation;
@@ -1087,7 +1098,10 @@ bool TDxfGroupReader::Next(TDxfGroup& g) {
     do {
         if (!Line(code)) return false;
     } while (Trim(code).empty());
-    if (!Line(value)) return false;
+    if (!Line(value)) {
+        truncated_ = true;
+        return false;
+    }
     long long c = 0;
     const std::string_view t = Trim(code);
     auto r = std::from_chars(t.data(), t.data() + t.size(), c);
