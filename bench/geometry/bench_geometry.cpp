@@ -62,11 +62,24 @@ std::vector<std::pair<double, double>> Comb(int n) {
     return p;
 }
 
+// Waves round a circle: r = 100 +- 5, 40 waves, in n lines. Offset outward
+// by .5 its valleys are inside corners whose loops must all be cut off.
+std::vector<std::pair<double, double>> Waves(int n) {
+    std::vector<std::pair<double, double>> p;
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * pi * k / n, r = 100 + 5 * std::sin(40 * t);
+        p.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+    return p;
+}
+
 constexpr unsigned kClipperSeconds = 30;
 
 struct Timing {
     double Ours = 0, Clipper = 0;
     int Out = 0;
+    size_t Pieces = 0;
 };
 
 Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
@@ -84,6 +97,7 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
     const auto t1 = Clock::now();
     t.Ours = Seconds(t0, t1);
     t.Out = b.Count();
+    t.Pieces = b.OffsetPieces().size();
 
     // Clipper runs in a child with a time limit: on some shapes it takes
     // minutes, and the bench should still finish.
@@ -140,6 +154,7 @@ int main(int argc, char** argv) {
         {"star, valleys closed", [](int n) { return Star(n / 2); }, 0.02},
         {"circle", Circle, 0.5},
         {"comb", Comb, 0.01},
+        {"waves", Waves, 0.5},
     };
     for (const auto& shape : shapes) {
         if (!part("offset")) break;
@@ -147,8 +162,8 @@ int main(int argc, char** argv) {
         for (int n : {10'000, 20'000, 50'000, 100'000, 200'000}) {
             const auto pts = shape.Make(n);
             const Timing t = OffsetBoth(pts, shape.Distance);
-            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out); ", shape.Name, pts.size(),
-                        shape.Distance, t.Ours, t.Out);
+            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out, %zu pieces); ", shape.Name, pts.size(),
+                        shape.Distance, t.Ours, t.Out, t.Pieces);
             if (t.Clipper < 0)
                 std::printf("Clipper over %u s; ratio below %.4f", kClipperSeconds, t.Ours / kClipperSeconds);
             else
