@@ -491,6 +491,8 @@ void Tgboundary::OffsetContour(int side, double distance) {
 
     std::vector<offset::Curve> path;
     std::vector<offset::Wedge> wedges;
+    path.reserve(2 * n);
+    wedges.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         const Elem& e = elems[k];
         const Joint* before = (k > 0 || closed) ? &joints[(k + n - 1) % n] : nullptr;
