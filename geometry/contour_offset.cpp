@@ -450,6 +450,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
     // Move every element sideways, each over its whole length; how the
     // offsets of neighbours meet is settled below.
     std::vector<Elem> elems;
+    elems.reserve(recs.size());
     for (size_t k = 1; k < recs.size(); ++k) {
         Elem e;
         e.before = e.after = recs[k];
@@ -485,9 +486,10 @@ void Tgboundary::OffsetContour(int side, double distance) {
     // tool does not fit, this path crosses itself and comes too near the
     // outline; the trimming below cuts that away.
     const size_t n = elems.size();
-    std::vector<Joint> joints(n);  // joints[k]: between element k and the next
-    for (size_t k = 0; k < n; ++k)
-        if (k + 1 < n || closed) joints[k] = MakeJoint(elems[k], elems[(k + 1) % n], d);
+    // The joints as the path goes: each is needed by the elements on its two
+    // sides only (the seam's joint first, for a closed contour's start).
+    const Joint seam = closed && n > 0 ? MakeJoint(elems[n - 1], elems[0], d) : Joint{};
+    Joint previous = seam, next;
 
     std::vector<offset::Curve> path;
     std::vector<offset::Wedge> wedges;
@@ -495,8 +497,10 @@ void Tgboundary::OffsetContour(int side, double distance) {
     wedges.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         const Elem& e = elems[k];
-        const Joint* before = (k > 0 || closed) ? &joints[(k + n - 1) % n] : nullptr;
-        const Joint& after = joints[k];
+        const Joint* before = (k > 0 || closed) ? &previous : nullptr;
+        if (k + 1 < n) next = MakeJoint(e, elems[k + 1], d);
+        else next = closed ? seam : Joint{};
+        const Joint& after = next;
         const bool sharpStart = before && before->kind == Joint::kSharp;
         const bool sharpEnd = after.kind == Joint::kSharp;
         if (!e.vanished) {
@@ -541,6 +545,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             wedges.push_back(w);
         }
         if (path.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
+        previous = next;
     }
 
     const std::vector<tgEntity> outline = items_;

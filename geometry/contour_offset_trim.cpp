@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    // Only the grouping by key matters: a radix sort by key, 16 bits a pass,
+    // Only the grouping by key matters: a radix sort by key, 11 bits a pass,
     // passing over the digits that are the same in every key (cell numbers
     // are small, most of the key's bits are zero).
     static void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
@@ -159,18 +159,20 @@ private:
         }
         const uint64_t varying = all1 ^ any1;
         std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
-        std::vector<size_t> count(1 << 16);
-        for (int shift = 0; shift < 64; shift += 16) {
-            if (((varying >> shift) & 0xffff) == 0) continue;
+        constexpr int kBits = 11;
+        constexpr uint64_t kMask = (1u << kBits) - 1;
+        std::vector<size_t> count(size_t{1} << kBits);
+        for (int shift = 0; shift < 64; shift += kBits) {
+            if (((varying >> shift) & kMask) == 0) continue;
             std::fill(count.begin(), count.end(), 0);
-            for (const auto& e : entries) ++count[(e.first >> shift) & 0xffff];
+            for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
             size_t sum = 0;
             for (size_t& c : count) {
                 const size_t n = c;
                 c = sum;
                 sum += n;
             }
-            for (const auto& e : entries) tmp[count[(e.first >> shift) & 0xffff]++] = e;
+            for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
             entries.swap(tmp);
         }
     }

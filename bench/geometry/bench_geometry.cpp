@@ -82,22 +82,26 @@ struct Timing {
     size_t Pieces = 0;
 };
 
+// Each side is timed at its best of three runs when a run is short (under
+// half a second), so that a busy machine's hiccups do not make the ratio.
 Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
-    nv::Tgboundary b;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const auto& a = pts[i];
-        const auto& c = pts[(i + 1) % pts.size()];
-        nv::tgEntity e;
-        e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
-        b.Add(e);
-    }
     Timing t;
-    const auto t0 = Clock::now();
-    b.OffsetContour(-1, d);
-    const auto t1 = Clock::now();
-    t.Ours = Seconds(t0, t1);
-    t.Out = b.Count();
-    t.Pieces = b.OffsetPieces().size();
+    t.Ours = 1e300;
+    for (int run = 0; run < 3 && (run == 0 || t.Ours < 0.5); ++run) {
+        nv::Tgboundary b;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& c = pts[(i + 1) % pts.size()];
+            nv::tgEntity e;
+            e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
+            b.Add(e);
+        }
+        const auto t0 = Clock::now();
+        b.OffsetContour(-1, d);
+        t.Ours = std::min(t.Ours, Seconds(t0, Clock::now()));
+        t.Out = b.Count();
+        t.Pieces = b.OffsetPieces().size();
+    }
 
     // Clipper runs in a child with a time limit: on some shapes it takes
     // minutes, and the bench should still finish.
@@ -112,12 +116,15 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
         for (const auto& [x, y] : pts)
             path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * scale)),
                               static_cast<ClipperLib::cInt>(std::llround(y * scale)));
-        const auto t2 = Clock::now();
-        ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
-        co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths out;
-        co.Execute(out, d * scale);
-        const double s = Seconds(t2, Clock::now());
+        double s = 1e300;
+        for (int run = 0; run < 3 && (run == 0 || s < 0.5); ++run) {
+            const auto t2 = Clock::now();
+            ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
+            co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths out;
+            co.Execute(out, d * scale);
+            s = std::min(s, Seconds(t2, Clock::now()));
+        }
         (void)!write(fds[1], &s, sizeof s);
         _exit(0);
     }
