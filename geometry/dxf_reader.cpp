@@ -919,38 +919,8 @@ private:
                 }
             for (int i = 0; i < n; ++i) A[static_cast<size_t>(k * n + i)] = N[static_cast<size_t>(i)];
         }
-        std::vector<Pt> rhs = Q;
-        // Gaussian elimination with partial pivoting.
-        for (int c = 0; c < n; ++c) {
-            int piv = c;
-            for (int r = c + 1; r < n; ++r)
-                if (std::fabs(A[static_cast<size_t>(r * n + c)]) > std::fabs(A[static_cast<size_t>(piv * n + c)])) piv = r;
-            if (std::fabs(A[static_cast<size_t>(piv * n + c)]) < 1e-14) return;
-            if (piv != c) {
-                for (int k = 0; k < n; ++k) std::swap(A[static_cast<size_t>(c * n + k)], A[static_cast<size_t>(piv * n + k)]);
-                std::swap(rhs[static_cast<size_t>(c)], rhs[static_cast<size_t>(piv)]);
-            }
-            for (int r = c + 1; r < n; ++r) {
-                const double f = A[static_cast<size_t>(r * n + c)] / A[static_cast<size_t>(c * n + c)];
-                if (f == 0) continue;
-                for (int k = c; k < n; ++k) A[static_cast<size_t>(r * n + k)] -= f * A[static_cast<size_t>(c * n + k)];
-                rhs[static_cast<size_t>(r)].x -= f * rhs[static_cast<size_t>(c)].x;
-                rhs[static_cast<size_t>(r)].y -= f * rhs[static_cast<size_t>(c)].y;
-                rhs[static_cast<size_t>(r)].z -= f * rhs[static_cast<size_t>(c)].z;
-            }
-        }
-        std::vector<Pt> P(static_cast<size_t>(n));
-        for (int r = n - 1; r >= 0; --r) {
-            Pt s = rhs[static_cast<size_t>(r)];
-            for (int k = r + 1; k < n; ++k) {
-                const double a = A[static_cast<size_t>(r * n + k)];
-                s.x -= a * P[static_cast<size_t>(k)].x;
-                s.y -= a * P[static_cast<size_t>(k)].y;
-                s.z -= a * P[static_cast<size_t>(k)].z;
-            }
-            const double d = A[static_cast<size_t>(r * n + r)];
-            P[static_cast<size_t>(r)] = {s.x / d, s.y / d, s.z / d};
-        }
+        std::vector<Pt> P;
+        if (!Solve(std::move(A), Q, n, P)) return;
         BSpline(p, U, P, {}, m);
     }
 
