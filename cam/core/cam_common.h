@@ -1,0 +1,27 @@
+#pragma once
+// What every wizard's generator shares: the point type of its results, the
+// bound on the size of a program, and the refusal that stops a run before any
+// output is made.
+#include <cstddef>
+#include <string>
+
+namespace nv {
+
+struct TCamPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The most moves one wizard run may make; more is refused before output.
+inline constexpr double kCamMaxMoves = 1'000'000;
+
+// The outcome of a generator: empty Message when the program was written.
+struct TCamResult {
+    std::string Message;
+    bool Ok() const { return Message.empty(); }
+};
+
+// Rounds to the nearest whole number, halves to the even one.
+double RoundHalfEven(double x);
+
+}  // namespace nv
