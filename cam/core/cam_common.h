@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "geometry/ncpost.h"
+
 namespace nv {
 
 struct TCamPoint {
@@ -20,6 +22,18 @@ struct TCamResult {
     std::string Message;
     bool Ok() const { return Message.empty(); }
 };
+
+// Runs the writer's calls of one program; a program the writer refuses
+// (a bad arc tolerance, too many lines) becomes the result's message.
+template <class Moves>
+TCamResult RunPost(Moves moves) {
+    try {
+        moves();
+    } catch (const ENcPostError& e) {
+        return {e.what()};
+    }
+    return {};
+}
 
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);

@@ -118,13 +118,14 @@ std::string CheckDrillingInput(const TDrillingInput& in) {
 
 TCamResult WriteDrillingProgram(const TDrillingInput& in, const std::string& machine, tncpost& post) {
     if (std::string m = CheckDrillingInput(in); !m.empty()) return {m};
-    post.SetMachine(machine);
-    post.BeginProgram();
-    for (const TCamPoint& h : DrillingHoles(in))
-        post.DrillPoint(in.Cycle, h.X, h.Y, in.Depth, in.RapidPlane, in.Peck, in.Feed);
-    post.CancelCycle();
-    post.EndProgram();
-    return {};
+    return RunPost([&] {
+        post.SetMachine(machine);
+        post.BeginProgram();
+        for (const TCamPoint& h : DrillingHoles(in))
+            post.DrillPoint(in.Cycle, h.X, h.Y, in.Depth, in.RapidPlane, in.Peck, in.Feed);
+        post.CancelCycle();
+        post.EndProgram();
+    });
 }
 
 }  // namespace nv

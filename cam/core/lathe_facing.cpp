@@ -25,24 +25,25 @@ TCamResult WriteLatheFacingProgram(const TLatheFacingInput& in, const std::strin
     TFacingPlan plan;
     if (std::string m = PlanLatheFacing(in, plan); !m.empty()) return {m};
     const double rMax = in.LargestDiameter / 2, rMin = in.SmallestDiameter / 2;
-    post.SetMachine(machine);
-    post.BeginProgram();
-    post.AskArcTolerance();
-    post.SetToolValue(0.0);
-    post.SetLatheComp(false, 1);
-    post.ClearLatheComp(false);
-    const double rs = in.TowardCentre ? rMax + in.Clearance : rMin - in.Clearance;
-    const double re = in.TowardCentre ? (NearZero(rMin) ? rMin : rMin - in.Clearance) : rMax + in.Clearance;
-    double z = in.StockFaceZ;
-    for (int i = 0; i < plan.Passes; ++i) {
-        z -= plan.Step;
-        post.LinearMove(true, z, rs, 0, in.Feed);
-        post.LinearMove(false, z, re, 0, in.Feed);
-        post.LinearMove(true, z + in.Clearance, re, 0, in.Feed);
-        post.LinearMove(true, z + in.Clearance, rs, 0, in.Feed);
-    }
-    post.EndProgram();
-    return {};
+    return RunPost([&] {
+        post.SetMachine(machine);
+        post.BeginProgram();
+        post.AskArcTolerance();
+        post.SetToolValue(0.0);
+        post.SetLatheComp(false, 1);
+        post.ClearLatheComp(false);
+        const double rs = in.TowardCentre ? rMax + in.Clearance : rMin - in.Clearance;
+        const double re = in.TowardCentre ? (NearZero(rMin) ? rMin : rMin - in.Clearance) : rMax + in.Clearance;
+        double z = in.StockFaceZ;
+        for (int i = 0; i < plan.Passes; ++i) {
+            z -= plan.Step;
+            post.LinearMove(true, z, rs, 0, in.Feed);
+            post.LinearMove(false, z, re, 0, in.Feed);
+            post.LinearMove(true, z + in.Clearance, re, 0, in.Feed);
+            post.LinearMove(true, z + in.Clearance, rs, 0, in.Feed);
+        }
+        post.EndProgram();
+    });
 }
 
 }  // namespace nv

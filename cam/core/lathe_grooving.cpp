@@ -187,20 +187,21 @@ TCamResult WriteLatheGroovingProgram(const TLatheGroovingInput& in, const std::s
     }
     const double cr = in.Corner;
     const double tr = NearZero(cr) ? 0 : in.ToolCorner;
-    post.SetMachine(machine);
-    post.BeginProgram();
-    post.AskArcTolerance();
-    post.SetToolValue(0.0);
-    post.SetLatheComp(false, 1);
-    post.ClearLatheComp(false);
-    TGroover t(post, in);
-    switch (in.Type) {
-        case 0: DiameterGroove(t, in, n, step, cr, tr); break;
-        case 1: FaceGroove(t, in, n, step, cr, tr); break;
-        default: PartOff(t, in, cr, tr); break;
-    }
-    post.EndProgram();
-    return {};
+    return RunPost([&] {
+        post.SetMachine(machine);
+        post.BeginProgram();
+        post.AskArcTolerance();
+        post.SetToolValue(0.0);
+        post.SetLatheComp(false, 1);
+        post.ClearLatheComp(false);
+        TGroover t(post, in);
+        switch (in.Type) {
+            case 0: DiameterGroove(t, in, n, step, cr, tr); break;
+            case 1: FaceGroove(t, in, n, step, cr, tr); break;
+            default: PartOff(t, in, cr, tr); break;
+        }
+        post.EndProgram();
+    });
 }
 
 }  // namespace nv

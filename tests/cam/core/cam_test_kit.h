@@ -14,12 +14,16 @@
 
 namespace nv::test {
 
-inline TNcPostSettings MillSettings() { return TNcPostSettings{}; }
+inline TNcPostSettings MillSettings() {
+    TNcPostSettings s;
+    s.ArcType = 1;
+    return s;
+}
 inline TNcPostSettings LatheSettings(int latheFormat = 0) {
     TNcPostSettings s;
     s.MachineType = 1;
     s.LatheFormat = latheFormat;
-    s.ArcType = 5;
+    s.ArcType = 1;  // incremental centre words: rs274 checks the arc against them
     return s;
 }
 

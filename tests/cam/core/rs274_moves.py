@@ -40,8 +40,11 @@ def main():
         finally:
             fcntl.flock(lock, fcntl.LOCK_UN)
         text = open(out_path, encoding="latin-1").read() if os.path.exists(out_path) else ""
+    # rs274 ends with a non-zero status on an error and says which on its output.
+    if run.returncode != 0:
+        print("error " + " | ".join(l.strip() for l in run.stdout.splitlines() if l.strip()))
     for line in run.stdout.splitlines():
-        if "error" in line.lower() or "Error" in line:
+        if "error" in line.lower():
             print("error " + line.strip())
     pos = [0.0, 0.0, 0.0]
     plane = "XY"
