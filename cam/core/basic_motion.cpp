@@ -59,7 +59,11 @@ void TBasicMotion::Circular(bool ccw, const TArcFields& f, double feed) {
 
 void TBasicMotion::Drill(int mode, double x, double y, double rapidPlane, double depth, double peck, double feed) {
     if (mode == 3) {
-        post_.AddLine("G80");
+        // The writer's cancel also makes the next cycle block complete; a
+        // DXF machine gets the plain line the writer would leave out.
+        const size_t before = post_.Lines().size();
+        post_.CancelCycle();
+        if (post_.Lines().size() == before) post_.AddLine("G80");
         return;
     }
     const int cycle = mode == 1 ? 83 : mode == 2 ? 84 : 81;

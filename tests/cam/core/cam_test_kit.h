@@ -69,11 +69,13 @@ inline Rs274Run RunRs274(const std::string& header, const std::vector<std::strin
     return run;
 }
 
-// No errors, and every arc starts and ends on one circle.
+// No errors, and every arc starts and ends on one circle: within 1e-4, and
+// the 5e-5 by which rs274's four printed decimals can move each of the
+// start, the end and the centre.
 inline void ExpectSoundRun(const Rs274Run& run) {
     EXPECT_TRUE(run.Errors.empty()) << run.Errors.front();
     for (const auto& m : run.Moves)
-        if (m.Kind == "arc") EXPECT_NEAR(m.R0, m.R1, 1e-4) << "arc ending at " << m.X << " " << m.Z;
+        if (m.Kind == "arc") EXPECT_NEAR(m.R0, m.R1, 1e-4 + 3 * 5e-5 * 1.5) << "arc ending at " << m.X << " " << m.Z;
 }
 
 inline std::string Joined(const std::vector<std::string>& lines) {
