@@ -60,8 +60,16 @@ std::string TwoDigitCode(int n) {
 
 int ThreadDialectLines(TThreadDialect d) { return d == TThreadDialect::FanucDouble ? 2 : 1; }
 
+namespace {
+
+bool Known(TThreadDialect d) { return int(d) >= 0 && int(d) < kThreadDialectCount; }
+const char* const kNoDialect = "Select the dialect of the thread cycle";
+
+}  // namespace
+
 TG76Output GenerateThreadCycle(const TG76Fields& f, TThreadDialect d) {
     TG76Output out;
+    if (!Known(d)) return {{}, kNoDialect};
     double p[15] = {};
     for (int i = 1; i <= 14; ++i)
         if (!TryEvaluateText(f.P[i], p[i], false)) {
@@ -188,6 +196,7 @@ void DiameterFromX(const std::string& line, TG76Fields& f) {
 }  // namespace
 
 std::string ImportThreadCycle(const std::vector<std::string>& lines, TThreadDialect d, TG76Fields& f) {
+    if (!Known(d)) return kNoDialect;
     const int need = ThreadDialectLines(d);
     if (int(lines.size()) != need)
         return "Error: Number of Lines given (" + std::to_string(lines.size()) + ")\r\n" +

@@ -68,6 +68,8 @@ TEST(ThreadCycle, RefusesFieldsWithoutANumberAndCodesAbove99) {
     out = GenerateThreadCycle(f, TThreadDialect::FanucDouble);
     EXPECT_TRUE(out.Lines.empty());
     EXPECT_FALSE(out.Message.empty());
+    EXPECT_EQ(GenerateThreadCycle(f, D(-1)).Message, "Select the dialect of the thread cycle");
+    EXPECT_EQ(ImportThreadCycle({"G76"}, D(5), f), "Select the dialect of the thread cycle");
     // Single-line forms take any count.
     EXPECT_FALSE(GenerateThreadCycle(f, TThreadDialect::Mach3Single).Lines.empty());
 }
