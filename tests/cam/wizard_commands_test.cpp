@@ -161,10 +161,16 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
         d.SetControlText(d.FindControl("-X-"), "1");
         d.SetControlText(d.FindControl("Feed:"), "10");
         d.ClickButton(d.FindControl("&Next"));
+        // An offset corner on a straight line: the message, the dialog stays
+        // and the step before is kept.
+        d.SetControlText(d.FindControl("Step:"), "Offset");
+        d.SetControlText(d.FindControl("-Y- Mid"), "0.75");
+        d.ClickButton(d.FindControl("&Next"));
+        EXPECT_TRUE(d.Showing());
         d.Close(platform::mrOk);
     });
     Click("calc.basic_motion");
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Points form a Straight Line"});
     EXPECT_EQ(ActiveText(), "T1|G01X1.Y0Z0F10.|M30||");
 }
 
