@@ -400,7 +400,9 @@ void TBMacroInterpreter::Write(std::string s) {
         while (e < s.size() && IsNumChar(s[e])) ++e;
         std::string code = s.substr(g + 1, e - g - 1);
         double v;
-        int c = code.find('.') == std::string::npos && ReadReal(code, v) && v == std::trunc(v) ? static_cast<int>(v) : -1;
+        int c = code.find('.') == std::string::npos && ReadReal(code, v) && v == std::trunc(v) && std::fabs(v) < 1e9
+                    ? static_cast<int>(v)
+                    : -1;
         static const int modal[] = {0, 1, 2, 3, 40, 41, 42, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 94, 95};
         if (std::find(std::begin(modal), std::end(modal), c) != std::end(modal)) modalMotion_ = c;
     }
@@ -414,7 +416,13 @@ void TBMacroInterpreter::Write(std::string s) {
         if (WordValue(s, 'W', v)) Set(5003, Peek(5003) + v);
     }
     if (s_.KeepComments) s += comment_;
-    if (!s.empty()) result_.Output.push_back(s);
+    if (s.empty()) return;
+    // A loop around a long line would fill the memory long before the
+    // statement limit; the program's text (and a line's keeping) is capped.
+    outputBytes_ += s.size() + kLineOverhead;
+    if (outputBytes_ > s_.OutputLimit)
+        Fail(20, "Macro Output Larger Than " + std::to_string(s_.OutputLimit >> 20) + " MB, Program Stopped");
+    result_.Output.push_back(s);
 }
 
 void TBMacroInterpreter::Execute(std::string st) {
@@ -497,6 +505,7 @@ TBMacroResult TBMacroInterpreter::Run(const std::vector<std::string>& predefined
     g66_ = false;
     stop_ = false;
     int64_t steps = 0;
+    outputBytes_ = 0;
     try {
         for (const std::string& l : predefined) {
             Execute(Strip(l, true));

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -640,7 +641,9 @@ void Trwindow::DrawDisc(TPlotCanvas& c, double x, double y, double z, double rad
     int X0, Y0, X1, Y1;
     WorldToDevice(0, 0, X0, Y0);
     WorldToDevice(radius / GetScale(), 0, X1, Y1);
-    int rho = std::abs(X1 - X0);
+    // Device coordinates are held within +-2e9 (RoundInt); a radius beyond
+    // any screen is held too, so that the corners stay within an int.
+    const int rho = int(std::min<int64_t>(std::llabs(int64_t(X1) - int64_t(X0)), 100000000));
     int X, Y;
     WorldToDevice(x, y, X, Y);
     c.FillEllipse(platform::TRect{X - rho, Y - rho, X + rho, Y + rho}, c.PenColor());

@@ -152,6 +152,21 @@ TEST(Trwindow, DiscsInPerspectiveAreNeitherDrawnNorRecorded) {
     EXPECT_EQ(f.w.DisplayListRecords(), 2);
 }
 
+// Discs from a display list with the largest floats for place and radius
+// (a damaged or hostile list): the rectangle stays ordered, no corner wraps.
+TEST(Trwindow, DiscsFarOutKeepTheirRectangle) {
+    const double big = 3.4e38;
+    const double cases[][4] = {{big, 0, 0, big}, {-big, -big, 0, big}, {0, big, 0, 1}, {4, 3, 0, big}, {-big, 0, 0, 1e-30}};
+    for (const auto& d : cases) {
+        Fixture f;
+        f.w.DrawDisc(f.c, d[0], d[1], d[2], d[3]);
+        ASSERT_EQ(f.c.ellipses.size(), 1u);
+        const platform::TRect r = f.c.ellipses[0];
+        EXPECT_LE(r.Left, r.Right) << d[0] << " " << d[3];
+        EXPECT_LE(r.Top, r.Bottom) << d[1] << " " << d[3];
+    }
+}
+
 // The display list read by an independent decoder: 20-byte records "<i4f".
 TEST(Trwindow, DisplayListRecordsAreTwentyBytesAndTextIsNotRecorded) {
     test::TempDir dir;
