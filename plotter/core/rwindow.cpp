@@ -55,6 +55,9 @@ TPlotPenStyle StyleOfCode(int code) {
     }
 }
 
+// The most chords of one drawn arc.
+constexpr double kMaxArcChords = 20000;
+
 int RoundInt(double v) {
     if (!(v > -2e9 && v < 2e9)) return v < 0 ? -2000000000 : 2000000000;
     return int(platform::RoundHalfEven(v));
@@ -590,6 +593,16 @@ void Trwindow::DrawArc(TPlotCanvas& c, bool ccw, double cx, double cy, double r,
     }
     double sweep = ccw ? a1 - a0 : a0 - a1;
     if (NearZero(sweep)) sweep = TwoPi;
+    // Angles that are no numbers draw nothing more; a sweep of many turns
+    // (or a zoom far in) takes at most kMaxArcChords chords.
+    if (!std::isfinite(sweep) || !std::isfinite(a0)) {
+        if (styled) c.SetPenStyle(style);
+        return;
+    }
+    if (!(u > 0) || sweep / u > kMaxArcChords) u = std::max(u > 0 ? u : DegToRad, sweep / kMaxArcChords);
+    // Ends the wrong way round by more than a turn draw no chords, as by
+    // less: the sweep is held at a turn back.
+    if (sweep < -TwoPi) sweep = -TwoPi;
     if (styled) {
         long K = std::lround(sweep / u);
         if (K % 2 == 0) K += 1;
@@ -692,8 +705,15 @@ void Trwindow::DrawThread(TPlotCanvas& c, bool outward, double z0, double x0, do
     const double m = NearZero(x1 - x0) ? 0 : h * std::tan(std::atan2(z0 - z1, x0 - x1));
     double z = z0 - h;
     double x = outward ? x0 + e - m : x0 - e - m;
-    // Bounded by the number of half pitches in the length.
-    const long limit = long(std::fabs(z0 - z1) / h) + 4;
+    // Bounded by the number of half pitches in the length; a thread of more
+    // teeth than a drawing can show (or of lengths that are no numbers) is
+    // its straight line.
+    const double halves = std::fabs(z0 - z1) / h;
+    if (!(halves < 2 * kMaxArcChords)) {
+        LineTo(c, x1, 0, z1);
+        return;
+    }
+    const long limit = long(halves) + 4;
     for (long i = 0; z > z1 && i < limit; ++i) {
         LineTo(c, x, 0, z);
         z -= h;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)r;
     }
     nv::TCompareTextLines lines(o.ExcludeLeading, o.CaseSensitive);
-    lines.SetLines(one.substr(0, one.find('\n')), two.substr(0, two.find('\n')));
+    const std::string first1 = one.substr(0, one.find('\n')), first2 = two.substr(0, two.find('\n'));
+    lines.SetLines(first1, first2);  // the pair is held by reference
     (void)lines.IsSimilar();
     return 0;
 }

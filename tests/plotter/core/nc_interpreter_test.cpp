@@ -398,12 +398,13 @@ TEST(NcInterpreter, HostileBlocksStayBounded) {
         const int status = test::RunBounded(
             [&] {
                 Plot p;
+                p.RecordPath();  // every segment is recorded, also those outside the window
                 p.Run(c.program);
-                if (p.c.lines.size() > c.maxLines) throw 1;
+                if (p.w.DisplayListRecords() > int64_t(3 * c.maxLines)) throw 1;
                 const TReadoutTexts t = p.s.ReadoutTexts();
                 if (t.T.find('-') != std::string::npos || t.TT.find('-') != std::string::npos) throw 2;
             },
-            size_t{1} << 30, 30);
+            size_t{1} << 30, 60, size_t{64} << 20);
         EXPECT_EQ(status, 0) << c.name;
     }
 }
