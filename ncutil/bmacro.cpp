@@ -54,7 +54,12 @@ std::string Marked(const std::string& text, int pos) {
     return text.substr(0, at) + ">>" + text.substr(at);
 }
 
-long Rounded(double v) { return std::lround(std::clamp(v, -1e15, 1e15)); }
+long Rounded(double v) { return std::isnan(v) ? 0 : std::lround(std::clamp(v, -1e15, 1e15)); }
+// The whole part of a word's value, held within +-1e15 (a conversion of a
+// value beyond a long would be undefined); NaN gives 0.
+long WholePart(double v) { return std::isnan(v) ? 0 : static_cast<long>(std::clamp(v, -1e15, 1e15)); }
+// A count (passes, loop numbers) within the int range.
+int CountOf(long v) { return static_cast<int>(std::clamp<long>(v, -2'000'000'000, 2'000'000'000)); }
 
 }  // namespace
 
@@ -198,7 +203,7 @@ int TBMacroInterpreter::LoopNumber(const std::string& s, const char* keyword) co
         v = EvaluateMacroExpression(t, code, pos);
         if (code) return 0;
     }
-    return static_cast<int>(Rounded(v));
+    return CountOf(Rounded(v));
 }
 
 void TBMacroInterpreter::SkipToEnd(const std::string& st) {
@@ -300,10 +305,10 @@ void TBMacroInterpreter::CallSub(const std::string& st) {
     WordValue(st, 'P', p);
     long k = 0;
     if (p > 9999) {
-        k = static_cast<long>(p / 10000);
+        k = WholePart(p / 10000);
         p -= static_cast<double>(k) * 10000;
     }
-    std::string number = std::to_string(static_cast<long>(p));
+    std::string number = std::to_string(WholePart(p));
     if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
     std::string name = s_.SubPrefix + number + (s_.SubExt.empty() ? "" : "." + s_.SubExt);
     std::string path = s_.SubFolder.empty() ? name : s_.SubFolder + (s_.SubFolder.back() == '/' ? "" : "/") + name;
@@ -319,7 +324,7 @@ void TBMacroInterpreter::CallSub(const std::string& st) {
     ++level_;
     Frame& f = Cur();
     f = Frame{};
-    f.PassCount = WordValue(st, 'L', l) ? static_cast<int>(Rounded(l)) : k > 0 ? static_cast<int>(k) : 1;
+    f.PassCount = WordValue(st, 'L', l) ? CountOf(Rounded(l)) : k > 0 ? CountOf(k) : 1;
     f.FileName = path;
     f.Lines = std::move(lines);
     index_ = 1;  // the file's first line (its program number) is passed over
@@ -330,10 +335,10 @@ void TBMacroInterpreter::CallLocal(const std::string& st) {
     WordValue(st, 'P', p);
     long k = 0;
     if (p > 9999) {
-        k = static_cast<long>(p / 10000);
+        k = WholePart(p / 10000);
         p -= static_cast<double>(k) * 10000;
     }
-    long target = static_cast<long>(p);
+    long target = WholePart(p);
     if (level_ + 1 >= MacroLevels) Fail(16, "Sub Program Nested Greater Than 15 Levels");
     int at = FindSequence(index_ + 1, target);
     if (!at) Fail(10, "M97: Target Line \"N" + std::to_string(target) + "\" Not Found");
@@ -344,7 +349,7 @@ void TBMacroInterpreter::CallLocal(const std::string& st) {
     }
     Cur().ResumeLine = index_;
     double l = 0;
-    int passes = WordValue(st, 'L', l) ? static_cast<int>(Rounded(l)) : k > 0 ? static_cast<int>(k) : 1;
+    int passes = WordValue(st, 'L', l) ? CountOf(Rounded(l)) : k > 0 ? CountOf(k) : 1;
     ++level_;
     Frame& f = Cur();
     f = Frame{};

@@ -599,7 +599,9 @@ void Trwindow::DrawArc(TPlotCanvas& c, bool ccw, double cx, double cy, double r,
         if (styled) c.SetPenStyle(style);
         return;
     }
-    if (!(u > 0) || sweep / u > kMaxArcChords) u = std::max(u > 0 ? u : DegToRad, sweep / kMaxArcChords);
+    // A dashed arc's steps are dashes and gaps of up to 64 chords each.
+    const double maxSteps = styled ? kMaxArcChords / 16 : kMaxArcChords;
+    if (!(u > 0) || sweep / u > maxSteps) u = std::max(u > 0 ? u : DegToRad, sweep / maxSteps);
     // Ends the wrong way round by more than a turn draw no chords, as by
     // less: the sweep is held at a turn back.
     if (sweep < -TwoPi) sweep = -TwoPi;
@@ -629,9 +631,11 @@ void Trwindow::DrawArc(TPlotCanvas& c, bool ccw, double cx, double cy, double r,
                 if (penUp) {
                     MoveTo(c, cx + r * std::cos(angle), cy + r * std::sin(angle), z);
                 } else {
-                    // A dash follows the arc in steps of one degree.
+                    // A dash follows the arc in steps of one degree (a dash
+                    // is at most 45 degrees long; one of an arc of many turns
+                    // takes at most 64 steps).
                     double travelled = std::fabs(angle - prevAngle);
-                    int pieces = std::max(1, int(std::ceil(travelled / DegToRad - 1e-9)));
+                    int pieces = int(std::clamp(std::ceil(travelled / DegToRad - 1e-9), 1.0, 64.0));
                     for (int k = 1; k <= pieces; ++k) {
                         double f = double(k) / pieces;
                         double a = prevAngle + (angle - prevAngle) * f;

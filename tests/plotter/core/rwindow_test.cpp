@@ -179,14 +179,14 @@ TEST(Trwindow, ArcsAndThreadsOfHostileSizesAreBounded) {
         double r, a0, a1;
         int style;
     } arcs[] = {{true, 1, 0, 1e30, 0}, {false, 1, 1e30, -1e30, 0}, {true, 1, 0, inf, 0}, {true, 1, -9.7e39, 0, 0},
-                {true, 1, 0, 1e30, 1}, {false, 2, 0, 1e12, 3}, {true, 1, 0, 1e12, 0}, {true, 1e12, 0, 6.2, 0}};
+                {true, 1, 0, 1e30, 1}, {true, 1, 0, 1e9, 1}, {false, 2, 0, 1e12, 3}, {true, 1, 0, 1e12, 0}, {true, 1e12, 0, 6.2, 0}};
     for (const auto& a : arcs) {
         const int status = test::RunBounded(
             [&] {
                 Fixture f;
                 f.w.SetLineStyle(f.c, a.style);
                 f.w.DrawArc(f.c, a.ccw, 4, 3, a.r, a.a0, a.a1, 0, 0.5);
-                if (f.c.lines.size() > 20004) throw 1;
+                if (f.c.lines.size() > 20004 * (a.style ? 4 : 1)) throw 1;
             },
             size_t{1} << 30, 30);
         EXPECT_EQ(status, 0) << a.a0 << " " << a.a1 << " " << a.style;
