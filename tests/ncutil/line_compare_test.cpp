@@ -65,13 +65,7 @@ bool PlainSimilar(std::string a, std::string b, bool& all) {
 // letters (pieces found across every deletion's gap) with changes around
 // the threshold, it decides as the rule does.
 TEST(LineCompare, LongLinesAreSimilarAsByTheRule) {
-    uint64_t state = 0x2545F4914F6CDD1Dull;
-    auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    test::XorShift next(0x2545F4914F6CDD1Dull);
     int similar = 0, all = 0;
     for (int k = 0; k < 60; ++k) {
         const std::string letters = k % 3 == 0 ? "AB" : k % 3 == 1 ? "ABC" : "G0123456789XY. ";

@@ -254,13 +254,7 @@ namespace {
 // keep it, others rebuild it): after any run of them every read gives what
 // a fresh parse of the written text gives.
 TEST(IniDocument, ReadsAfterRunsOfWritesAgreeWithAFreshParse) {
-    uint64_t state = 88172645463325252ull;
-    auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    test::XorShift next(88172645463325252ull);
     const char* sections[] = {"A", "b", "B", "Macros", "last"};
     IniDocument d("; head\r\n[A]\r\nx=1\r\n\r\n[Macros]\r\nm1=G0\r\n; tail comment\r\n\r\n");
     for (int i = 0; i < 3000; ++i) {
