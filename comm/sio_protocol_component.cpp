@@ -225,6 +225,10 @@ void TSioCustomProtocol::Start(bool transmit) {
     }
     lock.unlock();
     started_ = ProtocolStateRoutine;
+    // Known before the start, whose handlers may already cancel.
+    TSioBaseDispatcher* d = port_->CurrentDispatcher();
+    if (!d) d = port_->Dispatcher();
+    startedOn_ = d ? d->Handle() : -1;
     StartProtocol(*rec_, type_, ProtocolStateRoutine, transmit ? r->PrepareTransmit : r->PrepareReceive);
     startedOn_ = rec_->Dispatcher ? rec_->Dispatcher->Handle() : -1;
 }

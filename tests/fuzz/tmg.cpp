@@ -2,6 +2,7 @@
 // error; the records read write out and read back unchanged.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "fuzz_target.h"
 #include "geometry/geometry_error.h"
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Reals go through six decimals: those in use come back within them.
         for (int k = 0; k < 7; ++k) {
             const double a = back[i].R[k], b = records[i].R[k];
-            if (a != 0 && std::fabs(a - b) > 5e-7 * std::max(1.0, std::fabs(b)))
+            if (a != 0 && std::fabs(a - b) > 5.000001e-7 + 1e-15 * std::fabs(b)) {
+                std::fprintf(stderr, "record %zu real %d: %.17g came back as %.17g\n", i, k, b, a);
                 nv::fuzz::Broken("a real changed on the way round");
+            }
         }
     }
     return 0;
