@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fuzz_target.h"
-#include "ncutil/bmacro.h"
+#include "ncutil/core/bmacro.h"
 #include "tests/support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

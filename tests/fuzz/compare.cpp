@@ -1,7 +1,7 @@
 // The compare: two programs (the input cut at its first NUL) walked against
 // each other with every option, and the similarity of their first lines.
 #include "fuzz_target.h"
-#include "ncutil/line_compare.h"
+#include "ncutil/core/line_compare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t k = nv::fuzz::Pick(data, size, 16);

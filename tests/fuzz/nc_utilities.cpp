@@ -7,15 +7,15 @@
 
 #include "editor/core/custom_editor.h"
 #include "fuzz_target.h"
-#include "ncutil/file_cleanup.h"
-#include "ncutil/nc_utility.h"
-#include "ncutil/reformat.h"
-#include "ncutil/resequence.h"
-#include "ncutil/spaces_swap.h"
-#include "ncutil/transform.h"
-#include "ncutil/word_arithmetic.h"
+#include "ncutil/core/file_cleanup.h"
+#include "ncutil/core/nc_utility.h"
+#include "ncutil/core/reformat.h"
+#include "ncutil/core/resequence.h"
+#include "ncutil/core/spaces_swap.h"
+#include "ncutil/core/transform.h"
+#include "ncutil/core/word_arithmetic.h"
 #include "platform/base/exception.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t k = nv::fuzz::Pick(data, size, 8);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "comm/sio_protocol_component.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_protocol_component.h"
+#include "comm/core/sio_util.h"
 #include "fuzz_target.h"
-#include "tests/comm/fake_port.h"
+#include "tests/comm/core/fake_port.h"
 #include "tests/support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
