@@ -12,6 +12,11 @@
 #include "tests/plotter/core/recording_canvas.h"
 #include "tests/support/test_support.h"
 
+namespace {
+// A colour or style code from a record's value, as the replay takes it.
+int Small(double v, double n) { return std::isfinite(v) ? int(std::fmod(v, n)) : 0; }
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static nv::test::TempDir dir;
     nv::test::RecordingCanvas c;
@@ -28,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (r.Opcode) {
             case nv::DlMoveTo: w.MoveTo(c, a, b, z); break;
             case nv::DlLineTo: w.LineTo(c, a, b, z); break;
-            case nv::DlColorIndex: w.SetColorIndex(c, int(std::fmod(a, 64))); break;
-            case nv::DlLineStyle: w.SetLineStyle(c, int(std::fmod(a, 8))); break;
+            case nv::DlColorIndex: w.SetColorIndex(c, Small(a, 64)); break;
+            case nv::DlLineStyle: w.SetLineStyle(c, Small(a, 8)); break;
             case nv::DlPenWidth: w.SetPenWidthWorld(c, a); break;
             case nv::DlDisc: w.DrawDisc(c, a, b, z, d); break;
             default: w.DrawArc(c, r.Opcode & 1, a, b, d, z, double(r.Arg[1]) * 3, 0, 0); break;
