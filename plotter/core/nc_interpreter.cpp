@@ -1416,7 +1416,9 @@ void TNcInterpreter::PeckTime() {
     double done = 0;
     const double clearance = s_.PVR(53);
     if (!(peck_ > 0) || NearZero(peck_)) return;
-    const long limit = long(cycleDepth_ / peck_) + 2;
+    // At most a million pecks are timed (a count past a long is no number to convert).
+    const double pecks = cycleDepth_ / peck_;
+    const long limit = pecks < 1000000 ? long(pecks) + 2 : 1000000;
     for (long i = 0; i < limit && i < 1000000; ++i) {
         done += peck_;
         s_.ToolTime += s_.MoveTime(peck_ + clearance, s_.Feed);

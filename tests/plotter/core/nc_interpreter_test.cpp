@@ -393,6 +393,8 @@ TEST(NcInterpreter, HostileBlocksStayBounded) {
         // A move at a feed near zero takes more minutes than a 64-bit
         // integer holds.
         {"endless time", "G1 Z-200000000000000001111 F0.001\n", 8},
+        // A peck cycle of more pecks than a long counts.
+        {"pecks", "G0 X0 Y0 Z1\nG83 X1 Y1 Z-" + std::string(97, '4') + " R0.1 Q1 F10\n", 100},
     };
     for (const Case& c : cases) {
         const int status = test::RunBounded(
