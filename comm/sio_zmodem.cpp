@@ -500,6 +500,7 @@ TZmodemTail::HeaderEventKind TZmodemTail::HeaderEvent(TProtocolRecord& p, uint32
         return heNone;
     }
     int r = ReceiveHeader(p);
+    if (r == 1 || r == -1) HeardSinceFileFrame = true;
     if (r == -2) return heCancel;
     if (r == -1) return heBad;
     return r == 1 ? heHeader : heNone;
@@ -582,6 +583,7 @@ void TZmodemTail::BuildFileInfo(TProtocolRecord& p) {
 }
 
 void TZmodemTail::SendFileFrame(TProtocolRecord& p) {
+    HeardSinceFileFrame = false;
     SendBinaryHeader(p, ZFILE);
     p.Dispatcher->PutBlock(WorkBuffer.data(), static_cast<int>(WorkBuffer.size()));
     p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
@@ -750,6 +752,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         TxHeaderData[2] = static_cast<uint8_t>(FileManagement & 0xFF);
         TxHeaderData[3] = Recover ? ZCRESUM : 0;
         BuildSubpacket(p.BlockBuffer.data(), ZCRCW);
+        FileFrameAfterSilence = false;
         SendFileFrame(p);
         p.BytesDone = 0;
         p.BlockErrorCount = 0;
@@ -758,6 +761,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case tzCheckFile:
         if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                FileFrameAfterSilence = p.Status == psTimeout && !HeardSinceFileFrame;
                 SendFileFrame(p);
                 return false;
             }))
@@ -788,9 +792,19 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             return false;
         }
         case ZRINIT:
+            // A receiver sends a ZRINIT as it starts and one for each of our
+            // ZRQINITs, so a late one may come after the file frame went
+            // out. Taken as a request for the frame, it would bring a second
+            // ZRPOS from a receiver that got both frames, and send the data
+            // back to the start. It asks for the frame only when the
+            // receiver had fallen silent before this frame went out.
+            if (!FileFrameAfterSilence) return false;
+            [[fallthrough]];
         case ZNAK:
-            // The receiver did not get the file frame: again.
+            // The receiver got the frame damaged (a ZNAK answers nothing
+            // else, and each frame once): again.
             if (!Retry(p, tzError, p.HandshakeTries)) return true;
+            FileFrameAfterSilence = false;
             SendFileFrame(p);
             return false;
         default: return false;

@@ -98,6 +98,12 @@ public:
     // Time-outs since the last byte from the peer; whether a file has come.
     int SilentTimeouts = 0;
     bool FileReceived = false;
+    // Whether a header (good or damaged) has come since the last file frame
+    // went out, and whether that frame followed a wait in which none came:
+    // only then is a ZRINIT its answer and not a late one to our
+    // ZRQINIT (a receiver sends one at its start and one for each ZRQINIT).
+    bool HeardSinceFileFrame = false;
+    bool FileFrameAfterSilence = false;
 
     const char* TypeName() const override { return "ZModem"; }
     const char* StateName() const override;
