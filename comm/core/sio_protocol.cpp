@@ -384,7 +384,7 @@ void ProtocolStateRoutine(uint32_t msg, uint32_t trigger, int32_t lParam) {
         if (t->IsDone()) return;
         trigger = 0;
         if (again) continue;
-        if (t->WaitsForData() && d->CharReady()) continue;
+        if (t->WaitsForData() && (t->HoldsInput() || d->CharReady())) continue;
         return;
     }
 }
@@ -776,6 +776,17 @@ uint16_t UpdateCrcKermit(uint8_t b, uint16_t crc) {
 }
 
 uint32_t UpdateCrc32(uint8_t b, uint32_t crc) { return kCrc32Table[(crc ^ b) & 0xFF] ^ (crc >> 8); }
+
+uint16_t UpdateCrc16Block(const uint8_t* data, size_t n, uint16_t crc) {
+    for (size_t i = 0; i < n; ++i)
+        crc = static_cast<uint16_t>(kCrc16Table[crc >> 8] ^ static_cast<uint16_t>(crc << 8) ^ data[i]);
+    return crc;
+}
+
+uint32_t UpdateCrc32Block(const uint8_t* data, size_t n, uint32_t crc) {
+    for (size_t i = 0; i < n; ++i) crc = kCrc32Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
 
 uint32_t FileCrc32(TProtocolRecord& p, const std::string& fileName, int64_t count) {
     p.CheckValue = 0;
