@@ -163,6 +163,7 @@ void ZmodemPrepareTransmit(TProtocolRecord& p) {
     t->ZdlePending = false;
     t->LastRposPosition = -1;
     t->SilentTimeouts = 0;
+    t->RxAt = t->RxLength = 0;
     t->ZmodemState = tzInitial;
     p.ErrorCode = 0;
 }
