@@ -801,7 +801,10 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case tzCheckFile:
         if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
-                FileFrameAfterSilence = p.Status == psTimeout && !HeardSinceFileFrame;
+                // A damaged header may be a late ZRINIT as well (below): it
+                // counts, and the frame goes again at the time-out.
+                if (p.Status != psTimeout) return false;
+                FileFrameAfterSilence = !HeardSinceFileFrame;
                 SendFileFrame(p);
                 return false;
             }))

@@ -285,7 +285,7 @@ TEST_F(ZmodemFake, OnlyAnAnswerToTheFileFrameAsksForItAgain) {
     // frames go out before its ZRPOS. A receiver that got two frames
     // answers both with ZRPOS(0): the second would send the data back to
     // the start while it is past the first subpacket.
-    enum Act { kInit, kNak, kSilence };
+    enum Act { kInit, kNak, kDamaged, kSilence };
     struct {
         const char* what;
         std::vector<Act> acts;
@@ -295,6 +295,7 @@ TEST_F(ZmodemFake, OnlyAnAnswerToTheFileFrameAsksForItAgain) {
         {"a ZNAK: the frame came damaged", {kNak}, 2},
         {"silence until the time-out, then a ZRINIT", {kSilence, kInit}, 3},
         {"a ZRINIT, the time-out, then another ZRINIT", {kInit, kSilence, kInit}, 2},
+        {"a damaged header, then the time-out", {kDamaged, kSilence}, 2},
     };
     const std::string data = test::RandomBytes(5000, 9);
     test::WriteFile(dir.File("DATA.BIN"), data);
@@ -314,7 +315,9 @@ TEST_F(ZmodemFake, OnlyAnAnswerToTheFileFrameAsksForItAgain) {
                 ASSERT_GE(AwaitFrame(kZfile, before, 200), 0) << "the time-out sends the frame again";
                 continue;
             }
-            Say(HexHeader(a == kInit ? kZrinit : kZnak, a == kInit ? 0x03000000u : 0));
+            std::string h = HexHeader(a == kNak ? kZnak : kZrinit, a == kNak ? 0 : 0x03000000u);
+            if (a == kDamaged) h[6] ^= 1;  // a digit of its data: the check fails
+            Say(h);
             for (int i = 0; i < 10; ++i) Step();
         }
         auto count = [&] {
