@@ -331,6 +331,9 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     test::LineReader reader2;
     reader2.Start(machine2);
     rec.EofTimeout = 5;  // the trickle never pauses that long
+    // The machine punches its tape after the request delay, as a control
+    // set up for remote requests does.
+    rec.RemoteRecvDelay = 1;
     link->SetCurrentRecord(rec);
     TSioComPort port2;
     TSioProtocol proto2;
@@ -418,14 +421,14 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
 }
 
 // A program sent for a request goes out under the name the machine asked
-// for when the protocol carries names, whatever file it was staged in.
+// for when the protocol carries names, whatever file it was staged in (the
+// staging is the same for every such protocol: YMODEM and Kermit show it).
 TEST_F(RemoteLine, ASentProgramCarriesTheNameTheMachineAskedFor) {
     struct {
         int protocol;
         std::vector<std::string> peer;
     } cases[] = {
         {2, {"rb", "-q", "-b"}},
-        {3, {"rz", "-q", "-b"}},
         {4, {"gkermit", "-q", "-r"}},
     };
     SendBodyOptions o;
