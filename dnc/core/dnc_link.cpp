@@ -4,9 +4,9 @@
 #include <cmath>
 #include <exception>
 
-#include "comm/sio_ascii.h"
-#include "comm/sio_errors.h"
-#include "comm/sio_util.h"
+#include "comm/base/sio_errors.h"
+#include "comm/core/sio_ascii.h"
+#include "comm/core/sio_util.h"
 #include "dnc/core/send_file.h"
 #include "dnc/core/tape_code.h"
 #include "platform/base/files.h"
