@@ -332,9 +332,9 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
 
 std::string DncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
     RemoveSendStage();
-    // One name in the stage folder, never a way out of it: what the name
-    // is takes nothing but its last part, and a name that still holds a
-    // separator, a control character or is a dot name stays unused.
+    // One name inside the stage folder, never a way out of it: only the
+    // last part of the name is taken, and a part that still holds a
+    // separator or a control character, or is a dot name, is not used.
     std::string name = platform::ExtractFileName(sourceName);
     bool usable = !name.empty() && name != "." && name != ".." && name.size() <= kMaxNameLength;
     for (char c : name)
