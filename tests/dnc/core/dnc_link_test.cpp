@@ -256,8 +256,13 @@ TEST_F(DncLine, AHangUpDuringAReceiveFailsItAndTheOldProgramStays) {
     ASSERT_GT(half.size(), 600u);
     ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
     ASSERT_EQ(::write(hold, half.data(), half.size()), ssize_t(half.size()));
-    // Two whole blocks of 256 are in the file before the line goes.
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return proto.BytesTransferred() >= 512; }, 20000));
+    // Two whole blocks of 256 are in the file before the line goes (read
+    // under the lock the protocol's steps hold).
+    auto written = [&] {
+        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
+        return proto.Record().BytesDone;
+    };
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return written() >= 512; }, 20000));
     ASSERT_FALSE(finished);
     ::kill(pair->Pid(), SIGKILL);
     ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000)) << "the receive did not see the hang-up";
