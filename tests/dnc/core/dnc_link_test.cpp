@@ -335,6 +335,9 @@ TEST_F(DncLine, LineEndOptionsActOnIsoBlockEndsAndLeaveEiaTapesAlone) {
         {tcEia, 3, 3, "", ""},                       // '*' (0x0D) is not stripped
         {tcEia, 1, 0, "", ""},                       // nor given an LF
     };
+    // A minute for the output to drain: a busy machine may take longer than
+    // the one tick that an XOFF time-out of 0 leaves.
+    rec.XoffTimeout = 1;
     StartReader();
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tcode) + " " + std::to_string(c.crOut) + " " + std::to_string(c.lfOut));

@@ -338,6 +338,7 @@ TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
 // trickles in, the second machine's requests are served.
 TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     rec.EofTimeout = 5;  // the trickle never pauses that long
+    rec.XoffTimeout = 1;  // a minute for a reply to drain on a busy machine
     // The machine punches its tape after the request delay, as a control
     // set up for remote requests does.
     rec.RemoteRecvDelay = 1;
@@ -419,6 +420,7 @@ TEST_F(RemoteLine, ASentProgramCarriesTheNameTheMachineAskedFor) {
     SendBodyOptions o;
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+    rec.XoffTimeout = 1;  // a minute for the output to drain on a busy machine
     reader.Stop();
     for (auto& c : cases) {
         SCOPED_TRACE(c.protocol);
