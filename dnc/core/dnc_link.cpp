@@ -235,7 +235,10 @@ void DncLink::ConfigureProtocol(bool sending) {
     proto_.SetRTSLowForWrite(shared_.RtsLowForWrite);
     proto_.SetAsciiCharDelay(static_cast<uint32_t>(std::max(r.CharDelay, 0)));
     proto_.SetAsciiLineDelay(static_cast<uint32_t>(std::max(r.LineDelay, 0)));
-    proto_.SetTransmitTimeout(SecsToTicks(r.XoffTimeout * 60));
+    // The setting runs from 1 minute up; a record that never went through the
+    // setup (0 by default) must not give a time-out of one tick, which fails
+    // any send that waits a moment for the line to drain.
+    proto_.SetTransmitTimeout(SecsToTicks(std::max(r.XoffTimeout, 1) * 60));
     proto_.SetAsciiEOFTimeout(SecsToTicks(r.EofTimeout));
     // 0x1A is the EIA code of '(' and ':': on an EIA tape it is data both
     // ways, never dropped and never the end of a receive (which then ends
