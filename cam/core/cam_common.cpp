@@ -4,6 +4,15 @@
 
 namespace nv {
 
+void BeginLatheProgram(tncpost& post, const std::string& machine) {
+    post.SetMachine(machine);
+    post.BeginProgram();
+    post.AskArcTolerance();
+    post.SetToolValue(0.0);
+    post.SetLatheComp(false, 1);
+    post.ClearLatheComp(false);
+}
+
 double RoundHalfEven(double x) {
     const double f = std::floor(x);
     const double d = x - f;

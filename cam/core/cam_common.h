@@ -35,6 +35,10 @@ TCamResult RunPost(Moves moves) {
     return {};
 }
 
+// Sets the machine and begins a lathe program: the arc tolerance asked,
+// no tool value, the lathe compensation set to its plain mode.
+void BeginLatheProgram(tncpost& post, const std::string& machine);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);
 

@@ -26,12 +26,7 @@ TCamResult WriteLatheFacingProgram(const TLatheFacingInput& in, const std::strin
     if (std::string m = PlanLatheFacing(in, plan); !m.empty()) return {m};
     const double rMax = in.LargestDiameter / 2, rMin = in.SmallestDiameter / 2;
     return RunPost([&] {
-        post.SetMachine(machine);
-        post.BeginProgram();
-        post.AskArcTolerance();
-        post.SetToolValue(0.0);
-        post.SetLatheComp(false, 1);
-        post.ClearLatheComp(false);
+        BeginLatheProgram(post, machine);
         const double rs = in.TowardCentre ? rMax + in.Clearance : rMin - in.Clearance;
         const double re = in.TowardCentre ? (NearZero(rMin) ? rMin : rMin - in.Clearance) : rMax + in.Clearance;
         double z = in.StockFaceZ;

@@ -188,12 +188,7 @@ TCamResult WriteLatheGroovingProgram(const TLatheGroovingInput& in, const std::s
     const double cr = in.Corner;
     const double tr = NearZero(cr) ? 0 : in.ToolCorner;
     return RunPost([&] {
-        post.SetMachine(machine);
-        post.BeginProgram();
-        post.AskArcTolerance();
-        post.SetToolValue(0.0);
-        post.SetLatheComp(false, 1);
-        post.ClearLatheComp(false);
+        BeginLatheProgram(post, machine);
         TGroover t(post, in);
         switch (in.Type) {
             case 0: DiameterGroove(t, in, n, step, cr, tr); break;

@@ -74,8 +74,11 @@ inline Rs274Run RunRs274(const std::string& header, const std::vector<std::strin
 // start, the end and the centre.
 inline void ExpectSoundRun(const Rs274Run& run) {
     EXPECT_TRUE(run.Errors.empty()) << run.Errors.front();
-    for (const auto& m : run.Moves)
-        if (m.Kind == "arc") EXPECT_NEAR(m.R0, m.R1, 1e-4 + 3 * 5e-5 * 1.5) << "arc ending at " << m.X << " " << m.Z;
+    for (const auto& m : run.Moves) {
+        if (m.Kind == "arc") {
+            EXPECT_NEAR(m.R0, m.R1, 1e-4 + 3 * 5e-5 * 1.5) << "arc ending at " << m.X << " " << m.Z;
+        }
+    }
 }
 
 inline std::string Joined(const std::vector<std::string>& lines) {
