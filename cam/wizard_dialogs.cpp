@@ -440,7 +440,7 @@ int ShowBasicMotionDialog() {
     const char* offLabel[6] = {"-X- Start", "-Y- Start", "-X- Mid", "-Y- Mid", "-X- End", "-Y- End"};
     int offIds[6] = {};
     for (int i = 0; i < 6; ++i) offIds[i] = f.Number(off, offLabel[i], &s.OS[i], &v[24 + i]);
-    f.Number(off, "Tool Diameter :", &s.Tool, &v[30]);
+    const int toolId = f.Number(off, "Tool Diameter :", &s.Tool, &v[30]);
     d.AddCheck(off, "Fillet Radius :", &s.UseFillet);
     f.Number(off, "Fillet Radius", &s.Fillet, &v[31]);
     f.Number(off, "Feed :", &s.OFeed, &v[32]);
@@ -488,7 +488,24 @@ int ShowBasicMotionDialog() {
             d.SetControlCaption(warning, SolveArcFields(a, i + 1));
             for (int k = 0; k < 9; ++k) d.SetControlText(arcIds[k], Text(*slot[k]));
         });
-    (void)offIds;
+    // Lathe mode: the first field of each point pair carries Z, the second X.
+    auto relabel = [&] {
+        d.SetControlVisible(z1, !lathe);
+        d.SetControlCaption(y1, lathe ? "-Z-" : "-Y-");
+        const char* const millArc[] = {"-X- Start", "-Y- Start", "-X- End", "-Y- End", "", "-X- Center", "-Y- Center"};
+        const char* const latheArc[] = {"-Z- Start", "-X- Start", "-Z- End", "-X- End", "", "-Z- Center", "-X- Center"};
+        for (int i = 0; i < 7; ++i)
+            if (i != 4) d.SetControlCaption(arcIds[i], lathe ? latheArc[i] : millArc[i]);
+        for (int id : {dx, dy, ddist, dang}) d.SetControlVisible(id, !lathe);
+        const char* const latheOff[] = {"-Z- Start", "-X- Start", "-Z- Mid", "-X- Mid", "-Z- End", "-X- End"};
+        for (int i = 0; i < 6; ++i) d.SetControlCaption(offIds[i], lathe ? latheOff[i] : offLabel[i]);
+        d.SetControlCaption(toolId, lathe ? "Tool Radius :" : "Tool Diameter :");
+    };
+    d.OnEdited = [&] {
+        const bool was = lathe;
+        d.Store();
+        if (lathe != was) relabel();
+    };
     d.AddBottomButton("&Next", [&] {
         d.Store();
         if (!f.ReadNumbers()) return;
@@ -529,6 +546,7 @@ int ShowBasicMotionDialog() {
         return true;
     };
     d.Load();
+    relabel();
     const int result = d.Exec();
     s.Page = page;
     return result;

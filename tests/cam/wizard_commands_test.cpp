@@ -158,6 +158,13 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
     TUiCustomTextFileEditor& e = test::OpenProgram(*form, *env, "T1\r\nM30\r\n");
     e.SetCaretPosition(2, 1);
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        // Lathe mode relabels the point fields, and back.
+        const int lathe = d.FindControl("Lathe Mode");
+        d.ClickButton(lathe);
+        EXPECT_NE(d.FindControl("-Z- Center"), 0);
+        EXPECT_NE(d.FindControl("Tool Radius :"), 0);
+        d.ClickButton(lathe);
+        EXPECT_EQ(d.FindControl("-Z- Center"), 0);
         d.SetControlText(d.FindControl("-X-"), "1");
         d.SetControlText(d.FindControl("Feed:"), "10");
         d.ClickButton(d.FindControl("&Next"));
