@@ -11,7 +11,6 @@
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
-#include "platform/gui/caps_lock.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "shell/core/html_help.h"
@@ -393,7 +392,6 @@ bool TMainForm::AskNewAdministrator(std::string& userName, std::string& password
     return LoginDialog(userName, password, "No User Defined: Create the Administrator");
 }
 
-void TMainForm::ToggleCapsLock() { platform::ToggleCapsLock(); }
 
 void TMainForm::ProcessMessages() {
     if (platform::TApplication* app = platform::TApplication::Instance()) app->ProcessMessages();

@@ -49,6 +49,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     editor_->SetScrollBars(TScrollStyle::ssBoth);
     editor_->SetHideSelection(false);
     editor_->SetWantTab(true);
+    editor_->SetUpperCaseTyping(ForceCaps);
     // The window's colours from the shared settings.
     editor_->SetColor(static_cast<platform::TColor>(EdColor));
     editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));

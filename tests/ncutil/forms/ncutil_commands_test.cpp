@@ -18,6 +18,7 @@
 #include "dialog_keys.h"
 #include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
+#include "shell/mdi_child.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -105,6 +106,31 @@ TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
     form->Run("ncutil.resequence");
     EXPECT_EQ(boxes, std::vector<std::string>{"'1O' is not a valid integer value"});
     EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
+}
+
+// A whole run is one undo group: one Ctrl+Z pressed in the editor window
+// gives back the program byte for byte, however many lines it changed.
+TEST_F(NcUtilityCommandsTest, OneCtrlZUndoesAResequenceOfALongProgram) {
+    std::string text = "%\r\n";
+    for (int i = 1; i <= 200000; ++i)
+        text += (i % 3 ? "N" + std::to_string(i) + " G01 X" : std::string("G00 X")) + std::to_string(i) + ".\r\n";
+    TUiCustomTextFileEditor& e = Open(text);
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    QWidget* w = test::KeyTarget(&child.Control());
+    // A line typed first stays when the run is undone.
+    e.SetCaretPosition(2, 1);
+    test::TypeKeys(w, "M01\r");
+    const std::string before = Text(e);
+    ASSERT_EQ(e.GetPrintableLine(2), "M01");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "10"); });
+    form->Run("ncutil.resequence");
+    ASSERT_NE(Text(e), before);
+    EXPECT_EQ(e.GetPrintableLine(3), "N20 G01 X1.");
+    w = test::KeyTarget(&child.Control());
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_TRUE(Text(e) == before);  // (not printed: 200,000 lines)
+    EXPECT_TRUE(e.CanUndo());
 }
 
 TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
