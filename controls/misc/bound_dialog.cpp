@@ -28,6 +28,8 @@ std::function<void(TBoundDialog&)> gShownHook;
 
 constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for the focus back
 constexpr int kLabelWidth = 170;
+// The smallest a dialog gets when its controls ask for less.
+constexpr int kMinWidth = 320, kMinHeight = 140;
 
 // A text field that tells of leaving it for another control of its form
 // (not for a message box, a menu or a closing dialog).
@@ -78,6 +80,7 @@ struct TBoundDialog::Impl {
     int nextId = 1;
     bool loading = false;
     bool modeless = false;
+    bool shownBefore = false;  // a modeless dialog opens again where it was
     int focusRequested = 0;
 
     void Edited() {
@@ -321,6 +324,12 @@ void TBoundDialog::HideStandardButtons() {
     impl_->ok->SetDefault(false);
 }
 
+void TBoundDialog::SetDefaultButton(int id) {
+    impl_->ok->SetDefault(false);
+    for (auto& [cid, c] : impl_->controls)
+        if (auto* b = dynamic_cast<TButton*>(c.control)) b->SetDefault(cid == id);
+}
+
 void TBoundDialog::SetControlEnabled(int id, bool on) {
     Impl::Control& c = impl_->At(id);
     c.control->SetEnabled(on);
@@ -366,7 +375,8 @@ void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hoo
 int TBoundDialog::Exec() {
     TForm& f = impl_->form;
     impl_->modeless = false;
-    f.SetBounds(f.Left(), f.Top(), 780, 560);
+    f.FitToContents(kMinWidth, kMinHeight);
+    f.CentreOnOwner();
     if (gShownHook) {
         auto hook = gShownHook;
         TForm::SetModalHookForTesting([this, hook](TForm&) { hook(*this); });
@@ -379,7 +389,12 @@ int TBoundDialog::Exec() {
 void TBoundDialog::Show(int left, int top) {
     TForm& f = impl_->form;
     impl_->modeless = true;
-    if (!f.Visible()) f.SetBounds(left >= 0 ? left : f.Left(), left >= 0 ? top : f.Top(), 780, 560);
+    if (!f.Visible()) {
+        f.FitToContents(kMinWidth, kMinHeight);
+        if (left >= 0) f.SetBounds(left, top, f.Width(), f.Height());
+        else if (!impl_->shownBefore) f.CentreOnOwner();
+    }
+    impl_->shownBefore = true;
     f.Show();
 }
 

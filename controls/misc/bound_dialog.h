@@ -53,6 +53,8 @@ public:
     int AddBottomButton(const std::string& caption, std::function<void()> onClick);
     // For dialogs whose bottom buttons are all their own (Abort, Retry, Ignore).
     void HideStandardButtons();
+    // The button Enter presses (OK unless the standard buttons are hidden).
+    void SetDefaultButton(int id);
 
     void SetControlEnabled(int id, bool on);
     void SetControlVisible(int id, bool on);

@@ -147,6 +147,11 @@ public:
     // Shows the form as a modal window until ModalResult is set (a button's
     // ModalResult, Close, the window's close box: mrCancel); returns it.
     int ShowModal();
+    // Sizes the form to what its aligned controls ask for (at least the
+    // minimum, at most the screen's free area) and centres it on the window
+    // that is active (the main window when none is).
+    void FitToContents(int minWidth, int minHeight);
+    void CentreOnOwner();
     // A small window that stays above the others (a progress window).
     void SetStayOnTop(bool on);
     int ModalResult() const { return modalResult_; }

@@ -19,6 +19,8 @@
 #include "shell/core/shared_vars.h"
 #include "shell/main_form.h"
 #include "shell/mdi_child.h"
+#include "platform/gui/qt_internal.h"
+#include "platform/gui/mdi.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -133,6 +135,33 @@ TEST_F(NcUtilityCommandsTest, OneCtrlZUndoesAResequenceOfALongProgram) {
     EXPECT_TRUE(e.CanUndo());
 }
 
+// A dialog opens sized to its controls and centred on the main window,
+// not in the screen's corner over the menu bar.
+TEST_F(NcUtilityCommandsTest, ADialogOpensFittedAndCentredOnTheMainWindow) {
+    Open("%\r\nG00 X1.\r\n");
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    ASSERT_TRUE(main);
+    main->setGeometry(100, 80, 1000, 700);
+    App().ProcessMessages();
+    QRect dialog, field;
+    Answer([&](TBoundDialog& d) {
+        auto* f = dynamic_cast<platform::TWinControl*>(d.ControlOwner());
+        ASSERT_TRUE(f);
+        dialog = platform::WidgetOf(*f)->geometry();
+        QWidget* start = platform::WidgetOf(*d.Control(d.FindControl("Start Number")));
+        field = QRect(start->mapTo(platform::WidgetOf(*f), QPoint(0, 0)), start->size());
+    }, platform::mrCancel);
+    form->Run("ncutil.resequence");
+    ASSERT_FALSE(dialog.isEmpty());
+    QPoint centre = main->frameGeometry().center();
+    EXPECT_NEAR(dialog.center().x(), centre.x(), 40);
+    EXPECT_NEAR(dialog.center().y(), centre.y(), 40);
+    EXPECT_GT(dialog.top(), 80);
+    // Its controls inside it, and no wide empty margins around them.
+    EXPECT_TRUE(QRect(QPoint(0, 0), dialog.size()).contains(field)) << field.x() << "," << field.y();
+    EXPECT_LT(dialog.width() * dialog.height(), 780 * 560);
+}
+
 TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
     TUiCustomTextFileEditor& e = Open("G01 X1.5 (CUT) Y-2.\r\n");
     // The same machine is refused.
@@ -244,6 +273,24 @@ TEST_F(NcUtilityCommandsTest, BMacroRunsTheProgramIntoItsOutFile) {
     ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
     EXPECT_EQ(boxes[0], "Output File Already Exists, Overwrite");
     EXPECT_EQ(boxes[1], "Cannot Evaluate Right Side of Assignment\r\nDivision by zero\r\n1/>>0");
+
+    // An error in the program: while its box is up the progress box names
+    // the line and shows its text.
+    form->Workbench().SetActiveWindow(form->Workbench().Windows().front().get());
+    form->Workbench().ActiveWindow()->Editor().InsertText("#2=[#1*3]\r\nG01 X#9\r\n");
+    boxes.clear();
+    std::vector<std::string> shown;
+    platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        shown.push_back(ProcessDlg().Visible() ? ProcessDlg().Caption() : "");
+        return static_cast<int>(platform::mrYes);
+    });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Pre-Defined Variables"), "#1=1"); });
+    form->Run("ncutil.bmacro");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Variable [9] Not Defined");
+    EXPECT_EQ(shown[1], "Line # 2  G01 X#9");
+    EXPECT_FALSE(ProcessDlg().Visible());
 }
 
 TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {
