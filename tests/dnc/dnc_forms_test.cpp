@@ -3,6 +3,8 @@
 // over a socat pseudo-terminal pair (the test holds the machine's end).
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -26,6 +28,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/qt_internal.h"
 #include "platform/gui/static_text.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
@@ -273,6 +276,17 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
     EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
     EXPECT_FALSE(term->SendButton().ControlVisible());
+    // The transfer buttons show their whole captions, a line each.
+    for (platform::TButton* b : {&term->SendSelectButton(), &term->ReceiveButton(), &term->ReceiveFileButton(),
+                                 &term->CancelButton()}) {
+        auto* push = qobject_cast<QPushButton*>(platform::WidgetOf(*b));
+        ASSERT_TRUE(push);
+        SCOPED_TRACE(push->text().toStdString());
+        EXPECT_FALSE(push->text().contains('\r'));
+        for (const QString& line : push->text().split('\n'))
+            EXPECT_LE(push->fontMetrics().horizontalAdvance(line) + 4, push->width());
+        EXPECT_LE(push->fontMetrics().height() * push->text().count('\n') + push->fontMetrics().height(), push->height());
+    }
 
     // Send Select with two disk files: each goes out as stored, the last chosen first.
     test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");

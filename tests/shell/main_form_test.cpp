@@ -8,11 +8,14 @@
 #include <cmath>
 
 #include <deque>
+#include <map>
+#include <tuple>
 #include <memory>
 
 #include "controls/misc/bound_dialog.h"
 #include "core/workbench_env.h"
 #include "dnc/dnc_commands.h"
+#include "dnc/core/tape_code.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -471,6 +474,31 @@ TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
     EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
 }
 
+// The first machine of a fresh install shows the defaults it is stored
+// with: no list of the line's settings is blank.
+TEST_F(MainFormTest, TheFirstMachineAddedShowsTheDefaultsItIsStoredWith) {
+    test::WriteFile(MachinesIniPath, "");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine.clear();
+    inputs = {"Mazak"};
+    std::map<std::string, std::string> shown;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Add"));
+        for (const char* label : {"Baud", "Bits", "Parity", "Stop Bits", "<CR> In", "<LF> Out", "Protocol",
+                                  "Device Type", "Code"})
+            shown[label] = d.ControlText(d.FindControl(label));
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(CurrentMachine, "Mazak");
+    for (const auto& [label, text] : shown) EXPECT_FALSE(text.empty()) << label;
+    EXPECT_EQ(shown["Baud"], "4800");
+    EXPECT_EQ(shown["Code"], "ASCII");  // TCODE 2, the plain text
+    platform::IniFile ini(MachinesIniPath);
+    EXPECT_EQ(ini.ReadString("Mazak", "BAUD", ""), "4800");
+    EXPECT_EQ(ini.ReadString("Mazak", "TCODE", ""), "2");
+}
+
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
     ASSERT_TRUE(Start({}));
@@ -493,6 +521,19 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
         if (after[i] != before[i]) changed.push_back(after[i]);
     EXPECT_EQ(changed, (std::vector<std::string>{"DESCRIPTION=Round trip", "CMTSTART=["}));
     EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // The Code list names what each choice sends: "ISO" even parity, "ASCII" plain text.
+    for (const auto& [name, tcode, percent] : {std::tuple{"ISO", 1, '\xA5'}, std::tuple{"ASCII", 2, '%'}}) {
+        SCOPED_TRACE(name);
+        TBoundDialog::SetShownHookForTesting([name](TBoundDialog& d) {
+            d.SetControlText(d.FindControl("Code"), name);
+            d.Close(platform::mrOk);
+        });
+        form->Run("setup.machine");
+        EXPECT_EQ(ZVXSetupDlg().Controls().Tapecode, tcode);
+        EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Haas", "TCODE", ""), std::to_string(tcode));
+        EXPECT_EQ(EncodeLine("%", ZVXSetupDlg().Controls().Tapecode), std::string(1, percent));
+    }
 
     // Cancel drops the edit for every reader.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
