@@ -369,7 +369,14 @@ public:
                 // in a modal form (which has its own filter).
                 int key = static_cast<QKeyEvent*>(e)->key();
                 auto* w = qobject_cast<QWidget*>(watched);
-                if (form_->Modal() || !w || (key != Qt::Key_Return && key != Qt::Key_Enter)) break;
+                if (form_->Modal() || !w) break;
+                if (key == Qt::Key_Escape && form_->OnEscape) {
+                    bool handled = false;
+                    GuardedCall([&] { handled = form_->OnEscape(); });
+                    if (handled) return true;
+                    break;
+                }
+                if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
                 for (QPushButton* b : w->findChildren<QPushButton*>())
                     if (b->isDefault() && b->isEnabled() && b->isVisible()) {
                         b->click();
@@ -492,6 +499,46 @@ void TForm::CentreOnOwner() {
     at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
     at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
     pw->move(at);
+}
+
+namespace {
+
+// Gives a form back to the desktop when the modal form it was lent to hides.
+class LentFormFilter : public QObject {
+public:
+    LentFormFilter(QWidget* owner, QWidget* form) : QObject(owner), form_(form) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && form_) {
+            QPointer<QWidget> form = form_;
+            form->hide();
+            form->setParent(nullptr, Qt::Window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> form_;
+};
+
+}  // namespace
+
+void TForm::ShowOverModalForm() {
+    QWidget* w = WidgetOf(*this);
+    if (!w) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w && w->parentWidget() != modal) {
+        const QSize size = w->size();
+        w->setParent(modal, Qt::Tool);
+        w->resize(size);
+        modal->installEventFilter(new LentFormFilter(modal, w));
+        const QRect around = modal->geometry();
+        w->move(std::max(around.left(), around.right() - size.width() - 16),
+                std::max(around.top(), around.bottom() - size.height() - 16));
+    }
+    SetVisible(true);
+    w->show();
+    w->raise();
 }
 
 int TForm::ShowModal() {

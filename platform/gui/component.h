@@ -152,6 +152,10 @@ public:
     // that is active (the main window when none is).
     void FitToContents(int minWidth, int minHeight);
     void CentreOnOwner();
+    // A modeless form shown while a modal one is up belongs to that form
+    // until it closes, so that it takes clicks and keys too (otherwise the
+    // modal form blocks it); it is placed at the owner's lower right.
+    void ShowOverModalForm();
     // A small window that stays above the others (a progress window).
     void SetStayOnTop(bool on);
     int ModalResult() const { return modalResult_; }
