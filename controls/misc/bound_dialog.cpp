@@ -360,6 +360,11 @@ void TBoundDialog::SetPageEnabled(int page, bool on) {
     else p.panel->SetEnabled(on);
 }
 
+void TBoundDialog::SetGroupVisible(int group, bool on) {
+    Impl::Page& p = impl_->pageList.at(static_cast<size_t>(group));
+    if (!p.sheet) p.panel->SetVisible(on);
+}
+
 void TBoundDialog::Load() {
     impl_->loading = true;
     for (auto& l : impl_->loaders) l();

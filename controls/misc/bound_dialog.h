@@ -61,6 +61,8 @@ public:
     void SetControlHint(int id, const std::string& hint);
     void SetControlCaption(int id, const std::string& caption);
     void SetPageEnabled(int page, bool on);
+    // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
+    void SetGroupVisible(int group, bool on);
     // A text control's exit handler: runs when the control loses the focus.
     void SetControlExit(int id, std::function<void()> onExit);
     void FocusControl(int id);
