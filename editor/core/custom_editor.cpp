@@ -665,6 +665,9 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     if (found) {
         ShowSelection(matchPos, Pos{matchPos.p, matchPos.pos + n}, !backward);
     } else if (all && count > 0) {
+        // The hits may be anywhere in the text: the window shows it all afresh.
+        UpdateScrollBars();
+        InvalidateAll();
         if (Options & frSelectionOnly) {
             ShowSelection(scopeStart, scopeEnd, caretWasAtEnd);
         } else {

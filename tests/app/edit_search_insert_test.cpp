@@ -212,7 +212,13 @@ TEST_F(EditSearchInsertTest, OneCtrlZUndoesAReplaceAllOfALongProgram) {
     ASSERT_TRUE(d);
     test::TypeInto(*d, d->FindControl("Fi&nd what:"), "x");
     test::TypeInto(*d, d->FindControl("Re&place with:"), "U");
+    auto& shown = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow()).Control();
+    shown.Repaint();
+    App().ProcessMessages();
+    const int paints = shown.PaintCount();
     test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) App().ProcessMessages();
+    EXPECT_GT(shown.PaintCount(), paints);  // the window shows the replaced text
     test::PressKey(*d, d->FindControl("Close"), Qt::Key_Space);
     ASSERT_EQ(e.GetPrintableLine(50000), "N50000 G01 U45. Y1.");
     const std::string after = Text(e);
