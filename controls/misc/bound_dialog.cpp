@@ -29,7 +29,7 @@ std::function<void(TBoundDialog&)> gShownHook;
 constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for the focus back
 constexpr int kLabelWidth = 170;
 // The smallest a dialog gets when its controls ask for less.
-constexpr int kMinWidth = 320, kMinHeight = 140;
+constexpr int kMinWidth = 460, kMinHeight = 140;  // wide enough for a field of 30 characters
 
 // A text field that tells of leaving it for another control of its form
 // (not for a message box, a menu or a closing dialog).
