@@ -250,6 +250,13 @@ void TWinControl::SetAlignMargin(int margin) {
     Realign();
 }
 
+void TWinControl::KeepNaturalWidth() {
+    if (QWidget* w = WidgetOf(*this)) {
+        w->ensurePolished();
+        w->setMinimumWidth(w->sizeHint().width());
+    }
+}
+
 void TWinControl::Realign() {
     QWidget* pw = WidgetOf(*this);
     if (!pw) return;

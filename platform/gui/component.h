@@ -108,6 +108,9 @@ public:
     void SetAlign(TAlign align);
     // The space kept free inside the control around its aligned children.
     void SetAlignMargin(int margin);
+    // The control is never made narrower than its contents need (a row of
+    // captions stays readable when its window is narrow; others give way).
+    void KeepNaturalWidth();
     // Arranges the aligned children now.
     void Realign();
     bool ControlVisible() const { return visible_; }

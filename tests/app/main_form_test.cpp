@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+#include <QWidget>
+
 #include <cmath>
 
 #include <deque>
@@ -24,6 +27,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
+#include "platform/gui/mdi.h"
+#include "platform/gui/qt_internal.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
@@ -229,6 +234,23 @@ TEST_F(MainFormTest, NewWindowsTakeTheKeysKeepTypedLinesInSightAndTheLastCloseCl
     for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Frame().PanelText(i), "") << i;
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save")));
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+}
+
+// Three windows tiled side by side keep their mode captions whole.
+TEST_F(MainFormTest, TiledWindowsKeepTheirModeCaptionsWhole) {
+    ASSERT_TRUE(Start({}));
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    main->resize(1280, 860);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(form->Run("file.new"));
+    ASSERT_TRUE(form->Run("window.tile_vertical"));
+    App().ProcessMessages();
+    int buttons = 0;
+    for (QRadioButton* b : main->findChildren<QRadioButton*>()) {
+        if (!b->isVisible()) continue;
+        ++buttons;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_GE(buttons, 12);  // Edit, Plot, DNC and Notes in each
 }
 
 TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
