@@ -24,7 +24,8 @@ TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
         labels_[i]->SetTextFont("LEDFont", 53, clLime);
         panel->FlowChild(*labels_[i]);
     }
-    form_->SetBounds(0, 0, 340, 640);
+    // Sized for the widest figure a line shows ("TT -99999.9999"), within the screen.
+    form_->SetBounds(0, 0, 340, 640);//TMP
 }
 
 TReadoutForm::~TReadoutForm() = default;
