@@ -25,7 +25,6 @@ TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
         panel->FlowChild(*labels_[i]);
     }
     // Sized for the widest figure a line shows ("TT -99999.9999"), within the screen.
-    // Sized for the widest figure a line shows ("TT -99999.9999"), within the screen.
     for (TStaticText* l : labels_) l->SetCaption("TT -99999.9999");
     form_->FitToContents(340, 200);
     for (int i = 0; i < 10; ++i) labels_[i]->SetCaption(initial[i]);
