@@ -34,7 +34,7 @@ TEST(DxfStatDlg, ClosesFromAModalWorkshopByClickAndByEsc) {
     test::WorkshopApp();
     platform::TForm workshop;
     workshop.SetBounds(100, 100, 900, 700);
-    TDXFStatDlg& dlg = DXFStatDlg();
+    TDXFStatDlg dlg;  // the workshop's own, as its file commands hold it
     bool clicked = false, escaped = false, beside = false;
     platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
         dlg.FormShow();
