@@ -297,6 +297,8 @@ void TMainForm::SetupCommand() {
     c.Effect = [this] {
         LoadMachineNames();
         for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).RefillMachineBox(bench_.MachineNames());
+        // Open DNC pages send with what was just set, not with what they loaded.
+        for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ReloadTerminalMachine();
         LoadMachineIntoStore(CurrentMachine);
     };
     bench_.RunCommand(c);

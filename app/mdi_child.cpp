@@ -254,6 +254,10 @@ void TMDIChild::SetMachineName(const std::string& name) {
 
 void TMDIChild::NcSyntaxChanged() { editor_->Invalidate(); }
 
+void TMDIChild::ReloadTerminalMachine() {
+    if (terminal_ && !terminal_->Link().Busy()) terminal_->SelectMachine(MachineName(), false);
+}
+
 void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     machines_ = machineNames;
     std::sort(machines_.begin(), machines_.end());

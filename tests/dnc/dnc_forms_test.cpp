@@ -268,6 +268,30 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
 }
 
+// A change made in Setup reaches the open DNC page without choosing the
+// machine again.
+TEST_F(DncWindows, SetupChangesReachAnOpenDncPage) {
+    ASSERT_TRUE(pair->Ready());
+    test::OpenProgram(*form, *env, "%\r\nG00 X1.\r\n%\r\n");
+    auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    child->SetMode(2);
+    ASSERT_TRUE(child->HasTerminal());
+    const int32_t before = child->Terminal().Link().CurrentRecord().Baud;
+    const int32_t tcodeBefore = child->Terminal().Link().CurrentRecord().TapeCode;
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Baud"), "9600");
+        d.SetControlText(d.FindControl("Code"), "ISO");
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    const MachComRec& rec = child->Terminal().Link().CurrentRecord();
+    EXPECT_NE(rec.Baud, before);
+    EXPECT_NE(rec.TapeCode, tcodeBefore);
+    EXPECT_EQ(rec.TapeCode, 1);
+}
+
 TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     ASSERT_TRUE(pair->Ready());
     TDncTerminal* term = GoTerminal();
