@@ -251,7 +251,10 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     std::string part = Tape(prog.substr(0, 600) + "\r\n");
     part.resize(part.size() - 1);
     ASSERT_EQ(::write(hold, part.data(), part.size()), ssize_t(part.size()));
-    RunUntil([] { return false; }, 300);
+    // While it comes, the status counts what came.
+    EXPECT_TRUE(RunUntil([&] { return term.StatText().rfind("Receiving ", 0) == 0 && term.StatText() != "Receiving 0 Bytes"; },
+                         10000))
+        << term.StatText();
     term.CancelButton().Click();
     ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
         << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();
