@@ -60,6 +60,8 @@ public:
     void SetControlVisible(int id, bool on);
     void SetControlHint(int id, const std::string& hint);
     void SetControlCaption(int id, const std::string& caption);
+    // The window's own caption.
+    void SetCaption(const std::string& caption);
     void SetPageEnabled(int page, bool on);
     // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
     void SetGroupVisible(int group, bool on);
