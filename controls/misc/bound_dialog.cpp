@@ -30,6 +30,9 @@ constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for t
 constexpr int kLabelWidth = 170;
 // The smallest a dialog gets when its controls ask for less.
 constexpr int kMinWidth = 460, kMinHeight = 140;  // wide enough for a field of 30 characters
+// A dialog with a text area or a pane of its own starts at this size.
+constexpr int kRoomyWidth = 780, kRoomyHeight = 560;
+constexpr int kMaxFieldWidth = 900;
 
 // A text field that tells of leaving it for another control of its form
 // (not for a message box, a menu or a closing dialog).
@@ -80,7 +83,15 @@ struct TBoundDialog::Impl {
     int nextId = 1;
     bool loading = false;
     bool modeless = false;
-    bool shownBefore = false;  // a modeless dialog opens again where it was
+    bool shownBefore = false;
+    bool roomy = false;  // a text area or a pane of its own: the dialog opens at the larger size
+    // Fitted to the controls; text fields as wide as what they hold.
+    void Fit() {
+        for (auto& [id, c] : controls)
+            if (c.kind == Kind::Text) static_cast<TEdit*>(c.control)->WidenToText(kMaxFieldWidth);
+        if (roomy) form.FitToContents(kRoomyWidth, kRoomyHeight);
+        else form.FitToContents(kMinWidth, kMinHeight);
+    }  // a modeless dialog opens again where it was
     int focusRequested = 0;
 
     void Edited() {
@@ -88,6 +99,7 @@ struct TBoundDialog::Impl {
     }
     // A control on a page, beside its label when it has one.
     int Add(Kind kind, TWinControl* c, int page, const std::string& label, bool stretch = false) {
+        if (stretch || kind == Kind::Memo) roomy = true;
         int id = nextId++;
         TPanel* p = pageList.at(static_cast<size_t>(page)).panel;
         Control entry{kind, c, nullptr, page};
@@ -382,7 +394,7 @@ void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hoo
 int TBoundDialog::Exec() {
     TForm& f = impl_->form;
     impl_->modeless = false;
-    f.FitToContents(kMinWidth, kMinHeight);
+    impl_->Fit();
     f.CentreOnOwner();
     if (gShownHook) {
         auto hook = gShownHook;
@@ -397,7 +409,7 @@ void TBoundDialog::Show(int left, int top) {
     TForm& f = impl_->form;
     impl_->modeless = true;
     if (!f.Visible()) {
-        f.FitToContents(kMinWidth, kMinHeight);
+        impl_->Fit();
         if (left >= 0) f.SetBounds(left, top, f.Width(), f.Height());
         else if (!impl_->shownBefore) f.CentreOnOwner();
     }

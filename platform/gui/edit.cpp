@@ -132,6 +132,13 @@ void TEdit::SetText(const std::string& text) {
     ApplyMaxLength();
 }
 int TEdit::MaxLength() const { return maxLength_; }
+void TEdit::WidenToText(int maxWidth) {
+    auto* le = EditAccess::Line(*this);
+    const int text = le->fontMetrics().horizontalAdvance(le->text()) + 16;  // frame and margins
+    // A width its maker set stays the least.
+    const int fixed = le->property("nvExplicitSize").toBool() ? le->width() : 0;
+    le->setMinimumWidth(std::max(fixed, std::min(maxWidth, text)));
+}
 void TEdit::SetMaxLength(int n) {
     maxLength_ = std::max(n, 0);
     ApplyMaxLength();

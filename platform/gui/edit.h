@@ -22,6 +22,8 @@ public:
     // 0 = unlimited. A longer text than the limit stays whole (set before or
     // after); typing then adds nothing until the text is shorter than it.
     void SetMaxLength(int n);
+    // At least as wide as the text it holds (up to maxWidth pixels), for a dialog fitted to its controls.
+    void WidenToText(int maxWidth);
     bool Modified() const;
     void SetModified(bool on);
     int SelStart() const;
