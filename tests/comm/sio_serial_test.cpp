@@ -225,7 +225,15 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
         if (!paused && peerGot.size() >= (1u << 20)) {
             paused = true;
             WriteFlowChar(19);
-            for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // The peer goes on reading until the XOFF has held us: socat
+            // carries both directions in one thread, and a far end that
+            // stopped reading would hold the XOFF up behind our bytes.
+            auto heldBy = Clock::now() + std::chrono::seconds(30);
+            while (port.FlowState() != 5 && Clock::now() < heldBy) {
+                size_t m = peer.Read(buf.data(), buf.size()).count;
+                if (m > 0) peerGot.append(buf.data(), m);
+                else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             flowWhileHeld = port.FlowState();
             // Drain what was already on its way (until the line has been
             // quiet for 100 ms, at most 3 s), then the flow must stay stopped.

@@ -56,10 +56,9 @@ TEST_F(TransferLine, XoffFromThePeerHoldsTheSendUntilXon) {
     port.SetOpen(true);
     SpawnedPeer capture({"socat", "-u", Raw(pair->B()), "CREATE:" + dir.File("got.bin")});
     ASSERT_TRUE(capture.Started());
-    ui.ui.RunUntil([] { return false; }, 200);
     auto size = [&] { return platform::FileSize(dir.File("got.bin")); };
     PeerWrite('\x13');
-    ui.ui.RunUntil([] { return false; }, 100);
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return port.FlowState() == 5; }, 30000));
     proto.SetFileMask(dir.File("O2000.NC"));
     proto.StartTransmit();
     // Held: the transfer waits with its output queued, and nothing passes.
