@@ -11,8 +11,8 @@
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
 #include "shell/core/workbench.h"
-#include "shell/main_form.h"
-#include "shell/port_select_form.h"
+#include "app/main_form.h"
+#include "app/port_select_form.h"
 
 int main(int argc, char** argv) {
     // Temporary folders left by runs that ended without their clean-up.

@@ -2,13 +2,17 @@
 
 set(NORVANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
 
-# nv_add_library(<target> [DEPS <targets...>] [PUBLIC_DEPS <targets...>])
-# Builds every .cpp of the calling folder into one static library. Includes
+# nv_add_library(<target> [EXCLUDE <files...>] [DEPS <targets...>] [PUBLIC_DEPS <targets...>])
+# Builds every .cpp of the calling folder (but the EXCLUDE ones, such as a
+# main.cpp beside the library) into one static library. Includes
 # are written from the repository root ("platform/base/ini_file.h").
 function(nv_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS;PUBLIC_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     # A folder whose sources are still to come: headers only.
     add_library(${target} INTERFACE)

@@ -4,8 +4,8 @@
 
 #include "dnc/dnc_server_dlg.h"
 #include "machine/core/setup_store.h"
-#include "ncutil/file_cleanup.h"
-#include "ncutil/nc_utility.h"
+#include "ncutil/core/file_cleanup.h"
+#include "ncutil/core/nc_utility.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 #include "dnc/core/dnc_debug.h"
 #include "dnc/dnc_terminal.h"
 #include "platform/base/files.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "comm/forms/sio_protocol_status.h"
-#include "comm/sio_port.h"
-#include "comm/sio_protocol_component.h"
+#include "comm/sio_protocol_status.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_protocol_component.h"
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/remote_server.h"
 #include "dnc/send_dlg.h"

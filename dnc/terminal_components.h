@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "dnc/terminal_window.h"
-#include "editor/base/ui_scroll_style.h"
+#include "controls/base/ui_scroll_style.h"
 
 namespace nv {
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "comm/sio_dispatcher.h"
+#include "comm/core/sio_dispatcher.h"
 #include "dnc/core/terminal_buffer.h"
 #include "dnc/core/terminal_keyboard.h"
 #include "platform/gui/component.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "editor/base/ui_resources.h"
+#include "controls/base/ui_resources.h"
 #include "editor/base/ui_text.h"
 #include "platform/gui/application.h"
 

@@ -11,12 +11,12 @@
 
 #include "editor/core/custom_editor.h"
 #include "editor/core/text_file_editor.h"
-#include "editor/base/ui_base.h"
-#include "editor/base/ui_caret.h"
-#include "editor/base/ui_colors.h"
-#include "editor/base/ui_border_style.h"
-#include "editor/base/ui_fixed_font.h"
-#include "editor/base/ui_scroll_style.h"
+#include "controls/base/ui_base.h"
+#include "controls/base/ui_caret.h"
+#include "controls/base/ui_colors.h"
+#include "controls/base/ui_border_style.h"
+#include "controls/base/ui_fixed_font.h"
+#include "controls/base/ui_scroll_style.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 #include "plotter/op_history_dlg.h"
 
 #include "controls/table/search_list.h"
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/button.h"
 #include "platform/gui/component.h"

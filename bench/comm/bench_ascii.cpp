@@ -13,10 +13,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "comm/sio_port.h"
-#include "comm/sio_protocol_component.h"
-#include "comm/line_port.h"
-#include "comm/spawned_peer.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_protocol_component.h"
+#include "comm/core/line_port.h"
+#include "comm/core/spawned_peer.h"
 #include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/serial/serial_device.h"

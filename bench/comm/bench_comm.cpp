@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "comm/sio_port.h"
-#include "comm/sio_serial_dispatcher.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_serial_dispatcher.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "support/test_support.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "comm/spawned_peer.h"
+#include "comm/core/spawned_peer.h"
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/send_file.h"
 #include "platform/base/files.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "ncutil/line_compare.h"
+#include "ncutil/core/line_compare.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <string>
 
 #include "editor/core/text_file_editor.h"
-#include "ncutil/file_cleanup.h"
-#include "ncutil/resequence.h"
-#include "tests/ncutil/ncutil_test_support.h"
+#include "ncutil/core/file_cleanup.h"
+#include "ncutil/core/resequence.h"
+#include "tests/ncutil/core/ncutil_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 // The peer's scripts, shared with the tests.
-std::string Script(const char* name) { return nv::test::ReadFile(std::string(NV_SOURCE_DIR "/tests/ncutil/") + name); }
+std::string Script(const char* name) { return nv::test::ReadFile(std::string(NV_SOURCE_DIR "/tests/ncutil/core/") + name); }
 
 void WriteProgram(const std::string& path, int lines) {
     std::ofstream f(path, std::ios::binary);

@@ -9,7 +9,7 @@
 #include "controls/misc/meter_model.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/font.h"
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 
 namespace nv {
 

@@ -3,7 +3,7 @@
 // platform's own (rectangles left and top inclusive, right and bottom
 // exclusive, as the canvas draws them); this header names them in the
 // family's namespace.
-#include "editor/base/ui_border_style.h"
+#include "controls/base/ui_border_style.h"
 #include "platform/base/drawing_types.h"
 
 namespace nv::misc {

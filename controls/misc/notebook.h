@@ -10,7 +10,7 @@
 #include "controls/misc/notebook_model.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/font.h"
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 
 namespace nv {
 

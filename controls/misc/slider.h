@@ -7,7 +7,7 @@
 
 #include "controls/misc/slider_model.h"
 #include "platform/gui/canvas.h"
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 
 #include "controls/misc/spinner_core.h"
 #include "platform/gui/canvas.h"
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 
 namespace nv::misc {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/table/table_grid.h"
-#include "editor/base/ui_resources.h"
+#include "controls/base/ui_resources.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/gui/gui_types.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/base/ui_custom_edit.h"
+#include "controls/base/ui_custom_edit.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/panel.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/base/ui_base.h"
+#include "controls/base/ui_base.h"
 #include "platform/base/drawing_types.h"
 #include "platform/base/set.h"
 #include "platform/gui/canvas.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/base/ui_resources.h"
+#include "controls/base/ui_resources.h"
 
 namespace nv {
 

@@ -18,7 +18,7 @@
 #include "controls/table/table_columns.h"
 #include "controls/table/table_layout.h"
 #include "controls/table/table_rows.h"
-#include "editor/base/ui_scroll_style.h"
+#include "controls/base/ui_scroll_style.h"
 
 namespace nv {
 class TUiDragShow;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
-#include "comm/sio_dispatcher.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_dispatcher.h"
+#include "comm/core/sio_util.h"
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/transfer_file.h"
 

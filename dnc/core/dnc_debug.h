@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "dnc/core/dnc_link.h"
 
 namespace nv {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 
-#include "comm/sio_errors.h"
-#include "comm/sio_util.h"
+#include "comm/base/sio_errors.h"
+#include "comm/core/sio_util.h"
 #include "dnc/core/send_file.h"
 #include "dnc/core/tape_code.h"
 #include "platform/base/files.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "comm/sio_port.h"
-#include "comm/sio_protocol_component.h"
+#include "comm/core/sio_port.h"
+#include "comm/core/sio_protocol_component.h"
 #include "machine/core/mach_com_rec.h"
 
 namespace nv {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 #include "platform/base/files.h"
 
 namespace nv {

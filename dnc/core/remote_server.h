@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "comm/sio_packet.h"
+#include "comm/core/sio_packet.h"
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/remote_requests.h"
 #include "dnc/core/send_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/ini_record_db.h"
+#include "comm/base/ini_record_db.h"
 
 namespace nv {
 

@@ -1,6 +1,6 @@
 #include "machine/core/setup_test_port.h"
 
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "platform/base/exception.h"
 #include "platform/base/message_box.h"
 #include "platform/serial/serial_device.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/ini_record_db.h"
+#include "comm/base/ini_record_db.h"
 
 namespace nv {
 

@@ -14,6 +14,11 @@ shared test helpers under tests/, and the headers of everything the
 targets they link stand on (a test drives its subject through what it
 exposes).
 
+No core target links the GUI: the link closure of a folder named ".../core",
+or of one of the other cores below the controls (NO_GUI_FOLDERS), never
+reaches platform/gui, so the rules of every feature build and run without
+a window system.
+
 Usage: check_includes.py <root> [--expect <file>]
 Prints one line per violation and exits 1 when there is any; with --expect
 the printed lines must be exactly those of the file (the self-test).
@@ -33,13 +38,17 @@ stop_token streambuf string string_view syncstream system_error thread tuple typ
 unordered_map unordered_set utility valarray variant vector version
 '''.split())
 
+# The folders below the controls that are cores without the "core" name.
+NO_GUI_FOLDERS = {'editor/base', 'comm/base', 'shell/maths', 'geometry'}
+GUI_FOLDER = 'platform/gui'
+
 SKIP_DIRS = {'.git', '__pycache__'}
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), add_executable(t ...),
 # target_link_libraries(t [PRIVATE|PUBLIC|INTERFACE] ...).
 CALL = re.compile(r'\b(nv_add_library|nv_add_test|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
-KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
+KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'EXCLUDE', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
 
 
 def skipped(rel, excluded):
@@ -79,7 +88,7 @@ def read_folders(root, excluded):
                 if quoted:
                     quoted = not w.endswith('"')
                     continue
-                if w not in KEYWORDS and not w.startswith('${'):
+                if w not in KEYWORDS and not w.startswith('${') and not w.endswith(('.cpp', '.h')):
                     info['deps'].add(w)
         if info['targets']:
             folders[rel] = info
@@ -108,9 +117,35 @@ def closure(folders, library_folder, declared):
     return seen
 
 
+def gui_links(folders, library_folder):
+    """A line for every core folder whose link closure reaches platform/gui,
+    naming the chain of targets that gets it there."""
+    problems = []
+    for folder in sorted(folders):
+        if folder.startswith(('platform/', 'tests/', 'bench')):
+            continue
+        if not (folder.endswith('/core') or folder == 'core' or folder in NO_GUI_FOLDERS):
+            continue
+        # Breadth first, so the chain reported is a shortest one.
+        chain = {folder: []}
+        todo = [folder]
+        while todo:
+            f = todo.pop(0)
+            if f == GUI_FOLDER:
+                break
+            for d in sorted(folders.get(f, {'deps': ()})['deps']):
+                g = library_folder.get(d)
+                if g is not None and g not in chain:
+                    chain[g] = chain[f] + [d]
+                    todo.append(g)
+        if GUI_FOLDER in chain:
+            problems.append('%s: a core links the GUI through %s' % (folder, ' -> '.join(chain[GUI_FOLDER])))
+    return problems
+
+
 def check(root, excluded):
     folders, library_folder = read_folders(root, excluded)
-    problems = []
+    problems = gui_links(folders, library_folder)
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root).replace(os.sep, '/')
         rel_dir = '' if rel_dir == '.' else rel_dir
@@ -189,7 +224,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print('%d includes break the declared dependencies' % len(problems))
+        print('%d breaks of the declared dependencies' % len(problems))
         return 1
     print('every include is declared')
     return 0

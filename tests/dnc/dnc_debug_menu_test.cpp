@@ -9,8 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "comm/sio_util.h"
-#include "core/workbench_env.h"
+#include "comm/core/sio_util.h"
+#include "shell/core/workbench_env.h"
 #include "dnc/core/dnc_debug.h"
 #include "dnc/core/line_reader.h"
 #include "dnc/dnc_commands.h"
@@ -27,7 +27,7 @@
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "shell/core/shared_vars.h"
-#include "shell/main_form.h"
+#include "app/main_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 #include "dnc_window_fixture.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "comm/sio_util.h"
-#include "core/workbench_env.h"
+#include "comm/core/sio_util.h"
+#include "shell/core/workbench_env.h"
 #include "dnc/core/line_reader.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/dnc_server_dlg.h"
@@ -31,8 +31,8 @@
 #include "platform/serial/socat_pty_pair.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
-#include "shell/main_form.h"
-#include "shell/mdi_child.h"
+#include "app/main_form.h"
+#include "app/mdi_child.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
 #include "dnc_window_fixture.h"

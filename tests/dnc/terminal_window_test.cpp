@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "../platform/serial/socat_pty_pair.h"
-#include "comm/sio_port.h"
+#include "comm/core/sio_port.h"
 #include "dnc/terminal_form.h"
 #include "platform/gui/application.h"
 #include "platform/serial/serial_device.h"
-#include "shell/shell_test_app.h"
+#include "app/shell_test_app.h"
 #include "support/test_support.h"
 
 namespace nv {

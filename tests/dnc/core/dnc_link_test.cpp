@@ -11,11 +11,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../../comm/fake_port.h"
-#include "../../comm/spawned_peer.h"
+#include "../../comm/core/fake_port.h"
+#include "../../comm/core/spawned_peer.h"
 #include "line_reader.h"
 #include "../../platform/serial/socat_pty_pair.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 #include "dnc/core/direct_transfer.h"
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/tape_code.h"

@@ -8,9 +8,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../../comm/fake_port.h"
+#include "../../comm/core/fake_port.h"
 #include "../../platform/serial/socat_pty_pair.h"
-#include "comm/sio_util.h"
+#include "comm/core/sio_util.h"
 #include "dnc/core/dnc_link.h"
 #include "dnc/core/remote_requests.h"
 #include "dnc/core/remote_server.h"

@@ -1,0 +1,434 @@
+#include "comm/core/sio_ascii.h"
+
+#include <algorithm>
+
+
+namespace nv {
+
+namespace {
+const char* const kStateNames[] = {
+    "taInitial", "taGetBlock", "taWaitFrSpc", "taSendBlock", "taSendDelay", "taFinDrain", "taFinished",
+    "taDone", "raInitial", "raCollBlock", "raProcBlock", "raFinished", "raDone",
+};
+
+uint32_t MsToTicks(uint32_t ms) { return ms / 55 + (ms % 55 ? 1 : 0); }
+
+}  // namespace
+
+const char* TAsciiTail::StateName() const { return kStateNames[AsciiState]; }
+
+TAsciiTail* AsciiTail(TProtocolRecord& p) {
+    return p.ProtocolKind == ptAscii ? dynamic_cast<TAsciiTail*>(p.Tail.get()) : nullptr;
+}
+
+int AsciiInit(TProtocolRecord& p) {
+    p.Tail = std::make_unique<TAsciiTail>();
+    p.ProtocolKind = ptAscii;
+    p.CheckMethod = bcmNone;
+    p.BlockSize = 256;
+    p.IdleTimeoutTicks = 364;
+    p.BlockBuffer.assign(1024, 0);
+    SetDefaultFileRoutines(p);
+    return 0;
+}
+
+void AsciiDone(TProtocolRecord& p) {
+    p.Tail.reset();
+    p.BlockBuffer.clear();
+}
+
+int AsciiSetDelays(TProtocolRecord& p, uint32_t charDelayMs, uint32_t lineDelayMs) {
+    TAsciiTail* t = AsciiTail(p);
+    if (!t) return ecBadProtocolFunction;
+    t->CharDelayMs = charDelayMs;
+    t->LineDelayMs = lineDelayMs;
+    t->CharDelayTicks = MsToTicks(charDelayMs);
+    t->LineDelayTicks = MsToTicks(lineDelayMs);
+    return 0;
+}
+
+int AsciiSetEOLChar(TProtocolRecord& p, uint8_t c) {
+    TAsciiTail* t = AsciiTail(p);
+    if (!t) return ecBadProtocolFunction;
+    t->EOLChar = c;
+    return 0;
+}
+
+int AsciiSetTranslations(TProtocolRecord& p, TAsciiEOLTranslation cr, TAsciiEOLTranslation lf) {
+    TAsciiTail* t = AsciiTail(p);
+    if (!t) return ecBadProtocolFunction;
+    t->CRTranslation = cr;
+    t->LFTranslation = lf;
+    return 0;
+}
+
+int AsciiSetEOFTimeout(TProtocolRecord& p, int ticks) {
+    if (!AsciiTail(p)) return ecBadProtocolFunction;
+    p.IdleTimeoutTicks = ticks;
+    return 0;
+}
+
+void AsciiPrepareTransmit(TProtocolRecord& p) {
+    TAsciiTail* t = AsciiTail(p);
+    if (!t) {
+        p.ErrorCode = ecBadProtocolFunction;
+        return;
+    }
+    p.SearchStartPending = true;
+    ResetStatus(p);
+    ShowFirstStatus(p);
+    std::string name;
+    if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
+        // Nothing to send.
+        ShowLastStatus(p);
+        t->AsciiState = taDone;
+        return;
+    }
+    p.FileName = name.substr(0, kMaxNameLength);
+    t->CtrlZFound = false;
+    p.BlockNumber = 0;
+    p.StatusDue = true;
+    t->AsciiState = taInitial;
+    t->Pending.clear();
+    p.ErrorCode = 0;
+    p.LastBlockRead = false;
+}
+
+void AsciiPrepareReceive(TProtocolRecord& p) {
+    TAsciiTail* t = AsciiTail(p);
+    if (!t) {
+        p.ErrorCode = ecBadProtocolFunction;
+        return;
+    }
+    t->AsciiState = raInitial;
+    t->CtrlZFound = false;
+    ResetStatus(p);
+    ShowFirstStatus(p);
+    p.ErrorCode = 0;
+    p.StatusDue = false;
+}
+
+void TAsciiTail::Abort(TProtocolRecord& p, int status) {
+    p.Status = status;
+    if (p.Dispatcher) p.Dispatcher->FlushOutBuffer();
+    Pending.clear();
+    p.StatusDue = false;
+    // The bytes of a block being collected are written before the receive
+    // ends: a cancelled file holds all that arrived (it ends as a failure,
+    // so nothing takes it for a whole one).
+    if ((AsciiState == raCollBlock || AsciiState == raProcBlock) && p.BlockFill > 0 && !WriteBlock(p))
+        p.BlockFill = 0;
+    AsciiState = AsciiState < raInitial ? taFinished : raFinished;
+}
+
+bool TAsciiTail::Step(TProtocolRecord& p, uint32_t trigger) {
+    return AsciiState < raInitial ? TransmitStep(p, trigger) : ReceiveStep(p, trigger);
+}
+
+void TAsciiTail::WaitForRoom(TProtocolRecord& p, int bytes) {
+    AsciiState = taWaitFrSpc;
+    p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, p.SendTimeoutTicks, true);
+    p.Dispatcher->SetStatusTrigger(p.OutFreeTriggerHandle, static_cast<uint32_t>(bytes), true);
+}
+
+bool TAsciiTail::PutPending(TProtocolRecord& p) {
+    if (Pending.empty()) return true;
+    TSioBaseDispatcher* d = p.Dispatcher;
+    int room = d->OutBuffFree() - 1;
+    int n = std::min<int>(room, static_cast<int>(Pending.size()));
+    if (n > 0 && d->PutBlock(Pending.data(), n) == 0) Pending.erase(0, static_cast<size_t>(n));
+    return Pending.empty();
+}
+
+bool TAsciiTail::SendBlockStep(TProtocolRecord& p) {
+    uint32_t burst = 0;
+    while (SendIndex < static_cast<uint32_t>(p.CurBlockSize)) {
+        uint8_t c = p.BlockBuffer[SendIndex++];
+        if (c == 10) {
+            if (LFTranslation == aetAddCRBefore) {
+                Pending += "\r\n";
+                p.BytesDone += 2;
+                p.BytesLeft -= 2;
+            } else if (LFTranslation != aetStrip) {
+                Pending += '\n';
+                ++p.BytesDone;
+                --p.BytesLeft;
+            }
+        } else if (c == 13) {
+            if (CRTranslation == aetAddLFAfter) {
+                Pending += "\r\n";
+                p.BytesDone += 2;
+                p.BytesLeft -= 2;
+            } else if (CRTranslation != aetStrip) {
+                Pending += '\r';
+                ++p.BytesDone;
+                --p.BytesLeft;
+            }
+        } else if (c == 26 && FlagIsSet(p.Options, apAsciiSuppressCtrlZ)) {
+            // Only the Ctrl-Z itself is held back; the rest of the block goes on.
+        } else {
+            Pending += static_cast<char>(c);
+            ++p.BytesDone;
+            --p.BytesLeft;
+        }
+        auto pause = [&](uint32_t ms, uint32_t ticks) {
+            if (ms == 0) return false;
+            if (!PutPending(p)) {
+                // No room for what is already due: wait for it first.
+                WaitForRoom(p, static_cast<int>(Pending.size()) + 1);
+                return true;
+            }
+            if (burst + ms < MaxBurstDelayMs) {
+                DelayMs(ms);
+                burst += ms;
+                return false;
+            }
+            AsciiState = taSendDelay;
+            p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, static_cast<int32_t>(ticks), true);
+            return true;
+        };
+        if (c == EOLChar && pause(LineDelayMs, LineDelayTicks)) return false;
+        if (pause(CharDelayMs, CharDelayTicks)) return false;
+    }
+    if (!PutPending(p)) {
+        WaitForRoom(p, std::min<int>(static_cast<int>(Pending.size()), p.BlockSize) + 1);
+        return false;
+    }
+    return true;
+}
+
+bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
+    TSioBaseDispatcher* d = p.Dispatcher;
+    const int tr = static_cast<int>(trigger);
+    switch (AsciiState) {
+    case taInitial:
+        if (p.LogProc) p.LogProc(p, lfTransmitStart);
+        if (p.PrepareReadProc) p.PrepareReadProc(p);
+        if (p.ErrorCode == 0) {
+            AsciiState = taGetBlock;
+            d->SetTimerTrigger(p.TimeoutTimerHandle, p.SendTimeoutTicks, true);
+        } else {
+            AsciiState = taFinished;
+        }
+        NewTimer(p.TransferClock, 1);
+        p.TransferClockRunning = true;
+        return true;
+    case taGetBlock:
+        p.CurBlockSize = p.BlockSize;
+        p.LastBlockRead = p.ReadProc(p, p.BlockBuffer.data(), p.CurBlockSize);
+        if (p.ErrorCode == 0 && p.CurBlockSize > 0) {
+            SendIndex = 0;
+            // Room already there: no need to wait for the trigger.
+            if (d->OutBuffFree() >= p.BlockSize + 1) {
+                AsciiState = taSendBlock;
+                return true;
+            }
+            WaitForRoom(p, p.BlockSize + 1);
+            return false;
+        }
+        AsciiState = taFinished;
+        return true;
+    case taWaitFrSpc:
+    case taFinDrain: {
+        // Room in the output buffer, or the buffer drained after the last
+        // block; either not within the send time-out is fatal.
+        bool drain = AsciiState == taFinDrain;
+        int awaited = drain ? p.OutUsedTriggerHandle : p.OutFreeTriggerHandle;
+        if (tr != 0 && tr == awaited) {
+            if (drain) p.Status = psEndFile;
+            AsciiState = drain ? taFinished : taSendBlock;
+            return true;
+        }
+        if (tr != 0 && tr == p.TimeoutTimerHandle) {
+            SignalProtocolError(p, ecTimeout);
+            AsciiState = taFinished;
+            return true;
+        }
+        return false;
+    }
+    case taSendBlock:
+        if (SendBlockStep(p)) {
+            ++p.BlockNumber;
+            p.Position += p.BlockSize;
+            if (p.LastBlockRead) {
+                AsciiState = taFinDrain;
+                d->SetTimerTrigger(p.TimeoutTimerHandle, p.SendTimeoutTicks, true);
+                d->SetStatusTrigger(p.OutUsedTriggerHandle, 0, true);
+            } else {
+                AsciiState = taGetBlock;
+            }
+            p.TicksElapsed = ElapsedTicks(p.TransferClock);
+            p.StatusDue = true;
+            return AsciiState == taGetBlock;
+        }
+        return false;
+    case taSendDelay:
+        if (tr != 0 && tr == p.TimeoutTimerHandle) {
+            AsciiState = taSendBlock;
+            return true;
+        }
+        return false;
+    case taFinished: {
+        if (p.ErrorCode != 0) d->FlushInBuffer();
+        if (p.FinishReadProc) p.FinishReadProc(p);
+        p.TicksElapsed = ElapsedTicks(p.TransferClock);
+        bool failed = p.ErrorCode != 0 || p.Status == psCancelRequested || p.Status == psAbortNoCarrier;
+        if (p.LogProc) p.LogProc(p, failed ? lfTransmitFail : lfTransmitOk);
+        ShowLastStatus(p);
+        AsciiState = taDone;
+        SignalFinish(p);
+        return false;
+    }
+    default: return false;
+    }
+}
+
+bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
+    TSioBaseDispatcher* d = p.Dispatcher;
+    char buf[1024];
+    bool took = false;
+    while (p.BlockFill < p.BlockSize) {
+        int avail = d->InBuffUsed();
+        if (avail <= 0) break;
+        int n = std::min(avail, p.BlockSize - p.BlockFill);
+        n = std::min<int>(n, static_cast<int>(sizeof buf));
+        if (d->GetBlock(buf, n) != n) break;
+        if (p.ClockPending) {
+            p.ClockPending = false;
+            NewTimer(p.TransferClock, 1);
+            p.TransferClockRunning = true;
+        }
+        took = true;
+        for (int i = 0; i < n; ++i) {
+            uint8_t c = static_cast<uint8_t>(buf[i]);
+            uint8_t* b = p.BlockBuffer.data();
+            if (c == 0) continue;
+            if (c == 13) {
+                if (CRTranslation == aetStrip) continue;
+                b[p.BlockFill++] = 13;
+                if (CRTranslation == aetAddLFAfter) b[p.BlockFill++] = 10;
+            } else if (c == 10) {
+                if (LFTranslation == aetStrip) continue;
+                if (LFTranslation == aetAddCRBefore) b[p.BlockFill++] = 13;
+                b[p.BlockFill++] = 10;
+            } else if (c == 26 && FlagIsSet(p.Options, apAsciiSuppressCtrlZ)) {
+                continue;
+            } else {
+                b[p.BlockFill++] = c;
+            }
+        }
+    }
+    // A live sender is never cut short: the end-of-file time-out counts from
+    // the last byte received.
+    if (took) d->SetTimerTrigger(p.TimeoutTimerHandle, p.IdleTimeoutTicks, true);
+    return p.BlockFill >= p.BlockSize;
+}
+
+bool TAsciiTail::WriteBlock(TProtocolRecord& p) {
+    int length = p.BlockFill;
+    if (!FlagIsSet(p.Options, apAsciiSuppressCtrlZ))
+        for (int i = 0; i < p.BlockFill; ++i)
+            if (p.BlockBuffer[i] == 26) {
+                length = i + 1;
+                CtrlZFound = true;
+                break;
+            }
+    p.BytesDone += length;
+    if (p.TransferClockRunning) p.TicksElapsed = ElapsedTicks(p.TransferClock);
+    bool failed = p.WriteProc(p, p.BlockBuffer.data(), length);
+    if (!failed) p.Position += length;
+    return failed;
+}
+
+bool TAsciiTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
+    TSioBaseDispatcher* d = p.Dispatcher;
+    const int tr = static_cast<int>(trigger);
+    switch (AsciiState) {
+    case raInitial: {
+        if (p.FileName.empty()) {
+            SignalProtocolError(p, ecNoFilename);
+            ShowLastStatus(p);
+            AsciiState = raDone;
+            SignalFinish(p);
+            return false;
+        }
+        if (p.LogProc) p.LogProc(p, lfReceiveStart);
+        bool accepted = AcceptIncomingFile(p);
+        if (!accepted) {
+            d->FlushOutBuffer();
+            p.Status = psFileRejected;
+            AsciiState = raFinished;
+            return true;
+        }
+        if (p.PrepareWriteProc) p.PrepareWriteProc(p);
+        if (p.ErrorCode != 0 || p.Status == psCantWriteFile) {
+            if (p.Status == psCantWriteFile) p.ErrorCode = ecCantWriteFile;
+            d->FlushOutBuffer();
+            AsciiState = raFinished;
+            return true;
+        }
+        AsciiState = raCollBlock;
+        p.Position = 0;
+        p.BlockNumber = 1;
+        p.BlockFill = 0;
+        p.StatusDue = true;
+        d->SetTimerTrigger(p.TimeoutTimerHandle, p.IdleTimeoutTicks, true);
+        p.ClockPending = true;
+        return false;
+    }
+    case raCollBlock:
+        if (tr != 0 && tr == p.TimeoutTimerHandle) {
+            CtrlZFound = true;
+            AsciiState = raProcBlock;
+            return true;
+        }
+        if (tr == 0 && CollectBlock(p)) {
+            AsciiState = raProcBlock;
+            return true;
+        }
+        return false;
+    case raProcBlock: {
+        bool failed = WriteBlock(p);
+        if (!failed) {
+            d->SetTimerTrigger(p.TimeoutTimerHandle, p.IdleTimeoutTicks, true);
+            p.StatusDue = true;
+            p.BlockFill = 0;
+            AsciiState = CtrlZFound ? raFinished : raCollBlock;
+        } else {
+            AsciiState = raFinished;
+        }
+        return true;
+    }
+    case raFinished: {
+        if (p.FinishWriteProc) p.FinishWriteProc(p);
+        int log = lfReceiveOk;
+        if (p.Status == psFileRejected || p.Status == psCantWriteFile) log = lfReceiveSkip;
+        else if (p.ErrorCode != 0 || p.Status == psCancelRequested || p.Status == psAbortNoCarrier)
+            log = lfReceiveFail;
+        if (p.LogProc) p.LogProc(p, log);
+        ShowLastStatus(p);
+        AsciiState = raDone;
+        SignalFinish(p);
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void RegisterAsciiProtocol() {
+    TProtocolRoutines r;
+    r.Init = [](TProtocolRecord& p, TProtocolType) { return AsciiInit(p); };
+    r.Done = AsciiDone;
+    r.Apply = [](TProtocolRecord& p, const TProtocolOptions& o) {
+        int e = AsciiSetDelays(p, o.AsciiCharDelay, o.AsciiLineDelay);
+        if (e == 0) e = AsciiSetEOLChar(p, static_cast<uint8_t>(o.AsciiEOLChar));
+        if (e == 0) e = AsciiSetTranslations(p, o.AsciiCRTranslation, o.AsciiLFTranslation);
+        if (e == 0) e = AsciiSetEOFTimeout(p, o.AsciiEOFTimeout);
+        return e;
+    };
+    r.PrepareTransmit = AsciiPrepareTransmit;
+    r.PrepareReceive = AsciiPrepareReceive;
+    RegisterProtocolRoutines(ptAscii, r);
+}
+
+}  // namespace nv

@@ -1,0 +1,215 @@
+#include "ncutil/core/line_compare.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/base/exception.h"
+#include "platform/base/files.h"
+
+namespace nv {
+
+void TSourceList::LoadFile(const std::string& path) {
+    std::string bytes;
+    int code = 0;
+    if (!platform::ReadFileBytes(path, bytes, &code))
+        throw platform::EInOutError("Cannot load file: " + path + "\r to source list for processing.", code);
+    SetText(std::move(bytes));
+}
+
+void TSourceList::SetText(std::string bytes) {
+    bytes_ = std::move(bytes);
+    lines_.clear();
+    const char* p = bytes_.data();
+    const size_t n = bytes_.size();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        char c = p[i];
+        if (c != '\r' && c != '\n') continue;
+        lines_.emplace_back(p + start, i - start);
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines_.emplace_back(p + start, n - start);
+    ResetWalk();
+}
+
+void TSourceList::ResetWalk() {
+    cursor_ = 0;
+    atEnd_ = Count() == 0;
+    lookAheadDone_ = false;
+    firstMismatch_ = lastMismatch_ = 0;
+}
+
+void TSourceList::StartLookAhead() {
+    if (firstMismatch_ == 0) firstMismatch_ = cursor_ + 1;
+    lastMismatch_ = cursor_ + 1;
+    lookAheadIndex_ = cursor_;
+    lookAheadLimit_ = std::min(cursor_ + LookAheadWindow, Count() - 1);
+    lookAheadDone_ = false;
+    AdvanceLookAhead();
+}
+
+namespace {
+
+bool Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+std::string_view TrimEnd(std::string_view s) {
+    while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+std::string_view TrimStart(std::string_view s) {
+    while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+}  // namespace
+
+bool TCompareTextLines::SetLines(std::string_view line1, std::string_view line2) {
+    a_ = line1;
+    b_ = line2;
+    allChunksFound_ = a_ == b_;
+    return allChunksFound_;
+}
+
+bool TCompareTextLines::TextsEqual(std::string_view a, std::string_view b) const {
+    a = TrimEnd(a);
+    b = TrimEnd(b);
+    if (excludeLeading_) {
+        a = TrimStart(a);
+        b = TrimStart(b);
+    }
+    if (a.size() != b.size()) return false;
+    if (caseSensitive_) return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool TCompareTextLines::IsSimilar() {
+    std::string_view l1 = TrimStart(a_), l2 = TrimStart(b_);
+    // The longer line is cut into chunks; at equal lengths file 2's.
+    std::string_view a = l1.size() > l2.size() ? l1 : l2;
+    std::string b(l1.size() > l2.size() ? l2 : l1);
+    size_t c = std::clamp<size_t>(a.size() / 5, 1, 5);
+    int hits = 0, pieces = 0;
+    for (size_t at = 0; at < a.size(); at += c) {
+        std::string_view piece = a.substr(at, c);
+        ++pieces;
+        size_t found = b.find(piece);
+        if (found != std::string::npos) {
+            ++hits;
+            b.erase(found, c);
+        }
+    }
+    if (pieces == 0) {
+        allChunksFound_ = false;
+        return false;
+    }
+    allChunksFound_ = hits == pieces;
+    return allChunksFound_ || hits * 100 / pieces >= 60;
+}
+
+TCompareResult CompareSources(TSourceList& f1, TSourceList& f2, const TCompareOptions& o,
+                              const std::function<bool(int, int)>& progress) {
+    TCompareResult r;
+    TCompareTextLines cmp(o.ExcludeLeading, o.CaseSensitive);
+    const int total = std::max(f1.Count(), f2.Count()) - 1;
+    f1.ResetWalk();
+    f2.ResetWalk();
+    bool showNext = false;
+    auto text = [&](std::string_view s) {
+        if (o.LabelBlankLines && std::all_of(s.begin(), s.end(), Blank)) return std::string("{BLANK LINE}");
+        return std::string(s);
+    };
+    auto add = [&](int which, char kind) {
+        TDiffRow row;
+        row.Block = kind == '=' ? 0 : r.DifferenceCount;
+        row.Kind = kind;
+        if (which != 2) row.Line1 = f1.Cursor() + 1;
+        if (which != 1) row.Line2 = f2.Cursor() + 1;
+        row.Text = text(which == 2 ? f2.CurrentLine() : f1.CurrentLine());
+        r.Rows.push_back(std::move(row));
+        if (which != 2) f1.Next();
+        if (which != 1) f2.Next();
+    };
+    auto anchor = [&](TSourceList& x, TSourceList& y) {
+        if (x.LookAheadDone()) return false;
+        if (cmp.TextsEqual(x.LookAheadLine(0), y.CurrentLine()) && cmp.TextsEqual(x.LookAheadLine(1), y.LineAtOffset(1)))
+            return true;
+        x.AdvanceLookAhead();
+        return false;
+    };
+    auto step = [&]() {
+        if (progress && !progress(f1.Cursor(), total)) {
+            r.Cancelled = true;
+            return false;
+        }
+        return true;
+    };
+    int rounds = 0;
+    while (!f1.AtEnd() && !f2.AtEnd()) {
+        if ((++rounds & 1023) == 0 && !step()) return r;
+        cmp.SetLines(f1.CurrentLine(), f2.CurrentLine());
+        if (cmp.LinesEqual()) {
+            if (o.AllMatches || showNext) {
+                showNext = false;
+                add(3, '=');
+            } else {
+                f1.Next();
+                f2.Next();
+            }
+            ++r.MatchCount;
+            continue;
+        }
+        r.HasDifferences = true;
+        if (!showNext && !o.AllMatches && f1.Cursor() > 0 && f2.Cursor() > 0 &&
+            (r.Rows.empty() || r.Rows.back().Text != text(f1.LineAt(f1.Cursor(), -1)))) {
+            f1.Prev();
+            f2.Prev();
+            add(3, '=');
+        }
+        showNext = !o.AllMatches;
+        f1.StartLookAhead();
+        f2.StartLookAhead();
+        int state = 0;
+        while (state == 0 && !(f1.LookAheadDone() && f2.LookAheadDone())) {
+            if (anchor(f1, f2)) state = 1;
+            if (anchor(f2, f1)) state = state == 1 ? 3 : 2;
+        }
+        if (state == 1) {
+            if (r.Rows.empty() || r.Rows.back().Kind != 'I' || r.Rows.back().Line1 != f1.Cursor()) ++r.DifferenceCount;
+            add(1, 'I');
+        } else if (state == 2) {
+            if (r.Rows.empty() || r.Rows.back().Kind != 'D' || r.Rows.back().Line2 != f2.Cursor()) ++r.DifferenceCount;
+            add(2, 'D');
+        } else {
+            ++r.DifferenceCount;
+            cmp.SetLines(f1.CurrentLine(), f2.CurrentLine());
+            if (!cmp.IsSimilar()) {
+                add(2, 'R');
+                add(1, 'r');
+            } else if (cmp.AllChunksFound()) {
+                char sign = f1.CurrentLine().size() < f2.CurrentLine().size() ? '-' : '+';
+                add(2, 'S');
+                add(1, sign);
+            } else {
+                add(2, 'E');
+                add(1, 'e');
+            }
+        }
+    }
+    // The tails: what file 2 holds beyond file 1's end, then file 1 beyond file 2's.
+    for (auto [list, which, kind] : {std::tuple{&f2, 2, 'D'}, std::tuple{&f1, 1, 'A'}}) {
+        if (list->AtEnd()) continue;
+        r.HasDifferences = true;
+        ++r.DifferenceCount;
+        while (!list->AtEnd()) {
+            add(which, kind);
+            if (!step()) return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace nv

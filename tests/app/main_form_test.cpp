@@ -1,0 +1,801 @@
+// The main window driven offscreen: the command road, start-up with files
+// and with "CNCREMOTE", shut-down answered Yes, No and Cancel, companion
+// files through the notes page, and the setup dialog's round trip.
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <deque>
+#include <memory>
+
+#include "controls/misc/bound_dialog.h"
+#include "shell/core/workbench_env.h"
+#include "dnc/dnc_commands.h"
+#include "machine/core/setup_store.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/files.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/gui/application.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/list_dialog.h"
+#include "platform/serial/socat_pty_pair.h"
+#include "plotter/core/operations.h"
+#include "shell/core/html_help.h"
+#include "app/login_form.h"
+#include "app/special_open_form.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using platform::DialogAnswers;
+
+using test::App;
+
+struct MainFormTest : ::testing::Test {
+    MainFormTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        // The setup store lives as long as the process: an earlier test's
+        // machine (its comment characters, say) must not reach this one.
+        ZVXSetupDlg().Edit() = TSetupControls{};
+        ZVXSetupDlg().SettingsModified = false;
+        // The boxes answered in turn (then OK / Cancel), their texts kept.
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            if (answers.empty()) return static_cast<int>(platform::mrCancel);
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        DialogAnswers d;
+        d.openFiles = [this](std::vector<std::string>& f) {
+            if (opens.empty()) return false;
+            f = opens.front();
+            opens.pop_front();
+            return true;
+        };
+        d.saveFile = [this](const std::string&, std::string& f) {
+            if (saves.empty()) return false;
+            f = saves.front();
+            saves.pop_front();
+            return !f.empty();
+        };
+        d.input = [this](const std::string& prompt, std::string& v) {
+            prompts.push_back(prompt);
+            if (inputs.empty()) return false;
+            v = inputs.front();
+            inputs.pop_front();
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(d);
+        LoginAnswers l;
+        l.login = [this](std::string& u, std::string& p) {
+            if (logins.empty()) return false;
+            u = logins.front().first;
+            p = logins.front().second;
+            logins.pop_front();
+            return true;
+        };
+        SetLoginAnswersForTesting(l);
+        SetSpecialOpenAnswerForTesting([this](std::string& chosen, bool& strip) {
+            if (special.empty()) return false;
+            chosen = special;
+            strip = stripDump;
+            return true;
+        });
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        form = std::make_unique<TMainForm>();
+        form->OnClosed = [this] { closed = true; };
+    }
+    ~MainFormTest() override {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetDialogAnswersForTesting({});
+        SetLoginAnswersForTesting({});
+        SetSpecialOpenAnswerForTesting(nullptr);
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    bool Start(const std::vector<std::string>& params) {
+        bool r = form->Start(params);
+        // The test folders, as WorkbenchEnv::Create sets them.
+        AssetsFolder = env->env.Path() + "/assets/";
+        form->Workbench().Assets().Open(AssetsFolder);
+        App().ProcessMessages();
+        return r;
+    }
+    std::string File(const std::string& name, const std::string& text) {
+        std::string p = env->env.File(name);
+        test::WriteFile(p, text);
+        return p;
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> c;
+        for (TEditorChildView* ch : form->Frame().Children()) c.push_back(ch->Caption());
+        return c;
+    }
+    TMDIChild& Child(size_t i) { return static_cast<TMDIChild&>(*form->Workbench().Windows().at(i)); }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+    std::deque<int> answers;
+    std::deque<std::vector<std::string>> opens;
+    std::deque<std::string> saves;
+    std::deque<std::pair<std::string, std::string>> logins;
+    bool closed = false;
+    std::string special;
+    bool stripDump = false;
+    std::deque<std::string> inputs;
+    std::vector<std::string> prompts;
+};
+
+TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(1 << urEditFiles);
+    EXPECT_TRUE(form->Run("setup.machine"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change System Settings\r\n"), std::string::npos);
+    EXPECT_EQ(env->Log().find("Modify System Settings"), std::string::npos);
+
+    boxes.clear();
+    EXPECT_TRUE(form->Run("insert.file"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+    // Commands of subsystems still to come are there but disabled.
+    int arithmetic = form->Item("ncutil.information");
+    ASSERT_NE(arithmetic, 0);
+    EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
+    EXPECT_FALSE(form->Run("dnc.remote"));
+    // The DNC terminal needs the DNC right.
+    EXPECT_TRUE(form->Run("dnc.go"));
+    EXPECT_NE(env->Log().find(",Failed Attempt to Start DNC\r\n"), std::string::npos);
+
+    // New through the menu: NONAME1, status panels follow the editor.
+    boxes.clear();
+    EXPECT_TRUE(form->Run("file.new"));
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    Child(0).Editor().InsertText("G01 X1\r\nG02 X2");
+    App().ProcessMessages();
+    form->UpdateStatusPanels();
+    EXPECT_EQ(form->Frame().PanelText(1), "Modified");
+    EXPECT_EQ(form->Frame().PanelText(2), "Total: 2");
+    EXPECT_EQ(form->Frame().PanelText(4), "Bytes: 14");
+    EXPECT_EQ(form->Frame().PanelText(5), "Insert");
+    EXPECT_NE(env->Log().find(",New File Created\r\n"), std::string::npos);
+}
+
+TEST_F(MainFormTest, BarSettingsHideMenusAndToolPages) {
+    test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nBOLDMENU=0\r\nBNEWTOOLBAR=0\r\n");
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(form->Frame().ToolPagesVisible());
+    EXPECT_FALSE(form->Frame().ButtonBarVisible());
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&File")));
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Menu("&Help")));
+    BoldMenu = true;
+    NewToolbar = true;
+    BoldToolbar = true;
+    form->ApplyBarSettings();
+    EXPECT_TRUE(form->Frame().ButtonBarVisible());
+    EXPECT_TRUE(form->Frame().ToolPagesVisible());
+    EXPECT_TRUE(form->Frame().ItemVisible(form->Menu("&File")));
+}
+
+// The settings are read first: after a COMMONDIR change the password
+// manager guards the program with the new folder's user list and log.
+TEST_F(MainFormTest, ThePasswordManagerUsesTheCommonFolderOfTheSettings) {
+    const std::string moved = env->env.File("moved") + "/";
+    ASSERT_TRUE(platform::ForceDirectories(moved));
+    test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\nCOMMONDIR=" + moved + "\r\n");
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(PwordForm().UserListFileName(), moved + "ZVXPWL.INI");
+    EXPECT_EQ(PwordForm().LogFileName(), moved + "ZVXDNC.LOG");
+}
+
+// A new window is active with its editor taking the keys; lines typed at its
+// end stay in sight; an emptied program can be saved; once the last window
+// closes the status bar and the save commands show no program.
+TEST_F(MainFormTest, NewWindowsTakeTheKeysKeepTypedLinesInSightAndTheLastCloseClearsTheBar) {
+    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(form->Run("file.new"));
+    ASSERT_TRUE(form->Run("file.new"));
+    App().ProcessMessages();
+    TMDIChild& second = Child(1);
+    EXPECT_EQ(form->Frame().ActiveChild(), &second.View());
+    EXPECT_EQ(form->Workbench().ActiveWindow(), &second);
+    EXPECT_TRUE(second.Control().Focused());
+    for (int i = 0; i < 5; ++i) {
+        second.Editor().InsertText("N" + std::to_string(i) + "\r\n");
+        App().ProcessMessages();
+        EXPECT_EQ(second.Editor().TopLine(), 1) << i;
+    }
+    second.Editor().SelectAll(true);
+    second.Editor().DeleteSelection();
+    form->UpdateCommandStates("&File");
+    EXPECT_TRUE(form->Frame().ItemEnabled(form->Item("file.save")));
+    EXPECT_TRUE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+    answers = {platform::mrNo};
+    ASSERT_TRUE(form->Run("file.close_all"));
+    App().ProcessMessages();
+    ASSERT_TRUE(Captions().empty());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Frame().PanelText(i), "") << i;
+    EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save")));
+    EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+}
+
+TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
+    std::string a = File("A.NC", "G01 X1\r\n");
+    ASSERT_TRUE(Start({a, env->env.File("none.nc"), a}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{a, a}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "G01 X1");
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    form->Destroy();
+
+    closed = false;
+    form = std::make_unique<TMainForm>();
+    form->OnClosed = [this] { closed = true; };
+    EXPECT_FALSE(Start({"CNCREMOTE", "Lathe"}));
+    EXPECT_EQ(CurrentMachine, "Lathe");
+    // The remote run's terminal was shown minimised.
+    ASSERT_NE(MainDncTerminal(), nullptr);
+    EXPECT_EQ(MainDncTerminal()->WindowState(), platform::TWindowState::wsMinimized);
+    EXPECT_TRUE(Captions().empty());
+}
+
+TEST_F(MainFormTest, ShutDownAnsweredNoCancelThenYesNo) {
+    ASSERT_TRUE(Start({}));
+    std::string a = File("A.NC", "A\r\n");
+    opens = {{a}};
+    form->Run("file.open");
+    form->Run("file.new");
+    form->Run("file.new");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) Child(i).Editor().InsertText("N10 G01\r\n");
+
+    std::string settingsBefore = test::ReadFile(MainIniPath);
+    answers = {platform::mrNo, platform::mrCancel};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Captions().size(), 3u);
+    EXPECT_EQ(test::ReadFile(MainIniPath), settingsBefore);  // GENERAL not written
+
+    boxes.clear();
+    std::string saved = env->env.File("SAVED.NC");
+    saves = {saved};
+    answers = {platform::mrNo, platform::mrYes, platform::mrNo};
+    form->Frame().Close();
+    App().ProcessMessages();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(test::ReadFile(saved), "N10 G01\r\n");
+    EXPECT_EQ(test::ReadFile(a), "A\r\n");  // answered No
+    EXPECT_NE(test::ReadFile(MainIniPath), settingsBefore);
+    EXPECT_FALSE(platform::IniFile(MainIniPath).SectionExists("MRU"));  // written last, at destruction
+    form->Destroy();
+    platform::IniFile ini(MainIniPath);
+    EXPECT_EQ(ini.ReadString("MRU", "0", ""), saved);
+    EXPECT_EQ(ini.ReadString("MRU", "1", ""), a);
+}
+
+TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PART1.TAP", "G01 X1\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(3);
+    c.View().Notes().SetPlainText("Fixture B, jaws 2");
+    c.View().Notes().SetModified(true);
+    form->Run("file.close");
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    std::string rtf = test::ReadFile(TAssetmgr::CompanionFile(folder, part, ".RTF"));
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_EQ(platform::IniFile(TAssetmgr::CompanionFile(folder, part, ".INI"))
+                  .ReadString("CHILDWINDOWSETTINGS", "MODE", ""),
+              "3");
+
+    int recent = form->Item(RecentCommandId(1));
+    ASSERT_NE(recent, 0);
+    EXPECT_EQ(form->Frame().ItemCaption(recent), RecentMenuCaption(1, part));
+    EXPECT_TRUE(form->Frame().ItemVisible(recent));
+    EXPECT_TRUE(form->Frame().TriggerItem(recent));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{part});
+    EXPECT_EQ(Child(0).View().Notes().PlainText(), "Fixture B, jaws 2");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle());
+    Child(0).View().Notes().SetPlainText("Fixture C");
+    EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle() + "    Modified");
+    EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+}
+
+TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheResults) {
+    ASSERT_TRUE(Start({}));
+    std::string dump(1026, 'H');
+    dump += "%\r\nO0001\r\nG01 X1\r\n%\r\nEND";
+    special = File("MAZAK.DAT", dump);
+    stripDump = true;
+    EXPECT_TRUE(form->Run("file.special_open"));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{"NONAME1"});
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(2), "O0001");
+
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    CurrentMachine = "Haas";
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Print"));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"NONAME1", "Norvane Results"}));
+    EXPECT_EQ(Child(1).Editor().GetPrintableLine(1), "****** Settings for Machine [Haas] *******");
+    // A report is no program: no NC colouring; generator output is.
+    EXPECT_FALSE(Child(1).NcSyntax());
+    EXPECT_TRUE(Child(0).NcSyntax());
+    platform::SetClipboardText("G01 X1");
+    form->Workbench().PasteIntoResults();
+    EXPECT_TRUE(Child(1).NcSyntax());
+}
+
+TEST_F(MainFormTest, PasswordManagerInsertsAndDeletesUsers) {
+    ASSERT_TRUE(Start({}));
+    env->LogInUserWithRights(0xFF);
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.SetControlText(d.FindControl("&Password"), "setterpw");
+        d.ClickButton(d.FindControl("&Insert"));
+        d.SetControlText(d.FindControl("User &Name"), "setter");
+        d.ClickButton(d.FindControl("&Insert"));  // a duplicate
+        d.Close(platform::mrOk);
+    });
+    EXPECT_TRUE(form->Run("setup.passwords"));
+    std::vector<std::string> names = PwordForm().UserNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "setter"), names.end());
+    EXPECT_EQ(boxes, std::vector<std::string>{"A record with that name already exists"});
+    EXPECT_NE(env->Log().find(",Modify Passwords\r\n"), std::string::npos);
+    TUserInfo info;
+    ASSERT_TRUE(PwordForm().GetUser("setter", info));
+    EXPECT_TRUE(info.HasPassword);
+    EXPECT_EQ(info.Level & 0x3F, 0x3F);
+
+    // A user without right 3 never sees the manager.
+    ASSERT_TRUE(PwordForm().InsertUser("clerk", "clerkpw", 1 << urEditFiles));
+    PwordForm().LogOff();
+    ASSERT_TRUE(PwordForm().Login([](std::string& u, std::string& p) {
+        u = "clerk";
+        p = "clerkpw";
+        return true;
+    }));
+    boxes.clear();
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(platform::mrOk); });
+    EXPECT_TRUE(form->Run("setup.passwords"));
+    EXPECT_NE(env->Log().find(",Failed Attempt to Change Passwords\r\n"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+}
+
+TEST_F(MainFormTest, LongProgramEditUndoSaveCloseAndReopenFromTheRecentList) {
+    ASSERT_TRUE(Start({}));
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
+    std::string path = File("LONG.NC", text);
+    opens = {{path}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    TUiCustomTextFileEditor& e = c.Editor();
+    EXPECT_EQ(e.GetPrintableLine(100000), "N1000000 G01 X100000.");
+    e.SetCaretPosition(50000, 1);
+    for (char ch : std::string("(CHECK) ")) e.ProcessCommand(kEditorTypeChar, ch);
+    EXPECT_EQ(e.GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+    e.Undo();
+    EXPECT_EQ(e.GetPrintableLine(50000), "N500000 G01 X50000.");
+    e.Redo();
+    EXPECT_TRUE(form->Run("file.save"));
+    std::string saved = test::ReadFile(path);
+    EXPECT_EQ(saved.size(), text.size() + 8);
+    EXPECT_NE(saved.find("\r\n(CHECK) N500000 G01 X50000.\r\n"), std::string::npos);
+    EXPECT_TRUE(form->Run("file.close"));  // saved: no question
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(form->Run(RecentCommandId(1)));
+    App().ProcessMessages();
+    ASSERT_EQ(Captions(), std::vector<std::string>{path});
+    // The window's own close button asks too; No closes it.
+    Child(0).Editor().InsertText("X");
+    answers = {platform::mrCancel};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    answers = {platform::mrNo};
+    Child(0).View().RequestClose();
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+    boxes.clear();
+    form->Run(RecentCommandId(1));
+    App().ProcessMessages();
+    // A file that cannot be read leaves no window behind and the active one in place.
+    opens = {{env->env.File("missing.nc")}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    EXPECT_EQ(Captions(), std::vector<std::string>{path});
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(form->Workbench().ActiveWindow(), &Child(0));
+    EXPECT_EQ(form->Workbench().RecentFiles()[0], path);
+    EXPECT_EQ(Child(0).Editor().GetPrintableLine(50000), "(CHECK) N500000 G01 X50000.");
+}
+
+TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
+    test::WriteFile(MachinesIniPath,
+                    "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n"
+                    "[Haas]\r\nCMTSTART=(\r\nPVI1=1\r\nPVS3=G81\r\nM1N=DRILL\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    inputs = {"OKUMA", "Haas 2", "Mill 3"};
+    answers = {platform::mrOk, platform::mrYes};  // the refusal, the delete question
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Rename"));  // "OKUMA": refused, it exists in other letters
+        d.ClickButton(d.FindControl("&Rename"));  // "Haas 2"
+        d.ClickButton(d.FindControl("&Add"));     // "Mill 3"
+        d.ClickButton(d.FindControl("&Delete"));  // the new machine, asked
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Enter New Machine Name", "Enter New Machine Name",
+                                                 "Enter a New Machine Name"}));
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "That Machine Already Exists");
+    EXPECT_EQ(boxes[1], "Delete Current Machine ?");
+    platform::IniFile ini(MachinesIniPath);
+    EXPECT_FALSE(ini.SectionExists("Haas"));
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVI1", ""), "1");  // the parameter table and macros follow
+    EXPECT_EQ(ini.ReadString("Haas 2", "PVS3", ""), "G81");
+    EXPECT_EQ(ini.ReadString("Haas 2", "M1N", ""), "DRILL");
+    EXPECT_FALSE(ini.SectionExists("Mill 3"));
+    std::vector<std::string> names = form->Workbench().MachineNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
+}
+
+TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    ZVXSetupDlg().LoadMachineSettings("Haas");
+    ASSERT_TRUE(ZVXSetupDlg().SaveMachineSettings("Haas"));
+    std::vector<std::string> before = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+
+    // OK with two edits: exactly those keys change.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "[");
+        d.SetControlText(d.FindControl("Description"), "Round trip");
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    std::vector<std::string> after = platform::IniFile(MachinesIniPath).ReadSectionValues("Haas");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(after[i]);
+    EXPECT_EQ(changed, (std::vector<std::string>{"DESCRIPTION=Round trip", "CMTSTART=["}));
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Cancel drops the edit for every reader.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "{");
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // Choosing another machine with unsaved edits asks first.
+    boxes.clear();
+    answers = {platform::mrNo};
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Comment Start"), "<");
+        d.SetControlText(d.FindControl("Machine Name"), "Okuma");
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save Current Machine Settings?"});
+    EXPECT_EQ(CurrentMachine, "Haas");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(RichEdit, KeepsRunsFormatsAndSizesBothWays) {
+    App();
+    platform::RichTextDocument doc;
+    platform::RichTextParagraph p1;
+    p1.runs = {{"Clamp ", false, false, false, 20}, {"here", true, false, false, 20},
+               {" and", false, true, true, 28}};
+    platform::RichTextParagraph p2;
+    p2.runs = {{"Tool 3", false, false, false, 20}};
+    doc.paragraphs = {p1, p2, platform::RichTextParagraph{}};
+    doc.Normalize();
+    platform::TRichEdit box(nullptr, nullptr);
+    box.SetDocument(doc);
+    EXPECT_FALSE(box.Modified());
+    EXPECT_EQ(box.Document(), doc);
+    EXPECT_EQ(box.PlainText(), "Clamp here and\nTool 3\n");
+    platform::RichTextDocument back;
+    ASSERT_TRUE(back.FromRtf(box.Document().ToRtf()));
+    EXPECT_EQ(back, doc);
+}
+
+// Jump to Tool lists the T lines of a 100,000-line program in one pass,
+// skipping comments and line comments, and moves the caret to the choice;
+// "Copy As New File" copies the tool's part into a new window.
+TEST_F(MainFormTest, JumpToToolListsToolLinesAndMovesTheCaret) {
+    ASSERT_TRUE(Start({}));
+    std::string text = "%\r\nO1000\r\n";
+    for (int t = 1; t <= 100; ++t) {
+        text += "(T" + std::to_string(t) + " DRILL)\r\n<T" + std::to_string(t) + " HINT\r\n";
+        text += "T" + std::to_string(t) + " M06\r\n";
+        for (int i = 0; i < 997; ++i) text += "G01 X" + std::to_string(i) + ".\r\n";
+    }
+    const std::string last = "M30 (" + std::string(120, 'E') + ")";  // longer than 80 columns
+    text += last;
+    opens = {{File("TOOLS.NC", text)}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TUiCustomTextFileEditor& e = Child(0).Editor();
+    ASSERT_GE(e.LineCount(), 100000);
+
+    int count = 0;
+    std::string caption, third;
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        caption = d.Caption();
+        count = d.Count();
+        third = d.Item(2);
+        EXPECT_FALSE(d.OkEnabled());  // nothing chosen yet
+        d.SetItemIndex(2);
+        d.ClickHelp();
+        if (d.OkEnabled())
+            d.ClickOk();
+        else
+            d.ClickCancel();  // never left open
+    });
+    ClearHelpRequests();
+    EXPECT_TRUE(form->Run("search.jump_tool"));
+    EXPECT_EQ(caption, "Jump to Tool");
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(third, "T3 M06");
+    int col = 0;
+    EXPECT_EQ(e.GetCaretPosition(col), 2 + 2 * 1000 + 3);
+    EXPECT_EQ(col, 1);
+    EXPECT_NE(LastHelpRequest().Address.find(" ::/Jump_To_Tool.html"), std::string::npos);
+
+    // The last tool's part, copied into a new window, runs to the last line
+    // whole, and the clipboard keeps what the user had put there.
+    platform::SetClipboardText("the user's");
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        d.SetChecked(true);
+        if (d.Count() == 100)
+            d.DoubleClickItem(99);
+        else
+            d.ClickCancel();
+    });
+    EXPECT_TRUE(form->Run("search.jump_tool"));
+    App().ProcessMessages();
+    ASSERT_EQ(form->Workbench().Windows().size(), 2u);
+    TUiCustomTextFileEditor& copy = Child(1).Editor();
+    EXPECT_EQ(copy.GetPrintableLine(1), "T100 M06");
+    ASSERT_GE(copy.LineCount(), 999);
+    EXPECT_EQ(copy.GetPrintableLine(2), "G01 X0.");
+    EXPECT_EQ(copy.GetPrintableLine(999), last);
+    EXPECT_EQ(platform::GetClipboardText(), "the user's");
+
+    // Sub-programs; Cancel leaves the caret.
+    platform::TListDialog::SetShownHookForTesting([&](platform::TListDialog& d) {
+        caption = d.Caption();
+        count = d.Count();
+        third = d.Item(0);
+        d.ClickCancel();
+    });
+    form->Frame().Children().front()->Activate();
+    App().ProcessMessages();
+    e.SetCaretPosition(7, 1);
+    EXPECT_TRUE(form->Run("search.jump_subprogram"));
+    EXPECT_EQ(caption, "Jump to Sub-Program");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(third, "O1000");
+    EXPECT_EQ(e.GetCaretPosition(col), 7);
+    platform::TListDialog::SetShownHookForTesting(nullptr);
+}
+
+// The help items and the dialogs' Help buttons ask for their topics; with no
+// viewer each call does nothing more.
+TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
+    ASSERT_TRUE(Start({}));
+    // A help folder with the contents page only.
+    std::string savedHelp = HtmlHelpFile;
+    HtmlHelpFile = env->env.Path() + "/zvx2020.chm";
+    std::string help = env->env.Path() + "/help/";
+    ASSERT_TRUE(platform::ForceDirectories(help));
+    test::WriteFile(help + "index.html", "<html></html>");
+    std::vector<std::string> opened;
+    SetHelpOpenerForTesting([&](const std::string& page) { opened.push_back(page); });
+    ClearHelpRequests();
+    EXPECT_TRUE(form->Run("help.reference"));
+    EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile + " ::/ReferenceInformation.html");
+    EXPECT_TRUE(form->Run("help.contents"));
+    EXPECT_EQ(LastHelpRequest().Address, HtmlHelpFile);
+    EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_TOC);
+    EXPECT_TRUE(form->Run("help.search"));
+    EXPECT_EQ(LastHelpRequest().Command, HH_DISPLAY_INDEX);
+    EXPECT_TRUE(form->Run("help.dnc"));
+    EXPECT_EQ(LastHelpRequest().Address, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM");
+
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Help"));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.passwords");
+    EXPECT_EQ(LastHelpRequest().Command, HH_HELP_CONTEXT);
+    EXPECT_EQ(LastHelpRequest().Data, 10031u);
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Help"));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(LastHelpRequest().Data, 113u);
+    SetHelpOpenerForTesting(nullptr);
+    HtmlHelpFile = savedHelp;
+    // The pages there open; a page that is missing is named in a message.
+    EXPECT_EQ(opened, std::vector<std::string>(3, help + "index.html"));
+    EXPECT_EQ(boxes, (std::vector<std::string>{HelpPageMissingText(help + "ReferenceInformation.html"),
+                                               HelpPageMissingText(help + "10031.html"),
+                                               HelpPageMissingText(help + "113.html")}));
+}
+
+// The setup dialog's Port list shows which ports exist; Test Port opens the
+// chosen one. The Arithmetic options take an expression for the amount.
+TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine = "Haas";
+    ZVXSetupDlg().LoadMachineSettings("Haas");
+    test::TempDir dir;
+    test::SocatPtyPair pty(dir.Path());
+    ASSERT_TRUE(pty.Ready());
+    test::WriteFile(CommonFolder + "PORTS.INI", "[PORTS]\r\nCOM2=" + pty.A() + "\r\n");
+
+    std::string shown;
+    std::string amountShown;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        int amount = d.FindControl("Amount ");
+        if (amount) {  // the Arithmetic options
+            d.SetControlText(amount, "1/8");
+            d.ExitControl(amount);
+            amountShown = d.ControlText(amount);
+            d.ClickButton(d.FindControl("Multiply"));
+            d.Close(platform::mrCancel);  // kept however the dialog closes
+            return;
+        }
+        int port = d.FindControl("Port");
+        d.SetControlText(port, "Port #2 [OK]");
+        shown = d.ControlText(port);
+        d.ClickButton(d.FindControl("Test Port"));
+        d.SetControlText(port, "Port #3 [N/A]");
+        d.ClickButton(d.FindControl("Test Port"));
+        d.ClickButton(d.FindControl("Arithmetic"));
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(shown, "Port #2 [OK]");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Port Sucessfully Opened", "Port Does Not Appear to Exist"}));
+    EXPECT_EQ(amountShown, "0.12500");
+    EXPECT_EQ(ZVXSetupDlg().Controls().Utility.Amount, "0.12500");
+    EXPECT_EQ(ZVXSetupDlg().Controls().Utility.AroPpr, 3);
+    EXPECT_EQ(ZVXSetupDlg().Controls().Portnum, 2);
+    EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Haas", "ARAMOUNT", ""), "0.12500");
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST_F(MainFormTest, OperationsGoWithTheProgramAndIntoTheHistory) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("OPS1.TAP", "T1 M6\r\nG1 X1 F10\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(1);
+    TOperationRecord op = OperationRecordTemplate;
+    op.OpNumber = 10;
+    op.ToolNumber = 1;
+    op.Description1 = "Spot Drill";
+    c.Plotter().View().State().Operations.Slot(1) = op;
+    form->Run("file.close");
+    App().ProcessMessages();
+    // The operations list beside the program, and the name in the shared history.
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    TOperationTable saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadOperationsFile(TAssetmgr::CompanionFile(folder, part, ".OPF"), error)) << error;
+    EXPECT_EQ(saved.Slot(1).Description1, "Spot Drill");
+    EXPECT_EQ(TOperationHistory(CommonFolder + "operationshistory.opf").ListHistory(error),
+              std::vector<std::string>{"Spot Drill"});
+    // Opened again (in Plot mode, as it was left), the plotter has the operations back.
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    ASSERT_TRUE(Child(0).HasPlotter());
+    EXPECT_EQ(Child(0).Plotter().View().State().Operations.Slot(1).Description1, "Spot Drill");
+}
+
+TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PLOT1.TAP", "G0 X1 Y1\r\nG1 X4 Y1 F10\r\nG3 X4 Y3 I0 J1\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    form->Run("plot.run");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Active Editor is Not in Plot Mode");
+    // The window's machine, with its plotter set up in the machine definitions.
+    platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
+    platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVR57", "0.7");
+    c.SetMachineName("PLOTMILL");
+    c.SetMode(1);
+    App().ProcessMessages();
+    EXPECT_EQ(c.View().ModeIndex(), 1);
+    TPlotWindow& plot = c.Plotter();
+    EXPECT_EQ(plot.View().State().PVI(141), 0);
+    EXPECT_EQ(plot.View().State().PVR(57), 0.7);
+    plot.View().State().Settings.Edit = false;  // the half circle is over the machine's 90 degrees: not shown
+    answers = {platform::mrNo};                // "End of Program, Restart?"
+    form->Run("plot.run");
+    App().ProcessMessages();
+    EXPECT_EQ(boxes.back(), "End of Program, Restart?");
+    EXPECT_GT(plot.View().Drawing().DisplayListRecords(), 3);
+    EXPECT_EQ(plot.View().State().X, 4);
+    EXPECT_EQ(plot.View().State().Y, 3);
+    // Zoom to extents fits the path with the rapid from home (X 0..5, Y 0..3, a tenth more on each
+    // side) and plots it again.
+    answers = {platform::mrNo};
+    form->Run("plot.zoom_extents");
+    App().ProcessMessages();
+    double a, b, cc, d;
+    plot.View().GetWindow(a, b, cc, d);
+    EXPECT_LE(a, -0.5 + 1e-9);
+    EXPECT_GE(cc, 5.49);  // the arc's chords come within their tolerance of X 5
+    EXPECT_LE(b, -0.3 + 1e-9);
+    EXPECT_GE(d, 3.3 - 1e-9);
+    EXPECT_TRUE(std::fabs(cc - a - 6) < 0.02 || std::fabs(d - b - 3.6) < 1e-9) << a << " " << b << " " << cc << " " << d;
+    int lit = 0;
+    for (int y = 0; y < plot.Surface().Height(); ++y)
+        for (int x = 0; x < plot.Surface().Width(); ++x) lit += plot.Surface().Pixel(x, y) != platform::clWhite;
+    EXPECT_GT(lit, 50);
+    form->Run("file.close");
+    App().ProcessMessages();
+    EXPECT_TRUE(Captions().empty());
+}
+
+}  // namespace
+}  // namespace nv

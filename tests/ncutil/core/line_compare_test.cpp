@@ -1,0 +1,162 @@
+#include "ncutil/core/line_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/support/test_support.h"
+
+namespace nv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Join(const Lines& l) {
+    std::string s;
+    for (const std::string& x : l) s += x + "\r\n";
+    return s;
+}
+
+// The rows as "kind line1 line2" texts.
+std::vector<std::string> Kinds(const Lines& newer, const Lines& older, TCompareOptions o = {}) {
+    TSourceList a(1), b(2);
+    a.SetText(Join(newer));
+    b.SetText(Join(older));
+    TCompareResult r = CompareSources(a, b, o);
+    std::vector<std::string> out;
+    for (const TDiffRow& row : r.Rows)
+        out.push_back(std::string(1, row.Kind) + " " + std::to_string(row.Line1) + " " + std::to_string(row.Line2));
+    return out;
+}
+
+TEST(LineCompare, SimilarityOfLines) {
+    TCompareTextLines c(false, true);
+    c.SetLines("G01  X1.0", "G01 X1.0");
+    EXPECT_TRUE(c.IsSimilar());
+    EXPECT_FALSE(c.AllChunksFound());
+    c.SetLines("ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLxxxxxxxx");  // 3 of 5 chunks
+    EXPECT_TRUE(c.IsSimilar());
+    c.SetLines("ABCDEFGHIJKLMNOPQRST", "ABCDEFGHxxxxxxxxxxxx");  // 2 of 5
+    EXPECT_FALSE(c.IsSimilar());
+    EXPECT_TRUE(c.TextsEqual("X1 \t", "X1"));
+    EXPECT_FALSE(c.TextsEqual("  X1", "X1"));
+    EXPECT_FALSE(c.TextsEqual("x1", "X1"));
+    TCompareTextLines loose(true, false);
+    EXPECT_TRUE(loose.TextsEqual("  x1", "X1"));
+}
+
+TEST(LineCompare, Walks) {
+    const Lines base = {"%", "O1", "G00 X0", "G01 X1", "G01 X2", "M30"};
+    EXPECT_TRUE(Kinds(base, base).empty());
+    TCompareOptions all;
+    all.AllMatches = true;
+    EXPECT_EQ(Kinds(base, base, all).size(), base.size());
+
+    Lines inserted = base;
+    inserted.insert(inserted.begin() + 3, "M08");
+    EXPECT_EQ(Kinds(inserted, base), (std::vector<std::string>{"= 3 3", "I 4 0", "= 5 4"}));
+    EXPECT_EQ(Kinds(base, inserted), (std::vector<std::string>{"= 3 3", "D 0 4", "= 4 5"}));
+
+    Lines shifted = base;
+    shifted[3] = "  G01 X1";
+    EXPECT_EQ(Kinds(shifted, base), (std::vector<std::string>{"= 3 3", "S 0 4", "+ 4 0", "= 5 5"}));
+    EXPECT_EQ(Kinds(base, shifted), (std::vector<std::string>{"= 3 3", "S 0 4", "- 4 0", "= 5 5"}));
+    TCompareOptions lead;
+    lead.ExcludeLeading = true;
+    EXPECT_TRUE(Kinds(shifted, base, lead).empty());
+
+    Lines edited = base;
+    edited[3] = "G01  X1";
+    EXPECT_EQ(Kinds(edited, base)[1], "E 0 4");
+    Lines replaced = base;
+    replaced[3] = "T5 M6";
+    EXPECT_EQ(Kinds(replaced, base)[1], "R 0 4");
+
+    // Tails.
+    Lines longer = base;
+    longer.push_back("%");
+    longer.push_back("%");
+    EXPECT_EQ(Kinds(longer, base), (std::vector<std::string>{"A 7 0", "A 8 0"}));
+    EXPECT_EQ(Kinds(base, longer), (std::vector<std::string>{"D 0 7", "D 0 8"}));
+
+    // Blank lines labelled.
+    TCompareOptions label;
+    label.LabelBlankLines = true;
+    TSourceList a(1), b(2);
+    a.SetText(Join({"A", "", "B", "C"}));
+    b.SetText(Join({"A", "B", "C"}));
+    TCompareResult r = CompareSources(a, b, label);
+    ASSERT_EQ(r.Rows.size(), 3u);
+    EXPECT_EQ(r.Rows[1].Text, "{BLANK LINE}");
+    EXPECT_EQ(r.DifferenceCount, 1);
+    EXPECT_EQ(r.MatchCount, 3);
+}
+
+// The changed ranges of each block, as diff_ranges.py prints GNU diff's.
+std::string Ranges(const TCompareResult& r) {
+    std::map<int, std::pair<std::pair<int, int>, std::pair<int, int>>> blocks;  // block -> old range, new range
+    for (const TDiffRow& row : r.Rows) {
+        if (row.Block == 0) continue;
+        auto& b = blocks[row.Block];
+        auto widen = [](std::pair<int, int>& range, int line) {
+            if (line == 0) return;
+            if (range.first == 0 || line < range.first) range.first = line;
+            range.second = std::max(range.second, line);
+        };
+        widen(b.first, row.Line2);
+        widen(b.second, row.Line1);
+    }
+    std::string out;
+    for (auto& [n, b] : blocks)
+        out += std::to_string(b.first.first) + "-" + std::to_string(b.first.second) + "/" +
+               std::to_string(b.second.first) + "-" + std::to_string(b.second.second) + "\n";
+    return out;
+}
+
+TEST(LineCompare, AgreesWithGnuDiffOnRealPrograms) {
+    test::TempDir dir;
+    std::string oracle = std::string(NV_TEST_DIR) + "/nc_oracle.py", ranges = std::string(NV_TEST_DIR) + "/diff_ranges.py";
+    std::string out;
+    ASSERT_EQ(test::RunProgram({test::Python3(), oracle, "generate", "3000", dir.File("OLD.NC")}, out), 0);
+    std::string old = test::ReadFile(dir.File("OLD.NC"));
+    Lines lines;
+    for (size_t s = 0, e; (e = old.find("\r\n", s)) != std::string::npos; s = e + 2) lines.push_back(old.substr(s, e - s));
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        std::vector<std::string> diffOptions;
+        TCompareOptions options;
+    };
+    TCompareOptions anyCase;
+    anyCase.CaseSensitive = false;
+    const Case cases[] = {
+        {"insertion", [](Lines& l) { l.insert(l.begin() + 1200, {"M08 (COOLANT)", "M09 (OFF)", "G04 P1."}); }, {"-Z"}, {}},
+        {"deletion", [](Lines& l) { l.erase(l.begin() + 700, l.begin() + 704); }, {"-Z"}, {}},
+        {"change", [](Lines& l) { l[1500] = "T99 M06 (NEW TOOL)"; }, {"-Z"}, {}},
+        {"case only", [](Lines& l) { l[900] = "G01 X1.2345 Y6.789 (lower)"; l[901] = "g01 x1.2345 y6.789 (LOWER)"; },
+         {"-Z", "-i"}, anyCase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines edited = lines;
+        c.edit(edited);
+        if (std::string(c.name) == "case only") {
+            // Old holds the upper-case pair, new the mixed-case one.
+            lines[900] = "G01 X1.2345 Y6.789 (LOWER)";
+            lines[901] = "G01 X1.2345 Y6.789 (LOWER)";
+        }
+        test::WriteFile(dir.File("OLD.NC"), Join(lines));
+        test::WriteFile(dir.File("NEW.NC"), Join(edited));
+        std::vector<std::string> argv = {test::Python3(), ranges, dir.File("OLD.NC"), dir.File("NEW.NC")};
+        argv.insert(argv.end(), c.diffOptions.begin(), c.diffOptions.end());
+        std::string expected;
+        ASSERT_EQ(test::RunProgram(argv, expected), 0);
+        TSourceList a(1), b(2);
+        a.LoadFile(dir.File("NEW.NC"));
+        b.LoadFile(dir.File("OLD.NC"));
+        EXPECT_EQ(Ranges(CompareSources(a, b, c.options)), expected);
+    }
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,254 @@
+// The compare window offscreen on real files: files picked in the open
+// dialogs or dropped on it, the states its buttons follow, the block
+// selection, copy and cut, the listing of a file, the difference list and
+// the summary, Cancel of a long comparison, and its options file.
+#include "ncutil/file_compare_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ncutil/text_grid.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/files.h"
+#include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
+#include "platform/gui/application.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/component.h"
+#include "platform/gui/menu.h"
+#include "shell/core/shared_vars.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct FileCompareFormTest : ::testing::Test {
+    FileCompareFormTest() {
+        App();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        platform::DialogAnswers d;
+        d.openFiles = [this](std::vector<std::string>& files) {
+            if (opens.empty()) return false;
+            files = {opens.front()};
+            opens.erase(opens.begin());
+            return true;
+        };
+        d.saveFile = [this](const std::string& proposed, std::string& file) {
+            proposals.push_back(proposed);
+            file = dir.File("LIST.DIF");
+            return true;
+        };
+        platform::SetDialogAnswersForTesting(d);
+        older = dir.File("PART1.NC");
+        newer = dir.File("PART2.NC");
+        test::WriteFile(older, "%\r\nG00 X0 Y0\r\nG01 X1.\r\nG01 Y2.\r\nM30\r\n%\r\n");
+        test::WriteFile(newer, "%\r\nG00 X0 Y0\r\nG01 X1.5\r\nG01 Y2.\r\nG01 Z3.\r\nM30\r\n%\r\n");
+        namespace fs = std::filesystem;
+        fs::last_write_time(older, fs::file_time_type::clock::now() - std::chrono::hours(30));
+        form = std::make_unique<TGridForm>(dir.File("FileCompare.INI"));
+    }
+    ~FileCompareFormTest() override {
+        form.reset();
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+    }
+    std::vector<std::string> Column(int col) {
+        std::vector<std::string> v;
+        for (int r = 0; r < form->Grid().RowCount(); ++r) v.push_back(form->Grid().Text(r, col));
+        return v;
+    }
+    std::pair<int, int> Selected() {
+        int top, bottom;
+        form->SelectedRows(top, bottom);
+        return {top, bottom};
+    }
+
+    test::TempDir dir;
+    std::string older, newer;
+    std::unique_ptr<TGridForm> form;
+    std::vector<std::string> boxes, opens, proposals;
+};
+
+TEST_F(FileCompareFormTest, OpenCompareStepCopyAndCut) {
+    form->Show();
+    EXPECT_EQ(form->State(), 0);
+    EXPECT_EQ(form->Form().Caption(), "Norvane Pro -- File Compare");
+    // The grid shows the program lines in the editor's font, rows twice its height.
+    TUiTable& table = form->Grid().Table();
+    EXPECT_EQ(table.Font().Size(), EditorFont.Size > 0 ? EditorFont.Size : 10);
+    EXPECT_EQ(table.Rows().DefaultHeight(), 2 * table.Font().TextHeight());
+    EXPECT_FALSE(form->MenuItem("&Summary Report...")->Enabled());
+    // The older file chosen first: file 1 is still the newer one.
+    opens = {older, newer};
+    form->OpenFiles();
+    EXPECT_EQ(form->State(), 4);
+    EXPECT_EQ(form->Compare().File1(), newer);
+    EXPECT_EQ(form->Grid().Heading(0, 4), "File 1, " + newer + " compared to...");
+    EXPECT_EQ(form->Grid().Heading(1, 4), "File 2, " + older);
+    EXPECT_EQ(form->StatusText(), "  There are 2 differences.");
+    // Each block between the matching lines around it (no block number).
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"", " 1", " 1", "", " 2", ""}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"", "Edit", " to..", "", "Add", ""}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"002", "", "003", "004", "005", "006"}));
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"002", "003", "", "004", "", "005"}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"G00 X0 Y0", "G01 X1.", "G01 X1.5", "G01 Y2.", "G01 Z3.", "M30"}));
+    EXPECT_TRUE(form->MenuItem("&Summary Report...")->Enabled());
+    EXPECT_TRUE(form->MenuItem("&Copy")->Enabled());
+    // The first block is selected; Down goes to the next, then beeps at the end.
+    EXPECT_EQ(Selected(), std::make_pair(1, 2));
+    form->Down();
+    EXPECT_EQ(Selected(), std::make_pair(4, 4));
+    const int beeps = platform::BeepCount();
+    form->Down();
+    EXPECT_EQ(platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(Selected(), std::make_pair(4, 4));
+    form->Top();
+    EXPECT_EQ(Selected(), std::make_pair(1, 2));
+
+    platform::SetClipboardText("");
+    ASSERT_TRUE(form->MenuItem("&Copy")->Click());
+    EXPECT_EQ(platform::GetClipboardText(), "Lines:  /003 to 003/\r\nG01 X1.\r\nG01 X1.5\r\n");
+    EXPECT_EQ(form->StatusText(), "  2 Lines copied");
+    EXPECT_EQ(form->Summary().Caption(), "Saving to Clipboard");
+    ASSERT_TRUE(form->MenuItem("Cu&t")->Click());
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"G00 X0 Y0", "G01 Y2.", "G01 Z3.", "M30"}));
+    // Cutting the last row leaves one empty row.
+    form->SelectAll();
+    form->Cut();
+    EXPECT_EQ(Column(4), (std::vector<std::string>{""}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
+    form->Show();
+    opens = {newer, older};
+    form->OpenFiles();
+    ASSERT_EQ(form->State(), 4);
+    form->FileView(2);
+    EXPECT_EQ(form->Summary().Caption(), "Listing for:  PART1.NC");
+    ASSERT_GE(form->Summary().Lines().size(), 5u);
+    EXPECT_EQ(form->Summary().Lines()[2], "Lines in PART1.NC: 6");
+    EXPECT_EQ(form->Summary().Lines()[6], "  3: G01 X1.");
+    EXPECT_TRUE(form->Summary().Showing());
+    const platform::TRect screen = platform::ScreenBounds();
+    EXPECT_NEAR(form->Summary().Bounds().Left, screen.Width() - 520, 4);
+    EXPECT_NEAR(form->Summary().Bounds().Top, screen.Height() - 465, 4);
+
+    // The summary is made afresh on each request.
+    form->ShowSummary();
+    const std::vector<std::string> once = form->Summary().Lines();
+    form->ShowSummary();
+    EXPECT_EQ(form->Summary().Lines(), once);
+    EXPECT_EQ(form->Summary().Caption(), "Summary Report");
+    EXPECT_EQ(once[1], "PART2.NC compared to PART1.NC");
+    EXPECT_EQ(once[2].rfind("PART2.NC is newer by 1.", 0), 0u) << once[2];
+    EXPECT_EQ(std::count(once.begin(), once.end(), "Comments:"), 1);
+
+    // The difference list goes to the file the user chose (proposed: file 1 as ".dif").
+    form->SaveDifferenceList();
+    EXPECT_EQ(proposals, std::vector<std::string>{dir.File("PART2.dif")});
+    const std::string list = test::ReadFile(dir.File("LIST.DIF"));
+    EXPECT_EQ(list.rfind("Source Difference List as of: ", 0), 0u);
+    EXPECT_NE(list.find("\r\nCurrent File:" + newer + "\r\n"), std::string::npos);
+    EXPECT_NE(list.find("\r\n---\r\n"), std::string::npos);
+    EXPECT_EQ(form->StatusText(), "  Difference list for " + newer + " saved to LIST.DIF");
+}
+
+TEST_F(FileCompareFormTest, PrintHandsThePrivateCopyToTheSpooler) {
+    // A stand-in for lp on the PATH copies what it is given.
+    const std::string bin = dir.File("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    const std::string printed = dir.File("printed.txt");
+    test::WriteFile(bin + "/lp", "#!/bin/sh\n[ \"$1\" = -t ] || exit 1\necho \"$2\" > '" + printed +
+                                     ".title'\ncat \"$3\" > '" + printed + ".tmp' && mv '" + printed + ".tmp' '" +
+                                     printed + "'\n");
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    form->Show();
+    opens = {newer, older};
+    form->OpenFiles();
+    ASSERT_TRUE(form->MenuItem("&Print")->Click());
+    App().ProcessUntil([&] { return platform::FileExists(printed); }, 10000);
+    setenv("PATH", path.c_str(), 1);
+    const std::string text = test::ReadFile(printed);
+    EXPECT_EQ(text.rfind("Source Difference List as of: ", 0), 0u) << text;
+    EXPECT_EQ(test::ReadFile(printed + ".title"), "Norvane Pro -- File Compare\n");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileCompareFormTest, DroppedFilesRefusalsAndOptions) {
+    form->Show();
+    EXPECT_TRUE(form->Form().AcceptFiles());
+    form->DropFiles({older});
+    EXPECT_EQ(form->StatusText(), "  Received: " + older);
+    EXPECT_EQ(form->State(), 0);
+    form->DropFiles({newer});
+    EXPECT_EQ(form->State(), 1);  // prepared; dropping starts no comparison
+    EXPECT_EQ(form->StatusText(), "  READY");
+    EXPECT_EQ(form->Grid().Heading(0, 4), "File 1: " + newer);
+    // A binary is refused and changes nothing.
+    opens = {dir.File("TOOL.EXE"), newer};
+    form->OpenFiles();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Non-ASCII Files can't be analyzed.\r(in this version)"});
+    EXPECT_EQ(form->State(), 1);
+    // An empty file: no comparison.
+    boxes.clear();
+    test::WriteFile(dir.File("EMPTY.NC"), "");
+    form->PrepareFiles(newer, dir.File("EMPTY.NC"));
+    form->CompareClick();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Empty file(s) ???"});
+
+    // The options toggle by their menu items and are written at the close.
+    ASSERT_TRUE(form->MenuItem("&Case Sensitive")->Click());
+    EXPECT_TRUE(form->MenuItem("&Case Sensitive")->Checked());
+    form->Close();
+    EXPECT_FALSE(form->Showing());
+    const std::string ini = test::ReadFile(dir.File("FileCompare.INI"));
+    EXPECT_NE(ini.find("Case Sensitive=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Source1 Path=" + dir.Path() + "/"), std::string::npos) << ini;
+    TGridForm again(dir.File("FileCompare.INI"));
+    EXPECT_TRUE(again.Options().CaseSensitive);
+}
+
+TEST_F(FileCompareFormTest, CancelIsOfferedAfterTheDelayAndStopsTheComparison) {
+    std::string a, b;
+    for (int i = 0; i < 60000; ++i) {
+        a += "G01 X" + std::to_string(i) + ".\r\n";
+        b += "G01 X" + std::to_string(i % 7 == 0 ? i + 1 : i) + ".\r\n";
+    }
+    test::WriteFile(older, b);
+    test::WriteFile(newer, a);
+    form->Show();
+    form->PrepareFiles(newer, older);
+    form->SetCancelDelay(0);
+    std::vector<std::string> captions;
+    int stateSeen = -1;
+    // The first message run of the comparison: the window offers Cancel, the user takes it.
+    platform::CurrentUiDispatcher().Post([&] {
+        stateSeen = form->State();
+        form->CompareClick();
+    });
+    form->RunCompare();
+    EXPECT_EQ(stateSeen, 3);
+    EXPECT_EQ(form->State(), 0);
+    EXPECT_EQ(form->Grid().RowCount(), 1);
+    EXPECT_EQ(form->Grid().Text(0, 4), "");
+    // Under the delay a comparison runs to its end.
+    form->SetCancelDelay(TGridForm::DefaultCancelDelay);
+    form->PrepareFiles(newer, older);
+    form->RunCompare();
+    EXPECT_EQ(form->State(), 4);
+    EXPECT_GT(form->Grid().RowCount(), 1000);
+}
+
+}  // namespace
+}  // namespace nv
