@@ -261,15 +261,20 @@ int TSioWin32Dispatcher::DeviceRead(char* buffer, int count) {
 
 int TSioWin32Dispatcher::DeviceWrite(const char* data, int count) {
     std::lock_guard<std::recursive_mutex> lo(outputLock_);
+    const bool wasEmpty = TxQueued() == 0;
     int n = TSioBaseDispatcher::DeviceWrite(data, count);
     if (n <= 0) return n;
-    // A handler run by a dispatch pass mostly writes in pieces until the ring
-    // is full. The output thread is woken by the first piece and then waits
+    // A handler run by a dispatch pass mostly refills an empty ring in
+    // pieces. The output thread is woken by the first piece and then waits
     // a moment (kSettleUs) for the pass to end, or half the ring to fill,
-    // before it writes: the pieces go out in one write, not one each.
+    // before it writes: the pieces go out in one write, not one each. Output
+    // added to a ring the thread is already writing wakes it as before.
     if (passRunning_ && TxQueued() < outSize_ / 2) {
-        if (!settle_.exchange(true)) wakeOut_.Signal();
-        return n;
+        if (settle_) return n;  // gathered with the pieces before it
+        if (wasEmpty) {
+            if (!settle_.exchange(true)) wakeOut_.Signal();
+            return n;
+        }
     }
     settle_ = false;
     wakeOut_.Signal();
