@@ -1,0 +1,239 @@
+// The simple field as a real control offscreen: keys typed into it, the
+// clipboard, restore, and the focus protocol between two fields.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/fields/intl_sup.h"
+#include "controls/fields/simple_field.h"
+#include "platform/base/clipboard.h"
+#include "platform/gui/application.h"
+#include "platform/gui/button.h"
+#include "platform/gui/qt_internal.h"
+#include "tests/controls/misc/gui_fixture.h"
+
+namespace nv {
+namespace {
+
+using namespace platform;
+
+const TUiIntlSup& Intl(bool comma) {
+    static TUiIntlSup us{LocaleConventions{}};
+    static TUiIntlSup de = [] {
+        LocaleConventions lc;
+        lc.decimal = ',';
+        lc.thousands = '.';
+        return TUiIntlSup(lc);
+    }();
+    return comma ? de : us;
+}
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Waits, with a generous limit, until the condition holds.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(10);
+    return done();
+}
+
+struct FieldForm {
+    explicit FieldForm(bool comma = false) {
+        misc::testing::App();
+        form = std::make_unique<TForm>();
+        controller = new TUiController(form.get());
+        a = new TUiSimpleField(form.get(), &Intl(comma));
+        b = new TUiSimpleField(form.get(), &Intl(comma));
+        button = new TButton(form.get(), form.get(), "OK");
+        a->SetParentControl(form.get());
+        b->SetParentControl(form.get());
+        form->SetBounds(0, 0, 300, 140);
+        a->SetBounds(10, 10, 130, 25);
+        b->SetBounds(10, 45, 130, 25);
+        button->SetBounds(10, 80, 80, 25);
+        controller->OnError = [this](TComponent* s, uint16_t code, const std::string& text) {
+            errors.push_back(std::to_string(code) + " " + text + (s == a ? " A" : " B"));
+        };
+        controller->OnPreEdit = [this](TComponent* s, TWinControl*) { preEdits += s == a ? "A" : "B"; };
+        form->Show();
+        a->Show();
+        b->Show();
+        button->Show();
+        a->HandleNeeded();
+        b->HandleNeeded();
+        (void)QTest::qWaitForWindowExposed(WidgetOf(*form));
+        a->SetFocus();
+        Pump();
+        preEdits.clear();
+    }
+    void Type(const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        Pump();
+    }
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        Pump();
+    }
+    std::unique_ptr<TForm> form;
+    TUiController* controller;
+    TUiSimpleField* a;
+    TUiSimpleField* b;
+    TButton* button;
+    std::vector<std::string> errors;
+    std::string preEdits;
+};
+
+TEST(SimpleFieldKeys, ScriptsOfRealKeys) {
+    struct Case {
+        const char* name;
+        TSimpleDataType type;
+        bool comma;
+        std::function<void(FieldForm&)> script;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"letters beep", TSimpleDataType::sftLongInt, false, [](FieldForm& f) { f.Type("12a"); }, "12", 1},
+        {"comma decimal", TSimpleDataType::sftReal, true, [](FieldForm& f) { f.Type("1,5.2"); }, "1,52", 1},
+        {"paste", TSimpleDataType::sftReal, true,
+         [](FieldForm& f) {
+             SetClipboardText("1.234,5");
+             f.Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         "1234,5", 0},
+        {"ctrl+z restores", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.Type("abc");
+             f.Key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         "", 0},
+        {"alt+backspace restores", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.Type("abc");
+             f.Key(Qt::Key_Backspace, Qt::AltModifier);
+         },
+         "", 0},
+        {"left and backspace", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.Type("abcd");
+             f.Key(Qt::Key_Left);
+             f.Key(Qt::Key_Backspace);
+         },
+         "abd", 0},
+        {"home types in front", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.Type("bc");
+             f.Key(Qt::Key_Home);
+             f.Type("a");
+         },
+         "abc", 0},
+    };
+    for (const Case& c : cases) {
+        FieldForm f(c.comma);
+        f.a->SetDataType(c.type);
+        f.a->Model().SetEditText("");
+        f.b->SetFocus();
+        f.a->SetFocus();  // the restore copy is the empty text
+        Pump();
+        const int beeps = BeepCount();
+        c.script(f);
+        EXPECT_EQ(f.a->EditString(), c.text) << c.name;
+        EXPECT_EQ(BeepCount() - beeps, c.beeps) << c.name;
+    }
+}
+
+TEST(SimpleFieldKeys, PasswordsNeverReachTheClipboard) {
+    FieldForm f;
+    f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoPasswordMode});
+    f.Type("secret");
+    SetClipboardText("before");
+    f.a->SelectAll();
+    f.Key(Qt::Key_C, Qt::ControlModifier);
+    f.Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(GetClipboardText(), "before");
+    EXPECT_EQ(f.a->EditString(), "secret");
+    EXPECT_EQ(f.a->DisplayString(), "******");
+}
+
+TEST(SimpleFieldFocus, TabFromAnInvalidFieldReportsOnceAndReturns) {
+    FieldForm f;
+    f.a->SetDataType(TSimpleDataType::sftInteger);
+    f.a->Model().SetRangeLo("0");
+    f.a->Model().SetRangeHi("10");
+    f.b->SetFocus();
+    f.a->SetFocus();
+    Pump();
+    f.preEdits.clear();
+    f.Type("99");
+    f.Key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return !f.errors.empty() && f.a->Focused(); }));
+    Pump();
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_EQ(f.errors[0], "256 Value is not within required range A");
+    EXPECT_TRUE(f.a->Focused());
+    EXPECT_EQ(f.a->EditString(), "99");
+    EXPECT_EQ(f.preEdits, "A");  // the return, never B's transient arrival
+    EXPECT_FALSE(f.controller->ErrorPending());
+    // The restore copy is the text the field returned with.
+    f.Type("5");
+    f.Key(Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(f.a->EditString(), "99");
+    // A second failing exit reports again.
+    f.Key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return f.errors.size() == 2 && f.a->Focused(); }));
+    // Fixed, the field lets the focus go.
+    f.Key(Qt::Key_End);
+    f.Key(Qt::Key_Backspace);
+    f.Key(Qt::Key_Backspace);
+    f.Type("7");
+    f.Key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return f.b->Focused(); }));
+    EXPECT_EQ(f.errors.size(), 2u);
+}
+
+TEST(SimpleFieldFocus, LeavingReformatsAndSpecialControlsSkipTheReport) {
+    FieldForm f;
+    f.a->SetDataType(TSimpleDataType::sftInteger);
+    f.b->SetFocus();
+    f.a->SetFocus();
+    Pump();
+    f.Type("007");
+    f.Key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return f.b->Focused(); }));
+    EXPECT_EQ(f.a->EditString(), "7");
+
+    f.a->Model().SetRangeHi("5");
+    f.controller->OnIsSpecialControl = [&](TComponent*, TWinControl* c, bool& special) { special = c == f.button; };
+    f.a->SetFocus();
+    Pump();
+    f.Type("9");
+    f.button->SetFocus();
+    Pump();
+    QTest::qWait(50);
+    Pump();
+    EXPECT_TRUE(f.errors.empty());
+    EXPECT_TRUE(f.button->Focused());
+    EXPECT_TRUE(f.a->Model().modified);
+}
+
+TEST(SimpleFieldPaint, SoftValidationErrorFillsRed) {
+    FieldForm f;
+    f.a->SetDataType(TSimpleDataType::sftByte);
+    f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoSoftValidation});
+    f.b->SetFocus();
+    f.a->SetFocus();
+    Pump();
+    f.Type("999");
+    f.Key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return f.b->Focused(); }));
+    EXPECT_TRUE(f.errors.empty());
+    EXPECT_TRUE(f.a->Model().errorShown);
+    const TBitmap p = misc::testing::Picture(*f.a);
+    EXPECT_EQ(p.Pixel(f.a->ClientWidth() - 3, 2), misc::testing::Rgb(clRed));
+}
+
+}  // namespace
+}  // namespace nv
