@@ -402,6 +402,11 @@ void TUiSimpleField::WndProc(Msg& msg) {
         case WM_LBUTTONDBLCLK:
             if (model_.focused) model_.DoEditCommand(253, 0, {}, platform::LoWord(uintptr_t(msg.lParam)));
             return;
+        case WM_MOUSEMOVE:
+            TUiCustomControlEx::WndProc(msg);
+            if (model_.focused && HasCapture() && (msg.wParam & MK_LBUTTON))
+                model_.DoEditCommand(251, 0, {}, int16_t(platform::LoWord(uintptr_t(msg.lParam))));
+            return;
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: Paint(PaintCanvas()); return;
         case UIM_ERRORREPORT: ErrorReport(uint16_t(msg.wParam)); return;

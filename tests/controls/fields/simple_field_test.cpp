@@ -219,6 +219,23 @@ TEST(SimpleFieldFocus, LeavingReformatsAndSpecialControlsSkipTheReport) {
     EXPECT_TRUE(f.a->Model().modified);
 }
 
+TEST(SimpleFieldPaint, SelectionInHighlightColours) {
+    FieldForm f;
+    f.Type("WWWW");
+    f.a->SelectAll();
+    TBitmap p = misc::testing::Picture(*f.a);
+    const int y = f.a->ClientHeight() / 2;
+    int highlighted = 0;
+    for (int x = 0; x < 40; ++x) highlighted += p.Pixel(x, y) == misc::testing::Rgb(clHighlight);
+    EXPECT_GT(highlighted, 5);
+    EXPECT_EQ(p.Pixel(f.a->ClientWidth() - 3, y), misc::testing::Rgb(clWindow));
+    f.a->Perform(EM_SETSEL, 0, MakeLParam(0xFFFF, 0));
+    p = misc::testing::Picture(*f.a);
+    highlighted = 0;
+    for (int x = 0; x < 40; ++x) highlighted += p.Pixel(x, y) == misc::testing::Rgb(clHighlight);
+    EXPECT_EQ(highlighted, 0);
+}
+
 TEST(SimpleFieldPaint, SoftValidationErrorFillsRed) {
     FieldForm f;
     f.a->SetDataType(TSimpleDataType::sftByte);
