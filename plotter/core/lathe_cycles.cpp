@@ -91,7 +91,7 @@ void TNcInterpreter::LatheDrillCycle() {
     const int f = s_.PVI(61);
     const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
     double v = Word(zLetter, found, f, l, r);
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     const double startZ = s_.OldZ;
     if (found) {
         v *= s_.PVR(3);
