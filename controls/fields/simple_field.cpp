@@ -5,6 +5,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/window.h"
+#include "editor/base/ui_string_resource.h"
 
 namespace nv {
 
@@ -68,9 +69,7 @@ void TUiSimpleField::SetAsString(const std::string& s) {
     model_.SetAsString(s);
 }
 
-bool TUiSimpleField::ValidateSelf(bool allowSoft) {
-    if (!Visible() || !Enabled()) return true;
-    HandleNeeded();
+uint16_t TUiSimpleField::RunValidation() {
     uint16_t code = 0;
     if (model_.Has(O::efoInputRequired) && !model_.IsReadOnly() &&
         (model_.IsEmpty() || (model_.Uninitialized() && !model_.modified)))
@@ -86,6 +85,13 @@ bool TUiSimpleField::ValidateSelf(bool allowSoft) {
         validating_ = false;
     }
     lastError_ = code;
+    return code;
+}
+
+bool TUiSimpleField::ValidateSelf(bool allowSoft) {
+    if (!Visible() || !Enabled()) return true;
+    HandleNeeded();
+    const uint16_t code = RunValidation();
     if (model_.Caret() > int(model_.Text().size())) model_.SetCaret(int(model_.Text().size()));
     if (code == 0) {
         if (model_.errorShown) Invalidate();
@@ -110,16 +116,7 @@ bool TUiSimpleField::ValidateSelf(bool allowSoft) {
 
 uint16_t TUiSimpleField::ValidateContents(bool postError) {
     if (!Enabled()) return 0;
-    uint16_t code = 0;
-    if (model_.Has(O::efoInputRequired) && !model_.IsReadOnly() &&
-        (model_.IsEmpty() || (model_.Uninitialized() && !model_.modified)))
-        code = kErrRequired;
-    if (code == 0) {
-        validating_ = true;
-        code = model_.ValidateValue();
-        validating_ = false;
-    }
-    lastError_ = code;
+    const uint16_t code = RunValidation();
     if (postError && code != 0) platform::PostMessage(Handle(), UIM_ERRORREPORT, code, 0);
     const bool was = model_.errorShown;
     if (code == 0) model_.errorShown = false;
@@ -343,6 +340,38 @@ void TUiSimpleField::MoveCaretBy(int n) {
 
 void TUiSimpleField::SelectAll() { Perform(EM_SETSEL, 0, platform::MakeLParam(0, 0xFFFF)); }
 
+const std::vector<TMenuItem*>& TUiSimpleField::OwnMenu(int x, int y, bool show) {
+    if (!menuItems_) {
+        menuItems_ = std::make_unique<TMainMenu>();
+        TMenuItem& m = menuItems_->AddMenu("Edit");
+        menuList_ = {
+            &m.Add(GetUiString(30287), [this] {
+                model_.Restore();
+                PositionCaret(true);
+            }),
+            nullptr,
+            &m.Add(GetUiString(30288), [this] { Perform(WM_CUT); }),
+            &m.Add(GetUiString(30289), [this] { Perform(WM_COPY); }),
+            &m.Add(GetUiString(30290), [this] { Perform(WM_PASTE); }),
+            &m.Add(GetUiString(30291), [this] { Perform(WM_CLEAR); }),
+            nullptr,
+            &m.Add(GetUiString(30292), [this] { SelectAll(); }),
+        };
+        menu_ = std::make_unique<TPopupMenu>();
+        menu_->SetItems(menuList_);
+    }
+    const int selLength = model_.SelEnd() - model_.SelStart();
+    const bool readOnly = model_.IsReadOnly();
+    menuList_[0]->SetEnabled(model_.modified);
+    menuList_[2]->SetEnabled(selLength > 0 && !readOnly);
+    menuList_[3]->SetEnabled(selLength > 0);
+    menuList_[4]->SetEnabled(!readOnly && ClipboardHasText());
+    menuList_[5]->SetEnabled(selLength > 0 && !readOnly);
+    menuList_[7]->SetEnabled(selLength < int(model_.Text().size()));
+    if (show) menu_->Popup(*this, x, y);
+    return menuList_;
+}
+
 void TUiSimpleField::WndProc(Msg& msg) {
     switch (msg.id) {
         case WM_KEYDOWN:
@@ -406,6 +435,11 @@ void TUiSimpleField::WndProc(Msg& msg) {
             TUiCustomControlEx::WndProc(msg);
             if (model_.focused && HasCapture() && (msg.wParam & MK_LBUTTON))
                 model_.DoEditCommand(251, 0, {}, int16_t(platform::LoWord(uintptr_t(msg.lParam))));
+            return;
+        case WM_RBUTTONUP:
+            if (!model_.focused && CanFocus()) SetFocus();
+            if (PopupMenu) PopupMenu->Popup(*this, LoWord(uintptr_t(msg.lParam)), HiWord(uintptr_t(msg.lParam)));
+            else OwnMenu(int16_t(LoWord(uintptr_t(msg.lParam))), int16_t(HiWord(uintptr_t(msg.lParam))), true);
             return;
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: Paint(PaintCanvas()); return;

@@ -10,6 +10,7 @@
 #include "controls/fields/simple_field_model.h"
 #include "platform/base/drawing_types.h"
 #include "platform/gui/font.h"
+#include "platform/gui/menu.h"
 
 namespace nv {
 
@@ -64,6 +65,12 @@ public:
     std::function<void(TComponent*, uint16_t)> OnUserCommand;
 
     void WndProc(Msg& msg) override;
+    // An assigned menu replaces the field's own right-button menu.
+    platform::TPopupMenu* PopupMenu = nullptr;
+    // The field's own menu ("&Restore", "Cu&t", "&Copy", "&Paste", "&Delete",
+    // "Select &All"), its states set as for a right click at (x, y); it is
+    // then shown there unless `show` is false.
+    const std::vector<platform::TMenuItem*>& OwnMenu(int x, int y, bool show);
     // Paints the field as its paint message does (tests, cells).
     void PaintTo(platform::TCanvas& canvas) { Paint(canvas); }
 
@@ -71,6 +78,8 @@ protected:
     void CreateWnd() override;
 
 private:
+    // The input-required test, then the per-type check; the code is kept.
+    uint16_t RunValidation();
     void KeyDown(Msg& msg, bool alt);
     void RouteCommand(Msg& msg, uint16_t command);
     void CopySelection();
@@ -84,6 +93,9 @@ private:
     void MoveToField(bool next);
 
     TUiSimpleFieldModel model_;
+    std::unique_ptr<platform::TMainMenu> menuItems_;
+    std::unique_ptr<platform::TPopupMenu> menu_;
+    std::vector<platform::TMenuItem*> menuList_;
     platform::TFont font_;
     std::unique_ptr<TUiCaretPair> caret_;
     int scroll_ = 0;

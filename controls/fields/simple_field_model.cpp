@@ -29,6 +29,40 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int64_t NearestInt(long double v) { return platform::RoundHalfEven(double(v)); }
 
+// A floating-point value in the transfer layout of its type (comp: the
+// nearest whole number), and back.
+void StoreFloat(uint8_t t, long double v, uint8_t* b) {
+    if (t == 9 || t == 11) {
+        const double d = double(v);
+        std::memcpy(b, &d, 8);
+    } else if (t == 12) {
+        const float f = float(v);
+        std::memcpy(b, &f, 4);
+    } else if (t == 10) {
+        std::memcpy(b, ToExtendedBytes(v).data(), 10);
+    } else {
+        const int64_t i = NearestInt(v);
+        std::memcpy(b, &i, 8);
+    }
+}
+
+long double LoadFloat(uint8_t t, const uint8_t* b) {
+    if (t == 9 || t == 11) {
+        double d;
+        std::memcpy(&d, b, 8);
+        return d;
+    }
+    if (t == 12) {
+        float f;
+        std::memcpy(&f, b, 4);
+        return f;
+    }
+    if (t == 10) return FromExtendedBytes(b);
+    int64_t i;
+    std::memcpy(&i, b, 8);
+    return (long double)i;
+}
+
 }  // namespace
 
 TUiSimpleFieldModel::TUiSimpleFieldModel(const TUiIntlSup* intl) : intl_(intl) {
@@ -152,19 +186,7 @@ int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
             default: {
                 long double v = 0;
                 if (!ReadNumberText(text_, Intl().DecimalChar(), v)) v = 0;
-                if (t == 9 || t == 11) {
-                    const double d = double(v);
-                    std::memcpy(b, &d, 8);
-                } else if (t == 12) {
-                    const float f = float(v);
-                    std::memcpy(b, &f, 4);
-                } else if (t == 10) {
-                    const auto x = ToExtendedBytes(v);
-                    std::memcpy(b, x.data(), 10);
-                } else {
-                    const int64_t i = NearestInt(v);
-                    std::memcpy(b, &i, 8);
-                }
+                StoreFloat(t, v, b);
             }
         }
         return c.DataSize();
@@ -184,30 +206,18 @@ int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
         case 4: case 5: case 6: case 7: case 8: {
             int32_t v = 0;
             if (t == 4) std::memcpy(&v, b, 4);
-            else if (t == 5) v = *reinterpret_cast<const uint16_t*>(b);
-            else if (t == 6) v = *reinterpret_cast<const int16_t*>(b);
+            else if (t == 5 || t == 6) {
+                uint16_t w;
+                std::memcpy(&w, b, 2);
+                v = t == 5 ? int32_t(w) : int32_t(int16_t(w));
+            }
             else if (t == 7) v = b[0];
             else v = int8_t(b[0]);
             text_ = LongToText(c, v);
             break;
         }
         default: {
-            long double v;
-            if (t == 9 || t == 11) {
-                double d;
-                std::memcpy(&d, b, 8);
-                v = d;
-            } else if (t == 12) {
-                float f;
-                std::memcpy(&f, b, 4);
-                v = f;
-            } else if (t == 10) {
-                v = FromExtendedBytes(b);
-            } else {
-                int64_t i;
-                std::memcpy(&i, b, 8);
-                v = (long double)i;
-            }
+            const long double v = LoadFloat(t, b);
             if (t == 13) {
                 // Whole numbers keep the point in scientific form whatever the locale.
                 text_ = RealToText(v, decimals_, maxLength_, false, '.');
@@ -267,21 +277,7 @@ void TUiSimpleFieldModel::SetAsString(const std::string& value) {
         if (t == 1) buf[0] = v[0];
         else if (IsIntegerType(t)) std::memcpy(buf, v.data(), 4);  // narrowed by the layout's width
         else if (t == 9) std::memcpy(buf, v.data(), 8);
-        else {
-            const long double x = RangeExtended(v);
-            if (t == 11) {
-                const double d = double(x);
-                std::memcpy(buf, &d, 8);
-            } else if (t == 12) {
-                const float f = float(x);
-                std::memcpy(buf, &f, 4);
-            } else if (t == 13) {
-                const int64_t i = NearestInt(x);
-                std::memcpy(buf, &i, 8);
-            } else {
-                std::memcpy(buf, v.data(), 10);
-            }
-        }
+        else StoreFloat(t, RangeExtended(v), buf);
     }
     SetValue(buf);
 }
@@ -298,10 +294,7 @@ void TUiSimpleFieldModel::SetEmptyValue() {
         std::memcpy(buf, &v, 8);
     } else if (IsFloatType(t)) {
         const long double v = (RangeExtended(lo_) > 0 || RangeExtended(hi_) < 0) ? RangeExtended(lo_) : 0;
-        if (t == 10) std::memcpy(buf, ToExtendedBytes(v).data(), 10);
-        else if (t == 11) { const double d = double(v); std::memcpy(buf, &d, 8); }
-        else if (t == 12) { const float f = float(v); std::memcpy(buf, &f, 4); }
-        else { const int64_t i = NearestInt(v); std::memcpy(buf, &i, 8); }
+        StoreFloat(t, v, buf);
     }
     TransferValue(buf, 2);
 }
@@ -371,10 +364,11 @@ uint16_t TUiSimpleFieldModel::ValidateValue() {
         } else {
             if (t == 13) v = (long double)NearestInt(v);
             if (v < RangeExtended(lo_) || v > RangeExtended(hi_)) code = kErrRange;
-            else if (t == 10) Reformat(ToExtendedBytes(v).data());
-            else if (t == 11) { const double d = double(v); Reformat(&d); }
-            else if (t == 12) { const float f = float(v); Reformat(&f); }
-            else { const int64_t i = int64_t(v); Reformat(&i); }
+            else {
+                uint8_t buf[16] = {};
+                StoreFloat(t, v, buf);
+                Reformat(buf);
+            }
         }
     }
     if (!inUserValidation && host.userValidation) {
@@ -922,10 +916,7 @@ void TUiSimpleFieldModel::StepValue(bool wrap, double delta) {
         } else n = v + delta;
         if (t == 13) n = (long double)NearestInt(n);
         n = std::clamp(n, lo, hi);
-        if (t == 9 || t == 11) { const double d = double(n); std::memcpy(buf, &d, 8); }
-        else if (t == 12) { const float f = float(n); std::memcpy(buf, &f, 4); }
-        else if (t == 10) std::memcpy(buf, ToExtendedBytes(n).data(), 10);
-        else { const int64_t i = int64_t(n); std::memcpy(buf, &i, 8); }
+        StoreFloat(t, n, buf);
         stepped = true;
     }
     if (stepped) {

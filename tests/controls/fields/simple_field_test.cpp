@@ -158,6 +158,26 @@ TEST(SimpleFieldKeys, PasswordsNeverReachTheClipboard) {
     EXPECT_EQ(f.a->DisplayString(), "******");
 }
 
+TEST(SimpleFieldKeys, OwnMenuStatesAndActions) {
+    FieldForm f;
+    auto states = [&] {
+        std::string s;
+        for (TMenuItem* i : f.a->OwnMenu(0, 0, false)) s += !i ? '-' : i->Enabled() ? '1' : '0';
+        return s;
+    };
+    SetClipboardText("x");
+    EXPECT_EQ(states(), "0-0010-0");  // nothing typed, nothing selected
+    f.Type("abc");
+    f.a->SelectAll();
+    EXPECT_EQ(states(), "1-1111-0");
+    f.a->OwnMenu(0, 0, false)[3]->Click();
+    EXPECT_EQ(GetClipboardText(), "abc");
+    f.a->OwnMenu(0, 0, false)[0]->Click();  // Restore
+    EXPECT_EQ(f.a->EditString(), "");
+    f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoReadOnly});
+    EXPECT_EQ(states(), "0-0000-0");
+}
+
 TEST(SimpleFieldFocus, TabFromAnInvalidFieldReportsOnceAndReturns) {
     FieldForm f;
     f.a->SetDataType(TSimpleDataType::sftInteger);
