@@ -214,6 +214,30 @@ TEST(SimpleFieldFocus, TabFromAnInvalidFieldReportsOnceAndReturns) {
     EXPECT_EQ(f.errors.size(), 2u);
 }
 
+TEST(SimpleFieldFocus, AnExceptionInTheReportStaysInItsMessage) {
+    FieldForm f;
+    f.a->SetDataType(TSimpleDataType::sftByte);
+    f.b->SetFocus();
+    f.a->SetFocus();
+    Pump();
+    std::vector<std::string> caught;
+    TApplication& app = misc::testing::App();
+    app.OnException = [&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            caught.push_back(x.what());
+        }
+    };
+    f.controller->OnError = [](TComponent*, uint16_t, const std::string& text) { throw std::runtime_error(text); };
+    f.Type("300");
+    f.Key(Qt::Key_Tab);
+    const bool reported = WaitFor([&] { return !caught.empty() && f.a->Focused(); });
+    app.OnException = nullptr;
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(caught, std::vector<std::string>{"Value is not within required range"});
+}
+
 TEST(SimpleFieldFocus, LeavingReformatsAndSpecialControlsSkipTheReport) {
     FieldForm f;
     f.a->SetDataType(TSimpleDataType::sftInteger);
