@@ -214,6 +214,23 @@ TEST(SimpleFieldFocus, TabFromAnInvalidFieldReportsOnceAndReturns) {
     EXPECT_EQ(f.errors.size(), 2u);
 }
 
+TEST(SimpleFieldFocus, ARequiredFieldLeftEmptyReports258) {
+    FieldForm f;
+    f.a->SetDataType(TSimpleDataType::sftWord);
+    f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoInputRequired});
+    f.a->Model().SetUninitialized(true);
+    EXPECT_EQ(f.a->EditString(), "0");  // a number, but never typed: it counts as empty
+    f.b->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return !f.errors.empty() && f.a->Focused(); }));
+    EXPECT_EQ(f.errors[0], "258 A value is required in this field A");
+    // The value read by a program neither applies the rule nor reports.
+    uint16_t v = 9;
+    EXPECT_EQ(f.a->ValidateAndGetValue(&v), 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(f.a->CheckValid());
+    ASSERT_TRUE(WaitFor([&] { return f.errors.size() == 2; }));
+}
+
 TEST(SimpleFieldFocus, AnExceptionInTheReportStaysInItsMessage) {
     FieldForm f;
     f.a->SetDataType(TSimpleDataType::sftByte);
