@@ -229,6 +229,16 @@ void TUiSimpleField::WMSetFocus(WindowHandle lost) {
 
 void TUiSimpleField::MoveToField(bool next) { FocusNextInTabOrder(next); }
 
+int TUiSimpleField::TextLeft() const {
+    // Right-aligned text that does not fit is shown, and scrolls, as left-aligned text.
+    if (model_.Has(O::efoRightAlign)) {
+        const int width = font_.TextWidth(model_.DisplayText());
+        const int room = ClientWidth() - TextMargin - 1;
+        if (width < room) return ClientWidth() - width - TextMargin - 1;
+    }
+    return TextMargin - 1;
+}
+
 void TUiSimpleField::PositionCaret(bool adjust) {
     if (!model_.focused) return;
     const platform::TFont& canvas = font_;
@@ -246,13 +256,14 @@ void TUiSimpleField::PositionCaret(bool adjust) {
                                             size_t(std::max(0, std::min<int>(caret, int(t.size())) - scroll_))));
     const platform::TTextMetric tm = canvas.Metrics();
     caret_->SetCellHeight(std::max(1, tm.tmHeight));
-    caret_->SetPosition(w + TextMargin - 1, std::max(0, (ClientHeight() - tm.tmHeight) / 2));
+    if (TextLeft() != TextMargin - 1) scroll_ = 0;
+    caret_->SetPosition(w + TextLeft(), std::max(0, (ClientHeight() - tm.tmHeight) / 2));
 }
 
 int TUiSimpleField::PositionFromX(int x) {
     const platform::TFont& canvas = font_;
     const std::string t = model_.DisplayText();
-    const int x0 = x - TextMargin + 1;
+    const int x0 = x - TextLeft();
     int acc = 0;
     for (int i = scroll_; i < int(t.size()); ++i) {
         const int cw = canvas.TextWidth(std::string(1, t[size_t(i)]));
@@ -272,7 +283,7 @@ void TUiSimpleField::Paint(TCanvas& canvas) {
     const std::string shown = model_.DisplayText();
     const std::string& raw = model_.Text();
     const int y = std::max(0, (ClientHeight() - canvas.TextMetrics().tmHeight) / 2);
-    int x = TextMargin - 1;
+    int x = TextLeft();
     int selA = model_.focused && enabled ? model_.SelStart() : 0, selB = model_.focused && enabled ? model_.SelEnd() : 0;
     for (int i = scroll_; i < int(shown.size()) && x < r.Right; ++i) {
         const bool selected = i >= selA && i < selB;

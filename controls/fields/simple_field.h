@@ -87,6 +87,7 @@ private:
     void WMKillFocus(WindowHandle gaining);
     void ErrorReport(uint16_t code);
     bool IsSiblingWindow(WindowHandle w) const;
+    int TextLeft() const;  // where the text starts
     void PositionCaret(bool adjust);
     int PositionFromX(int x);
     void Paint(platform::TCanvas& canvas);

@@ -297,6 +297,26 @@ TEST(SimpleFieldPaint, SelectionInHighlightColours) {
     EXPECT_EQ(highlighted, 0);
 }
 
+TEST(SimpleFieldPaint, RightAlignedTextEndsAtTheRightMargin) {
+    FieldForm f;
+    f.Type("WW");
+    f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoRightAlign});
+    f.a->SelectAll();
+    const TBitmap p = misc::testing::Picture(*f.a);
+    const int y = f.a->ClientHeight() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < f.a->ClientWidth(); ++x)
+        if (p.Pixel(x, y) == misc::testing::Rgb(clHighlight)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_GT(first, f.a->ClientWidth() / 2);
+    EXPECT_GE(last, f.a->ClientWidth() - 6);
+    // A click left of the text puts the caret at its start.
+    f.a->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(first - 10, y));
+    EXPECT_EQ(f.a->Model().Caret(), 0);
+}
+
 TEST(SimpleFieldPaint, SoftValidationErrorFillsRed) {
     FieldForm f;
     f.a->SetDataType(TSimpleDataType::sftByte);
