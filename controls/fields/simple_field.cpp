@@ -405,6 +405,14 @@ void TUiSimpleField::WndProc(Msg& msg) {
             break;
         case WM_GETDLGCODE: msg.result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
         case WM_COPY: model_.DoEditCommand(6); return;
+        case WM_SETTEXT:
+            // A text set from outside replaces the whole text, as a paste would.
+            if (HandleAllocated() && msg.lParam) {
+                model_.SetSelection(0, 255);
+                model_.DoEditCommand(51, 0, reinterpret_cast<const char*>(msg.lParam));
+                msg.result = 1;
+            }
+            return;
         case WM_CUT:
             // Nothing is deleted that could not be copied (a password).
             if (model_.Has(O::efoPasswordMode)) return;

@@ -123,6 +123,30 @@ TEST(SimpleFieldKeys, ScriptsOfRealKeys) {
              f.Key(Qt::Key_Backspace);
          },
          "abd", 0},
+        {"forced insert ignores Ins", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoForceInsert});
+             f.Type("bc");
+             f.Key(Qt::Key_Home);
+             f.Key(Qt::Key_Insert);
+             f.Type("a");
+         },
+         "abc", 0},
+        {"Ins overtypes", TSimpleDataType::sftString, false,
+         [](FieldForm& f) {
+             f.Type("bc");
+             f.Key(Qt::Key_Home);
+             f.Key(Qt::Key_Insert);
+             f.Type("a");
+             f.Key(Qt::Key_Insert);
+         },
+         "ac", 0},
+        {"set text pastes through the mask", TSimpleDataType::sftWord, false,
+         [](FieldForm& f) {
+             f.Type("1");
+             f.a->Perform(WM_SETTEXT, 0, intptr_t("4x2"));
+         },
+         "42", 0},
         {"home types in front", TSimpleDataType::sftString, false,
          [](FieldForm& f) {
              f.Type("bc");
