@@ -40,13 +40,24 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
+// A field that notes the button releases it is sent.
+class RecordingField : public TUiSimpleField {
+public:
+    using TUiSimpleField::TUiSimpleField;
+    void WndProc(Msg& msg) override {
+        if (msg.id == WM_LBUTTONUP) ups.push_back(msg.lParam);
+        TUiSimpleField::WndProc(msg);
+    }
+    std::vector<intptr_t> ups;
+};
+
 struct FieldForm {
     explicit FieldForm(bool comma = false) {
         misc::testing::App();
         form = std::make_unique<TForm>();
         controller = new TUiController(form.get());
         a = new TUiSimpleField(form.get(), &Intl(comma));
-        b = new TUiSimpleField(form.get(), &Intl(comma));
+        b = new RecordingField(form.get(), &Intl(comma));
         button = new TButton(form.get(), form.get(), "OK");
         a->SetParentControl(form.get());
         b->SetParentControl(form.get());
@@ -80,7 +91,7 @@ struct FieldForm {
     std::unique_ptr<TForm> form;
     TUiController* controller;
     TUiSimpleField* a;
-    TUiSimpleField* b;
+    RecordingField* b;
     TButton* button;
     std::vector<std::string> errors;
     std::string preEdits;
@@ -220,6 +231,11 @@ TEST(SimpleFieldFocus, TabFromAnInvalidFieldReportsOnceAndReturns) {
     EXPECT_TRUE(f.a->Focused());
     EXPECT_EQ(f.a->EditString(), "99");
     EXPECT_EQ(f.preEdits, "A");  // the return, never B's transient arrival
+    // B, left with the focus taken back, is released at the cursor in its own coordinates.
+    ASSERT_EQ(f.b->ups.size(), 1u);
+    const TPoint at = f.b->ScreenToClient(GetCursorPos());
+    EXPECT_EQ(f.b->ups[0], MakeLParam(at.x, at.y));
+    EXPECT_NE(f.b->ClientToScreen({0, 0}).x, 0);
     EXPECT_FALSE(f.controller->ErrorPending());
     // The restore copy is the text the field returned with.
     f.Type("5");
