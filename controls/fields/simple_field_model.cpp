@@ -46,6 +46,19 @@ void StoreFloat(uint8_t t, long double v, uint8_t* b) {
     }
 }
 
+// The value v moved by step within lo..hi: from an end in the direction of
+// delta to the other end when wrapping; false when it stays.
+bool StepWithin(long double v, long double lo, long double hi, long double step, double delta, bool wrap,
+                long double& n) {
+    if ((delta < 0 && v <= lo) || (delta > 0 && v >= hi)) {
+        if (!wrap) return false;
+        n = delta < 0 ? hi : lo;
+        return true;
+    }
+    n = std::clamp(v + step, lo, hi);
+    return true;
+}
+
 long double LoadFloat(uint8_t t, const uint8_t* b) {
     if (t == 9 || t == 11) {
         double d;
@@ -888,16 +901,9 @@ void TUiSimpleFieldModel::StepValue(bool wrap, double delta) {
     } else if (IsIntegerType(t)) {
         int32_t v;
         if (!ReadLongText(Context(), text_, v)) return;
-        const int64_t lo = RangeLong(lo_), hi = RangeLong(hi_);
-        int64_t n;
-        if (delta < 0 && v <= lo) {
-            if (!wrap) return;
-            n = hi;
-        } else if (delta > 0 && v >= hi) {
-            if (!wrap) return;
-            n = lo;
-        } else n = int64_t(v) + platform::RoundHalfEven(delta);
-        n = std::clamp(n, lo, hi);
+        long double n;
+        if (!StepWithin(v, RangeLong(lo_), RangeLong(hi_), (long double)platform::RoundHalfEven(delta), delta, wrap, n))
+            return;
         const int32_t n32 = int32_t(n);
         std::memcpy(buf, &n32, 4);
         stepped = true;
@@ -907,15 +913,8 @@ void TUiSimpleFieldModel::StepValue(bool wrap, double delta) {
         const long double lo = t == 9 ? RangeDouble(lo_) : RangeExtended(lo_);
         const long double hi = t == 9 ? RangeDouble(hi_) : RangeExtended(hi_);
         long double n;
-        if (delta < 0 && v <= lo) {
-            if (!wrap) return;
-            n = hi;
-        } else if (delta > 0 && v >= hi) {
-            if (!wrap) return;
-            n = lo;
-        } else n = v + delta;
-        if (t == 13) n = (long double)NearestInt(n);
-        n = std::clamp(n, lo, hi);
+        if (!StepWithin(v, lo, hi, delta, delta, wrap, n)) return;
+        if (t == 13) n = std::clamp((long double)NearestInt(n), lo, hi);
         StoreFloat(t, n, buf);
         stepped = true;
     }
