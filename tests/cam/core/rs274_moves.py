@@ -9,7 +9,6 @@ Prints one line per move: "rapid x y z", "feed x y z" or
 from its centre, in the arc's plane; x y z the end point), and "error TEXT"
 for each error rs274 reports.
 """
-import fcntl
 import math
 import os
 import re
@@ -23,22 +22,16 @@ CALL = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SELECT_PLANE)\(([^
 def main():
     header, program = sys.argv[1:3]
     body = open(program, "rb").read().decode("latin-1").replace("\r\n", "\n")
-    # rs274 runs that overlap disturb each other: every suite's check takes
-    # the lock of the NC utilities' script while it runs rs274.
-    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ncutil", "core",
-                          "rs274_compare.py")
-    lock = open(shared if os.path.exists(shared) else __file__, "rb")
     with tempfile.TemporaryDirectory() as d:
         ngc = os.path.join(d, "p.ngc")
         with open(ngc, "w") as f:
             f.write(header.replace(";", "\n") + "\n" + body + "\nM2\n")
         out_path = os.path.join(d, "p.out")
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        try:
-            run = subprocess.run(["rs274", "-g", ngc, out_path], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, cwd=d, timeout=120)
-        finally:
-            fcntl.flock(lock, fcntl.LOCK_UN)
+        # rs274 maps its tool table through a file in $HOME, truncated by every
+        # run: runs beside it (of any suite, any checkout) would crash it, so
+        # each run gets a home of its own.
+        run = subprocess.run(["rs274", "-g", ngc, out_path], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True, cwd=d, env=dict(os.environ, HOME=d), timeout=120)
         text = open(out_path, encoding="latin-1").read() if os.path.exists(out_path) else ""
     # rs274 ends with a non-zero status on an error and says which on its output.
     if run.returncode != 0:
