@@ -7,12 +7,22 @@
 #include "comm/base/sio_errors.h"
 #include "comm/core/sio_ascii.h"
 #include "comm/core/sio_util.h"
+#include "dnc/core/remote_server.h"
 #include "dnc/core/send_file.h"
 #include "dnc/core/tape_code.h"
 #include "platform/base/files.h"
 
 namespace nv {
 namespace {
+
+// Marks a wait of the link for as long as it runs (the waits nest: a remote
+// send's XON wait runs inside the server's request).
+struct WaitMark {
+    bool& flag;
+    bool was;
+    explicit WaitMark(bool& f) : flag(f), was(f) { flag = true; }
+    ~WaitMark() { flag = was; }
+};
 
 constexpr int kCancelCode = -6005;
 // The settings' labels, for a refusal that names the string.
@@ -274,6 +284,7 @@ void DncLink::ConfigureProtocol(bool sending) {
 }
 
 bool DncLink::WaitForXon() {
+    WaitMark waiting(waiting_);
     host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
     TSWFlowOptions saved = port_.SWFlowOptions();
@@ -290,6 +301,7 @@ bool DncLink::WaitForXon() {
         } else {
             DelayMs(1);
             PumpOneMessage();
+            TRemoteServer::ServeAll();
         }
     }
     port_.SetSWFlowOptions(saved);
@@ -298,6 +310,7 @@ bool DncLink::WaitForXon() {
 }
 
 bool DncLink::WaitForData() {
+    WaitMark waiting(waiting_);
     host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
     bool got = false;
@@ -308,6 +321,7 @@ bool DncLink::WaitForData() {
         }
         DelayMs(1);
         PumpOneMessage();
+        TRemoteServer::ServeAll();
     }
     host_.HideWaiting();
     return got;

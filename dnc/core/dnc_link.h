@@ -91,9 +91,13 @@ public:
     bool SendControlString(const std::string& text, const char* label);
     void ConfigureProtocol(bool sending);
     // Waits for the peer's XON; false when stopped or the port closed.
+    // Both waits serve the other machines' remote requests meanwhile (one
+    // machine that holds its XON or its tape back holds no other).
     bool WaitForXon();
     // Waits for the first received byte; false when stopped.
     bool WaitForData();
+    // In one of the two waits: this line's own requests wait until it ends.
+    bool Waiting() const { return waiting_; }
 
     // Starts sending a file that is already in its tape code. False with the
     // user told when the port cannot be opened or the wait was stopped. A
@@ -167,6 +171,7 @@ private:
     MachComRec current_;
     std::array<MachComRec, 5> hubs_;
     bool busy_ = false;
+    bool waiting_ = false;
     bool receiving_ = false;
     bool embedded_ = true;
     bool remote_ = false;

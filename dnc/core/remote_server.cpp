@@ -85,7 +85,7 @@ void TRemoteServer::Arrived(TRemoteKind kind, const std::string& data) {
     queue_.push_back({kind, first == std::string::npos ? std::string() : data.substr(first)});
 }
 
-void TRemoteServer::Poll() {
+void TRemoteServer::ServeAll() {
     const std::vector<TRemoteServer*> servers = RunningServers();
     for (TRemoteServer* s : servers) {
         // A server may have stopped (and gone) while another one served.
@@ -95,7 +95,7 @@ void TRemoteServer::Poll() {
 }
 
 void TRemoteServer::PollOne() {
-    if (!running_ || serving_ || link_.Busy()) return;
+    if (!running_ || serving_ || link_.Busy() || link_.Waiting()) return;
     if (receiving_) {
         // The requested receive has ended (its finish is the link's).
         receiving_ = false;

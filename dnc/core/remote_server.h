@@ -7,10 +7,10 @@
 // machine and never while that machine's transfer runs. A transfer runs on
 // its own (the poll that finds a requested receive ended enables the
 // requests again), and the waits inside a request (the request delays, a
-// reply the machine holds back) serve the other machines, so one slow
-// machine never holds the shop. Every name is checked (remote_requests.h)
-// before it touches a file; refusals are answered on the line as a comment
-// the control can show, and logged.
+// reply the machine holds back, the XON a send waits for) serve the other
+// machines, so one slow machine never holds the shop. Every name is checked
+// (remote_requests.h) before it touches a file; refusals are answered on the
+// line as a comment the control can show, and logged.
 #include <array>
 #include <deque>
 #include <functional>
@@ -43,11 +43,14 @@ public:
     void Stop();
     bool Running() const { return running_; }
     // Serves the next waiting request of every running server (each machine
-    // on its own port) whose line has no transfer running. The terminals'
+    // on its own port) whose line has no transfer running and is in no wait
+    // of its link. The terminals'
     // wait loops run nested on the one user-interface thread, so the
     // innermost must serve every machine, not just its own: every wait of a
     // request calls it too.
-    void Poll();
+    void Poll() { ServeAll(); }
+    // Poll for the link's own waits, which know no server.
+    static void ServeAll();
     // Requests waiting; at most kMaxQueued are kept, further ones are
     // dropped (a burst of line noise cannot grow the queue without end).
     size_t Queued() const { return queue_.size(); }

@@ -135,6 +135,9 @@ struct Host : DncHost {
     void ShowInfo(const std::string&) override {}
     void LogActivity(const std::string& t) override { log.push_back(t); }
     void ShowLine(const std::string& t) override { screen += t; }
+    void ShowWaiting(const std::string&) override { waiting = true; }
+    void HideWaiting() override { waiting = false; }
+    std::atomic<bool> waiting{false};
 };
 
 class RemoteLine : public Folders {
@@ -404,6 +407,47 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
         return !messages.empty();
     }, 5000);
     EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
+}
+
+// A machine that holds its XON back ("Send Wait for Xon") holds no other:
+// the second machine's requests are served while the first one's program
+// waits for it, and the program goes out once the XON comes.
+TEST_F(RemoteLine, TheXonWaitServesTheOtherMachines) {
+    rec.XonWaitSend = 1;
+    link->SetCurrentRecord(rec);
+    SecondMachine two(dir, *pair, *link, rec, f, ui);
+    ASSERT_TRUE(two.Running());
+    std::atomic<bool> served{false}, xonSent{false};
+    bool servedInWait = false;
+    two.server.OnMessage = [&](const std::string& m) {
+        two.messages.push_back(m);
+        servedInWait = link->Waiting() && !xonSent;
+        served = true;
+    };
+    // Once the first machine's program waits for its XON the second machine
+    // asks; the first sends its XON once the second was served (or when the
+    // test has waited long enough to know it was not).
+    std::thread xon([&] {
+        for (int i = 0; i < 3000 && !host.waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)::write(two.machine, "(MSG TWO)", 9);
+        for (int i = 0; i < 2000 && !served; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        xonSent = true;
+        (void)::write(machine, "\x11", 1);
+    });
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+    Punch("(SND PART1)");
+    std::string got;
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        got += reader.Take();
+        return got.size() >= tape.size() && !link->Busy();
+    }, 30000);
+    xon.join();
+    EXPECT_TRUE(servedInWait);
+    EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
+    EXPECT_EQ(got, tape);
 }
 
 // A program sent for a request goes out under the name the machine asked
