@@ -37,7 +37,7 @@ void TTerminalForm::Build(bool ownPort) {
     if (ownPort) {
         portBox_ = new TComboBox(bar, nullptr);
         std::vector<std::string> ports;
-        for (int i = 1; i <= 16; ++i) ports.push_back("COM" + std::to_string(i));
+        for (int i = 1; i <= 16; ++i) ports.push_back(ComNameWithDevice(i));
         portBox_->SetItems(ports);
         portBox_->SetItemIndex(0);
         bar->FlowChild(*portBox_);

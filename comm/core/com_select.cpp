@@ -18,7 +18,7 @@ bool TComSelectModel::PortPresent(int n) {
 void TComSelectModel::FormCreate() {
     items_.clear();
     for (int n = 1; n <= 50; ++n)
-        if (PortPresent(n)) items_.push_back(ComName(n));
+        if (PortPresent(n)) items_.push_back(ComNameWithDevice(n));
     itemIndex_ = items_.empty() ? -1 : 0;
 }
 

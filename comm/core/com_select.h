@@ -19,7 +19,8 @@ public:
 
     // Probes ports 1..50 and selects the first item found. A port counts
     // when it opens or when another program holds it; a number without a
-    // device is left out.
+    // device is left out. Each item names the port and its device
+    // ("COM3 (/dev/pts/5)").
     void FormCreate();
     const std::vector<std::string>& Items() const { return items_; }
     int ItemIndex() const { return itemIndex_; }

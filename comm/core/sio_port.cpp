@@ -9,6 +9,7 @@
 #include "comm/core/sio_socket_device.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
+#include "platform/serial/serial_device.h"
 
 namespace nv {
 
@@ -39,6 +40,8 @@ void SetPortSelector(TPortSelector selector) {
 }
 
 std::string ComName(int number) { return "COM" + std::to_string(number); }
+
+std::string ComNameWithDevice(int number) { return ComName(number) + " (" + platform::SerialPortPath(number) + ")"; }
 
 // The hidden window that turns the dispatcher's trigger messages into the
 // port's events on the UI thread.

@@ -43,6 +43,9 @@ void SetPortSelector(TPortSelector selector);
 
 // "COM" followed by the number.
 std::string ComName(int number);
+// The name with the device the port map gives it, as the port lists show
+// it: "COM3 (/dev/pts/5)".
+std::string ComNameWithDevice(int number);
 
 class TSioCustomComPort : public TSioBaseComponent {
 public:

@@ -28,7 +28,8 @@ bool TestSetupPort(int n) {
 
 std::string SetupPortListItem(int n) {
     SetSerialCommonFolder(CommonFolder);
-    return "Port #" + std::to_string(n) + (SerialPortDeviceExists(n) ? " [OK]" : " [N/A]");
+    return "Port #" + std::to_string(n) + " (" + platform::SerialPortPath(n) + ")" +
+           (SerialPortDeviceExists(n) ? " [OK]" : " [N/A]");
 }
 
 std::vector<std::string> SetupPortListItems() {

@@ -761,16 +761,17 @@ TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
             return;
         }
         int port = d.FindControl("Port");
-        d.SetControlText(port, "Port #2 [OK]");
+        d.SetControlText(port, "Port #2 (" + pty.A() + ") [OK]");
         shown = d.ControlText(port);
         d.ClickButton(d.FindControl("Test Port"));
-        d.SetControlText(port, "Port #3 [N/A]");
+        d.SetControlText(port, "Port #3 (/dev/ttyS2) [N/A]");
         d.ClickButton(d.FindControl("Test Port"));
         d.ClickButton(d.FindControl("Arithmetic"));
         d.Close(platform::mrOk);
     });
     form->Run("setup.machine");
-    EXPECT_EQ(shown, "Port #2 [OK]");
+    // The list names each port's device as the port map gives it.
+    EXPECT_EQ(shown, "Port #2 (" + pty.A() + ") [OK]");
     EXPECT_EQ(boxes, (std::vector<std::string>{"Port Sucessfully Opened", "Port Does Not Appear to Exist"}));
     EXPECT_EQ(amountShown, "0.12500");
     EXPECT_EQ(ZVXSetupDlg().Controls().Utility.Amount, "0.12500");

@@ -87,7 +87,8 @@ TEST_F(PortSelectTest, PortWithoutNumberAsksForOne) {
     port.SetComNumber(0);
     port.SetPromptForPort(true);
     port.SetOpen(true);
-    EXPECT_EQ(items, (std::vector<std::string>{"COM5", "COM9"}));
+    // Each item names the port's device; the number chosen is the port's.
+    EXPECT_EQ(items, (std::vector<std::string>{"COM5 (" + pty.A() + ")", "COM9 (" + pty.B() + ")"}));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(port.ComNumber(), 9);
     EXPECT_TRUE(port.Open());

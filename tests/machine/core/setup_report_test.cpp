@@ -65,7 +65,8 @@ TEST_F(SetupReportTest, MillSettingsLinesAndHeaders) {
     EXPECT_EQ(IndexOf(l, "Lathe -X- Format               : Out 2' Dia as X2.0"), std::string::npos);  // mills only
     EXPECT_NE(IndexOf(l, "Baud Rate                      : 9600"), std::string::npos);
     // The Port list's own text; port 2's device does not exist.
-    EXPECT_NE(IndexOf(l, "Port Number                    : Port #2 [N/A]"), std::string::npos);
+    EXPECT_NE(IndexOf(l, "Port Number                    : Port #2 (" + CommonFolder + "no-such-tty) [N/A]"),
+              std::string::npos);
     EXPECT_NE(IndexOf(l, "Parity                         : "), std::string::npos);  // nothing selected
     EXPECT_NE(IndexOf(l, "Terminal: Local Echo           : TRUE"), std::string::npos);
     EXPECT_NE(IndexOf(l, "Allow Overwrites               : FALSE"), std::string::npos);

@@ -22,9 +22,10 @@ TEST(SetupTestPort, OpensAMappedLineAndListsPortsWithoutOpeningThem) {
 
     std::vector<std::string> items = SetupPortListItems();
     ASSERT_EQ(items.size(), 256u);
-    EXPECT_EQ(items[2], "Port #3 [OK]");
-    EXPECT_EQ(items[3], "Port #4 [N/A]");
-    EXPECT_EQ(items[255].substr(0, 9), "Port #256");
+    // Each item names the device the port map gives, or the default one.
+    EXPECT_EQ(items[2], "Port #3 (" + pty.A() + ") [OK]");
+    EXPECT_EQ(items[3], "Port #4 (" + dir.File("no-such-tty") + ") [N/A]");
+    EXPECT_EQ(items[255].substr(0, 25), "Port #256 (/dev/ttyS255) ");
 
     env.boxes.clear();
     EXPECT_TRUE(RunTestPortCommand(2));
