@@ -250,14 +250,19 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
         return;
     }
     modeNow_ = cycle;
+    // Z, R and Q hold only within one active cycle: the block that starts a
+    // cycle (after a cancel, a move or another cycle) carries them all again,
+    // or the control has no depth or clearance plane for it.
+    const bool starts = modeNow_ != modeLast_;
     std::string block = textFirst_ ? pendingText_ : "";
     textFirst_ = false;
     CoordWord(block, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
     if (!lathe_) CoordWord(block, 'Y', y, posY_, knownY_, 1.0);
-    CoordWord(block, 'Z', z, posZ_, knownZ_, 1.0);
-    if (!knownR_ || r != rPlane_) block += "R" + Num(absolute_ || !knownR_ ? r : r - rPlane_);
-    if (!block.empty() && modeNow_ != modeLast_) block.insert(0, MotionCode(cycle));
-    if (cycle == 83 && !NearZero(peck) && !NearZero(peck - lastPeck_)) {
+    if (starts) block += "Z" + Num(absolute_ || !knownZ_ ? z : z - posZ_);
+    else CoordWord(block, 'Z', z, posZ_, knownZ_, 1.0);
+    if (starts || !knownR_ || r != rPlane_) block += "R" + Num(absolute_ || !knownR_ ? r : r - rPlane_);
+    if (starts) block.insert(0, MotionCode(cycle));
+    if (cycle == 83 && !NearZero(peck) && (starts || !NearZero(peck - lastPeck_))) {
         block += "Q" + Num(peck);
         lastPeck_ = peck;
     }

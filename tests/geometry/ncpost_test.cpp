@@ -61,16 +61,20 @@ TEST(Tncpost, CannedCycleWords) {
     w.post.DrillPoint(83, 1, 1, -1, 0.1, 0.25, 8);
     w.post.DrillPoint(83, 2, 1, -1, 0.1, 0.25, 8);   // same R and peck: neither repeats
     w.post.DrillPoint(83, 3, 1, -1, 0.2, 0.3, 8);    // both change
-    w.post.DrillPoint(81, 4, 1, -1, 0.2, 0.5, 8);    // no Q outside cycle 83
+    w.post.DrillPoint(81, 4, 1, -1, 0.2, 0.5, 8);    // another cycle: Z and R again, no Q outside 83
     w.post.CancelCycle();
-    w.post.DrillPoint(81, 5, 1, -1, 0.2, 0, 8);      // after the cancel the cycle is written again
+    w.post.DrillPoint(81, 5, 1, -1, 0.2, 0, 8);      // after the cancel: the cycle, Z and R again
+    w.post.LinearMove(true, 5, 1, 1, 0);
+    w.post.DrillPoint(83, 6, 1, -1, 0.2, 0.3, 8);    // after a move: Z, R and the same peck again
     EXPECT_EQ(w.Text(),
               "G83X1.Y1.Z-1.R.1Q.25F8.\n"
               "X2.\n"
               "X3.R.2Q.3\n"
-              "G81X4.\n"
+              "G81X4.Z-1.R.2\n"
               "G80\n"
-              "G81X5.\n");
+              "G81X5.Z-1.R.2\n"
+              "G00Z1.\n"
+              "G83X6.Z-1.R.2Q.3\n");
 }
 
 TEST(Tncpost, ModalMovesAndTexts) {
@@ -118,7 +122,8 @@ TEST(Tncpost, IncrementalMode) {
     w.post.LinearMove(false, 0.5, 2, -1, 5);
     w.post.DrillPoint(81, 1, 2, -1, 0.5, 0, 5);
     w.post.DrillPoint(81, 2, 2, -1, 0.75, 0, 5);
-    EXPECT_EQ(w.Text(), "G91\nG01X1.Y2.F5.\nX-.5Z-1.\nG81X.5R.5\nX1.R.25\n");
+    // The cycle's first block carries its Z as the increment it is (none here).
+    EXPECT_EQ(w.Text(), "G91\nG01X1.Y2.F5.\nX-.5Z-1.\nG81X.5Z0R.5\nX1.R.25\n");
 }
 
 TEST(Tncpost, NumberFormatsInBlocks) {

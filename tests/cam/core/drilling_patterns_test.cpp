@@ -203,5 +203,29 @@ TEST(DrillingPatterns, Rs274DrillsTheHolesOfEachPattern) {
     }
 }
 
+// A cycle after a cancel, a move or another cycle carries its depth and
+// clearance plane (and peck) again: rs274 runs two cycles separated by G80,
+// and a third after a move, and drills each hole to its depth.
+TEST(DrillingPatterns, Rs274RunsACycleAfterACancelOrAMove) {
+    TFixedNcPostSettings settings(MillSettings());
+    tncpost post(settings);
+    post.BeginProgram();
+    post.LinearMove(true, 0, 0, 1, 0);
+    post.DrillPoint(81, 1, 0, -0.5, 0.1, 0, 8);
+    post.DrillPoint(81, 2, 0, -0.5, 0.1, 0, 8);
+    post.CancelCycle();
+    post.DrillPoint(83, 5, 0, -0.5, 0.1, 0.1, 8);  // same depth and plane as before the cancel
+    post.DrillPoint(83, 6, 0, -0.5, 0.1, 0.1, 8);
+    post.LinearMove(true, 6, 0, 1, 0);
+    post.DrillPoint(83, 7, 0, -0.5, 0.1, 0.1, 8);  // after a move
+    post.CancelCycle();
+    const auto run = test::RunRs274("G17 G20 G90 G98", post.Lines());
+    test::ExpectSoundRun(run);
+    std::vector<double> drilled;
+    for (const auto& m : run.Moves)
+        if (m.Kind == "feed" && std::abs(m.Z + 0.5) < 1e-4) drilled.push_back(m.X);
+    EXPECT_EQ(drilled, (std::vector<double>{1, 2, 5, 6, 7})) << test::Joined(post.Lines());
+}
+
 }  // namespace
 }  // namespace nv
