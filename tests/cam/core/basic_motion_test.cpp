@@ -88,14 +88,14 @@ TEST(BasicMotion, StepsOfEveryPageRunInRs274) {
     ASSERT_TRUE(motion.Offset(second).Ok());
     const std::string text = motion.Finish();
     EXPECT_NE(text.find("\r\nG80\r\nG01"), std::string::npos) << text;
-    // A cycle after the cancel carries its code again.
+    // A cycle after the cancel carries its code, depth and plane again.
     TFixedNcPostSettings again(test::MillSettings());
     tncpost post2(again);
     TBasicMotion cycles(post2, "M", false);
     cycles.Drill(0, 1, 1, 0.1, -0.5, 0, 5);
     cycles.Drill(3, 0, 0, 0, 0, 0, 0);
     cycles.Drill(0, 2, 1, 0.1, -0.5, 0, 5);
-    EXPECT_EQ(post2.Lines(), (std::vector<std::string>{"G81X1.Y1.Z-.5R.1F5.", "G80", "G81X2."}));
+    EXPECT_EQ(post2.Lines(), (std::vector<std::string>{"G81X1.Y1.Z-.5R.1F5.", "G80", "G81X2.Z-.5R.1"}));
     const auto run = test::RunRs274("G17 G20 G90", post.Lines());
     test::ExpectSoundRun(run);
     // The first offset move goes to S shifted 0.1875 to the left of S-M.

@@ -2,6 +2,7 @@
 // socat joins our line to a peer line that the test drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -137,24 +138,28 @@ TEST_F(LineTest, PortSelectionListsPresentAndHeldPortsOnly) {
     OpenPeer();  // COM7 is held by the peer, COM6 has no device, COM5 is free
     TComSelectModel m;
     m.FormCreate();
-    auto has = [&](const std::string& n) { return std::find(m.Items().begin(), m.Items().end(), n) != m.Items().end(); };
+    // An item names the port and then its device: "COM5 (/dev/pts/3)".
+    auto is = [](const std::string& item, const std::string& n) { return item.rfind(n + " (", 0) == 0; };
+    auto has = [&](const std::string& n) {
+        return std::any_of(m.Items().begin(), m.Items().end(), [&](const std::string& i) { return is(i, n); });
+    };
     EXPECT_TRUE(has("COM5"));
     EXPECT_TRUE(has("COM7"));
     EXPECT_FALSE(has("COM6"));
     ASSERT_TRUE(m.CanAccept());
     EXPECT_EQ(m.ItemIndex(), 0);
     for (size_t i = 0; i < m.Items().size(); ++i)
-        if (m.Items()[i] == "COM7") m.SetItemIndex(static_cast<int>(i));
+        if (is(m.Items()[i], "COM7")) m.SetItemIndex(static_cast<int>(i));
     EXPECT_EQ(m.SelectedPort(), 7);
 
     // The port asks the selector when it has no number.
     TSioComPort chooser;
-    SetPortSelector([&](int& n) {
+    SetPortSelector([&, is](int& n) {
         TComSelectModel s;
         s.FormCreate();
         s.SetItemIndex(0);
         for (size_t i = 0; i < s.Items().size(); ++i)
-            if (s.Items()[i] == "COM5") s.SetItemIndex(static_cast<int>(i));
+            if (is(s.Items()[i], "COM5")) s.SetItemIndex(static_cast<int>(i));
         n = s.SelectedPort();
         return s.CanAccept();
     });
