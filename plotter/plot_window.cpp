@@ -15,6 +15,8 @@
 #include "platform/gui/panel.h"
 #include "platform/gui/print_job.h"
 #include "platform/gui/track_bar.h"
+#include "controls/misc/progress_window.h"
+#include "controls/misc/meter.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
 #include "plotter/core/svg_canvas.h"
@@ -86,6 +88,14 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     drawing.push_back(&view.Add("Zoom", [this] { view_->BeginZoomWindow(); }));
     drawing.push_back(nullptr);
     drawing.push_back(&view.Add("Operations Manager", [this] { HandleCommand(8); }));
+    drawing.push_back(&view.Add("Cycle Time Graph", [this] { HandleCommand(7); }));
+    drawing.push_back(&view.Add("Fixture", [this] { HandleCommand(12); }));
+    drawing.push_back(nullptr);
+    // The window's file, edit and controls commands.
+    drawing.push_back(&view.Add("Print", [this] { HandleCommand(1); }));
+    drawing.push_back(&view.Add("Copy", [this] { HandleCommand(3); }));
+    drawing.push_back(&view.Add("Copy Metafile", [this] { HandleCommand(11); }));
+    drawing.push_back(&view.Add("Export Dif File", [this] { HandleCommand(14); }));
     drawingMenu_.SetItems(drawing);
     drawingMenu_.AttachTo(*this);
     TMenuItem& settings = menuItems_.AddMenu("Settings");
@@ -94,7 +104,8 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     TMenuItem* tool = &settings.Add("Show Tool Image", [&st] { st.STool = !st.STool; });
     TMenuItem* animate = &settings.Add("Animate Tool", [&st] { st.ATool = !st.ATool; });
     TMenuItem* stops = &settings.Add("Stop at Tool Changes", [&st] { st.Skip = !st.Skip; });
-    std::vector<TMenuItem*> items{track, tool, animate, stops, nullptr};
+    TMenuItem* model = &settings.Add("Show Model", [this] { SetShowModel(!view_->Fixture().ShowModel); });
+    std::vector<TMenuItem*> items{track, tool, animate, stops, model, nullptr};
     items.push_back(&settings.Add("Preferences", [this] { HandleCommand(6); }));
     items.push_back(&settings.Add("3D View Setup", [this] { HandleCommand(16); }));
     items.push_back(&settings.Add("Path Color", [this] { HandleCommand(17); }));
@@ -102,8 +113,9 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     settingsMenu_.SetItems(items);
     // Check marks follow the switches whenever the menu opens; "Stop at Tool
     // Changes" is checked while the skip switch is off.
-    settingsMenu_.OnPopup = [this, track, tool, animate, stops, &st] {
+    settingsMenu_.OnPopup = [this, track, tool, animate, stops, model, &st] {
         track->SetChecked(trackLine_);
+        model->SetChecked(view_->Fixture().ShowModel);
         tool->SetChecked(st.STool);
         animate->SetChecked(st.ATool);
         stops->SetChecked(!st.Skip);
@@ -228,6 +240,11 @@ void TPlotWindow::SetTrackCurrentLine(bool on) {
     if (on) HighlightLine(std::max(1, view_->State().CurrentLine));
 }
 
+void TPlotWindow::SetShowModel(bool on) {
+    view_->Fixture().ShowModel = on;
+    view_->Redraw();
+}
+
 void TPlotWindow::SetRunSpeed(int speed) {
     view_->SetRunSpeed(speed);
     if (speed_ && speed_->Position() != speed) speed_->SetPosition(speed);
@@ -241,6 +258,60 @@ void TPlotWindow::CopyBitmap() {
     TCanvasPlotSurface surface(copy.Canvas(), 96);
     view_->ReplayOnto(surface);
     CopyBitmapToClipboard(copy);
+}
+
+namespace {
+
+// True when the display list draws something: a line or a disc, not only
+// moves and colour or style changes (a repaint leaves the path colour there).
+bool DisplayListDraws(const std::string& listFile) {
+    std::string bytes;
+    if (!ReadFileBytes(listFile, bytes)) return false;
+    for (size_t at = 0; at + DisplayListRecordSize <= bytes.size(); at += DisplayListRecordSize) {
+        const TDisplayListRecord r =
+            DecodeDisplayListRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+        if (r.Opcode == DlLineTo || r.Opcode == DlDisc) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TPlotWindow::SavePlotImage(const std::string& fileName) {
+    view_->Drawing().ReopenDisplayList();
+    if (!DisplayListDraws(view_->Drawing().GetDisplayListName())) return false;
+    TBitmap picture(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+    TCanvasPlotSurface surface(picture.Canvas(), 96);
+    view_->ReplayOnto(surface);
+    CopyBitmapToClipboard(picture);
+    const std::string jpeg = EncodeJpeg(picture);
+    int code = 0;
+    if (jpeg.empty() || !WriteFileAtomic(fileName, jpeg, &code)) {
+        ErrorBox("Cannot write \"" + fileName + "\": " + IoCodeText(code));
+        return false;
+    }
+    return true;
+}
+
+bool TPlotWindow::ComputeExtents(TProgramExtents& extents) {
+    TProgressWindow progress;
+    bool cancelled = false;
+    progress.OnCancel = [&cancelled] { cancelled = true; };
+    progress.SetCaption("Calculating Extents ...");
+    progress.Meter().SetPercent(0);
+    progress.Show();
+    int shown = 0;
+    const bool done = ComputeProgramExtents(view_->State(), view_->Program(), extents, [&](int percent) {
+        if (percent != shown) {
+            shown = percent;
+            progress.Meter().SetPercent(percent);
+            PumpMessages();
+            if (OnExtentsProgress) OnExtentsProgress(progress, percent);
+        }
+        return !cancelled;
+    });
+    progress.Hide();
+    return done;
 }
 
 void TPlotWindow::CopyVector() {

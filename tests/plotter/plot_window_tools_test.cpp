@@ -3,6 +3,7 @@
 // (bitmap and vector drawing on the clipboard), the DIF export and the
 // printed report.
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "platform/gui/component.h"
 #include "platform/gui/print_job.h"
 #include "platform/gui/track_bar.h"
+#include "controls/misc/progress_window.h"
 #include "plotter/plot_print.h"
 #include "plotter/plot_window.h"
 #include "tests/support/test_support.h"
@@ -312,6 +314,121 @@ TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
     EXPECT_EQ(empty.PageCount(), 1);
     EXPECT_EQ(inked(0) > 0, true);
     EXPECT_EQ(empty.PageAt(0).Pixel(10, 10), platform::clWhite);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(PlotWindowTools, ThePopUpsReachTheDeviceCopiesAndTheModelSwitch) {
+    Framed f;
+    f.w->View().Run();
+    Framed::Pump();
+    // Copy and Copy Metafile from the drawing area's pop-up.
+    platform::SetClipboardData("text/plain", "x");
+    ASSERT_NE(f.w->MenuItem("Copy"), nullptr);
+    f.w->MenuItem("Copy")->Click();
+    EXPECT_FALSE(platform::GetClipboardData("image/png").empty());
+    f.w->MenuItem("Copy Metafile")->Click();
+    EXPECT_NE(platform::GetClipboardData("image/svg+xml").find("<path"), std::string::npos);
+    // Export Dif File through its save dialog.
+    test::TempDir dir;
+    platform::DialogAnswers answers;
+    answers.saveFile = [&](const std::string&, std::string& name) {
+        name = dir.File("t.dif");
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(answers);
+    f.w->MenuItem("Export Dif File")->Click();
+    platform::SetDialogAnswersForTesting({});
+    EXPECT_EQ(test::ReadFile(dir.File("t.dif")).rfind("TABLE\r\n", 0), 0u);
+    // "Show Model" hides and shows the loaded fixture at once, checked while shown.
+    std::string error;
+    ASSERT_TRUE(f.w->View().Fixture().LoadFixtureText(
+        "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n3.5\r\n11\r\n4\r\n21\r\n3.5\r\n"
+        "0\r\nENDSEC\r\n0\r\nEOF\r\n",
+        TFixtureDxfOptions{}, false, error))
+        << error;
+    f.w->SetShowModel(true);
+    int X, Y;
+    f.w->View().Drawing().WorldToDevice(2, 3.5, X, Y);
+    EXPECT_NE(f.w->Surface().Pixel(X, Y), platform::clWhite);
+    f.w->MenuItem("Show Model")->Click();
+    EXPECT_FALSE(f.w->View().Fixture().ShowModel);
+    EXPECT_EQ(f.w->Surface().Pixel(X, Y), platform::clWhite);
+    f.w->SettingsMenu().Popup(*f.w->StripButton("Plot Settings"), 0, 0);
+    Framed::Pump();
+    EXPECT_FALSE(f.w->MenuItem("Show Model")->Checked());
+    f.w->SettingsMenu().Close();
+    f.w->MenuItem("Show Model")->Click();
+    EXPECT_TRUE(f.w->View().Fixture().ShowModel);
+    EXPECT_NE(f.w->Surface().Pixel(X, Y), platform::clWhite);
+}
+
+TEST(PlotWindowTools, ThePlotPictureIsAJpegOfThePathAndTheClipboardCopy) {
+    Framed f;
+    test::TempDir dir;
+    const std::string jpg = dir.File("PART.JPG");
+    // Nothing plotted: no picture.
+    EXPECT_FALSE(f.w->SavePlotImage(jpg));
+    EXPECT_FALSE(platform::FileExists(jpg));
+    f.w->View().Run();
+    Framed::Pump();
+    ASSERT_TRUE(f.w->SavePlotImage(jpg));
+    QImage picture(QString::fromStdString(jpg), "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    const platform::TBitmap& shown = f.w->Surface();
+    ASSERT_EQ(picture.width(), shown.Width());
+    ASSERT_EQ(picture.height(), shown.Height());
+    // The picture matches the window's drawing: dark where the path is, light elsewhere.
+    int X, Y;
+    f.w->View().Drawing().WorldToDevice(3, 1.5, X, Y);  // on the X3 side of the path
+    auto dark = [](QRgb c) { return qGray(c) < 200; };
+    EXPECT_TRUE(dark(picture.pixel(X, Y)));
+    EXPECT_NE(shown.Pixel(X, Y), platform::clWhite);
+    EXPECT_FALSE(dark(picture.pixel(2, 2)));
+    int differing = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            differing += dark(picture.pixel(x, y)) != (shown.Pixel(x, y) != platform::clWhite);
+    EXPECT_LT(differing, picture.width() * picture.height() / 400);
+    // The same picture went to the clipboard.
+    platform::TBitmap copy;
+    ASSERT_TRUE(platform::DecodePng(platform::GetClipboardData("image/png"), copy));
+    EXPECT_EQ(copy.Width(), picture.width());
+    EXPECT_NE(copy.Pixel(X, Y), platform::clWhite);
+    // A folder that is not there: said, and no file.
+    EXPECT_FALSE(f.w->SavePlotImage(dir.File("none/PART.JPG")));
+    EXPECT_EQ(f.boxes.back().rfind("Cannot write", 0), 0u);
+}
+
+TEST(PlotWindowTools, ExtentsBehindTheirProgressWindowCancelled) {
+    Framed f;
+    TPlotState& s = f.w->View().State();
+    s.Absolute = false;
+    TProgramExtents e;
+    std::vector<int> shown;
+    f.w->OnExtentsProgress = [&](TProgressWindow& p, int percent) {
+        EXPECT_EQ(p.Caption(), "Calculating Extents ...");
+        EXPECT_TRUE(p.Visible());
+        shown.push_back(percent);
+    };
+    ASSERT_TRUE(f.w->ComputeExtents(e));
+    ASSERT_TRUE(e.Found);
+    EXPECT_EQ(e.XMin, 1);
+    EXPECT_EQ(e.XMax, 3);
+    EXPECT_EQ(e.YMax, 2);
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_FALSE(s.Absolute);  // the plot's own mode stays
+    // Cancel pressed on the way: false.
+    f.w->OnExtentsProgress = [](TProgressWindow& p, int percent) {
+        if (percent >= 40) p.ClickCancel();
+    };
+    TProgramExtents kept;
+    EXPECT_FALSE(f.w->ComputeExtents(kept));
+    EXPECT_FALSE(kept.Found);
 }
 
 }  // namespace
