@@ -25,6 +25,7 @@
 #include "plotter/plot_dialogs.h"
 #include "plotter/plot_print.h"
 #include "plotter/solids_dialog.h"
+#include "plotter/time_graph_dlg.h"
 #include "shell/core/shared_vars.h"
 #include "shell/maths/wmathlib.h"
 
@@ -340,16 +341,7 @@ void TPlotWindow::Print() {
         return;
     }
     std::string error;
-    if (pdf) {
-        std::string file;
-        if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return;
-        if (!job.SavePdf(file, error)) ErrorBox(error);
-        return;
-    }
-    // The system printer takes the same document through its spooler.
-    const std::string file = CreateTempFile("NCPLOT", ".PDF");
-    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
-        ErrorBox(error.empty() ? std::string("Cannot create the print file") : error);
+    if (!DeliverPrintJob(job, pdf, error)) ErrorBox(error);
 }
 
 void TPlotWindow::HandleCommand(unsigned command) {
@@ -362,7 +354,8 @@ void TPlotWindow::HandleCommand(unsigned command) {
             view_->Redraw();
             break;
         case 7:
-            MessageDlg(TimeGraphText(fileName_, view_->TimeBars(), s.FinishedTime), MsgDlgType::mtInformation, mbOK);
+            TimeGraphDlg().SetData(fileName_, view_->TimeBars(), s.FinishedTime);
+            TimeGraphDlg().ShowModal();
             break;
         case 10:
             if (!readout_) readout_ = std::make_unique<TReadoutForm>();

@@ -22,6 +22,7 @@
 #include "controls/misc/progress_window.h"
 #include "plotter/plot_print.h"
 #include "plotter/plot_window.h"
+#include "plotter/time_graph_dlg.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -429,6 +430,77 @@ TEST(PlotWindowTools, ExtentsBehindTheirProgressWindowCancelled) {
     TProgramExtents kept;
     EXPECT_FALSE(f.w->ComputeExtents(kept));
     EXPECT_FALSE(kept.Found);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+int CountColor(const platform::TBitmap& b, platform::TColor color) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == color;
+    return n;
+}
+
+TEST(PlotWindowTools, TheCycleTimeChartWithItsPrintAndCopy) {
+    Framed f;
+    f.w->SetFileName("/parts/PART7.NC");
+    f.program.lines = {"T1 M6", "G1 X2 F10", "T1 M6", "G1 X4", "T2 M6", "G1 X4 Y2 F5", "T1 M6", "G1 X1", "M30"};
+    f.w->View().Run();
+    Framed::Pump();
+    test::TempDir dir;
+    const std::string pdf = dir.File("chart.pdf");
+    platform::DialogAnswers answers;
+    answers.saveFile = [&](const std::string&, std::string& name) {
+        name = pdf;
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(answers);
+    platform::SetClipboardData("text/plain", "x");
+    int shown = 0;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        if (++shown == 1) {
+            d.ClickButton(d.FindControl("Copy"));
+            d.ClickButton(d.FindControl("Print"));  // the printer dialog, answered below
+            d.Close(1);
+        } else {
+            d.ClickButton(d.FindControl("PDF File"));
+            d.Close(1);
+        }
+    });
+    f.w->MenuItem("Cycle Time Graph")->Click();
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    platform::SetDialogAnswersForTesting({});
+    EXPECT_EQ(shown, 2);
+    // Tools 1, 1, 2, 1: the repeated tool joins its bar, the return to tool 1 is a bar of its own
+    // (the first bar is the time up to the first change, under tool 0).
+    std::vector<std::string> labels;
+    for (const TTimeBar& b : TimeGraphDlg().Bars()) labels.push_back(b.Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"T0", "T1", "T2", "T1"}));
+    const auto& bars = TimeGraphDlg().Bars();
+    for (size_t i = 1; i < bars.size(); ++i) EXPECT_NE(bars[i].Color, bars[i - 1].Color) << i;
+    // The copy: the chart with both bar colours.
+    platform::TBitmap copy;
+    ASSERT_TRUE(platform::DecodePng(platform::GetClipboardData("image/png"), copy));
+    EXPECT_EQ(copy.Width(), TTimeGraphDlg::ChartWidth);
+    EXPECT_GT(CountColor(copy, platform::clBlue), 50);
+    EXPECT_GT(CountColor(copy, platform::clLime), 50);
+    // The print: one page with the bars, and the clipboard untouched by it.
+    std::string out;
+    ASSERT_EQ(test::RunProgram({"pdftoppm", "-r", "30", "-png", pdf, dir.File("page")}, out), 0) << out;
+    platform::TBitmap page;
+    ASSERT_TRUE(platform::DecodePng(test::ReadFile(dir.File("page-1.png")), page));
+    EXPECT_FALSE(platform::FileExists(dir.File("page-2.png")));
+    int bluish = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const platform::TColor c = page.Pixel(x, y);
+            bluish += (c >> 16 & 0xFF) > 200 && (c & 0xFF) < 60 && (c >> 8 & 0xFF) < 60;  // BGR: blue high
+        }
+    EXPECT_GT(bluish, 10);
 }
 
 }  // namespace
