@@ -147,11 +147,10 @@ private:
 };
 
 void PrintDataFile(TPrintJob& job, TPlotView& view, const std::string& fileName, const std::string& dateTime) {
+    // The report is the file as it stands and the summary so far; the file
+    // itself is left as it is, so another print adds no second summary.
     TControlData& data = view.ControlData();
-    // The summary closes the file; printing reads it whole; later runs append.
-    if (data.IsOpen()) data.WriteProgramSummary(view.State());
-    const std::string text = data.Contents();
-    data.ReopenForAppend();
+    const std::string text = data.Contents() + ProgramSummaryText(view.State());
     TPageText page(job, std::string(132, '*'));
     const auto pages = ControlDataReportPages(text, fileName, view.State().MachineName, view.State().Metric, dateTime,
                                               page.LinesPerPage());

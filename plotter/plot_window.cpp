@@ -323,7 +323,7 @@ void TPlotWindow::CopyVector() {
 
 void TPlotWindow::ExportDif(const std::string& fileName) {
     std::string error;
-    if (!ExportDIF(fileName, view_->State().Tools, error)) ErrorBox(error);
+    if (!ExportDIF(fileName, ReportedTools(view_->State()), error)) ErrorBox(error);
 }
 
 void TPlotWindow::Print() {

@@ -869,11 +869,14 @@ TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     saves = {dif};
     pick("plot.export_dif");
     const auto rows = ReadDif(test::ReadFile(dif));
-    ASSERT_EQ(rows.size(), 3u);
+    // The title, the time up to the first change (under tool 0), tools 1 and 2.
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Tool", "RPM", "IPM", "Time", "Total"}));
-    EXPECT_EQ(rows[1][0], "1");
-    EXPECT_GT(std::stod(rows[1][3]), 0.0);  // the tool's time
-    EXPECT_EQ(rows[2][0], "2");
+    EXPECT_EQ(rows[1][0], "0");
+    EXPECT_EQ(rows[2][0], "1");
+    EXPECT_GT(std::stod(rows[2][3]), 0.0);  // the tool's minutes
+    EXPECT_EQ(rows[3][0], "2");
+    EXPECT_NEAR(std::stod(rows[3][4]), plot.View().State().FinishedTime, 0.01);
     // Fixture/Model: the drawing behind the path, at Y 5.
     const std::string dxf = File("VISE.DXF", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n5\r\n"
                                              "11\r\n4\r\n21\r\n5\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");

@@ -159,8 +159,8 @@ TEST(PlotWindowTools, DifExportThroughTheSaveDialog) {
     platform::SetDialogAnswersForTesting({});
     const std::string text = test::ReadFile(file);
     EXPECT_EQ(text.rfind("TABLE\r\n0,1\r\n", 0), 0u);
-    // Tool 1 (the stretch T1..T2) and tool 2 (to the end): two data rows.
-    EXPECT_NE(text.find("TUPLES\r\n0,3\r\n"), std::string::npos);
+    // The time up to the first change (under tool 0), tool 1 (T1..T2) and tool 2 (to the end).
+    EXPECT_NE(text.find("TUPLES\r\n0,4\r\n"), std::string::npos);
     EXPECT_NE(text.find("0,     1\r\nV\r\n"), std::string::npos);
     EXPECT_NE(text.find("0,     2\r\nV\r\n"), std::string::npos);
 }
@@ -284,9 +284,10 @@ TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
         return n;
     };
     for (int p = 0; p < 4; ++p) EXPECT_GT(inked(p), 10) << p;
-    // The data file was summed up and opened again for later runs.
+    // The summary is the report's: the data file stays open for later runs and
+    // holds none, so printing again adds no second summary.
     EXPECT_TRUE(f.w->View().ControlData().IsOpen());
-    EXPECT_NE(f.w->View().ControlData().Contents().find("Program Summary"), std::string::npos);
+    EXPECT_EQ(f.w->View().ControlData().Contents().find("Program Summary"), std::string::npos);
     const std::string pdf = job.PdfBytes();
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     test::TempDir dir;
