@@ -438,12 +438,7 @@ TEST_F(RemoteLine, TheXonWaitServesTheOtherMachines) {
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
     Punch("(SND PART1)");
-    std::string got;
-    ui.ui.RunUntil([&] {
-        server->Poll();
-        got += reader.Take();
-        return got.size() >= tape.size() && !link->Busy();
-    }, 30000);
+    const std::string got = Answer(tape.size(), 30000);
     xon.join();
     EXPECT_TRUE(servedInWait);
     EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
