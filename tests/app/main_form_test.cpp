@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <deque>
@@ -900,6 +901,14 @@ std::vector<std::vector<std::string>> ReadDif(const std::string& text) {
     return rows;
 }
 
+// A number of the DIF file, read as written whatever the C locale says (the
+// suite runs again under a decimal comma).
+static double DifNumber(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
 TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     ASSERT_TRUE(Start({}));
     std::string part = File("PLOT2.TAP", "T1 M6\r\nG0 X1 Y1 S1000\r\nG1 X4 Y1 F10\r\nT2 M6\r\nG1 X4 Y3 F5\r\nM30\r\n");
@@ -938,9 +947,9 @@ TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Tool", "RPM", "IPM", "Time", "Total"}));
     EXPECT_EQ(rows[1][0], "0");
     EXPECT_EQ(rows[2][0], "1");
-    EXPECT_GT(std::stod(rows[2][3]), 0.0);  // the tool's minutes
+    EXPECT_GT(DifNumber(rows[2][3]), 0.0);  // the tool's minutes
     EXPECT_EQ(rows[3][0], "2");
-    EXPECT_NEAR(std::stod(rows[3][4]), plot.View().State().FinishedTime, 0.01);
+    EXPECT_NEAR(DifNumber(rows[3][4]), plot.View().State().FinishedTime, 0.01);
     // Fixture/Model: the drawing behind the path, at Y 5.
     const std::string dxf = File("VISE.DXF", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n5\r\n"
                                              "11\r\n4\r\n21\r\n5\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
