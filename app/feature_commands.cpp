@@ -98,7 +98,8 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     });
     RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
-        return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;
+        const bool plotting = child && child->Mode() == TEditorWindowMode::ewmPlot && child->HasPlotter();
+        return plotting ? &child->Plotter() : nullptr;
     });
 }
 

@@ -294,7 +294,7 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(3);
+    c.SetMode(TEditorWindowMode::ewmNotes);
     c.View().Notes().SetPlainText("Fixture B, jaws 2");
     c.View().Notes().SetModified(true);
     form->Run("file.close");
@@ -319,7 +319,7 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle());
     Child(0).View().Notes().SetPlainText("Fixture C");
     EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle() + "    Modified");
-    EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+    EXPECT_EQ(Child(0).View().Mode(), TEditorWindowMode::ewmNotes);
 }
 
 TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheResults) {
@@ -723,7 +723,7 @@ TEST_F(MainFormTest, OperationsGoWithTheProgramAndIntoTheHistory) {
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     TOperationRecord op = OperationRecordTemplate;
     op.OpNumber = 10;
     op.ToolNumber = 1;
@@ -762,9 +762,9 @@ TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
     platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVR57", "0.7");
     c.SetMachineName("PLOTMILL");
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
-    EXPECT_EQ(c.View().ModeIndex(), 1);
+    EXPECT_EQ(c.View().Mode(), TEditorWindowMode::ewmPlot);
     TPlotWindow& plot = c.Plotter();
     EXPECT_EQ(plot.View().State().PVI(141), 0);
     EXPECT_EQ(plot.View().State().PVR(57), 0.7);
