@@ -137,6 +137,8 @@ struct MainFormTest : ::testing::Test {
 
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     ASSERT_TRUE(Start({}));
+    // Every place kept in the menus for a feature's command was taken by its registration.
+    EXPECT_EQ(form->Commands().Unfilled(), std::vector<std::string>{});
     env->LogInUserWithRights(1 << urEditFiles);
     EXPECT_TRUE(form->Run("setup.machine"));
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
