@@ -2,7 +2,7 @@
 """Checks that every folder includes only what it declares.
 
 A folder with a CMakeLists.txt that makes a target (nv_add_library,
-nv_add_test, add_executable) may include, from the repository root:
+nv_add_test, nv_add_bench, add_executable) may include, from the repository root:
   - its own headers;
   - headers of the targets its CMake file names as dependencies (DEPS,
     PUBLIC_DEPS, target_link_libraries);
@@ -45,9 +45,9 @@ GUI_FOLDER = 'platform/gui'
 SKIP_DIRS = {'.git', '__pycache__'}
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-# nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), add_executable(t ...),
+# nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), nv_add_bench(t files DEPS ...), add_executable(t ...),
 # target_link_libraries(t [PRIVATE|PUBLIC|INTERFACE] ...).
-CALL = re.compile(r'\b(nv_add_library|nv_add_test|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
+CALL = re.compile(r'\b(nv_add_library|nv_add_test|nv_add_bench|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
 KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'EXCLUDE', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
 
 
