@@ -6,6 +6,7 @@
 #include "platform/base/files.h"
 #include "platform/base/exception.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_parameters.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -315,7 +316,7 @@ void TPlotView::MouseUp(int x, int y) {
 }
 
 void TPlotView::StartRun() {
-    if (s_.PVI(141) == -1) {
+    if (SetupConfirmedCode(s_) == -1) {
         host_.ErrorBox("Plotter has not been setup for this machine\r\nChoose a different Machine or\r\n"
                        "Press [Help] for setup instructions");
         return;
