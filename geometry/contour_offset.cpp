@@ -55,9 +55,14 @@ void EndOf(const Rec& r, double& x, double& y) {
 
 double Dir(const Rec& r) { return VectorAngle(r.a - r.x, r.b - r.y); }
 
+// Exact, unlike VectorAngle, which rounds directions within 5e-5 of an axis
+// onto it: on a small arc (a corner arc of a fine outline) that rounding
+// moves a point by more than the outline's own chords are long.
 double AngleFromCentre(double cx, double cy, double x, double y) {
-    const double a = VectorAngle(x - cx, y - cy);
-    return a == kNoValue ? 0.0 : a;
+    if (x == cx && y == cy) return 0.0;
+    double a = std::atan2(y - cy, x - cx);
+    if (a < 0) a += kTwoPi;
+    return a;
 }
 
 bool InArcRange(const Rec& r, double x, double y) {
@@ -290,6 +295,7 @@ double Wrap(double a) {
 struct Elem {
     Rec before, after;
     bool vanished = false;  // an arc that shrank to nothing
+    size_t source = 0;      // its index in the contour
 };
 
 // The direction of travel of an element at the point (x, y) on it.
@@ -444,14 +450,19 @@ void Tgboundary::OffsetContour(int side, double distance) {
     // Move every element sideways, each over its whole length; how the
     // offsets of neighbours meet is settled below.
     std::vector<Elem> elems;
+    elems.reserve(recs.size());
     for (size_t k = 1; k < recs.size(); ++k) {
         Elem e;
         e.before = e.after = recs[k];
+        e.source = k - 1;
         Rec& r = e.after;
         if (IsLineRec(r)) {
-            const double a = Dir(r);
-            if (a == kNoValue || std::hypot(r.a - r.x, r.b - r.y) <= 1e-12 * scale) continue;
-            const double ox = d * std::cos(a - kHalfPi), oy = d * std::sin(a - kHalfPi);
+            const double dx = r.a - r.x, dy = r.b - r.y, len = std::hypot(dx, dy);
+            if (len <= 1e-12 * scale) continue;
+            // Along the exact normal: a direction rounded onto an axis would
+            // tilt the offset of a short line and part it from its neighbours.
+            const double a = std::atan2(dy, dx);
+            const double ox = d * dy / len, oy = -d * dx / len;
             r.x += ox; r.y += oy; r.a += ox; r.b += oy;
             r.dir = e.before.dir = a;
         } else if (IsArcRec(r)) {
@@ -475,16 +486,21 @@ void Tgboundary::OffsetContour(int side, double distance) {
     // tool does not fit, this path crosses itself and comes too near the
     // outline; the trimming below cuts that away.
     const size_t n = elems.size();
-    std::vector<Joint> joints(n);  // joints[k]: between element k and the next
-    for (size_t k = 0; k < n; ++k)
-        if (k + 1 < n || closed) joints[k] = MakeJoint(elems[k], elems[(k + 1) % n], d);
+    // The joints as the path goes: each is needed by the elements on its two
+    // sides only (the seam's joint first, for a closed contour's start).
+    const Joint seam = closed && n > 0 ? MakeJoint(elems[n - 1], elems[0], d) : Joint{};
+    Joint previous = seam, next;
 
     std::vector<offset::Curve> path;
     std::vector<offset::Wedge> wedges;
+    path.reserve(2 * n);
+    wedges.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         const Elem& e = elems[k];
-        const Joint* before = (k > 0 || closed) ? &joints[(k + n - 1) % n] : nullptr;
-        const Joint& after = joints[k];
+        const Joint* before = (k > 0 || closed) ? &previous : nullptr;
+        if (k + 1 < n) next = MakeJoint(e, elems[k + 1], d);
+        else next = closed ? seam : Joint{};
+        const Joint& after = next;
         const bool sharpStart = before && before->kind == Joint::kSharp;
         const bool sharpEnd = after.kind == Joint::kSharp;
         if (!e.vanished) {
@@ -510,11 +526,16 @@ void Tgboundary::OffsetContour(int side, double distance) {
                 }
                 path.push_back(offset::Curve::Arc(r.x, r.y, rad, start, span));
             }
+            path.back().ofFirst = path.back().ofSecond = e.source;
         }
         if (after.kind == Joint::kRound) {
             const double a1 = std::atan2(after.n1y, after.n1x), a2 = std::atan2(after.n2y, after.n2x);
             const double sweep = SignedTurn(a1, a2, d > 0 ? 1.0 : -1.0);
-            if (std::fabs(sweep) > 1e-12) path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
+            if (std::fabs(sweep) > 1e-12) {
+                path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
+                path.back().ofFirst = e.source;
+                path.back().ofSecond = elems[(k + 1) % n].source;
+            }
         } else if (after.kind == Joint::kSharp) {
             offset::Wedge w;
             w.vx = after.vx; w.vy = after.vy;
@@ -524,6 +545,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             wedges.push_back(w);
         }
         if (path.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
+        previous = next;
     }
 
     const std::vector<tgEntity> outline = items_;

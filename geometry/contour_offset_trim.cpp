@@ -108,7 +108,7 @@ class CellIndex {
 public:
     // Takes (key, item) pairs in any order.
     void Build(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
-        std::sort(entries.begin(), entries.end());
+        SortByKey(entries);
         items_.resize(entries.size());
         for (size_t k = 0; k < entries.size(); ++k) items_[k] = entries[k].second;
         size_t distinct = 0;
@@ -147,7 +147,46 @@ public:
     }
 
 private:
-    size_t Slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask_; }
+    // Only the grouping by key matters: a radix sort by key, 11 bits a pass,
+    // passing over the digits that are the same in every key (cell numbers
+    // are small, most of the key's bits are zero).
+    static void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
+        if (entries.size() < 2) return;
+        uint64_t all1 = ~0ULL, any1 = 0;
+        for (const auto& e : entries) {
+            all1 &= e.first;
+            any1 |= e.first;
+        }
+        const uint64_t varying = all1 ^ any1;
+        std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
+        constexpr int kBits = 11;
+        constexpr uint64_t kMask = (1u << kBits) - 1;
+        std::vector<size_t> count(size_t{1} << kBits);
+        for (int shift = 0; shift < 64; shift += kBits) {
+            if (((varying >> shift) & kMask) == 0) continue;
+            std::fill(count.begin(), count.end(), 0);
+            for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
+            size_t sum = 0;
+            for (size_t& c : count) {
+                const size_t n = c;
+                c = sum;
+                sum += n;
+            }
+            for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
+            entries.swap(tmp);
+        }
+    }
+    // Every bit of both cell numbers stirred into the slot: a product alone
+    // leaves the low slot bits to one of them, and cells in a row then
+    // share runs of slots that every miss has to walk through.
+    size_t Slot(uint64_t key) const {
+        key ^= key >> 30;
+        key *= 0xBF58476D1CE4E5B9ULL;
+        key ^= key >> 27;
+        key *= 0x94D049BB133111EBULL;
+        key ^= key >> 31;
+        return static_cast<size_t>(key) & mask_;
+    }
     std::vector<uint32_t> items_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> from_, to_;
@@ -161,31 +200,43 @@ uint64_t CellKey(int64_t cx, int64_t cy) {
 // A uniform grid over boxes, so that a search for what meets a box looks at
 // its neighbourhood only. The cells are sized from the boxes themselves (not
 // from the area they spread over): an outline puts all its pieces along a
-// thin band, and cells sized for a filled area would each hold many. Only the
-// cells that hold something exist. Boxes spanning many cells go to a list
-// every query sees; the cell size keeps that list short.
+// thin band, and cells sized for a filled area would each hold many. Width
+// and height are sized apart: the long thin boxes of a comb's teeth, sized
+// by their longer side, would put whole rows of teeth in every cell. Only
+// the cells that hold something exist. Boxes spanning many cells go to a
+// list every query sees; the cell size keeps that list short.
 class BoxGrid {
 public:
     explicit BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes), mark_(boxes.size(), 0) {
         if (boxes.empty()) return;
-        std::vector<double> sizes;
-        sizes.reserve(boxes.size());
+        std::vector<double> widths, heights;
+        widths.reserve(boxes.size());
+        heights.reserve(boxes.size());
         for (const auto& b : boxes) {
             ox_ = std::min(ox_, b.x1);
             oy_ = std::min(oy_, b.y1);
-            sizes.push_back(std::max(b.x2 - b.x1, b.y2 - b.y1));
+            widths.push_back(b.x2 - b.x1);
+            heights.push_back(b.y2 - b.y1);
         }
-        const size_t n = sizes.size();
-        auto quantile = [&](size_t k) {
-            std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(k), sizes.end());
-            return sizes[k];
-        };
-        const double median = quantile(n / 2);
-        // At most about sqrt(n) boxes may be wider than eight cells.
+        const size_t n = boxes.size();
+        // At most about sqrt(n) boxes may be wider (taller) than eight cells.
         const size_t few = std::min(n - 1, n - static_cast<size_t>(std::sqrt(static_cast<double>(n))));
-        const double wide = quantile(few);
-        cell_ = std::max({median, wide / 8, 1e-12});
-        if (!std::isfinite(cell_)) cell_ = 1;
+        auto size = [&](std::vector<double>& sizes) {
+            auto quantile = [&](size_t k) {
+                std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(k), sizes.end());
+                return sizes[k];
+            };
+            const double median = quantile(n / 2);
+            const double wide = quantile(few);
+            const double c = std::max({median, wide / 8, 1e-12});
+            return std::isfinite(c) ? c : 1.0;
+        };
+        cellX_ = size(widths);
+        cellY_ = size(heights);
+        // Neither side far below the other: a grid of slivers would file
+        // every box of the other direction in many cells.
+        cellX_ = std::max(cellX_, cellY_ / 64);
+        cellY_ = std::max(cellY_, cellX_ / 64);
         std::vector<std::pair<uint64_t, uint32_t>> entries;
         entries.reserve(2 * boxes.size());
         for (size_t k = 0; k < boxes.size(); ++k) {
@@ -225,8 +276,8 @@ private:
     // The cells a box covers; false when it lies beyond what cells can number.
     bool Range(const Box& b, int64_t& a, int64_t& c, int64_t& e, int64_t& f) const {
         const double lim = 2e9;
-        const double ca = std::floor((b.x1 - ox_) / cell_), cc = std::floor((b.y1 - oy_) / cell_);
-        const double ce = std::floor((b.x2 - ox_) / cell_), cf = std::floor((b.y2 - oy_) / cell_);
+        const double ca = std::floor((b.x1 - ox_) / cellX_), cc = std::floor((b.y1 - oy_) / cellY_);
+        const double ce = std::floor((b.x2 - ox_) / cellX_), cf = std::floor((b.y2 - oy_) / cellY_);
         if (!(ca >= -lim && ce <= lim && cc >= -lim && cf <= lim)) return false;
         a = static_cast<int64_t>(ca); c = static_cast<int64_t>(cc);
         e = static_cast<int64_t>(ce); f = static_cast<int64_t>(cf);
@@ -238,7 +289,7 @@ private:
     uint32_t stamp_ = 0;
     CellIndex cells_;
     std::vector<size_t> big_;
-    double cell_ = 1;
+    double cellX_ = 1, cellY_ = 1;
     double ox_ = std::numeric_limits<double>::max(), oy_ = std::numeric_limits<double>::max();
 };
 
@@ -389,12 +440,20 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         scale = std::max({scale, std::fabs(c.x0), std::fabs(c.y0), std::fabs(c.x1), std::fabs(c.y1)});
     const double slack = 1e-10 * scale;  // a crossing this close to an end is that end
     const double snap = 1e-7 * scale;    // end points this close are one node
-    const double keepMargin = 1e-7 * scale;
+    // Pieces of the path that belong to the offset lie exactly the distance
+    // from the outline elements they come from, and are tested against the
+    // others only; what cuts a loop off there can fall short of the distance
+    // by as little as distance * (turn angle)^2 / 4 on a finely divided
+    // outline, so the margin is kept near the rounding of the coordinates.
+    const double keepMargin = 1e-12 * scale;
 
     // The outline as curves, for the distance test; the ends of an open
     // contour round its offset off, and those circles cut the path too.
     std::vector<Curve> edges;
-    for (const auto& e : outline) {
+    std::vector<size_t> edgeOf;  // the outline element of each edge
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const tgEntity& e = outline[k];
+        if (e.IsLine() || e.IsArc()) edgeOf.push_back(k);
         if (e.IsLine()) {
             edges.push_back(Curve::Line(e.X(), e.Y(), e.XE(), e.YE()));
         } else if (e.IsArc()) {
@@ -469,6 +528,64 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         }
     }
 
+    // A piece stays when its middle is at least the distance from the
+    // outline (the elements it is no offset of) and outside every sharp
+    // corner's wedge. Between two cuts the answer cannot change, so the
+    // middle speaks for the piece. The candidates come from the grids, or
+    // are every edge and wedge.
+    const double limit = distance - keepMargin;
+    auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>* nearEdges,
+                       const std::vector<size_t>* nearWedges) {
+        const size_t ne = nearEdges ? nearEdges->size() : edges.size();
+        for (size_t n = 0; n < ne; ++n) {
+            const size_t k = nearEdges ? (*nearEdges)[n] : n;
+            if (edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit) return false;
+        }
+        const size_t nw = nearWedges ? nearWedges->size() : wedges.size();
+        for (size_t n = 0; n < nw; ++n) {
+            const Wedge& w = wedges[nearWedges ? (*nearWedges)[n] : n];
+            const double wx = x - w.vx, wy = y - w.vy;
+            const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+            if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
+                wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
+                w.s2.SignedDistance(x, y) < limit)
+                return false;
+        }
+        return true;
+    };
+
+    // Nothing crosses (a smooth outline, a tool that fits everywhere): the
+    // raw path is one loop, or one open path, whose answer cannot change
+    // along it. A few of its middles, tested against everything, settle it;
+    // no grid of the outline and no index of end points is needed.
+    {
+        bool crossed = false;
+        for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = !cuts[i].empty() || endCrossed[i];
+        bool joined = true;
+        for (size_t i = 0; i + 1 < path.size() && joined; ++i)
+            joined = std::hypot(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
+        if (closed) joined = joined && std::hypot(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
+        if (!crossed && joined) {
+            bool keep = true;
+            for (size_t i : {size_t{0}, path.size() / 3, 2 * path.size() / 3}) {
+                double x, y;
+                path[i].PointAt(0.5, x, y);
+                keep = keep && clearAt(path[i], x, y, nullptr, nullptr);
+            }
+            if (keep) {
+                std::vector<tgEntity> out;
+                out.reserve(path.size());
+                for (size_t i = 0; i < path.size(); ++i) {
+                    if (path[i].Length() <= snap && std::hypot(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
+                        continue;
+                    out.push_back(ToEntity(path[i], Piece{i, 0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1}));
+                }
+                if (!out.empty()) result.push_back(std::move(out));
+            }
+            return result;
+        }
+    }
+
     std::vector<Piece> pieces;
     for (size_t i = 0; i < path.size(); ++i) {
         auto& cs = cuts[i];
@@ -486,9 +603,6 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         if (pieces.size() > 50'000'000) throw EGeometryError("Contour has too many elements to offset");
     }
 
-    // A piece stays when its middle is at least the distance from the
-    // outline and outside every sharp corner's wedge. Between two cuts the
-    // answer cannot change, so the middle speaks for the piece.
     {
         std::vector<Box> eboxes;
         for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
@@ -496,26 +610,14 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         std::vector<Box> wboxes;
         for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
         BoxGrid wgrid(wboxes);
-        std::vector<size_t> near;
-        const double limit = distance - keepMargin;
+        std::vector<size_t> nearEdges, nearWedges;
         auto keeps = [&](const Piece& p) {
             double x, y;
             path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
             const Box q{x, y, x, y};
-            egrid.Query(q, near);
-            for (size_t k : near)
-                if (DistanceTo(edges[k], x, y) < limit) return false;
-            wgrid.Query(q, near);
-            for (size_t k : near) {
-                const Wedge& w = wedges[k];
-                const double wx = x - w.vx, wy = y - w.vy;
-                const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
-                if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-                    wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-                    w.s2.SignedDistance(x, y) < limit)
-                    return false;
-            }
-            return true;
+            egrid.Query(q, nearEdges);
+            wgrid.Query(q, nearWedges);
+            return clearAt(path[p.curve], x, y, &nearEdges, &nearWedges);
         };
         // Along the raw path the answer can change only where it is cut, is
         // crossed at a curve's end, or jumps: the region it must keep out of is

@@ -5,6 +5,7 @@
 // radius would cut the part. They are cut away at the crossings, and what is
 // left is linked into the pieces of the cutter path: one closed piece per
 // pocket the offset splits the contour into, none where nothing fits.
+#include <cstdint>
 #include <vector>
 
 #include "geometry/tg_entity.h"
@@ -18,6 +19,10 @@ struct Curve {
     bool arc = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double cx = 0, cy = 0, r = 0, start = 0, sweep = 0;
+    // The outline elements (their indices) this curve is the offset of: a
+    // moved element names itself twice, a corner arc the two it joins. It
+    // lies exactly the distance from them, so only the others can trim it.
+    size_t ofFirst = SIZE_MAX, ofSecond = SIZE_MAX;
 
     static Curve Line(double x0, double y0, double x1, double y1);
     static Curve Arc(double cx, double cy, double r, double start, double sweep);

@@ -128,6 +128,7 @@ struct Entity {
     double c62 = 0;
     int c67 = 0, c70 = 0, c71 = 0, c72 = 0, c73 = 0, c74 = 0, c75 = 0;
     bool has73 = false, has41 = false, has42 = false, has43 = false;
+    bool has12 = false, has13 = false;  // a spline's start and end tangent
     Pt ext{0, 0, 1};
     bool hasLayer = false;
     std::string_view layer;
@@ -174,6 +175,9 @@ private:
     void Message(const std::string& t) {
         out_.Messages.push_back(t);
         if (s_) s_->AddMessage(t);
+    }
+    void Truncation(std::string_view type) {
+        Message(kDxfTruncated + std::string(type) + kDxfTruncatedTail);
     }
     void Count(IDxfImportStatus::TCounter c, int& n) {
         ++n;
@@ -334,10 +338,10 @@ private:
                 case 11: e.p[1].x = Real(g.Value); if (lists) push(e.v11, e.p[1].x); break;
                 case 21: e.p[1].y = Real(g.Value); if (lists && !e.v11.empty()) e.v11.back().y = e.p[1].y; break;
                 case 31: e.p[1].z = Real(g.Value); if (lists && !e.v11.empty()) e.v11.back().z = e.p[1].z; break;
-                case 12: e.p[2].x = Real(g.Value); break;
+                case 12: e.p[2].x = Real(g.Value); e.has12 = true; break;
                 case 22: e.p[2].y = Real(g.Value); break;
                 case 32: e.p[2].z = Real(g.Value); break;
-                case 13: e.p[3].x = Real(g.Value); break;
+                case 13: e.p[3].x = Real(g.Value); e.has13 = true; break;
                 case 23: e.p[3].y = Real(g.Value); break;
                 case 33: e.p[3].z = Real(g.Value); break;
                 case 38: e.c38 = Real(g.Value); break;
@@ -587,6 +591,10 @@ private:
         Entity& e = scratch_[static_cast<size_t>(depth)];
         const bool lists = type == "LWPOLYLINE" || type == "SPLINE";
         ReadEntity(r, type, e, lists);
+        if (r.Truncated()) {
+            Truncation(type);
+            return;
+        }
         const bool take = Attributes(e, depth);
         if (e.c67 == 1 && depth == 0 && type != "SEQEND" && type != "VERTEX") {
             // The paper (layout) sheet is no part of the drawing's geometry; its
@@ -761,6 +769,10 @@ private:
                 break;
             }
             ReadEntity(r, t, v, false);
+            if (r.Truncated()) {
+                Truncation("POLYLINE");
+                return;
+            }
             const int vf = v.c70;
             Pt p = v.p[0];
             if (!threeD) p.z = elevation;
@@ -907,13 +919,108 @@ private:
                 }
             for (int i = 0; i < n; ++i) A[static_cast<size_t>(k * n + i)] = N[static_cast<size_t>(i)];
         }
-        std::vector<Pt> rhs = Q;
-        // Gaussian elimination with partial pivoting.
+        std::vector<Pt> P;
+        if (!Solve(std::move(A), Q, n, P)) return;
+        BSpline(p, U, P, {}, m);
+    }
+
+    // The curve CAD programs draw through a spline's fit points: a cubic
+    // through every point, its parameters by chord length, whose end
+    // derivatives are the end tangents (given, or else estimated from the
+    // first and last three points) scaled to the total chord length.
+    void CadFitPointCurve(const std::vector<Pt>& Q, const Pt* startTangent, const Pt* endTangent, const Affine& m) {
+        const int n = static_cast<int>(Q.size());
+        if (n < 2) return;
+        if (static_cast<size_t>(n) > kMaxFitPoints) {
+            std::vector<Pt> pts;
+            for (const Pt& q : Q) pts.push_back(m.Apply(q));
+            Polyline(pts);
+            return;
+        }
+        auto sub = [](const Pt& a, const Pt& b) { return Pt{a.x - b.x, a.y - b.y, a.z - b.z}; };
+        auto norm = [](const Pt& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+        std::vector<double> u(static_cast<size_t>(n), 0.0);
+        for (int k = 1; k < n; ++k)
+            u[static_cast<size_t>(k)] = u[static_cast<size_t>(k - 1)] + norm(sub(Q[static_cast<size_t>(k)], Q[static_cast<size_t>(k - 1)]));
+        const double total = u.back();
+        if (!(total > 0) || !std::isfinite(total)) return;
+        for (double& v : u) v /= total;
+        u.back() = 1;
+        // A tangent of the given direction whose length is the chord length.
+        auto derivative = [&](const Pt* given, const Pt& estimate) {
+            Pt t = given && norm(*given) > 0 ? *given : estimate;
+            const double l = norm(t);
+            if (!(l > 0)) t = estimate;
+            const double k = total / norm(t);
+            return Pt{t.x * k, t.y * k, t.z * k};
+        };
+        // Without tangents: the direction of the parabola through the first
+        // (last) three points, 3 q1 - q2 of the first two chords.
+        auto estimate = [&](const Pt& a, const Pt& b, const Pt* c) {
+            const Pt q1 = sub(b, a);
+            if (!c) return q1;
+            const Pt q2 = sub(*c, b);
+            const Pt t{3 * q1.x - q2.x, 3 * q1.y - q2.y, 3 * q1.z - q2.z};
+            return norm(t) > 0 ? t : q1;
+        };
+        const Pt d0 = derivative(startTangent, estimate(Q[0], Q[1], n > 2 ? &Q[2] : nullptr));
+        const Pt back = estimate(Q[static_cast<size_t>(n - 1)], Q[static_cast<size_t>(n - 2)], n > 2 ? &Q[static_cast<size_t>(n - 3)] : nullptr);
+        const Pt d1 = derivative(endTangent, {-back.x, -back.y, -back.z});
+        // n + 2 control points; the knots are the parameters, clamped.
+        const int M = n + 2, p = 3;
+        std::vector<double> U(static_cast<size_t>(M + p + 1), 0.0);
+        for (int k = 1; k <= n - 2; ++k) U[static_cast<size_t>(k + p)] = u[static_cast<size_t>(k)];
+        for (int k = M; k < M + p + 1; ++k) U[static_cast<size_t>(k)] = 1;
+        std::vector<double> A(static_cast<size_t>(M * M), 0.0);
+        std::vector<Pt> rhs(static_cast<size_t>(M));
+        auto row = [&](int r) { return &A[static_cast<size_t>(r * M)]; };
+        row(0)[0] = 1;
+        rhs[0] = Q[0];
+        const double a1 = U[static_cast<size_t>(p + 1)] / p, a2 = (1 - U[static_cast<size_t>(M - 1)]) / p;
+        row(1)[1] = 1;
+        rhs[1] = {Q[0].x + a1 * d0.x, Q[0].y + a1 * d0.y, Q[0].z + a1 * d0.z};
+        for (int k = 1; k <= n - 2; ++k) {
+            BasisAt(p, U, M, u[static_cast<size_t>(k)], row(k + 1));
+            rhs[static_cast<size_t>(k + 1)] = Q[static_cast<size_t>(k)];
+        }
+        const Pt& last = Q[static_cast<size_t>(n - 1)];
+        row(M - 2)[M - 2] = 1;
+        rhs[static_cast<size_t>(M - 2)] = {last.x - a2 * d1.x, last.y - a2 * d1.y, last.z - a2 * d1.z};
+        row(M - 1)[M - 1] = 1;
+        rhs[static_cast<size_t>(M - 1)] = last;
+        std::vector<Pt> P;
+        if (!Solve(A, rhs, M, P)) return;
+        BSpline(p, U, P, {}, m);
+    }
+
+    // The values of the M basis functions of degree p at t.
+    static void BasisAt(int p, const std::vector<double>& U, int M, double t, double* N) {
+        int span = p;
+        while (span < M - 1 && t >= U[static_cast<size_t>(span + 1)]) ++span;
+        std::vector<double> b(static_cast<size_t>(p + 1), 0.0), left(static_cast<size_t>(p + 1)), right(static_cast<size_t>(p + 1));
+        b[0] = 1;
+        for (int j = 1; j <= p; ++j) {
+            left[static_cast<size_t>(j)] = t - U[static_cast<size_t>(span + 1 - j)];
+            right[static_cast<size_t>(j)] = U[static_cast<size_t>(span + j)] - t;
+            double saved = 0;
+            for (int r = 0; r < j; ++r) {
+                const double den = right[static_cast<size_t>(r + 1)] + left[static_cast<size_t>(j - r)];
+                const double tmp = den != 0 ? b[static_cast<size_t>(r)] / den : 0;
+                b[static_cast<size_t>(r)] = saved + right[static_cast<size_t>(r + 1)] * tmp;
+                saved = left[static_cast<size_t>(j - r)] * tmp;
+            }
+            b[static_cast<size_t>(j)] = saved;
+        }
+        for (int j = 0; j <= p; ++j) N[span - p + j] = b[static_cast<size_t>(j)];
+    }
+
+    // Gaussian elimination with partial pivoting, for x, y and z at once.
+    static bool Solve(std::vector<double> A, std::vector<Pt> rhs, int n, std::vector<Pt>& P) {
         for (int c = 0; c < n; ++c) {
             int piv = c;
             for (int r = c + 1; r < n; ++r)
                 if (std::fabs(A[static_cast<size_t>(r * n + c)]) > std::fabs(A[static_cast<size_t>(piv * n + c)])) piv = r;
-            if (std::fabs(A[static_cast<size_t>(piv * n + c)]) < 1e-14) return;
+            if (std::fabs(A[static_cast<size_t>(piv * n + c)]) < 1e-14) return false;
             if (piv != c) {
                 for (int k = 0; k < n; ++k) std::swap(A[static_cast<size_t>(c * n + k)], A[static_cast<size_t>(piv * n + k)]);
                 std::swap(rhs[static_cast<size_t>(c)], rhs[static_cast<size_t>(piv)]);
@@ -927,7 +1034,7 @@ private:
                 rhs[static_cast<size_t>(r)].z -= f * rhs[static_cast<size_t>(c)].z;
             }
         }
-        std::vector<Pt> P(static_cast<size_t>(n));
+        P.assign(static_cast<size_t>(n), Pt{});
         for (int r = n - 1; r >= 0; --r) {
             Pt s = rhs[static_cast<size_t>(r)];
             for (int k = r + 1; k < n; ++k) {
@@ -939,7 +1046,7 @@ private:
             const double d = A[static_cast<size_t>(r * n + r)];
             P[static_cast<size_t>(r)] = {s.x / d, s.y / d, s.z / d};
         }
-        BSpline(p, U, P, {}, m);
+        return true;
     }
 
     void Spline(Entity& e, const Affine& m) {
@@ -956,7 +1063,7 @@ private:
         } else if (e.v11.size() >= 2) {
             std::vector<Pt> q = e.v11;
             if (closed && !(Near(q.front().x, q.back().x) && Near(q.front().y, q.back().y))) q.push_back(q.front());
-            FitPointCurve(q, degree, m);
+            CadFitPointCurve(q, e.has12 ? &e.p[2] : nullptr, e.has13 ? &e.p[3] : nullptr, m);
         } else {
             Message("Spline Interpolation Data Missing from DXF file, Skipping");
         }
@@ -1087,7 +1194,10 @@ bool TDxfGroupReader::Next(TDxfGroup& g) {
     do {
         if (!Line(code)) return false;
     } while (Trim(code).empty());
-    if (!Line(value)) return false;
+    if (!Line(value)) {
+        truncated_ = true;
+        return false;
+    }
     long long c = 0;
     const std::string_view t = Trim(code);
     auto r = std::from_chars(t.data(), t.data() + t.size(), c);

@@ -55,6 +55,11 @@ struct TDxfImportOptions {
     size_t MaxRecords = 5'000'000;
 };
 
+// Told when the file ends inside an entity (after a group code without its
+// value): that entity is dropped, as its missing values would be invented.
+inline constexpr const char* kDxfTruncated = "DXF File Ends Inside an Entity, Incomplete ";
+inline constexpr const char* kDxfTruncatedTail = " Dropped";
+
 struct TDxfImport {
     int32_t Result = dxfDone;
     std::vector<TTmgRecord> Records;
@@ -93,6 +98,8 @@ public:
     explicit TDxfGroupReader(std::string_view bytes) : t_(bytes) {}
     // False at the end (a code without its value line ends the data too).
     bool Next(TDxfGroup& g);
+    // The data ended after a group code, before its value: the file was cut.
+    bool Truncated() const { return truncated_; }
     // Offset of the next unread byte.
     size_t Offset() const { return p_; }
     void Seek(size_t offset) { p_ = offset; }
@@ -102,6 +109,7 @@ private:
     bool Line(std::string_view& line);
     std::string_view t_;
     size_t p_ = 0;
+    bool truncated_ = false;
 };
 
 }  // namespace nv

@@ -62,28 +62,46 @@ std::vector<std::pair<double, double>> Comb(int n) {
     return p;
 }
 
+// Waves round a circle: r = 100 +- 5, 40 waves, in n lines. Offset outward
+// by .5 its valleys are inside corners whose loops must all be cut off.
+std::vector<std::pair<double, double>> Waves(int n) {
+    std::vector<std::pair<double, double>> p;
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * pi * k / n, r = 100 + 5 * std::sin(40 * t);
+        p.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+    return p;
+}
+
 constexpr unsigned kClipperSeconds = 30;
 
 struct Timing {
     double Ours = 0, Clipper = 0;
     int Out = 0;
+    size_t Pieces = 0;
 };
 
+// Each side is timed at its best of three runs when a run is short (under
+// half a second), so that a busy machine's hiccups do not make the ratio.
 Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
-    nv::Tgboundary b;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const auto& a = pts[i];
-        const auto& c = pts[(i + 1) % pts.size()];
-        nv::tgEntity e;
-        e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
-        b.Add(e);
-    }
     Timing t;
-    const auto t0 = Clock::now();
-    b.OffsetContour(-1, d);
-    const auto t1 = Clock::now();
-    t.Ours = Seconds(t0, t1);
-    t.Out = b.Count();
+    t.Ours = 1e300;
+    for (int run = 0; run < 3 && (run == 0 || t.Ours < 0.5); ++run) {
+        nv::Tgboundary b;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& c = pts[(i + 1) % pts.size()];
+            nv::tgEntity e;
+            e.SetLine(a.first, a.second, 0, c.first, c.second, 0);
+            b.Add(e);
+        }
+        const auto t0 = Clock::now();
+        b.OffsetContour(-1, d);
+        t.Ours = std::min(t.Ours, Seconds(t0, Clock::now()));
+        t.Out = b.Count();
+        t.Pieces = b.OffsetPieces().size();
+    }
 
     // Clipper runs in a child with a time limit: on some shapes it takes
     // minutes, and the bench should still finish.
@@ -98,12 +116,15 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
         for (const auto& [x, y] : pts)
             path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * scale)),
                               static_cast<ClipperLib::cInt>(std::llround(y * scale)));
-        const auto t2 = Clock::now();
-        ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
-        co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths out;
-        co.Execute(out, d * scale);
-        const double s = Seconds(t2, Clock::now());
+        double s = 1e300;
+        for (int run = 0; run < 3 && (run == 0 || s < 0.5); ++run) {
+            const auto t2 = Clock::now();
+            ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
+            co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths out;
+            co.Execute(out, d * scale);
+            s = std::min(s, Seconds(t2, Clock::now()));
+        }
         (void)!write(fds[1], &s, sizeof s);
         _exit(0);
     }
@@ -140,6 +161,7 @@ int main(int argc, char** argv) {
         {"star, valleys closed", [](int n) { return Star(n / 2); }, 0.02},
         {"circle", Circle, 0.5},
         {"comb", Comb, 0.01},
+        {"waves", Waves, 0.5},
     };
     for (const auto& shape : shapes) {
         if (!part("offset")) break;
@@ -147,8 +169,8 @@ int main(int argc, char** argv) {
         for (int n : {10'000, 20'000, 50'000, 100'000, 200'000}) {
             const auto pts = shape.Make(n);
             const Timing t = OffsetBoth(pts, shape.Distance);
-            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out); ", shape.Name, pts.size(),
-                        shape.Distance, t.Ours, t.Out);
+            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out, %zu pieces); ", shape.Name, pts.size(),
+                        shape.Distance, t.Ours, t.Out, t.Pieces);
             if (t.Clipper < 0)
                 std::printf("Clipper over %u s; ratio below %.4f", kClipperSeconds, t.Ours / kClipperSeconds);
             else

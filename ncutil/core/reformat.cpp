@@ -110,6 +110,29 @@ void ApplySubstitutions(std::vector<TBlockPiece>& pieces, const TReformatOptions
     }
 }
 
+void MoveCommentsToTheEnd(std::vector<TBlockPiece>& pieces) {
+    bool codeAfterComment = false, comment = false;
+    for (const auto& p : pieces) {
+        if (p.comment && !p.text.empty()) comment = true;
+        else if (!p.comment && comment && p.text.find_first_not_of(" \t") != std::string::npos) codeAfterComment = true;
+    }
+    if (!codeAfterComment) return;
+    std::string code, comments;
+    for (const auto& p : pieces) {
+        if (p.comment) {
+            comments += p.text;
+            continue;
+        }
+        // Where a comment stood between blanks, one blank is enough.
+        size_t from = 0;
+        if (!code.empty() && (code.back() == ' ' || code.back() == '\t'))
+            while (from < p.text.size() && (p.text[from] == ' ' || p.text[from] == '\t')) ++from;
+        code += p.text.substr(from);
+    }
+    if (!code.empty() && code.back() != ' ' && code.back() != '\t' && !comments.empty()) code += ' ';
+    pieces = {{false, code}, {true, comments}};
+}
+
 }  // namespace
 
 std::string ReformatLine(std::string_view line, const TReformatOptions& o, const TNcConventions& from,
@@ -120,9 +143,14 @@ std::string ReformatLine(std::string_view line, const TReformatOptions& o, const
         for (auto& p : pieces)
             if (!p.comment) ReformatRegisters(p.text, o, from, to);
     if (o.Cbusesub) ApplySubstitutions(pieces, o);
-    if (o.Cbcmt)
+    if (o.Cbcmt) {
         for (auto& p : pieces)
             if (p.comment) SwapCommentDelimiters(p.text, from, to);
+        // The target's comments run to the end of the line: code after one
+        // would become part of it and never reach the machine. The comments
+        // move to the end of the block, in their order.
+        if (to.CmtEnd.empty()) MoveCommentsToTheEnd(pieces);
+    }
     return JoinBlock(pieces);
 }
 

@@ -71,6 +71,7 @@ public:
                 tp_[a] = Apply(s)[a];
             }
         }
+        incIn_ = !o.InputAbsolute;
         double ang = o.V3 * PiValue / 180.0;
         cos_ = std::cos(ang);
         sin_ = std::sin(ang);
@@ -163,11 +164,62 @@ private:
     std::array<bool, 3> lastKnown_{};   // (absolute output: an axis written at least once)
     Vec tp_{};                          // the output position of the block's start
     int pg_ = -1;
+    bool incIn_ = false;                // the program's coordinates are incremental here (G91)
+
+    // Asked for absolute in and out (or incremental in and out), the
+    // program's own G90 and G91 sections stay as they are; asked to convert,
+    // every block is written in the output mode and so are its G90/G91.
+    bool Converting() const { return o_.InputAbsolute != o_.OutputAbsolute; }
+    bool IncrementalOut() const { return Converting() ? !o_.OutputAbsolute : incIn_; }
+    // The mode words and, for a mirror, the cutter compensation side; true
+    // when a token changed.
+    bool RewriteModes(std::vector<Token>& t) {
+        bool changed = false;
+        for (Token& k : t) {
+            if (k.kind != Token::Word || k.letter != 'G') continue;
+            double d = ParseNCNumber(k.text, 1, 3, 4);
+            int n = static_cast<int>(std::lround(d));
+            if (std::fabs(d - n) > 1e-9) continue;
+            if (n == 90 || n == 91) {
+                incIn_ = n == 91;
+                if (Converting() && (n == 91) != !o_.OutputAbsolute) {
+                    k.text = o_.OutputAbsolute ? "G90" : "G91";
+                    changed = true;
+                }
+            } else if (o_.Op == TTransformOp::Mirror && (n == 41 || n == 42)) {
+                // A mirrored contour runs the other way round: the cutter
+                // stays on the material's side only from the other side.
+                k.text = ReplaceCodeNumber(k.text, n == 41 ? "42" : "41");
+                changed = true;
+            }
+        }
+        return changed;
+    }
+    static std::string ReplaceCodeNumber(const std::string& word, const char* number) {
+        // G41, G041, G41.: the digits change, the letter and the rest stay.
+        size_t a = 1;
+        while (a < word.size() && (word[a] == ' ' || word[a] == '0')) ++a;
+        size_t b = a;
+        while (b < word.size() && word[b] >= '0' && word[b] <= '9') ++b;
+        return word.substr(0, a) + number + word.substr(b);
+    }
+    static std::string Join(const std::vector<Token>& t) {
+        std::string s;
+        for (const Token& k : t) s += k.text;
+        return s;
+    }
 };
 
 bool Transformer::Block(std::string_view line, std::string& out) {
     if (line.empty()) return false;
     std::vector<Token> t = Tokenize(line, conv_);
+    // The mode of this block's own G90/G91 holds for its coordinates.
+    const bool modesChanged = RewriteModes(t);
+    auto unchanged = [&]() {
+        if (!modesChanged) return false;
+        out = Join(t);
+        return true;
+    };
     int g = -1;
     int motionToken = -1;
     bool nonModal = false, cancel = false;
@@ -175,6 +227,9 @@ bool Transformer::Block(std::string_view line, std::string& out) {
     bool hasR = false;
     Vec v = p_;
     double r = 0;
+    // An omitted centre word is 0 on the controls these programs run on:
+    // carried over from the previous arc it would give another arc.
+    ijk_ = {};
     for (size_t k = 0; k < t.size(); ++k) {
         if (t[k].kind != Token::Word) continue;
         const std::string& w = t[k].text;
@@ -191,7 +246,7 @@ bool Transformer::Block(std::string_view line, std::string& out) {
             case 'X': case 'Y': case 'Z': {
                 int a = AxisOf(t[k].letter);
                 has[a] = true;
-                v[a] = Read(w) + (o_.InputAbsolute ? 0 : p_[a]);
+                v[a] = Read(w) + (incIn_ ? p_[a] : 0);
                 break;
             }
             case 'I': case 'J': case 'K':
@@ -205,21 +260,21 @@ bool Transformer::Block(std::string_view line, std::string& out) {
             default: break;
         }
     }
-    if (nonModal) return false;  // a dwell, home or offset block: no position of the path
+    if (nonModal) return unchanged();  // a dwell, home or offset block: no position of the path
     if (cancel && g < 0) {
         pg_ = -1;
-        return false;
+        return unchanged();
     }
     if (g < 0) g = pg_;
     if (!IsMotion(g)) {
         // Before the first motion code: nothing is rewritten, the values read stay.
         for (int a = 0; a < 3; ++a)
             if (has[a]) p_[a] = v[a], known_[a] = true;
-        return false;
+        return unchanged();
     }
     const bool arc = g == 2 || g == 3;
     const bool cycle = IsCycle(g);
-    if (cycle && (!o_.OutputAbsolute || !o_.InputAbsolute))
+    if (cycle && (incIn_ || IncrementalOut()))
         throw platform::Exception("Canned cycles cannot be transformed with incremental coordinates");
     std::array<bool, 3> nowKnown = known_;
     for (int a = 0; a < 3; ++a) nowKnown[a] = nowKnown[a] || has[a];
@@ -228,11 +283,16 @@ bool Transformer::Block(std::string_view line, std::string& out) {
     bool radiusArc = false;
     if (arc) {
         const bool rotates = o_.Op == TTransformOp::Rotate || o_.Op == TTransformOp::Mirror;
-        if (arcType_ == 5 && hasR) {
+        const bool centreWords = hasCentre[0] || hasCentre[1] || hasCentre[2];
+        // An R arc has its centre from the radius. On an R machine it is
+        // written with R again; on the machines that write centre words it
+        // gets the centre words of its centre (also on those whose format
+        // has no R of its own, where the missing words would read as 0).
+        if (hasR && (arcType_ == 1 || arcType_ == 5 || (!centreWords && (arcType_ == 2 || arcType_ == 4)))) {
             auto c = CentreFromRadius(p_, v, r, g == 2);
             if (!c) throw platform::Exception("An arc of radius 0 or without length cannot be transformed");
             centre = *c;
-            radiusArc = true;
+            radiusArc = arcType_ == 5;
         } else if (arcType_ == 1 || arcType_ == 5) {
             centre = {p_[0] + ijk_[0], p_[1] + ijk_[1], p_[2] + ijk_[2]};
         } else if (arcType_ == 2) {
@@ -253,14 +313,20 @@ bool Transformer::Block(std::string_view line, std::string& out) {
     std::string sep = line.find(' ') != std::string_view::npos ? " " : "";
     std::vector<std::string> words;
     std::array<bool, 3> written{};
+    // A G91 section of an absolute program keeps its moves as vectors (the
+    // transformed ones, never translated): each the difference of the
+    // written end points, so that no rounding adds up. (An incremental
+    // program as a whole starts from the start position, untransformed:
+    // its first move carries the translation.)
+    const bool section = !Converting() && incIn_ && o_.InputAbsolute;
     for (int a = 0; a < 3; ++a) {
         if (!defined[a]) continue;
         bool inPlane = a == a1_ || a == a2_;
-        bool changed = !o_.OutputAbsolute ? Num(n[a] - last_[a]) != Num(0.0)
-                                           : !lastKnown_[a] || Num(n[a]) != Num(last_[a]);
+        const double step = section ? Read(Num(n[a])) - Read(Num(tp_[a])) : n[a] - last_[a];
+        bool changed = IncrementalOut() ? Num(step) != Num(0.0) : !lastKnown_[a] || Num(n[a]) != Num(last_[a]);
         if (cycle && a == 2 && !has[a]) changed = false;
         if (has[a] || changed || (arc && inPlane)) {
-            double value = o_.OutputAbsolute ? n[a] : n[a] - last_[a];
+            double value = IncrementalOut() ? step : n[a];
             words.push_back(std::string(1, "XYZ"[a]) + Num(value));
             written[a] = true;
         }
@@ -345,7 +411,7 @@ bool Transformer::Block(std::string_view line, std::string& out) {
         }
     }
     pg_ = g;
-    if (text == line) return false;
+    if (text == line) return unchanged();
     out = text;
     return true;
 }

@@ -487,6 +487,102 @@ TEST(ContourOffset, CornersOverlappingAlongOneLineGiveOneOutline) {
 
 // The neck case by hand: two pockets of 8 x 8 whose walls keep the tool
 // radius, each one a closed path of its own.
+// Outlines divided into many short lines, where an offset of several chord
+// lengths crosses many neighbours, and where a line within 5e-5 of an axis
+// must still move along its own normal.
+std::vector<std::pair<double, double>> EllipsePoints(int n, double a, double b, double waves = 0, double amp = 0) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n, r = 1 + amp * std::sin(waves * t);
+        p.emplace_back(a * r * std::cos(t), b * r * std::sin(t));
+    }
+    return p;
+}
+
+// The largest distance from any point of one set of closed polylines to the
+// other set (both ways): brute force, for the modest sizes of the table.
+double Hausdorff(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+    auto oneWay = [](const ClipperLib::Paths& from, const ClipperLib::Paths& to) {
+        double worst = 0;
+        for (const auto& path : from)
+            for (const auto& p : path) {
+                const double px = p.X / kScale, py = p.Y / kScale;
+                double best = HUGE_VAL;
+                for (const auto& q : to)
+                    for (size_t k = 0; k < q.size(); ++k) {
+                        const double x1 = q[k].X / kScale, y1 = q[k].Y / kScale;
+                        const double x2 = q[(k + 1) % q.size()].X / kScale, y2 = q[(k + 1) % q.size()].Y / kScale;
+                        const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
+                        const double t = l2 > 0 ? std::clamp(((px - x1) * dx + (py - y1) * dy) / l2, 0.0, 1.0) : 0;
+                        best = std::min(best, std::hypot(px - x1 - t * dx, py - y1 - t * dy));
+                    }
+                worst = std::max(worst, best);
+            }
+        return worst;
+    };
+    return std::max(oneWay(a, b), oneWay(b, a));
+}
+
+// Every piece of the offset, not only the first, against Clipper: the same
+// number of closed pieces, the same area and the same outline (Hausdorff
+// distance), inward and outward.
+TEST(ContourOffset, FineOutlinesKeepEveryPieceLikeClipper) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> pts;
+        bool inside;
+        double d;
+    };
+    const Case cases[] = {
+        {"circle r 1 in 1000 lines, inward 4 chords", EllipsePoints(1000, 1, 1), true, 0.025},
+        {"circle r 1 in 1000 lines, outward", EllipsePoints(1000, 1, 1), false, 0.025},
+        {"circle r 100 in 2000 lines, inward 8 chords", EllipsePoints(2000, 100, 100), true, 2.5},
+        {"ellipse 100 x 40 in 3000 lines, inward", EllipsePoints(3000, 100, 40), true, 3},
+        {"ellipse 100 x 40 in 3000 lines, outward", EllipsePoints(3000, 100, 40), false, 3},
+        {"waves r 100 +- 5 in 4000 lines, outward", EllipsePoints(4000, 100, 100, 40, 0.05), false, 0.5},
+        {"waves r 100 +- 5 in 4000 lines, inward", EllipsePoints(4000, 100, 100, 40, 0.05), true, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shape = Polygon(c.pts);
+        Tgboundary b;
+        for (const auto& e : shape) b.Add(e);
+        b.OffsetContour(c.inside ? 1 : -1, c.d);
+        ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+        // The outside corners of so fine an outline are all wider than 90
+        // degrees: they stay sharp, as Clipper's mitred joins.
+        co.AddPath(ToPath(c.pts), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths theirs;
+        co.Execute(theirs, (c.inside ? -c.d : c.d) * kScale);
+        ASSERT_EQ(b.OffsetPieces().size(), theirs.size());
+        ClipperLib::Paths ours;
+        for (const auto& p : b.OffsetPieces()) {
+            EXPECT_TRUE(ClosedPath(p));
+            ours.push_back(ToPath(Linearise(p)));
+        }
+        EXPECT_EQ(b.Items().size(), b.OffsetPieces().front().size());
+        EXPECT_NEAR(Area(ours), Area(theirs), 1e-4 * Area(theirs));
+        EXPECT_LT(Hausdorff(ours, theirs), 1e-4 * (1 + c.d));
+    }
+}
+
+// The narrow neck: both pockets are pieces of the offset, each as Clipper
+// finds it.
+TEST(ContourOffset, NarrowNeckKeepsBothPocketsLikeClipper) {
+    Tgboundary b;
+    for (const auto& e : Dumbbell(1.5)) b.Add(e);
+    b.OffsetContour(1, 1);
+    ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+    co.AddPath(ToPath(Linearise(Dumbbell(1.5))), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths theirs;
+    co.Execute(theirs, -1 * kScale);
+    ClipperLib::Paths ours;
+    for (const auto& p : b.OffsetPieces()) ours.push_back(ToPath(Linearise(p)));
+    ASSERT_EQ(ours.size(), 2u);
+    ASSERT_EQ(theirs.size(), 2u);
+    EXPECT_LT(Hausdorff(ours, theirs), 1e-4);
+}
+
 TEST(ContourOffset, NeckNarrowerThanTheToolGivesBothPockets) {
     Tgboundary b;
     for (const auto& e : Dumbbell(1.5)) b.Add(e);

@@ -14,7 +14,7 @@ import math
 import sys
 
 import ezdxf
-from ezdxf.math import Vec3, global_bspline_interpolation
+from ezdxf.math import Vec3
 
 
 def angle(c, p):
@@ -59,13 +59,9 @@ def prims(e, out, dense):
             [e.dxf.start_param + (e.dxf.end_param + 2 * math.pi - e.dxf.start_param) * k / 20000 for k in range(20001)]),
             out)
     elif t == 'SPLINE':
-        if e.control_point_count():
-            tool = e.construction_tool()
-        else:
-            # From fit points alone: the global interpolation through them
-            # (chord-length parameters, averaged knots), as the reader makes it.
-            tool = global_bspline_interpolation(list(e.fit_points), degree=e.dxf.degree, method='chord')
-        curve(tool.flattening(dense), out)
+        # Control points as given; from fit points the curve CAD programs
+        # draw through them (end tangents used when given, else estimated).
+        curve(e.construction_tool().flattening(dense), out)
 
 
 def write(doc, name, folder, dense):
@@ -121,6 +117,13 @@ def fixtures(folder, tol):
     msp.add_open_spline([(0, 0), (1, 3), (4, 4), (6, 1), (8, 2), (9, 0)], degree=3)
     msp.add_rational_spline([(0, 0, 0), (2, 4, 0), (5, 0, 0)], [1, 3, 1], degree=2)
     msp.add_spline(fit_points=[(0, -2), (2, -1), (3, -3), (5, -2), (7, -4)])
+    # A curve 40 long and 10 high through five fit points, without and with
+    # end tangents (codes 12 and 13).
+    wave = [(0, 10), (10, 18), (20, 12), (30, 20), (40, 10)]
+    msp.add_spline(fit_points=wave)
+    with_tangents = msp.add_spline(fit_points=[(x, y + 20) for x, y in wave])
+    with_tangents.dxf.start_tangent = (1, -1, 0)
+    with_tangents.dxf.end_tangent = (0, -1, 0)
     msp.add_ellipse((0, 0), major_axis=(4, 1), ratio=0.5)
     msp.add_ellipse((10, 0), major_axis=(0, 3), ratio=0.25, start_param=0.5, end_param=4)
     write(doc, 'curves_R2000', folder, dense)

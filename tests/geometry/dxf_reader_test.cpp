@@ -253,6 +253,45 @@ TEST(DxfReader, LineEndsBinaryFilesAndWhatCannotBeConverted) {
     EXPECT_TRUE(binary.Records.empty());
 }
 
+// A file cut after a group code, before its value: the entity it cuts would
+// come in with invented values (a circle of the default radius). It is
+// dropped and the cut is told; what came before it stays.
+TEST(DxfReader, AFileCutAfterAGroupCodeDropsTheCutEntity) {
+    const Groups line = {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "2"}};
+    struct Case {
+        const char* name;
+        Groups cut;  // the last group loses its value
+        const char* type;
+    };
+    const Case cases[] = {
+        {"circle before its radius", {{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}}, "CIRCLE"},
+        {"arc before its end angle", {{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "2"}, {50, "0"}, {51, "90"}}, "ARC"},
+        {"light polyline before a vertex Y",
+         {{0, "LWPOLYLINE"}, {90, "3"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "5"}}, "LWPOLYLINE"},
+        {"polyline inside a vertex",
+         {{0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {10, "3"}, {20, "0"},
+          {0, "VERTEX"}, {10, "3"}, {20, "4"}}, "POLYLINE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Groups g = {{0, "SECTION"}, {2, "ENTITIES"}};
+        g.insert(g.end(), line.begin(), line.end());
+        g.insert(g.end(), c.cut.begin(), c.cut.end());
+        std::string text = Dxf(g);
+        text.erase(text.rfind("\r\n", text.size() - 3) + 2);  // the last group loses its value line
+        const TDxfImport imp = ImportDxfText(text);
+        ASSERT_EQ(imp.Records.size(), 1u) << ::testing::PrintToString(Lines(imp));
+        EXPECT_EQ(imp.Records[0].Type, 2);
+        EXPECT_TRUE(Has(imp.Messages, kDxfTruncated + std::string(c.type) + kDxfTruncatedTail))
+            << ::testing::PrintToString(imp.Messages);
+        // The same file complete imports the entity.
+        g.push_back({0, c.type == std::string("POLYLINE") ? "SEQEND" : "ENDSEC"});
+        const TDxfImport whole = ImportDxfText(Dxf(g));
+        EXPECT_GT(whole.Records.size(), 1u);
+        for (const std::string& m : whole.Messages) EXPECT_EQ(m.find(kDxfTruncated), std::string::npos);
+    }
+}
+
 TEST(DxfReader, AFileWithoutGroupStructureIsRefused) {
     // Plain text, an empty file, a drawing's body without its section, another format.
     for (const char* text : {"Just a line of plain text\n", "", "\r\n\r\n", "hello\nworld\n",

@@ -1,6 +1,7 @@
 #include "workshop/core/workshop_toolpath.h"
 
 #include <exception>
+#include <string>
 
 #include "geometry/geometry_error.h"
 #include "geometry/tg_boundary.h"
@@ -33,11 +34,12 @@ tgEntity MovePoint(bool rapid, double x, double y, const TToolPathSettings& s) {
     return e;
 }
 
-// The boundary steps of the cycles that cut a chained (and offset) contour.
+// The boundary steps of the cycles that cut a chained (and offset) contour:
+// one path, or, where the offset falls apart, one per piece in order.
 // False when the cycle adds nothing (msg tells why, or is empty for a
 // cancelled start click).
 bool BoundaryPath(const TWorkshopModel& model, const TToolPathSettings& s, TToolPathHost& host,
-                  std::vector<tgEntity>& out, TWorkshopMessage& msg) {
+                  std::vector<std::vector<tgEntity>>& out, TWorkshopMessage& msg) {
     Tgboundary b;
     for (int i = 0; i < model.Count(); ++i)
         if (model.IsSelected(i) && (model.Entity(i).IsLine() || model.Entity(i).IsArc())) b.Add(model.Entity(i));
@@ -51,6 +53,14 @@ bool BoundaryPath(const TWorkshopModel& model, const TToolPathSettings& s, TTool
         return false;
     }
     if (s.Reverse) b.CloseChain();
+    auto take = [&](const std::vector<tgEntity>& piece) {
+        std::vector<tgEntity> path;
+        for (tgEntity e : piece) {
+            e.SetSelected(false);
+            path.push_back(e);
+        }
+        if (!path.empty()) out.push_back(std::move(path));
+    };
     if (s.Compensation == 1 || s.Compensation == 2) {
         const double d = s.Cycle == ccCutBoundary ? s.Tool / 2 : s.Tool;
         try {
@@ -63,16 +73,15 @@ bool BoundaryPath(const TWorkshopModel& model, const TToolPathSettings& s, TTool
             msg = Error(b.OffsetMessage());
             return false;
         }
+        for (const auto& piece : b.OffsetPieces()) take(piece);
+        return true;
     }
-    const int n = b.Pack();
-    for (int k = 0; k < n; ++k) {
-        tgEntity e;
-        b.GetEntity(e, k);
-        e.SetSelected(false);
-        out.push_back(e);
-    }
+    b.Pack();
+    take(b.Items());
     return true;
 }
+
+std::string PiecesMessage(size_t n, const char* tail) { return kOffsetInPieces + std::to_string(n) + tail; }
 
 }  // namespace
 
@@ -141,18 +150,30 @@ TWorkshopMessage GenerateToolPath(TWorkshopModel& model, TToolPathSettings& sett
 
     switch (s.Cycle) {
         case ccCutBoundary: {
-            std::vector<tgEntity> path;
-            if (!BoundaryPath(model, s, host, path, msg) || path.empty()) return msg;
+            std::vector<std::vector<tgEntity>> pieces;
+            if (!BoundaryPath(model, s, host, pieces, msg) || pieces.empty()) return msg;
             double x, y;
-            StartOf(path.front(), x, y);
-            toolPath.push_back(MovePoint(true, 0, 0, s));
-            toolPath.push_back(MovePoint(true, x, y, s));
-            toolPath.push_back(MovePoint(false, x, y, s));
-            toolPath.insert(toolPath.end(), path.begin(), path.end());
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                const auto& path = pieces[k];
+                StartOf(path.front(), x, y);
+                if (k == 0) {
+                    toolPath.push_back(MovePoint(true, 0, 0, s));
+                } else {
+                    // Up and over to the next piece: the tool may not cut
+                    // through the neck that parted them.
+                    double ex, ey;
+                    EndOf(pieces[k - 1].back(), ex, ey);
+                    toolPath.push_back(MovePoint(true, ex, ey, s));
+                }
+                toolPath.push_back(MovePoint(true, x, y, s));
+                toolPath.push_back(MovePoint(false, x, y, s));
+                toolPath.insert(toolPath.end(), path.begin(), path.end());
+            }
             if (s.FinalBox) {
-                EndOf(path.back(), x, y);
+                EndOf(pieces.back().back(), x, y);
                 toolPath.push_back(MovePoint(true, x, y, s));
             }
+            if (pieces.size() > 1) msg = Information(PiecesMessage(pieces.size(), kOffsetInPiecesCut));
             break;
         }
         case ccCutAllEntities: {
@@ -212,9 +233,12 @@ TWorkshopMessage GenerateToolPath(TWorkshopModel& model, TToolPathSettings& sett
         }
         case ccOdTurn:
         case ccIdBore: {
-            std::vector<tgEntity> path;
-            if (!BoundaryPath(model, s, host, path, msg)) return msg;
-            toolPath = std::move(path);
+            std::vector<std::vector<tgEntity>> pieces;
+            if (!BoundaryPath(model, s, host, pieces, msg)) return msg;
+            // A turning cycle follows one profile from its start: pieces
+            // joined end to start would cut through what parted them.
+            if (pieces.size() > 1) return Error(PiecesMessage(pieces.size(), kOffsetInPiecesTurn));
+            if (!pieces.empty()) toolPath = std::move(pieces.front());
             break;
         }
         default:

@@ -37,6 +37,11 @@ inline constexpr const char* kSelectGeometryToOptimize = "First Select the Geome
 inline constexpr const char* kToolPathNotCreated = "Tool Path has not been created yet";
 inline constexpr const char* kToolPathNotGenerated = "Tool Path has not been generated yet";
 inline constexpr const char* kToolPathInformationCaption = "Tool Path Information";
+// Where the tool does not fit through a neck, the offset of one boundary
+// falls apart: the message starts with this and names the count.
+inline constexpr const char* kOffsetInPieces = "The tool does not fit through the whole boundary: the offset falls apart into ";
+inline constexpr const char* kOffsetInPiecesCut = " pieces, each cut on its own";
+inline constexpr const char* kOffsetInPiecesTurn = " pieces, which a turning cycle cannot follow";
 
 // What the tool-path commands need of the window.
 class TToolPathHost {

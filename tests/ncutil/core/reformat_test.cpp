@@ -39,6 +39,24 @@ TEST(Reformat, Lines) {
              to.CmtEnd = "]";
          },
          "G00 [A] X1. [B]"},
+        {"comments that run to the end of the line move there, never over code", "G00 (A) X1. (B)",
+         [](auto&, auto&, auto& to) {
+             to.CmtStart = ";";
+             to.CmtEnd = "";
+         },
+         "G00 X1. ;A;B"},
+        {"a comment between words without blanks", "G00(A)X1.",
+         [](auto&, auto&, auto& to) {
+             to.CmtStart = ";";
+             to.CmtEnd = "";
+         },
+         "G00X1. ;A"},
+        {"a comment already at the end stays as it was", "G00 X1. (A)",
+         [](auto&, auto&, auto& to) {
+             to.CmtStart = ";";
+             to.CmtEnd = "";
+         },
+         "G00 X1. ;A"},
         {"a comment without an end keeps its last character", "G00 (RAPID",
          [](auto&, auto&, auto& to) {
              to.CmtStart = "[";

@@ -53,6 +53,11 @@ TEST(Transform, Blocks) {
          Op(TTransformOp::Mirror, 0, 0, 0),
          1,
          {"G00 X0 Y0", "G03 X2. Y0 I1. J0", "G02 X4. Y0 I1. J0"}},
+        {"mirror swaps the cutter compensation side too, also in blocks without a move",
+         {"G00 X0 Y0", "G41 D1 G01 X1. Y0", "G02 X2. Y0 I.5 J0", "G40 G01 X3.", "G042 D2", "G01 X4."},
+         Op(TTransformOp::Mirror, 0, 0, 0),
+         1,
+         {"G00 X0 Y0", "G42 D1 G01 X1. Y0", "G03 X2. Y0 I.5 J0", "G40 G01 X3.", "G041 D2", "G01 X4."}},
         {"scale on an R machine keeps the long arc's sign",
          {"G00 X0 Y0", "G02 X2. Y0 R1.", "G02 X4. Y0 R-1.5"},
          Op(TTransformOp::Scale, 0, 0, 2),
@@ -148,6 +153,13 @@ TEST(Transform, ToolPathAgreesWithRs274) {
     const std::string millR =
         "G00 X0 Y0 Z2.\r\nG01 X10. F100.\r\nG02 X20. Y0 R5.\r\nG03 X20. Y10. R-5.\r\nG02 X10. Y10. R5.\r\n"
         "G01 X0 Y10.\r\n";
+    // Omitted centre words are 0 (the second arc's J is not the first's).
+    const std::string omittedJ =
+        "G00 X0 Y0 Z1.\r\nG01 X10. F80.\r\nG02 X20. Y10. I0 J10.\r\nG03 X30. Y20. I10.\r\nG01 X40.\r\n";
+    // A G91 section inside an absolute program, with an arc and a Z step.
+    const std::string g91Section =
+        "G90 G00 X0 Y0 Z1.\r\nG01 X10. F80.\r\nG91 X5. Y5.\r\nX0 Y5. Z-1.\r\nG03 X-5. Y5. I-5. J0\r\n"
+        "G01 X-3.\r\nG90 G01 X0 Y0\r\nX2. Y1.\r\n";
     const std::string millAbsCentre = "G00 X0 Y0 Z1.\r\nG01 X10. F80.\r\nG03 X0 Y10. I0 J0\r\nG02 X-10. Y0 I-10. J10.\r\n";
     struct Case {
         const char* name;
@@ -166,6 +178,14 @@ TEST(Transform, ToolPathAgreesWithRs274) {
         {"rotate R arcs", millR, 5, "G21 G90 G17", TTransformOp::Rotate, 0, 0, 90, "rotate"},
         {"mirror R arcs", millR, 5, "G21 G90 G17", TTransformOp::Mirror, 0, 0, 0, "mirror"},
         {"scale R arcs", millR, 5, "G21 G90 G17", TTransformOp::Scale, 0, 0, 2, "scale"},
+        {"rotate R arcs on an I/J machine", millR, 1, "G21 G90 G17", TTransformOp::Rotate, 0, 0, 30, "rotate"},
+        {"mirror R arcs on an I/J machine", millR, 1, "G21 G90 G17", TTransformOp::Mirror, 2, 1, 30, "mirror"},
+        {"scale R arcs on an I/J machine", millR, 1, "G21 G90 G17", TTransformOp::Scale, 1, 2, 1.5, "scale"},
+        {"rotate with an omitted J", omittedJ, 1, "G21 G90 G17", TTransformOp::Rotate, 3, 1, 45, "rotate"},
+        {"rotate a G91 section", g91Section, 1, "G21 G17", TTransformOp::Rotate, 5, 5, 30, "rotate"},
+        {"mirror a G91 section", g91Section, 1, "G21 G17", TTransformOp::Mirror, 0, 3, 60, "mirror"},
+        {"scale a G91 section", g91Section, 1, "G21 G17", TTransformOp::Scale, 2, 2, 3, "scale"},
+        {"translate a G91 section", g91Section, 1, "G21 G17", TTransformOp::Translate, 7, -4, 2, "translate"},
         {"absolute centres", millAbsCentre, 4, "G21 G90 G17 G90.1", TTransformOp::Rotate, 2, 3, 60, "rotate"},
     };
     test::TempDir dir;

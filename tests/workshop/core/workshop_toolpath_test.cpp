@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -180,6 +181,63 @@ TEST(WorkshopToolPath, BoundaryRefusals) {
         Generate(m, host, path, msg);
         EXPECT_TRUE(msg.IsError());
         EXPECT_TRUE(path.empty());
+    }
+}
+
+// Two 2 x 2 pockets joined by a neck .3 wide: a tool of .5 cuts both
+// pockets, lifting between them, and says the offset fell apart; a turning
+// cycle refuses the split profile.
+TEST(WorkshopToolPath, OffsetThatFallsApartCutsEveryPiece) {
+    const double pts[][2] = {{0, 0}, {2, 0}, {2, .85}, {3, .85}, {3, 0}, {5, 0}, {5, 2},
+                             {3, 2}, {3, 1.15}, {2, 1.15}, {2, 2}, {0, 2}};
+    for (int cycle : {ccCutBoundary, ccIdBore}) {
+        SCOPED_TRACE(cycle);
+        TWorkshopModel m;
+        for (int k = 0; k < 12; ++k) m.Add(Line(pts[k][0], pts[k][1], pts[(k + 1) % 12][0], pts[(k + 1) % 12][1]));
+        ScriptedHost host;
+        host.settings.Compensation = 1;
+        host.settings.Cycle = cycle;
+        host.settings.Tool = cycle == ccCutBoundary ? .5 : .25;
+        std::vector<tgEntity> path;
+        TWorkshopMessage msg;
+        TToolPathSettings s;
+        TToolPathOptimizeOptions o;
+        msg = GenerateToolPath(m, s, o, host, path);
+        EXPECT_NE(msg.Text.find(kOffsetInPieces + std::string("2 pieces")), std::string::npos) << msg.Text;
+        if (cycle == ccIdBore) {
+            EXPECT_TRUE(msg.IsError());
+            EXPECT_TRUE(path.empty());
+            continue;
+        }
+        EXPECT_FALSE(msg.IsError());
+        // Both pockets are cut, each a closed loop at .25 from its walls,
+        // and the tool lifts between them.
+        double xmin[2] = {1e9, 1e9}, xmax[2] = {-1e9, -1e9};
+        for (const auto& e : path) {
+            if (e.IsMovePoint()) continue;
+            double x, y, z;
+            e.StartpointXYZ(x, y, z);
+            const int piece = x < 2.5 ? 0 : 1;
+            double a, b, c, d;
+            e.Extents(a, b, c, d);
+            xmin[piece] = std::min(xmin[piece], a);
+            xmax[piece] = std::max(xmax[piece], c);
+        }
+        // (Each pocket bulges a little toward the neck, round its corners.)
+        EXPECT_NEAR(xmin[0], .25, 1e-9);
+        EXPECT_GT(xmax[0], 1.75);
+        EXPECT_LT(xmax[0], 2);
+        EXPECT_GT(xmin[1], 3);
+        EXPECT_LT(xmin[1], 3.25);
+        EXPECT_NEAR(xmax[1], 4.75, 1e-9);
+        Program p;
+        ASSERT_FALSE(WriteToolPathProgram(path, host.settings, "MILL", p.post).IsError());
+        const std::string text = p.Text();
+        // Down to the depth once per pocket, up to the clearance plane between.
+        size_t plunges = 0;
+        for (size_t at = text.find("Z-.5"); at != std::string::npos; at = text.find("Z-.5", at + 1)) ++plunges;
+        EXPECT_EQ(plunges, 2u) << text;
+        EXPECT_NE(text.find("G00Z.1\n"), std::string::npos) << text;
     }
 }
 
