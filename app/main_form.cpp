@@ -4,6 +4,7 @@
 
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
+#include "machine/plotter_setup_form.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -299,6 +300,20 @@ void TMainForm::SetupCommand() {
         LoadMachineNames();
         for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).RefillMachineBox(bench_.MachineNames());
         LoadMachineIntoStore(CurrentMachine);
+    };
+    bench_.RunCommand(c);
+}
+
+void TMainForm::PlotterSetupCommand() {
+    TFeatureCommand c;
+    c.Right = urChangeSystemSettings;
+    c.ActionLog = "Modify Plotter Settings";
+    c.Dialog = [] {
+        MsetupForm().ShowModal();
+        return static_cast<int>(platform::mrOk);
+    };
+    c.Effect = [this] {
+        for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).SelectPlotMachine();
     };
     bench_.RunCommand(c);
 }

@@ -56,6 +56,9 @@ public:
     void UpdateButtons();
     void LoadMachineNames();
     void SetupCommand();
+    // The plotter setup questionnaire of the current machine; the plot
+    // windows read their machines' tables again afterwards.
+    void PlotterSetupCommand();
     void SpecialOpen();
     // Jump to Tool / Jump to Sub-Program on the active program; true when
     // the caret moved or the part was copied into a new window.

@@ -4,6 +4,7 @@
 
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
+#include "machine/plotter_setup_form.h"
 #include "shell/core/file_rules.h"
 #include "shell/core/pword.h"
 #include "platform/base/exception.h"
@@ -172,6 +173,10 @@ TPlotWindow& TMDIChild::Plotter() {
         list.ParaToLine(paragraph, list.ParaLength(paragraph), l2, c2);
         editor_->SetSelection(l1, c1 + 1, l2, c2 + 1, true);
         editor_->InsertText(text);
+    };
+    plot_->OnPlotterSetup = [this] {
+        MsetupForm().ShowModal(MachineName().empty() ? CurrentMachine : MachineName());
+        SelectPlotMachine();
     };
     plot_->SetFileName(Caption());
     if (!pendingOperations_.empty()) {

@@ -178,6 +178,9 @@ void TMainForm::RegisterShellCommands() {
     c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
                  Bar("Machine Settings", "Machine Settings", 90)};
     r.Register(c);
+    c = Cmd("setup.plotter", "&Setup", "&Plotter Setup...", [this] { PlotterSetupCommand(); });
+    c.Buttons = {Page("Setup", "Plotter Setup", "Plotter Setup")};
+    r.Register(c);
     r.Register(Cmd("setup.passwords", "&Setup", "Password Manager", [this] { PasswordManager(); }));
     r.RegisterBarControl({TCommandBar::ButtonBar, "", "machines", "", 120});
 

@@ -140,7 +140,7 @@ void TDncDebugMenu::SendTestPatternClick() {
     if (!dlg.BuildSendFile(4, pattern) || !EnsurePortOpen()) return;
     term_.Protocol().SetStatusDisplay(link.Embedded() ? nullptr : &term_.ProtocolStatus());
     term_.SetTerminalActive(false);
-    if (!link.StartRemoteSend(term_.TempSendFile())) {
+    if (!link.StartRemoteSend(term_.TempSendFile(), kTestPatternName)) {
         Ready();
         return;
     }
@@ -172,7 +172,10 @@ void TDncDebugMenu::NewSendTestClick() {
         return;
     }
     term_.SetTerminalActive(false);
-    link.SendControlString(rec.SendInit);
+    if (!link.SendControlString(rec.SendInit, "Send Init")) {
+        Ready();
+        return;
+    }
     if (rec.XonWaitSend == 1 && !link.WaitForXon()) {
         Ready();
         return;

@@ -103,7 +103,8 @@ bool TSendDlg::Build(const std::string& sourceText, const std::string* storedByt
     } else {
         // The named file goes out as stored; its converted body is kept for
         // the remote send request.
-        r = ConvertSendBody(sourceText, BodyOptions());
+        if (std::string m = UncodedSendStrings(rec_); !m.empty()) r = {false, "", 0, 0, m};
+        else r = ConvertSendBody(sourceText, BodyOptions());
         if (r.Ok && !WriteFileAtomic(bodyFile_, r.Body)) r = {false, "", 0, 0, "File [" + bodyFile_ + "] could not be written"};
         if (r.Ok && !WriteFileAtomic(sendFile_, AssembleSendFile(rec_, *storedBytes)))
             r = {false, "", 0, 0, "File [" + sendFile_ + "] could not be written"};

@@ -7,6 +7,7 @@
 #include "machine/core/setup_report.h"
 #include "machine/core/setup_test_port.h"
 #include "machine/numeric_edit.h"
+#include "machine/plotter_setup_form.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
@@ -360,7 +361,7 @@ void TSetupForm::BuildDefaultsPage() {
     d_.AddCheck(pDef, "Ignore the above and use the default NC-Code folder for all", &work_.CBUseDEFTAPEDIR);
 
     int pPlot = d_.AddPage("Plotter Setup");
-    d_.SetControlEnabled(d_.AddButton(pPlot, "Plotter Setup", nullptr), false);
+    d_.AddButton(pPlot, "Plotter Setup", [] { MsetupForm().ShowModal(); });
 }
 
 void TSetupForm::BuildBottomButtons() {

@@ -18,8 +18,11 @@ const char* const kLabels[9] = {"X=", "Y=", "Z=", "OX=", "OY=", "OZ=", "F=", "S=
 
 TErrorDlg::TErrorDlg() : d_(std::make_unique<TBoundDialog>("NC-Code Error")) {
     int page = d_->AddPage("Error");
-    group_ = d_->AddGroup(page, "");
-    lineId_ = d_->AddText(group_, "Line", &line_, 1024);
+    // The message on a line of its own, and under it the whole block across
+    // the dialog: the interpreter reads lines of any length, and a Retry
+    // writes the field back over the program's line.
+    messageId_ = d_->AddLabel(page, "");
+    lineId_ = d_->AddText(page, "", &line_);
     int positions = d_->AddGroup(page, "Position");
     for (int i = 0; i < 9; ++i) {
         fieldIds_[i] = d_->AddText(positions, kLabels[i], &fields_[i]);
@@ -53,7 +56,7 @@ TErrorChoice TErrorDlg::ShowError(TErrorDialogData& data) {
     FormatReal(false, fields_[6], data.Feed);
     fields_[7] = std::to_string(std::llround(data.Speed));
     fields_[8] = ModeName(data.Mode);
-    d_->SetControlCaption(group_, message_);
+    d_->SetControlCaption(messageId_, message_);
     d_->Load();
     choice_ = TErrorChoice::Closed;
     if (gShownHook) {
@@ -80,5 +83,7 @@ void TErrorDlg::ClickButton(const std::string& caption) {
 void TErrorDlg::SetLineText(const std::string& text) { d_->SetControlText(lineId_, text); }
 
 void TErrorDlg::CloseWithoutButton() { d_->Close(platform::mrCancel); }
+
+platform::TWinControl* TErrorDlg::LineControl() const { return d_->Control(lineId_); }
 
 }  // namespace nv

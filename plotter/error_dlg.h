@@ -11,6 +11,9 @@
 namespace nv {
 
 class TBoundDialog;
+namespace platform {
+class TWinControl;
+}  // namespace platform
 
 inline constexpr const char* ErrorDlgHelpTopic = "Using_the_interactive_editor";
 
@@ -36,12 +39,13 @@ public:
     void ClickButton(const std::string& caption);
     void SetLineText(const std::string& text);
     void CloseWithoutButton();
+    platform::TWinControl* LineControl() const;
 
 private:
     std::unique_ptr<TBoundDialog> d_;
     std::string message_, line_;
     std::string fields_[9];
-    int group_ = 0, lineId_ = 0;
+    int messageId_ = 0, lineId_ = 0;
     int fieldIds_[9] = {};
     TErrorChoice choice_ = TErrorChoice::Closed;
 };

@@ -24,6 +24,29 @@ double Number(const std::string& text) {
 
 }  // namespace
 
+bool ShowPlotConfigWarning(const std::string& text) {
+    TBoundDialog d("Error");
+    int page = d.AddPage("Error");
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        d.AddLabel(page, text.substr(at, end - at));
+        at = end + 2;
+    }
+    bool setup = false;
+    d.HideStandardButtons();
+    d.AddBottomButton("OK", [&d] { d.Close(platform::mrOk); });
+    // The way to the setup from here: without it a new machine could not plot.
+    d.AddBottomButton("&Setup...", [&] {
+        setup = true;
+        d.Close(platform::mrOk);
+    });
+    d.AddBottomButton("Help", [] { ShowHelpTopic("PlotSetuperror"); });
+    d.Exec();
+    return setup;
+}
+
 bool ShowDxfImportOptions(TFixtureDxfOptions& o) {
     bool all = o.AllLayers;
     int colour = std::clamp(o.Color, 1, 15);

@@ -22,6 +22,9 @@ bool Show3DViewSetup(TEyeSetup& eye);
 bool ShowDxfImportOptions(TFixtureDxfOptions& options);
 // A colour index 0..15; true on OK.
 bool ChooseStandardColor(int& index);
+// "Error": the plotter was never set up for this machine. OK, Setup and Help;
+// true when the user chose Setup.
+bool ShowPlotConfigWarning(const std::string& text);
 // The cycle time by tool as text: the three title lines, then one line per bar.
 std::string TimeGraphText(const std::string& fileName, const std::vector<TTimeBar>& bars, double totalMinutes);
 

@@ -362,6 +362,12 @@ void TPlotWindow::PumpMessages() {
 
 void TPlotWindow::ErrorBox(const std::string& text) { MessageDlg(text, MsgDlgType::mtError, mbOK); }
 
+bool TPlotWindow::ConfigWarning(const std::string& text) {
+    if (!ShowPlotConfigWarning(text) || !OnPlotterSetup) return false;
+    OnPlotterSetup();
+    return true;
+}
+
 bool TPlotWindow::AskOkCancel(const std::string& text) {
     return MessageDlg(text, MsgDlgType::mtError, mbOKCancel) == mrOk;
 }

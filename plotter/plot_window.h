@@ -98,11 +98,15 @@ public:
     // Editor line tracking and correction (the editor window sets them).
     std::function<void(int line)> OnHighlightLine;
     std::function<void(int line, const std::string& text)> OnReplaceLine;
+    // The plotter setup of the window's machine, from the warning shown when
+    // it was never set up; the window's machine is loaded again afterwards.
+    std::function<void()> OnPlotterSetup;
 
 private:
     void SurfaceChanged() override;
     void PumpMessages() override;
     void ErrorBox(const std::string& text) override;
+    bool ConfigWarning(const std::string& text) override;
     bool AskRestart() override;
     TErrorDialogHost* ErrorHost() override;
     TInputHost* Prompt() override;

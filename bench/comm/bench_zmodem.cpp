@@ -1,16 +1,20 @@
 // ZMODEM throughput against lrzsz: a file through ptyrelay, throttled to a
-// character rate (11520 cps is 115,200 baud) and unthrottled, three ways:
-// ours sending to rz, sz sending to ours, and sz sending to rz over the same
-// relay. Prints each time, the ratios against sz to rz and the line
-// utilisation (file bytes over what the rate could carry in that time).
+// character rate (11520 cps is 115,200 baud) and unthrottled, and over a
+// plain pseudo-terminal pair joined by socat, three ways: ours sending to
+// rz, sz sending to ours, and sz sending to rz over the same line. Prints
+// each time, the ratios against sz to rz and the line utilisation (file
+// bytes over what the rate could carry in that time).
 //
-//   bench_zmodem [megabytes, default 5] [cps, default 11520]
+//   bench_zmodem [megabytes, default 5] [cps, default 11520; 0 leaves the
+//   throttled line out]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "comm/core/sio_port.h"
 #include "comm/core/sio_protocol_component.h"
@@ -19,6 +23,7 @@
 #include "platform/base/files.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/serial/serial_device.h"
+#include "platform/serial/socat_pty_pair.h"
 #include "support/pty_relay.h"
 #include "support/test_support.h"
 
@@ -32,10 +37,23 @@ struct Run {
     bool ok = false;
 };
 
-std::vector<std::string> RelayOptions(int cps) {
-    if (cps <= 0) return {};
-    return {"--cps", std::to_string(cps)};
-}
+// The line: ptyrelay at a character rate (unthrottled at 0), or a plain
+// pseudo-terminal pair (cps < 0).
+class Line {
+public:
+    Line(const std::string& dir, int cps) {
+        if (cps < 0) pair_ = std::make_unique<test::SocatPtyPair>(dir);
+        else relay_ = std::make_unique<test::PtyRelay>(dir, cps > 0 ? std::vector<std::string>{"--cps", std::to_string(cps)}
+                                                                    : std::vector<std::string>{});
+    }
+    bool Ready() const { return pair_ ? pair_->Ready() : relay_->Ready(); }
+    const std::string& A() const { return pair_ ? pair_->A() : relay_->A(); }
+    const std::string& B() const { return pair_ ? pair_->B() : relay_->B(); }
+
+private:
+    std::unique_ptr<test::SocatPtyPair> pair_;
+    std::unique_ptr<test::PtyRelay> relay_;
+};
 
 test::SpawnedPeer Peer(const std::string& link, const std::string& cmd, const std::string& cwd) {
     return test::SpawnedPeer({"socat", link + ",raw,echo=0", "EXEC:" + cmd}, cwd);
@@ -47,7 +65,7 @@ Run Ours(const std::string& dir, const std::string& data, int cps, bool transmit
     std::string peerDir = dir + "/peer", inDir = dir + "/in";
     platform::ForceDirectories(peerDir);
     platform::ForceDirectories(inDir);
-    test::PtyRelay relay(dir, RelayOptions(cps));
+    Line relay(dir, cps);
     if (!relay.Ready()) return r;
     test::WriteFile(dir + "/PORTS.INI", "[PORTS]\r\nCOM5=" + relay.A() + "\r\n");
     platform::SetSerialCommonFolder(dir);
@@ -90,7 +108,7 @@ Run Peers(const std::string& dir, const std::string& data, int cps) {
     platform::ForceDirectories(from);
     platform::ForceDirectories(to);
     test::WriteFile(from + "/data.bin", data);
-    test::PtyRelay relay(dir, RelayOptions(cps));
+    Line relay(dir, cps);
     if (!relay.Ready()) return r;
     auto t0 = Clock::now();
     test::SpawnedPeer receiver = Peer(relay.B(), "rz -q -y", to);
@@ -110,7 +128,9 @@ int main(int argc, char** argv) {
     std::string data(static_cast<size_t>(mb * 1048576), '\0');
     for (auto& c : data) c = static_cast<char>(rng());
     int status = 0;
-    for (int rate : {cps, 0}) {
+    std::vector<int> rates = {0, -1};
+    if (cps > 0) rates.insert(rates.begin(), cps);
+    for (int rate : rates) {
         test::TempDir d1, d2, d3;
         test::WriteFile(d1.File("DATA.BIN"), data);
         platform::ForceDirectories(d2.File("peer"));
@@ -118,7 +138,9 @@ int main(int argc, char** argv) {
         Run send = Ours(d1.Path(), data, rate, true);
         Run receive = Ours(d2.Path(), data, rate, false);
         Run peers = Peers(d3.Path(), data, rate);
-        const char* line = rate > 0 ? "through ptyrelay" : "unthrottled";
+        const char* line = rate > 0    ? "through ptyrelay"
+                           : rate == 0 ? "through ptyrelay unthrottled"
+                                       : "on a plain pseudo-terminal pair";
         std::printf("ZMODEM %.2f MB %s", mb, line);
         if (rate > 0) std::printf(" at %d cps", rate);
         std::printf(":\n");

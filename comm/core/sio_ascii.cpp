@@ -13,6 +13,13 @@ const char* const kStateNames[] = {
 
 uint32_t MsToTicks(uint32_t ms) { return ms / 55 + (ms % 55 ? 1 : 0); }
 
+// What a Ctrl-Z in the data does: data ahead of suppression ahead of the
+// end-of-file marker.
+bool CtrlZIsData(const TProtocolRecord& p) { return FlagIsSet(p.Options, apAsciiCtrlZIsData); }
+bool CtrlZSuppressed(const TProtocolRecord& p) {
+    return !CtrlZIsData(p) && FlagIsSet(p.Options, apAsciiSuppressCtrlZ);
+}
+
 }  // namespace
 
 const char* TAsciiTail::StateName() const { return kStateNames[AsciiState]; }
@@ -66,6 +73,11 @@ int AsciiSetEOFTimeout(TProtocolRecord& p, int ticks) {
     if (!AsciiTail(p)) return ecBadProtocolFunction;
     p.IdleTimeoutTicks = ticks;
     return 0;
+}
+
+void AsciiSetCtrlZIsData(TProtocolRecord& p, bool on) {
+    if (on) SetFlag(p.Options, apAsciiCtrlZIsData);
+    else ClearFlag(p.Options, apAsciiCtrlZIsData);
 }
 
 void AsciiPrepareTransmit(TProtocolRecord& p) {
@@ -164,7 +176,7 @@ bool TAsciiTail::SendBlockStep(TProtocolRecord& p) {
                 ++p.BytesDone;
                 --p.BytesLeft;
             }
-        } else if (c == 26 && FlagIsSet(p.Options, apAsciiSuppressCtrlZ)) {
+        } else if (c == 26 && CtrlZSuppressed(p)) {
             // Only the Ctrl-Z itself is held back; the rest of the block goes on.
         } else {
             Pending += static_cast<char>(c);
@@ -311,7 +323,7 @@ bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
                 if (LFTranslation == aetStrip) continue;
                 if (LFTranslation == aetAddCRBefore) b[p.BlockFill++] = 13;
                 b[p.BlockFill++] = 10;
-            } else if (c == 26 && FlagIsSet(p.Options, apAsciiSuppressCtrlZ)) {
+            } else if (c == 26 && CtrlZSuppressed(p)) {
                 continue;
             } else {
                 b[p.BlockFill++] = c;
@@ -326,7 +338,7 @@ bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
 
 bool TAsciiTail::WriteBlock(TProtocolRecord& p) {
     int length = p.BlockFill;
-    if (!FlagIsSet(p.Options, apAsciiSuppressCtrlZ))
+    if (!FlagIsSet(p.Options, apAsciiSuppressCtrlZ) && !CtrlZIsData(p))
         for (int i = 0; i < p.BlockFill; ++i)
             if (p.BlockBuffer[i] == 26) {
                 length = i + 1;

@@ -7,6 +7,12 @@
 
 namespace nv {
 
+// A bit of the record's Options word that only this protocol reads: Ctrl-Z
+// (26) is data in both directions (a tape code whose characters include the
+// byte 26). It is sent and stored as it is, and a receive ends only by the
+// end-of-file time-out. It outranks AsciiSuppressCtrlZ.
+constexpr uint32_t apAsciiCtrlZIsData = 0x200;
+
 enum TAsciiState : uint8_t {
     taInitial, taGetBlock, taWaitFrSpc, taSendBlock, taSendDelay, taFinDrain, taFinished, taDone,
     raInitial, raCollBlock, raProcBlock, raFinished, raDone,
@@ -43,8 +49,8 @@ private:
     bool PutPending(TProtocolRecord& p);
     // Takes received bytes into the block; true when it is full.
     bool CollectBlock(TProtocolRecord& p);
-    // Writes the collected block (up to a Ctrl-Z unless suppressed); true
-    // when the write failed.
+    // Writes the collected block (up to a Ctrl-Z unless suppressed or
+    // data); true when the write failed.
     bool WriteBlock(TProtocolRecord& p);
     void WaitForRoom(TProtocolRecord& p, int bytes);
 };
@@ -55,6 +61,9 @@ int AsciiSetDelays(TProtocolRecord& p, uint32_t charDelayMs, uint32_t lineDelayM
 int AsciiSetEOLChar(TProtocolRecord& p, uint8_t c);
 int AsciiSetTranslations(TProtocolRecord& p, TAsciiEOLTranslation cr, TAsciiEOLTranslation lf);
 int AsciiSetEOFTimeout(TProtocolRecord& p, int ticks);
+// Sets or clears apAsciiCtrlZIsData; kept in the record for every later
+// ASCII transfer, whatever protocol is selected now.
+void AsciiSetCtrlZIsData(TProtocolRecord& p, bool on);
 void AsciiPrepareTransmit(TProtocolRecord& p);
 void AsciiPrepareReceive(TProtocolRecord& p);
 // The ASCII tail of the record, or null when another protocol is selected.

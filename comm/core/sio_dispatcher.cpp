@@ -194,10 +194,31 @@ int TSioBaseDispatcher::InUsedRaw() const {
     return n < 0 ? n + kInputRingSize : n;
 }
 
+// While a data notice is delivered, its handlers each read the same bytes
+// from the tail and the tail moves once, after the last of them. Any other
+// thread (the user-interface thread polling the port, a cancel) takes bytes
+// as usual, as long as no handler has read any yet; once one has, those
+// bytes are the handlers' and the other thread finds nothing until the
+// notice has been handled. No byte is read twice, none is skipped.
+bool TSioBaseDispatcher::ReadsAsHandler() const {
+    return inAvailDelivery_ && std::this_thread::get_id() == handlerThread_;
+}
+
+int TSioBaseDispatcher::Readable() const {
+    int used = InUsedRaw();
+    if (ReadsAsHandler()) return used - readCount_;
+    if (inAvailDelivery_ && std::max(readCount_, largestReadCount_) > 0) return 0;
+    return used;
+}
+
+void TSioBaseDispatcher::TakeInput(int count) {
+    inTail_ = (inTail_ + count) % kInputRingSize;
+    inFull_ = false;
+}
+
 bool TSioBaseDispatcher::CharReady() {
     std::lock_guard<std::recursive_mutex> lock(inputLock_);
-    int used = InUsedRaw();
-    return inAvailDelivery_ ? used > readCount_ : used > 0;
+    return Readable() > 0;
 }
 
 int TSioBaseDispatcher::PeekChar(int n) {
@@ -217,18 +238,17 @@ int TSioBaseDispatcher::GetBlock(char* buffer, int count) {
     {
         std::lock_guard<std::recursive_mutex> lock(inputLock_);
         if (inRing_.empty()) return ecBufferIsEmpty;
-        int used = InUsedRaw();
-        int skip = inAvailDelivery_ ? readCount_ : 0;
-        if (count < 0 || used - skip < count) return ecBufferIsEmpty;
+        const bool handler = ReadsAsHandler();
+        if (count < 0 || Readable() < count) return ecBufferIsEmpty;
+        int skip = handler ? readCount_ : 0;
         int from = (inTail_ + skip) % kInputRingSize;
         int first = std::min(count, kInputRingSize - from);
         std::memcpy(buffer, inRing_.data() + from, first);
         if (count > first) std::memcpy(buffer + first, inRing_.data(), count - first);
-        if (inAvailDelivery_) {
+        if (handler) {
             readCount_ += count;
         } else if (count > 0) {
-            inTail_ = (inTail_ + count) % kInputRingSize;
-            inFull_ = false;
+            TakeInput(count);
             roomFreed = moreInputWaiting_;
         }
         if (tracingOn_) {
@@ -242,22 +262,24 @@ int TSioBaseDispatcher::GetBlock(char* buffer, int count) {
 
 int TSioBaseDispatcher::InBuffUsed() {
     std::lock_guard<std::recursive_mutex> lock(inputLock_);
-    return InUsedRaw() - (inAvailDelivery_ ? readCount_ : 0);
+    return Readable();
 }
 
 int TSioBaseDispatcher::InBuffFree() {
     std::lock_guard<std::recursive_mutex> lock(inputLock_);
-    return kInputRingSize - InUsedRaw() + (inAvailDelivery_ ? readCount_ : 0);
+    return kInputRingSize - InUsedRaw() + (ReadsAsHandler() ? readCount_ : 0);
 }
 
 int TSioBaseDispatcher::FlushInBuffer() {
     int r = DeviceFlush(1);
     std::lock_guard<std::recursive_mutex> lock(inputLock_);
-    if (inAvailDelivery_) {
+    if (ReadsAsHandler()) {
         largestReadCount_ = InUsedRaw();
     } else {
+        // From another thread the bytes go at once; a handler still running
+        // reads from the new tail.
         inTail_ = inHead_;
-        readCount_ = 0;
+        readCount_ = largestReadCount_ = 0;
     }
     inFull_ = false;
     std::lock_guard<std::recursive_mutex> t(triggerLock_);
@@ -945,9 +967,12 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
     std::vector<FnHandler> events, procs;
     std::vector<TTriggerWindow*> windows;
     {
+        std::lock_guard<std::recursive_mutex> li(inputLock_);
+        largestReadCount_ = readCount_ = 0;
+    }
+    {
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         delivering_ = true;
-        largestReadCount_ = 0;
         inAvailDelivery_ = msg == kMsgTriggerAvail || msg == kMsgTriggerData;
         lParam = static_cast<int32_t>(static_cast<uint32_t>(handle_) << 16 | (data & 0xFFFF));
         for (auto& h : eventHandlers_)
@@ -965,10 +990,16 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         return false;
     };
     bool closed = false;
+    // The handler's own reads are counted on the thread that runs it.
+    auto readsHere = [this] {
+        std::lock_guard<std::recursive_mutex> li(inputLock_);
+        handlerThread_ = std::this_thread::get_id();
+    };
     auto runOne = [&](const std::function<void()>& call) {
         {
             std::lock_guard<std::recursive_mutex> li(inputLock_);
             readCount_ = 0;
+            handlerThread_ = std::this_thread::get_id();
         }
         call();
         if (closePending_) {
@@ -1001,7 +1032,10 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         // being stopped (the stopping thread does not run messages).
         runOne([&] {
             auto& ui = platform::CurrentUiDispatcher();
-            auto fn = [w, msg, wParam, lParam] { w->TriggerMessage(msg, wParam, lParam); };
+            auto fn = [w, msg, wParam, lParam, &readsHere] {
+                readsHere();
+                w->TriggerMessage(msg, wParam, lParam);
+            };
             for (int waited = 0; waited < kWindowSendTimeoutMs && !kill_; waited += 100)
                 if (ui.Send(fn, std::min(100, kWindowSendTimeoutMs - waited))) break;
         });
@@ -1014,9 +1048,7 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
             std::lock_guard<std::recursive_mutex> li(inputLock_);
             inAvailDelivery_ = false;
             if (largestReadCount_ > 0 && !inRing_.empty()) {
-                int n = std::min(largestReadCount_, InUsedRaw());
-                inTail_ = (inTail_ + n) % kInputRingSize;
-                inFull_ = false;
+                TakeInput(std::min(largestReadCount_, InUsedRaw()));
                 roomFreed = moreInputWaiting_;
             }
             if (msg == kMsgTriggerAvail && static_cast<uint32_t>(largestReadCount_) != wParam) result = false;
@@ -1027,6 +1059,7 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         std::lock_guard<std::recursive_mutex> li(inputLock_);
         inAvailDelivery_ = false;
         readCount_ = 0;
+        handlerThread_ = std::thread::id();
     }
     std::lock_guard<std::recursive_mutex> lock(triggerLock_);
     delivering_ = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -292,6 +293,13 @@ protected:
     bool FeedDataTrigger(DataTrigger& t, uint8_t c);
     int UnreadUpTo(int pos);  // unread bytes from the tail up to and including pos
     int InUsedRaw() const;
+    // Under the input lock: whether this thread reads as the handler of a
+    // data notice, and the bytes it may read now.
+    bool ReadsAsHandler() const;
+    int Readable() const;
+    // Under the input lock: `count` bytes taken by a thread other than the
+    // handler's.
+    void TakeInput(int count);
     void AdvanceTail(int count);
     void RefreshErrorFlags();
     // Reads the device's error flags and queue status and merges them in.
@@ -333,6 +341,10 @@ protected:
     int lengthTrigger_ = 0;
     bool statusHit_ = false;
     std::atomic<bool> inAvailDelivery_{false};
+    // The thread that runs the handler being given a data notice (the
+    // dispatch thread, or the user-interface thread for a window): only its
+    // reads are counted instead of taken. Under the input lock.
+    std::thread::id handlerThread_;
     int readCount_ = 0;
     int largestReadCount_ = 0;
     std::atomic<bool> inFull_{false};

@@ -934,8 +934,14 @@ bool TKermitTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
                     SendSlotPacket(p, slot);
                     return true;
                 }
-                // A NAK for the packet after the newest acknowledges the newest.
-                if (RxSequence == Next(p.BlockNumber) && Slots[TableHead].InUse) Acknowledge(p, TableHead);
+                // Without windows a NAK for the packet after the newest
+                // acknowledges the newest. A windowed receiver NAKs the next
+                // packet after a damaged one too (C-Kermit does): taken as an
+                // acknowledgement, it would free a packet the receiver still
+                // asks for. With windows it is left to the NAK that names the
+                // missing packet, or to the time-out.
+                if (WindowSlots == 1 && RxSequence == Next(p.BlockNumber) && Slots[TableHead].InUse)
+                    Acknowledge(p, TableHead);
             }
             return true;
         }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "comm/core/sio_port.h"
 #include "platform/base/datetime.h"
@@ -280,7 +282,40 @@ void ShowLastStatus(TProtocolRecord& p) {
     if (p.StatusProc) p.StatusProc(p, p.ActiveCount == 0 ? soLast : 0);
 }
 
+namespace {
+// The last bytes of a transfer (YMODEM's closing block 0, ZMODEM's "OO",
+// the last acknowledgement, a cancel sequence) may still be queued when it
+// ends, and a caller that closes the port on the finish event would discard
+// them. The finish waits until they have left the port and its driver: at
+// most twice the time the line needs for them and a second more, never
+// longer than the transmit time-out (a line held by XOFF does not hold the
+// finish for ever). Bytes the driver no longer counts may still be in the
+// device's own buffer (a UART's FIFO) or not yet taken by the program at the
+// other end of a pseudo-terminal, and a close discards those too: the finish
+// then waits the time the line needs for 64 bytes, at least two ticks. Only
+// a dispatcher whose own thread sends the output can drain meanwhile.
+void AwaitOutputDrained(TProtocolRecord& p) {
+    TSioBaseDispatcher* d = PortDispatcher(p);
+    if (!d || !d->ThreadsRunning()) return;
+    using Clock = std::chrono::steady_clock;
+    uint32_t baud = 0;
+    int parity, dataBits, stopBits;
+    d->GetLine(baud, parity, dataBits, stopBits);
+    auto lineMs = [baud](int64_t bytes) { return bytes * 10 * 1000 / std::max<uint32_t>(baud, 110); };
+    auto pending = [d] { return d->OutBuffUsed() + d->DeviceOutPending(); };
+    if (const int queued = pending(); queued > 0) {
+        int64_t limitMs = std::min<int64_t>(2 * lineMs(queued) + 1000, int64_t(std::max(p.SendTimeoutTicks, 1)) * 55);
+        auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (d->ThreadsRunning() && pending() > 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pending() > 0) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(lineMs(64), 2 * 55)));
+}
+}  // namespace
+
 void SignalFinish(TProtocolRecord& p) {
+    AwaitOutputDrained(p);
     RemoveProtocolTriggers(p);
     if (p.ErrorCode == 0) {
         switch (p.Status) {
@@ -349,7 +384,7 @@ void ProtocolStateRoutine(uint32_t msg, uint32_t trigger, int32_t lParam) {
         if (t->IsDone()) return;
         trigger = 0;
         if (again) continue;
-        if (t->WaitsForData() && d->CharReady()) continue;
+        if (t->WaitsForData() && (t->HoldsInput() || d->CharReady())) continue;
         return;
     }
 }
@@ -741,6 +776,17 @@ uint16_t UpdateCrcKermit(uint8_t b, uint16_t crc) {
 }
 
 uint32_t UpdateCrc32(uint8_t b, uint32_t crc) { return kCrc32Table[(crc ^ b) & 0xFF] ^ (crc >> 8); }
+
+uint16_t UpdateCrc16Block(const uint8_t* data, size_t n, uint16_t crc) {
+    for (size_t i = 0; i < n; ++i)
+        crc = static_cast<uint16_t>(kCrc16Table[crc >> 8] ^ static_cast<uint16_t>(crc << 8) ^ data[i]);
+    return crc;
+}
+
+uint32_t UpdateCrc32Block(const uint8_t* data, size_t n, uint32_t crc) {
+    for (size_t i = 0; i < n; ++i) crc = kCrc32Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
 
 uint32_t FileCrc32(TProtocolRecord& p, const std::string& fileName, int64_t count) {
     p.CheckValue = 0;

@@ -108,6 +108,9 @@ public:
     // The current state waits for received data (the frame goes round while
     // bytes are ready).
     virtual bool WaitsForData() const = 0;
+    // Received bytes the protocol has taken from the port in one go and not
+    // yet looked at: they count as ready too.
+    virtual bool HoldsInput() const { return false; }
     // Kermit's occupied window slots.
     virtual int WindowsUsed() const { return 0; }
 };
@@ -349,6 +352,9 @@ inline uint32_t UpdateChecksum(uint8_t b, uint32_t sum) { return sum + b; }
 uint16_t UpdateCrc16(uint8_t b, uint16_t crc);
 uint16_t UpdateCrcKermit(uint8_t b, uint16_t crc);
 uint32_t UpdateCrc32(uint8_t b, uint32_t crc);
+// The same over n bytes.
+uint16_t UpdateCrc16Block(const uint8_t* data, size_t n, uint16_t crc);
+uint32_t UpdateCrc32Block(const uint8_t* data, size_t n, uint32_t crc);
 // CRC-16/XMODEM of a block, the two zero bytes of the augmented form fed.
 uint16_t Crc16Of(const uint8_t* data, size_t n);
 uint32_t FileCrc32(TProtocolRecord& p, const std::string& fileName, int64_t count);

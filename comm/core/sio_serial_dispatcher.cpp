@@ -451,16 +451,25 @@ void TSioWin32Dispatcher::ComThreadBody() {
                 bool obey = fOutX_;
                 uint8_t xon = xonChar_, xoff = xoffChar_;
                 std::lock_guard<std::mutex> rx(rxMutex_);
-                size_t cap = rxq_.size();
-                for (size_t i = 0; i < n; ++i) {
+                const size_t cap = rxq_.size();
+                if (!obey) {
+                    // Without XON/XOFF every byte is data: copied in at most
+                    // two stretches.
+                    size_t first = std::min(n, cap - rxHead_);
+                    std::memcpy(rxq_.data() + rxHead_, scratch.data(), first);
+                    std::memcpy(rxq_.data(), scratch.data() + first, n - first);
+                    rxHead_ = (rxHead_ + n) % cap;
+                    kept = n;
+                }
+                for (size_t i = 0; obey && i < n; ++i) {
                     uint8_t b = static_cast<uint8_t>(scratch[i]);
-                    if (obey && (b == xoff || b == xon)) {
+                    if (b == xoff || b == xon) {
                         bool hold = b == xoff;
                         if (txHeld_.exchange(hold) && !hold) wakeOut_.Signal();
                         continue;
                     }
                     rxq_[rxHead_] = static_cast<char>(b);
-                    rxHead_ = (rxHead_ + 1) % cap;
+                    if (++rxHead_ == cap) rxHead_ = 0;
                     ++kept;
                 }
                 rxCount_ += kept;

@@ -163,6 +163,7 @@ void ZmodemPrepareTransmit(TProtocolRecord& p) {
     t->ZdlePending = false;
     t->LastRposPosition = -1;
     t->SilentTimeouts = 0;
+    t->RxAt = t->RxLength = 0;
     t->ZmodemState = tzInitial;
     p.ErrorCode = 0;
 }
@@ -177,7 +178,7 @@ void ZmodemPrepareReceive(TProtocolRecord& p) {
     ShowFirstStatus(p);
     NewTimer(p.StatusClock, p.StatusTicks);
     p.TransferClockRunning = false;
-    if (p.Dispatcher) p.Dispatcher->FlushInBuffer();
+    if (p.Dispatcher) t->DiscardInput(p);
     t->ReceiveInitFrame = ZRINIT;
     t->ZmodemState = rzRqstFile;
     t->HeaderState = 0;
@@ -305,10 +306,31 @@ void TZmodemTail::Cancel(TProtocolRecord& p) {
 // ---------------------------------------------------------------------------
 // Decoding
 
+int TZmodemTail::TakeByte(TProtocolRecord& p) {
+    if (RxAt == RxLength) {
+        TSioBaseDispatcher* d = p.Dispatcher;
+        int n = std::min(d->InBuffUsed(), kInputRingSize);
+        if (n <= 0) return kNoByte;
+        if (RxHeld.size() < static_cast<size_t>(kInputRingSize)) RxHeld.resize(kInputRingSize);
+        RxAt = RxLength = 0;
+        if (d->GetBlock(reinterpret_cast<char*>(RxHeld.data()), n) != n) return kNoByte;
+        RxLength = static_cast<size_t>(n);
+    }
+    return RxHeld[RxAt++];
+}
+
+bool TZmodemTail::InputReady(TProtocolRecord& p) const {
+    return RxAt < RxLength || p.Dispatcher->CharReady();
+}
+
+void TZmodemTail::DiscardInput(TProtocolRecord& p) {
+    p.Dispatcher->FlushInBuffer();
+    RxAt = RxLength = 0;
+}
+
 int TZmodemTail::ReadRaw(TProtocolRecord& p) {
-    TSioBaseDispatcher* d = p.Dispatcher;
-    if (!d->CharReady()) return kNoByte;
-    int c = d->GetChar() & 0xFF;
+    int c = TakeByte(p);
+    if (c < 0) return kNoByte;
     SilentTimeouts = 0;
     if (c == kZdle) {
         if (++CanCount >= 5) {
@@ -452,7 +474,26 @@ int TZmodemTail::CollectSubpacket(TProtocolRecord& p) {
         ++p.ErrorCount;
         return status;
     };
+    const int limit = std::min(p.BlockSize, static_cast<int>(p.BlockBuffer.size()));
     for (;;) {
+        if (DataPhase == 0 && !ZdlePending) {
+            // The plain data bytes held (most of a subpacket) go to the
+            // block in one run; ZDLE, flow bytes and the end of the room
+            // take the byte-by-byte way below.
+            const uint8_t* from = RxHeld.data() + RxAt;
+            size_t n = 0, most = std::min(RxLength - RxAt, static_cast<size_t>(std::max(limit - DataCount, 0)));
+            while (n < most && from[n] != kZdle && !IsFlowByte(from[n])) ++n;
+            if (n > 0) {
+                uint8_t* to = p.BlockBuffer.data() + DataCount;
+                std::memcpy(to, from, n);
+                if (UseCrc32) p.CheckValue = UpdateCrc32Block(to, n, p.CheckValue);
+                else p.CheckValue = UpdateCrc16Block(to, n, static_cast<uint16_t>(p.CheckValue));
+                DataCount += static_cast<int>(n);
+                RxAt += n;
+                CanCount = 0;
+                SilentTimeouts = 0;
+            }
+        }
         int c = ReadDataByte(p);
         if (c == kCancelled) {
             SubpacketStarted = false;
@@ -470,8 +511,7 @@ int TZmodemTail::CollectSubpacket(TProtocolRecord& p) {
                 CrcByteCount = 0;
                 continue;
             }
-            if (DataCount >= p.BlockSize || DataCount >= static_cast<int>(p.BlockBuffer.size()))
-                return bad(psLongPacket);
+            if (DataCount >= limit) return bad(psLongPacket);
             p.BlockBuffer[static_cast<size_t>(DataCount++)] = static_cast<uint8_t>(c);
             feed(static_cast<uint8_t>(c));
             continue;
@@ -500,6 +540,7 @@ TZmodemTail::HeaderEventKind TZmodemTail::HeaderEvent(TProtocolRecord& p, uint32
         return heNone;
     }
     int r = ReceiveHeader(p);
+    if (r == 1 || r == -1) HeardSinceFileFrame = true;
     if (r == -2) return heCancel;
     if (r == -1) return heBad;
     return r == 1 ? heHeader : heNone;
@@ -582,6 +623,7 @@ void TZmodemTail::BuildFileInfo(TProtocolRecord& p) {
 }
 
 void TZmodemTail::SendFileFrame(TProtocolRecord& p) {
+    HeardSinceFileFrame = false;
     SendBinaryHeader(p, ZFILE);
     p.Dispatcher->PutBlock(WorkBuffer.data(), static_cast<int>(WorkBuffer.size()));
     p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
@@ -666,7 +708,7 @@ bool TZmodemTail::SendSubpacketWhenRoom(TProtocolRecord& p) {
     // Go on at once while there is room and nothing to read, a few
     // subpackets at a time; then the next one waits for the trigger, and
     // the receiver's replies are read first.
-    if (++BurstCount < kBurstLimit && !d->CharReady()) {
+    if (++BurstCount < kBurstLimit && !InputReady(p)) {
         ZmodemState = tzEscapeData;
         return true;
     }
@@ -750,6 +792,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         TxHeaderData[2] = static_cast<uint8_t>(FileManagement & 0xFF);
         TxHeaderData[3] = Recover ? ZCRESUM : 0;
         BuildSubpacket(p.BlockBuffer.data(), ZCRCW);
+        FileFrameAfterSilence = false;
         SendFileFrame(p);
         p.BytesDone = 0;
         p.BlockErrorCount = 0;
@@ -758,6 +801,10 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case tzCheckFile:
         if (auto r = AwaitHeader(p, trigger, tzError, p.HandshakeTries, false, [&] {
+                // A damaged header may be a late ZRINIT as well (below): it
+                // counts, and the frame goes again at the time-out.
+                if (p.Status != psTimeout) return false;
+                FileFrameAfterSilence = !HeardSinceFileFrame;
                 SendFileFrame(p);
                 return false;
             }))
@@ -788,15 +835,25 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
             return false;
         }
         case ZRINIT:
+            // A receiver sends a ZRINIT as it starts and one for each of our
+            // ZRQINITs, so a late one may come after the file frame went
+            // out. Taken as a request for the frame, it would bring a second
+            // ZRPOS from a receiver that got both frames, and send the data
+            // back to the start. It asks for the frame only when the
+            // receiver had fallen silent before this frame went out.
+            if (!FileFrameAfterSilence) return false;
+            [[fallthrough]];
         case ZNAK:
-            // The receiver did not get the file frame: again.
+            // The receiver got the frame damaged (a ZNAK answers nothing
+            // else, and each frame once): again.
             if (!Retry(p, tzError, p.HandshakeTries)) return true;
+            FileFrameAfterSilence = false;
             SendFileFrame(p);
             return false;
         default: return false;
         }
     case tzStartData:
-        d->FlushInBuffer();
+        DiscardInput(p);
         d->FlushOutBuffer();
         BytesSinceWait = 0;
         HeaderState = 0;
@@ -829,7 +886,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzSendData;
         return SendSubpacketWhenRoom(p);
     case tzSendData:
-        if (tr == 0 && d->CharReady()) {
+        if (tr == 0 && InputReady(p)) {
             // Only complete headers count here; the receiver sends nothing
             // else while data streams in.
             switch (HeaderEvent(p, trigger)) {
@@ -876,7 +933,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         if (ZmodemState == tzDrainEof && tr != 0 && tr == p.OutUsedTriggerHandle) {
             d->SetTimerTrigger(p.TimeoutTimerHandle, p.FinishTicks > 0 ? p.FinishTicks : p.HandshakeTicks, true);
             ZmodemState = tzCheckEof;
-            return d->CharReady();
+            return InputReady(p);
         }
         switch (HeaderEvent(p, trigger)) {
         case heNone: return false;
@@ -936,7 +993,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         ZmodemState = tzCleanup;
         return true;
     case tzCleanup:
-        d->FlushInBuffer();
+        DiscardInput(p);
         ShowLastStatus(p);
         ZmodemState = tzDone;
         if (p.ErrorCode == 0 && !p.AnyFileSent && p.Status != psCancelRequested && p.Status != psAbortNoCarrier)
@@ -1050,7 +1107,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         HeaderState = 0;
         d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
         ZmodemState = rzWaitFile;
-        return tr == 0 && d->CharReady();
+        return tr == 0 && InputReady(p);
     }
     case rzWaitFile:
         switch (HeaderEvent(p, trigger)) {
@@ -1120,10 +1177,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             return true;
         }
         if (tr != 0) return false;
-        while (SkipCount > 0 && d->CharReady()) {
-            d->GetChar();
-            --SkipCount;
-        }
+        while (SkipCount > 0 && TakeByte(p) >= 0) --SkipCount;
         switch (CollectSubpacket(p)) {
         case 0: return false;
         case psBlockCheckError:
@@ -1173,7 +1227,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         return true;
     }
     case rzSync:
-        d->FlushInBuffer();
+        DiscardInput(p);
         ZdlePending = false;
         SetTxPosition(p.Position);
         SentRposPosition = p.Position;
@@ -1212,7 +1266,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
         }
         // The status tick comes here too: only bytes that came put the
         // time-out off, or a sender that fell silent is waited for ever.
-        if (tr != 0 || !d->CharReady()) return false;
+        if (tr != 0 || !InputReady(p)) return false;
         d->SetTimerTrigger(p.TimeoutTimerHandle, p.HandshakeTicks, true);
         switch (int st = CollectSubpacket(p)) {
         case 0: return false;
@@ -1277,8 +1331,8 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
             ZmodemState = rzCleanup;
             return true;
         }
-        while (tr == 0 && d->CharReady()) {
-            if (d->GetChar() == 'O' && ++OverCount >= 2) {
+        for (int c; tr == 0 && (c = TakeByte(p)) >= 0;) {
+            if (c == 'O' && ++OverCount >= 2) {
                 ZmodemState = rzCleanup;
                 return true;
             }
@@ -1300,7 +1354,7 @@ bool TZmodemTail::ReceiveStep(TProtocolRecord& p, uint32_t trigger) {
     case rzWaitCancel: ZmodemState = rzCleanup; return true;
     case rzCleanup:
         ShowLastStatus(p);
-        d->FlushInBuffer();
+        DiscardInput(p);
         ZmodemState = rzDone;
         if (p.ErrorCode == 0 && p.Status != psCancelRequested && p.Status != psAbortNoCarrier &&
             p.Status != psTimeout)

@@ -95,9 +95,18 @@ public:
     bool EscapePending = false;
     bool FirstRequest = true;
     int SkipCount = 0;
+    // Bytes taken from the port and the next of them to look at.
+    std::vector<uint8_t> RxHeld;
+    size_t RxAt = 0, RxLength = 0;
     // Time-outs since the last byte from the peer; whether a file has come.
     int SilentTimeouts = 0;
     bool FileReceived = false;
+    // Whether a header (good or damaged) has come since the last file frame
+    // went out, and whether that frame followed a wait in which none came:
+    // only then is a ZRINIT its answer and not a late one to our
+    // ZRQINIT (a receiver sends one at its start and one for each ZRQINIT).
+    bool HeardSinceFileFrame = false;
+    bool FileFrameAfterSilence = false;
 
     const char* TypeName() const override { return "ZModem"; }
     const char* StateName() const override;
@@ -121,6 +130,13 @@ public:
     static constexpr int kNoByte = -1, kCancelled = -2, kTerminated = 0x1000;
     int ReadRaw(TProtocolRecord& p);
     int ReadDataByte(TProtocolRecord& p);
+    // Received bytes are taken from the port a ring at a time, not one by
+    // one: the next of them (kNoByte when none has come), whether one is
+    // ready, and all of them discarded with the port's input.
+    int TakeByte(TProtocolRecord& p);
+    bool InputReady(TProtocolRecord& p) const;
+    void DiscardInput(TProtocolRecord& p);
+    bool HoldsInput() const override { return RxAt < RxLength; }
     // The header recogniser: 0 not complete, 1 a header, -1 a bad one,
     // -2 the peer cancelled.
     int ReceiveHeader(TProtocolRecord& p);

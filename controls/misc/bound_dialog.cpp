@@ -268,6 +268,8 @@ int TBoundDialog::AddCustom(int page, const std::string& label, TWinControl* con
     return id;
 }
 
+void TBoundDialog::SetCaption(const std::string& caption) { impl_->form.SetCaption(caption); }
+
 TComponent* TBoundDialog::ControlOwner() { return &impl_->form; }
 
 TWinControl* TBoundDialog::Control(int id) const { return impl_->At(id).control; }

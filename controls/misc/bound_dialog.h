@@ -58,6 +58,8 @@ public:
     void SetControlVisible(int id, bool on);
     void SetControlHint(int id, const std::string& hint);
     void SetControlCaption(int id, const std::string& caption);
+    // The window's own caption.
+    void SetCaption(const std::string& caption);
     void SetPageEnabled(int page, bool on);
     // A text control's exit handler: runs when the control loses the focus.
     void SetControlExit(int id, std::function<void()> onExit);

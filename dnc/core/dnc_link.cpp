@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "comm/base/sio_errors.h"
+#include "comm/core/sio_ascii.h"
 #include "comm/core/sio_util.h"
 #include "dnc/core/send_file.h"
 #include "dnc/core/tape_code.h"
@@ -14,6 +15,10 @@ namespace nv {
 namespace {
 
 constexpr int kCancelCode = -6005;
+// The settings' labels, for a refusal that names the string.
+constexpr const char* kSendInitLabel = "Send Init";
+constexpr const char* kRecvStartLabel = "Start Recv";
+constexpr const char* kRecvEndLabel = "End Recv";
 
 // Pumps messages for a number of ticks.
 void WaitTicks(int ticks) {
@@ -202,7 +207,16 @@ std::string DncLink::PortStatus() const {
     return PortStatusText(port_.ComNumber(), port_.DataBits(), port_.Parity(), port_.StopBits(), port_.Baud());
 }
 
-void DncLink::SendControlString(const std::string& text) {
+bool DncLink::ControlStringCodable(const std::string& text, const char* label) {
+    std::string m = UncodedControlString(text, current_.TapeCode, label);
+    if (m.empty()) return true;
+    host_.ShowError(m);
+    host_.LogActivity("DNC Refused: " + m);
+    return false;
+}
+
+bool DncLink::SendControlString(const std::string& text, const char* label) {
+    if (!ControlStringCodable(text, label)) return false;
     for (const ControlStringItem& it : ParseControlString(text)) {
         if (it.IsNumber) {
             if (it.Value >= 0)
@@ -213,6 +227,7 @@ void DncLink::SendControlString(const std::string& text) {
             port_.PutChar(current_.TapeCode == tcEia ? static_cast<char>(EncodeEIA(it.Char)) : it.Char);
         }
     }
+    return true;
 }
 
 void DncLink::ConfigureProtocol(bool sending) {
@@ -220,24 +235,42 @@ void DncLink::ConfigureProtocol(bool sending) {
     proto_.SetRTSLowForWrite(shared_.RtsLowForWrite);
     proto_.SetAsciiCharDelay(static_cast<uint32_t>(std::max(r.CharDelay, 0)));
     proto_.SetAsciiLineDelay(static_cast<uint32_t>(std::max(r.LineDelay, 0)));
-    proto_.SetTransmitTimeout(SecsToTicks(r.XoffTimeout * 60));
+    // The setting runs from 1 minute up; a record that never went through the
+    // setup (0 by default) must not give a time-out of one tick, which fails
+    // any send that waits a moment for the line to drain.
+    proto_.SetTransmitTimeout(SecsToTicks(std::max(r.XoffTimeout, 1) * 60));
     proto_.SetAsciiEOFTimeout(SecsToTicks(r.EofTimeout));
-    // Tape bytes are data: 0x1A is the EIA code of '(' and ':'.
+    // 0x1A is the EIA code of '(' and ':': on an EIA tape it is data both
+    // ways, never dropped and never the end of a receive (which then ends
+    // when the machine has been quiet for the end-of-file time-out). In
+    // ASCII and ISO (where parity makes every character's byte differ from
+    // it) a Ctrl-Z ends a receive and is sent as it is.
     proto_.SetAsciiSuppressCtrlZ(false);
+    AsciiSetCtrlZIsData(proto_.Record(), r.TapeCode == tcEia);
     TProtocolType type;
     if (ProtocolOfSetting(r.Protocol, type)) proto_.SetProtocolType(type);
-    if (r.TapeCode == tcAscii) {
-        TAsciiEOLTranslation t;
-        proto_.SetAsciiEOLChar('\r');
-        if (TranslationOfCode(sending ? r.CrOut : r.CrIn, t)) proto_.SetAsciiCRTranslation(t);
-        if (TranslationOfCode(sending ? r.LfOut : r.LfIn, t)) proto_.SetAsciiLFTranslation(t);
+    // The line delay follows the last byte of a block end.
+    proto_.SetAsciiEOLChar(r.TapeCode == tcEia ? '\x80' : r.TapeCode == tcIso ? '\x0A' : '\r');
+    // The CR/LF options act on the bytes CR and LF of the stream: in ASCII
+    // the line ends, in ISO the LF of each block end 0x8D 0x0A (so "Strip"
+    // sends 0x8D alone) and bytes written as numbers in the start and end
+    // strings. An EIA block end is 0x80, and 0x0D there is the code of '*':
+    // the options would only damage the tape, so EIA goes as it is.
+    // A setting code outside the list leaves the translation as it was.
+    TAsciiEOLTranslation cr = proto_.AsciiCRTranslation(), lf = proto_.AsciiLFTranslation();
+    if (r.TapeCode == tcEia) {
+        cr = lf = aetNone;
     } else {
-        // The block end was made from the text's line ends already; the line
-        // delay follows the last byte of the block end.
-        proto_.SetAsciiEOLChar(r.TapeCode == tcEia ? '\x80' : '\x0A');
-        proto_.SetAsciiCRTranslation(aetNone);
-        proto_.SetAsciiLFTranslation(aetNone);
+        TranslationOfCode(sending ? r.CrOut : r.CrIn, cr);
+        TranslationOfCode(sending ? r.LfOut : r.LfIn, lf);
     }
+    proto_.SetAsciiCRTranslation(cr);
+    proto_.SetAsciiLFTranslation(lf);
+    // A receive on a line that reports carrier ends as failed when the
+    // carrier goes (a hang-up: a pseudo-terminal whose other end is gone
+    // reads so too), and the old program stays. A line without carrier now
+    // (a three-wire cable) has none to lose: its receive ends as before.
+    proto_.SetAbortNoCarrier(!sending && port_.Open() && port_.DCD());
 }
 
 bool DncLink::WaitForXon() {
@@ -281,12 +314,12 @@ bool DncLink::WaitForData() {
 }
 
 bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {
-    if (busy_) return false;
+    if (busy_ || !ControlStringCodable(current_.SendInit, kSendInitLabel)) return false;
     host_.LogActivity("DNC Send File [" + sourceName + "]");
     if (!OpenDncPort(current_, false)) return false;
     port_.FlushOutBuffer();
     port_.FlushInBuffer();
-    SendControlString(current_.SendInit);
+    SendControlString(current_.SendInit, kSendInitLabel);
     host_.Status("Downloading To CNC ...");
     if (current_.XonWaitSend == 1 && !WaitForXon()) {
         host_.Status("Ready, On Line ...");
@@ -302,8 +335,14 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
 
 std::string DncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
     RemoveSendStage();
+    // One name inside the stage folder, never a way out of it: only the
+    // last part of the name is taken, and a part that still holds a
+    // separator or a control character, or is a dot name, is not used.
     std::string name = platform::ExtractFileName(sourceName);
-    if (name.empty() || name == "." || name == "..") return sendFile;
+    bool usable = !name.empty() && name != "." && name != ".." && name.size() <= kMaxNameLength;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) usable = false;
+    if (!usable) return sendFile;
     // The reserved file makes the folder's name unique in the private
     // temporary folder.
     std::string reserved = platform::CreateTempFile("SEND", "");
@@ -368,7 +407,11 @@ bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
 }
 
 bool DncLink::StartReceive(const std::string& target) {
-    if (busy_) return false;
+    // The end string goes out when the receive ends: it is checked now, so
+    // that nothing reaches the machine of a receive that could not end.
+    if (busy_ || !ControlStringCodable(current_.RecvStart, kRecvStartLabel) ||
+        !ControlStringCodable(current_.RecvEnd, kRecvEndLabel))
+        return false;
     host_.Status("Receiving 0 Bytes");
     if (!OpenDncPort(current_, false)) {
         host_.Status("Ready, On Line ...");
@@ -376,7 +419,7 @@ bool DncLink::StartReceive(const std::string& target) {
     }
     host_.LogActivity("DNC Receive File [" + target + "]");
     ConfigureProtocol(false);
-    SendControlString(current_.RecvStart);
+    SendControlString(current_.RecvStart, kRecvStartLabel);
     if (!PrepareReceive(target, false)) {
         SetPortOpen(false);
         host_.Status("Ready, On Line ...");
@@ -409,11 +452,11 @@ bool DncLink::StartRemoteReceive(const std::string& target) {
     return PrepareReceive(target, true) && BeginReceive(target);
 }
 
-bool DncLink::StartRemoteSend(const std::string& bodyFile) {
+bool DncLink::StartRemoteSend(const std::string& bodyFile, const std::string& name) {
     if (busy_ || !port_.Open()) return false;
     ConfigureProtocol(true);
-    proto_.SetFileMask(bodyFile);
     if (current_.XonWaitSend == 1 && !WaitForXon()) return false;
+    proto_.SetFileMask(CarriesSenderName(proto_.ProtocolType()) ? StageSendFile(bodyFile, name) : bodyFile);
     receiving_ = false;
     busy_ = true;
     proto_.StartTransmit();
@@ -441,7 +484,7 @@ std::string DncLink::TakeStagedFile() {
 }
 
 int DncLink::SendFiles(const std::vector<std::string>& files) {
-    if (busy_) return 0;
+    if (busy_ || !ControlStringCodable(current_.SendInit, kSendInitLabel)) return 0;
     int sent = 0;
     inFiles_ = true;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
@@ -451,7 +494,7 @@ int DncLink::SendFiles(const std::vector<std::string>& files) {
         if (!OpenDncPort(current_, false)) break;
         port_.FlushOutBuffer();
         port_.FlushInBuffer();
-        SendControlString(current_.SendInit);
+        SendControlString(current_.SendInit, kSendInitLabel);
         if (current_.XonWaitSend == 1 && !WaitForXon()) break;
         busy_ = true;
         receiving_ = false;
@@ -519,7 +562,7 @@ void DncLink::Finished(int code) {
     else if (shared_.DncAlert && !inFiles_)
         host_.ShowInfo("Down/Up Load Successful");
     if (receive) {
-        SendControlString(current_.RecvEnd);
+        SendControlString(current_.RecvEnd, kRecvEndLabel);
         std::string part = staging_.empty() ? part_ : TakeStagedFile();
         std::string err;
         if (code == 0 && part.empty()) {

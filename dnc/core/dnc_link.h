@@ -85,8 +85,10 @@ public:
     std::string PortStatus() const;
 
     // Sends a start or end string; '/' and three characters give a byte or,
-    // when negative, a pause of that many milliseconds.
-    void SendControlString(const std::string& text);
+    // when negative, a pause of that many milliseconds. In EIA a character
+    // without an EIA code refuses the whole string (nothing is sent, the
+    // user is told, naming the setting by its label): false.
+    bool SendControlString(const std::string& text, const char* label);
     void ConfigureProtocol(bool sending);
     // Waits for the peer's XON; false when stopped or the port closed.
     bool WaitForXon();
@@ -105,8 +107,10 @@ public:
     // keeps talking), no start strings are sent and nothing is reopened.
     void SetRemoteMode(bool on) { remote_ = on; }
     bool RemoteMode() const { return remote_; }
-    // Sends a converted body on the open port.
-    bool StartRemoteSend(const std::string& bodyFile);
+    // Sends a converted body on the open port. A protocol that carries the
+    // file's name gives the machine the name asked for (its last part, as
+    // StartSend does), not the body file's.
+    bool StartRemoteSend(const std::string& bodyFile, const std::string& name);
     // Receives on the open port into a new file of its own (created
     // exclusively beside the target), renamed over the target when whole.
     bool StartRemoteReceive(const std::string& target);
@@ -137,6 +141,9 @@ public:
 
 private:
     void Finished(int code);
+    // False with the user told when the string has a character the tape
+    // code cannot carry.
+    bool ControlStringCodable(const std::string& text, const char* label);
     // The protocol set up to receive into part_ (or the staging folder).
     bool PrepareReceive(const std::string& target, bool exclusivePart);
     // The first-character wait (when the settings ask for it), then the
@@ -147,8 +154,9 @@ private:
     // The received file of a name-carrying protocol, out of its staging
     // folder; empty when none arrived.
     std::string TakeStagedFile();
-    // The send file under the program's own name, in a folder of its own;
-    // the send file itself when that cannot be made.
+    // The send file under the program's own name (the last part of
+    // sourceName), in a folder of its own in the private temporary folder;
+    // the send file itself when that cannot be made or the name is unusable.
     std::string StageSendFile(const std::string& sendFile, const std::string& sourceName);
     void RemoveSendStage();
 

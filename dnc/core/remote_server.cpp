@@ -71,6 +71,7 @@ void TRemoteServer::Stop() {
         p.reset();
     }
     queue_.clear();
+    receiving_ = false;
     link_.SetRemoteMode(false);
 }
 
@@ -94,7 +95,15 @@ void TRemoteServer::Poll() {
 }
 
 void TRemoteServer::PollOne() {
-    if (!running_ || serving_ || link_.Busy() || queue_.empty()) return;
+    if (!running_ || serving_ || link_.Busy()) return;
+    if (receiving_) {
+        // The requested receive has ended (its finish is the link's).
+        receiving_ = false;
+        for (auto& p : packets_)
+            if (p) p->SetEnabled(true);
+        Rearm();
+    }
+    if (queue_.empty()) return;
     Request r = std::move(queue_.front());
     queue_.pop_front();
     struct Serving {
@@ -104,8 +113,16 @@ void TRemoteServer::PollOne() {
     Serve(r);
 }
 
+void TRemoteServer::Idle() {
+    DelayTicks(1, true);
+    Poll();
+}
+
 void TRemoteServer::Wait(int seconds) {
-    if (seconds > 0) DelayTicks(SecsToTicks(seconds), true);
+    if (seconds <= 0) return;
+    EventTimer t;
+    NewTimer(t, SecsToTicks(seconds));
+    while (!TimerExpired(t) && running_) Idle();
 }
 
 void TRemoteServer::PutPlain(const std::string& bytes) {
@@ -117,7 +134,7 @@ void TRemoteServer::PutPlain(const std::string& bytes) {
         EventTimer t;
         NewTimer(t, limit);
         int room = 0;
-        while ((room = port_.OutBuffFree()) <= 80 && !TimerExpired(t)) DelayTicks(1, true);
+        while ((room = port_.OutBuffFree()) <= 80 && !TimerExpired(t)) Idle();
         if (room <= 80) {
             host_.ShowLine("The machine does not take the reply: stopped\r\n");
             return;
@@ -176,7 +193,9 @@ void TRemoteServer::Serve(const Request& r) {
             Refuse(r, body.Message);
             break;
         }
-        if (!platform::WriteFileAtomic(settings_.BodyFile, body.Body) || !link_.StartRemoteSend(settings_.BodyFile))
+        // A protocol that carries names gives the machine the name it asked for.
+        if (!platform::WriteFileAtomic(settings_.BodyFile, body.Body) ||
+            !link_.StartRemoteSend(settings_.BodyFile, platform::ExtractFileName(res.Path)))
             host_.ShowLine("Remote Request for [" + res.Path + "] Failed\r\n");
         break;
     }
@@ -191,13 +210,22 @@ void TRemoteServer::Serve(const Request& r) {
         host_.LogActivity("Remote Command \"Receive\", Machine [" + machine + "],File [" + res.Path + "]");
         host_.ShowLine("Waiting [" + std::to_string(rec.RemoteRecvDelay) + "] Seconds\r\n");
         // The program's own text may hold request strings: no request is
-        // recognised while it comes in.
+        // recognised while it comes in. The request itself (and whatever
+        // came before it) is no part of the program: the tape is what the
+        // machine punches after it, within the request delay.
         for (auto& p : packets_) p->SetEnabled(false);
+        port_.FlushInBuffer();
         Wait(rec.RemoteRecvDelay);
+        if (!running_) return;
         host_.ShowLine("Receiving File ...\r\n");
-        bool started = link_.StartRemoteReceive(res.Path);
-        if (!started) host_.ShowLine("Remote Request for [" + res.Path + "] Failed\r\n");
-        while (started && link_.Busy() && running_) DelayTicks(1, true);
+        if (link_.StartRemoteReceive(res.Path)) {
+            // A slow machine must not hold the others: the receive runs on
+            // its own, and the poll that finds it ended enables the requests
+            // again and re-arms.
+            receiving_ = true;
+            return;
+        }
+        host_.ShowLine("Remote Request for [" + res.Path + "] Failed\r\n");
         for (auto& p : packets_)
             if (p) p->SetEnabled(true);
         break;

@@ -3,8 +3,12 @@
 // itself with requests framed by the start and end strings of its settings
 // ("(SND PART1)", "(RCV PART2)", "(DIR *.TAP)", "(PTH JOBS)", "(MSG TEXT)").
 // Five data packets on the terminal's port recognise them; each request is
-// queued and served by Poll on the user-interface thread, one at a time and
-// never while a transfer runs. Every name is checked (remote_requests.h)
+// queued and served by Poll on the user-interface thread, one at a time per
+// machine and never while that machine's transfer runs. A transfer runs on
+// its own (the poll that finds a requested receive ended enables the
+// requests again), and the waits inside a request (the request delays, a
+// reply the machine holds back) serve the other machines, so one slow
+// machine never holds the shop. Every name is checked (remote_requests.h)
 // before it touches a file; refusals are answered on the line as a comment
 // the control can show, and logged.
 #include <array>
@@ -41,7 +45,8 @@ public:
     // Serves the next waiting request of every running server (each machine
     // on its own port) whose line has no transfer running. The terminals'
     // wait loops run nested on the one user-interface thread, so the
-    // innermost must serve every machine, not just its own.
+    // innermost must serve every machine, not just its own: every wait of a
+    // request calls it too.
     void Poll();
     // Requests waiting; at most kMaxQueued are kept, further ones are
     // dropped (a burst of line noise cannot grow the queue without end).
@@ -67,6 +72,9 @@ private:
     void Refuse(const Request& r, const std::string& why);
     void Rearm();
     void PutPlain(const std::string& bytes);
+    // One tick of a wait inside a request: messages pumped, the other
+    // machines served.
+    void Idle();
     void Wait(int seconds);
 
     DncLink& link_;
@@ -78,6 +86,7 @@ private:
     std::string remotePath_;
     bool running_ = false;
     bool serving_ = false;  // a request of this server is being served (further up the stack)
+    bool receiving_ = false;  // a requested receive was started and has not been seen to end
     int refused_ = 0, dropped_ = 0;
 };
 

@@ -42,6 +42,16 @@ bool ParseThree(std::string_view s, int& value) {
     return true;
 }
 
+// "'<' ($3C)", or "($1B)" for a character that cannot be shown.
+std::string DescribeChar(char c) {
+    unsigned char uc = static_cast<unsigned char>(c);
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex = std::string("($") + digits[uc >> 4] + digits[uc & 15] + ")";
+    return (uc >= 32 && uc < 127) ? std::string("'") + c + "' " + hex : hex;
+}
+
+const char* CodeName(int tcode) { return tcode == tcEia ? "EIA" : "ISO"; }
+
 }  // namespace
 
 std::vector<ControlStringItem> ParseControlString(std::string_view text) {
@@ -69,6 +79,20 @@ std::string WriteControlString(std::string_view text, int tcode) {
             out += tcode == tcEia ? static_cast<char>(EncodeEIA(it.Char)) : it.Char;
     }
     return out;
+}
+
+std::string UncodedControlString(std::string_view text, int tcode, std::string_view label) {
+    if (tcode != tcEia) return "";
+    for (const ControlStringItem& it : ParseControlString(text))
+        if (!it.IsNumber && !HasEiaCode(it.Char))
+            return "The character " + DescribeChar(it.Char) + " of the " + std::string(label) +
+                   " string has no EIA code: nothing was sent";
+    return "";
+}
+
+std::string UncodedSendStrings(const MachComRec& rec) {
+    std::string m = UncodedControlString(rec.SendStart, rec.TapeCode, "Start Send");
+    return m.empty() ? UncodedControlString(rec.SendEnd, rec.TapeCode, "End Send") : m;
 }
 
 std::string LeaderBytes(int llen) { return llen > 0 ? std::string(size_t(llen) * 10 + 1, '\0') : std::string(); }
@@ -107,18 +131,8 @@ SendBodyResult ConvertSendBody(std::string_view src, const SendBodyOptions& o) {
             r.Body.clear();
             r.Line = lineNo;
             r.Char = line[bad];
-            const char* code = o.TapeCode == tcEia ? "EIA" : "ISO";
-            unsigned char uc = static_cast<unsigned char>(r.Char);
-            std::string shown = (uc >= 32 && uc < 127) ? std::string("'") + r.Char + "'" : std::string();
-            char hex[8];
-            static const char* digits = "0123456789ABCDEF";
-            hex[0] = '$';
-            hex[1] = digits[uc >> 4];
-            hex[2] = digits[uc & 15];
-            hex[3] = 0;
-            r.Message = "The character " + (shown.empty() ? std::string() : shown + " ") + "(" + hex +
-                        ") on line " + std::to_string(lineNo) + " has no " + code +
-                        " code: nothing was sent";
+            r.Message = "The character " + DescribeChar(r.Char) + " on line " + std::to_string(lineNo) + " has no " +
+                        CodeName(o.TapeCode) + " code: nothing was sent";
             return r;
         }
         r.Body += EncodeLine(line, o.TapeCode);
@@ -202,6 +216,7 @@ SendBodyResult BuildSendFiles(const MachComRec& rec, const SendBodyOptions& opti
                               const std::string& sendFile, const std::string& bodyFile) {
     SendBodyOptions o = options;
     o.TapeCode = rec.TapeCode;
+    if (std::string m = UncodedSendStrings(rec); !m.empty()) return {false, "", 0, 0, m};
     SendBodyResult r = ConvertSendBody(text, o);
     if (!r.Ok) return r;
     std::string err;

@@ -22,6 +22,14 @@ std::vector<ControlStringItem> ParseControlString(std::string_view text);
 // The bytes of a start or end string as they go into a send file: numbers
 // as their low 8 bits, characters EIA-encoded for EIA, else unchanged.
 std::string WriteControlString(std::string_view text, int tcode);
+// Where a start or end string (or the port's initialisation string) has a
+// character without a code in the tape code: the message that refuses it,
+// naming the setting by its label ("Start Send"...); "" when it can be sent.
+// Only EIA codes these strings (ASCII and ISO send them as they are), and a
+// number after '/' is a byte in every tape code.
+std::string UncodedControlString(std::string_view text, int tcode, std::string_view label);
+// The same for the send file's start and end strings ("" when both can be sent).
+std::string UncodedSendStrings(const MachComRec& rec);
 // The NUL leader (and trailer) of LLEN: LLEN x 10 + 1 bytes, none when <= 0.
 std::string LeaderBytes(int llen);
 

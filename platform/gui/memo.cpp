@@ -31,6 +31,11 @@ void TMemo::SetText(const std::string& text) {
     t.replace('\r', '\n');
     NativeOf<QPlainTextEdit>(*this)->setPlainText(t);
 }
+void TMemo::ScrollToEnd() {
+    auto* e = NativeOf<QPlainTextEdit>(*this);
+    e->moveCursor(QTextCursor::End);
+    e->ensureCursorVisible();
+}
 bool TMemo::ReadOnly() const { return NativeOf<QPlainTextEdit>(*this)->isReadOnly(); }
 void TMemo::SetReadOnly(bool on) { NativeOf<QPlainTextEdit>(*this)->setReadOnly(on); }
 void TMemo::SetWordWrap(bool on) {

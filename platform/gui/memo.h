@@ -18,6 +18,8 @@ public:
     void SetWordWrap(bool on);
     // A fixed-pitch font, as for program text.
     void SetFixedFont(bool on);
+    // Shows the last line, as a terminal does after it writes.
+    void ScrollToEnd();
     // Selects the next match of text at or after the cursor (wrapping to the
     // start); false when there is none.
     bool FindNext(const std::string& text, bool matchCase);

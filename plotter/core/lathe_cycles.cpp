@@ -92,7 +92,7 @@ void TNcInterpreter::LatheDrillCycle() {
     const int f = WordFormat(s_);
     const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     double v = Word(zLetter, found, f, l, r);
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     const double startZ = s_.OldZ;
     if (found) {
         v *= ScaleZ(s_);

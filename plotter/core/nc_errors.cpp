@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_state.h"
 #include "shell/maths/wmathlib.h"
 
@@ -58,7 +59,8 @@ std::string ReportError(TPlotState& s, TErrorDialogHost* host, int code, double 
     std::string message = NcErrorMessage(code, s, value);
     s.LastError = code;
     s.RetryBlock = false;
-    if (code == NcCssThread || !s.Settings.Edit || !host) return message;
+    // One Abort ends the block: its further faults raise no more dialogs.
+    if (code == NcCssThread || !s.Settings.Edit || !host || s.BlockAborted) return message;
     s.RetryBlock = true;
     TErrorDialogData d;
     d.Message = message;
@@ -71,6 +73,7 @@ std::string ReportError(TPlotState& s, TErrorDialogHost* host, int code, double 
     switch (host->ShowError(d)) {
         case TErrorChoice::Abort:
             s.StopAfterBlock = true;
+            s.BlockAborted = true;
             s.RetryBlock = false;
             s.Settings.Skip = false;
             s.RunState = 5;
@@ -88,7 +91,11 @@ std::string ReportError(TPlotState& s, TErrorDialogHost* host, int code, double 
         s.Mode = s.PreviousMode;
         s.X = s.OldX, s.Y = s.OldY, s.Z = s.OldZ;
         if (s.CurrentLine > 1) host->ReplaceEditorLine(s.CurrentLine - 1, s.LineText);
+        // The corrected line is read as the line itself would be: its
+        // comments go, or their letters would read as words (the F of a
+        // "(FINISH)" as a feed of 0).
         s.BlockText = s.LineText;
+        StripComments(s.BlockText, s.PVS(24), s.PVS(25), s.PVS(26));
     }
     return message;
 }

@@ -135,7 +135,7 @@ void TNcInterpreter::Rewind() {
 
 void TNcInterpreter::StartRun() {
     if (Restart) RestartRun();
-    s_.StopAfterBlock = false;
+    s_.StopAfterBlock = s_.BlockAborted = false;
     axisSeen_ = moveSeen_ = goHome_ = false;
     s_.ToolTime = 0;
     lastBlockTime_ = 0;
@@ -302,13 +302,13 @@ void TNcInterpreter::InterpretBlock() {
                        s_.BlockText.find_first_not_of(" \t") == std::string::npos;
     if (s_.EndOfProgram || empty) {
         s_.PreviousMode = s_.Mode;
-        s_.RetryBlock = false;
+        s_.RetryBlock = s_.BlockAborted = false;
         if (ControlData && !s_.EndOfProgram) ControlData->WriteBlockLine(s_, s_.LineText, s_.Mode);
         s_.TimeMark = s_.ToolTime;
         return;
     }
     axisSeen_ = moveSeen_ = false;
-    s_.RetryBlock = false;
+    s_.RetryBlock = s_.BlockAborted = false;
     goHomeAlt_ = false;
     maxSpeedBlock_ = false;
     ++blockCount_;
@@ -326,7 +326,7 @@ void TNcInterpreter::InterpretBlock() {
         if (!found) break;
         if (std::fabs(g) < 2147483647.0) ApplyGCode(int(g));
         s_.RemoveGWord();
-        if (s_.RetryBlock) return;
+        if (s_.BlockEnds()) return;
         if (firstOnly) break;
     }
     if (s_.ControlVariant == 5 && s_.BlockText.find('G') == std::string::npos) {
@@ -412,13 +412,13 @@ void TNcInterpreter::InterpretBlock() {
         else s_.CssRadius = std::fabs(s_.X - s_.OldX + s_.CssRadius);
     }
     ReadSpindleAndFeed();
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     if (s_.Mode == MmCW || s_.Mode == MmCCW || (s_.Mode >= 12 && s_.Mode <= 19)) axisSeen_ = true;
     if (axisSeen_ && cornerPending_) s_.Settings.Arrows = false;
 
     if (axisSeen_) {
         Execute();
-        if (s_.RetryBlock) return;
+        if (s_.BlockEnds()) return;
         host_.UpdateReadout();
     }
     // The lathe's canned cycles act once: the motion mode goes back to the
@@ -435,7 +435,7 @@ void TNcInterpreter::InterpretBlock() {
         s_.Mode = mode;
         goHome_ = false;
         s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
-        if (s_.RetryBlock) return;
+        if (s_.BlockEnds()) return;
     }
     const int blockMode = s_.Mode;
     s_.Mode = s_.ModalMode;
@@ -453,7 +453,7 @@ void TNcInterpreter::InterpretBlock() {
             s_.StopAfterBlock = true;
             if (MaxToolNumber(s_) != 9999 && s_.ToolNumber > MaxToolNumber(s_) && MaxToolNumber(s_) != NoIntValue) {
                 Report(NcToolTooGreat, s_.ToolNumber);
-                if (s_.RetryBlock) return;
+                if (s_.BlockEnds()) return;
             }
         }
     }
@@ -533,7 +533,7 @@ void TNcInterpreter::ApplyGCode(int code) {
                         if (marked == std::string::npos || s_.BlockText.find('Z') == std::string::npos) {
                             if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
                             Report(NcNoPeck);
-                            if (s_.RetryBlock) return;
+                            if (s_.BlockEnds()) return;
                             continue;
                         }
                     }
@@ -543,7 +543,7 @@ void TNcInterpreter::ApplyGCode(int code) {
                     if (found) peck_ = v;
                     else {
                         Report(NcNoPeck);
-                        if (s_.RetryBlock) return;
+                        if (s_.BlockEnds()) return;
                     }
                 }
             }
@@ -595,7 +595,7 @@ void TNcInterpreter::ApplyGCode(int code) {
     }
     if (is(13)) Dwell(false);
     else if (is(14)) Dwell(true);
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     if (is(95)) s_.Mode = MmPreset;
     if (code >= 54 && code <= 59) {
         const auto& w = s_.WorkOffsets[size_t(code - 53)];
@@ -697,17 +697,17 @@ bool TNcInterpreter::CheckLimits() {
     if (!s_.Settings.Limits) return true;
     if (s_.X > TravelMaxX(s_)) Report(NcXOver);
     else if (s_.X < TravelMinX(s_)) Report(NcXUnder);
-    if (s_.RetryBlock) return false;
+    if (s_.BlockEnds()) return false;
     if (!s_.Lathe) {
         if (s_.Y > TravelMaxY(s_)) Report(NcYOver);
         else if (s_.Y < TravelMinY(s_)) Report(NcYUnder);
-        if (s_.RetryBlock) return false;
+        if (s_.BlockEnds()) return false;
     }
     if (MachineKind(s_) <= kMachineLathe) {
         if (s_.Z > TravelMaxZ(s_)) Report(NcZOver);
         else if (s_.Z < TravelMinZ(s_)) Report(NcZUnder);
     }
-    return !s_.RetryBlock;
+    return !s_.BlockEnds();
 }
 
 void TNcInterpreter::ReadSpindleAndFeed() {
@@ -858,7 +858,7 @@ void TNcInterpreter::Execute() {
         case MmGroove2: LatheGrooveCycle(true); break;
         default: break;
     }
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     if (mode == MmRapid || mode == MmLinear || mode == MmThread) {
         s_.WriteMotionRecord(mode, 0, 0, 0, mode == MmThread ? threadLead_ : 0);
         if (Dxf) {
@@ -870,7 +870,7 @@ void TNcInterpreter::Execute() {
         if (Dxf) Dxf->WriteEntity(4, s_.X, s_.Y, s_.Z, 0, 0, 0);
     }
     MoveTime();
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     // After a drilling cycle the tool stands at its retract level, not in the hole.
     if (mode == MmCycle && mill) s_.Z = fullRetract_ ? initialZ_ : s_.RPlane;
     s_.OldX = s_.X, s_.OldY = s_.Y, s_.OldZ = s_.Z;
@@ -936,7 +936,7 @@ void TNcInterpreter::ArcBlock() {
         cv = old[1] + R * std::sin(t);
     };
     const bool polar = s_.ControlVariant == 1 && PolarArcEnd(ch, cv, p, old);
-    if (s_.RetryBlock) return;
+    if (s_.BlockEnds()) return;
     if (!polar) switch (method) {
         case 1: ch = old[0] + ijk[0], cv = old[1] + ijk[1]; break;
         case 2: ch = old[0] - ijk[0], cv = old[1] - ijk[1]; break;
@@ -994,17 +994,17 @@ void TNcInterpreter::ArcBlock() {
         const double limit = lim == 0 ? HalfPi : lim == 1 ? PiValue : 1e9;
         if (sweep > limit && std::fabs(sweep - limit) > 0.5 * DegToRad) {
             Report(NcArcDegrees, sweep * RadToDeg);
-            if (s_.RetryBlock) return;
+            if (s_.BlockEnds()) return;
         }
     }
     const double tol = TPlotState::NearUnset(ArcCheckTolerance(s_)) ? 0.001 : ArcCheckTolerance(s_);
     if (std::fabs(sr - er) > tol) {
         Report(NcArcError, std::fabs(sr - er));
-        if (s_.RetryBlock) return;
+        if (s_.BlockEnds()) return;
     }
     if (plane == 1 && (sr < 0.0001 || er < 0.0001)) {
         Report(NcArcError, std::min(sr, er));
-        if (s_.RetryBlock) return;
+        if (s_.BlockEnds()) return;
     }
     // Chords within the drawing tolerance.
     double step = NearZero(sr) ? 2.5 * DegToRad : 2 * ArcCosChecked(1 - DrawTol / (w_.GetScale() * sr));
@@ -1363,7 +1363,7 @@ void TNcInterpreter::MoveTime() {
             } else {
                 rate(RapidFeedZ(s_), cycleDepth_);
             }
-            if (s_.RetryBlock) return;
+            if (s_.BlockEnds()) return;
             if (peckCycle_) PeckTime();
             else if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
             else Report(NcNoFeed);

@@ -15,6 +15,7 @@ namespace nv {
 namespace {
 
 constexpr const char* kSection = "TA";
+constexpr double kStandardGravityMmPerMin2 = 9806.65 * 3600.0;
 
 // One key of section "TA": its name and the field it fills.
 struct TBoolKey {
@@ -84,6 +85,9 @@ bool TPlotState::LoadMachineParameters(const std::string& definitionsFile, const
     if (machineFile.empty()) return false;
     const std::string section = MachineSection(machineFile);
     if (section.empty()) return false;
+    // A machine without a table of its own reads as a new machine, never
+    // with the table of the machine loaded before.
+    Params.SetNewMachine();
     LoadParameters(definitionsFile, section, Params);
     platform::IniFile ini(definitionsFile);
     if (!ini.ValueExists(ParameterSection(section), "PVI141")) Params.PVI[141] = -1;
@@ -198,7 +202,7 @@ void TPlotState::ResetMachineState(TInputHost* prompt) {
     ToolImageX = NoRealValue;
     ToolImageY = ToolImageZ = 0;
     LastError = 0;
-    RetryBlock = StopAfterBlock = false;
+    RetryBlock = StopAfterBlock = BlockAborted = false;
     EndOfProgram = false;
     Lathe = MachineKind(*this) == kMachineLathe;
     if (Lathe) ViewIndex = ViewLathe;
@@ -277,7 +281,9 @@ double TPlotState::MoveTime(double distance, double feed) const {
     feed = std::fabs(feed);
     const double accel = Acceleration(*this);
     if (NearZero(accel) || accel < 0) return distance / feed;
-    const double a = accel * 43200;
+    // The acceleration is asked for in g: in the program's length unit per
+    // minute squared that is 9.80665 m/s^2 x 3600 s^2/min^2.
+    const double a = accel * (Metric ? kStandardGravityMmPerMin2 : kStandardGravityMmPerMin2 / 25.4);
     const double ta = feed / a;
     const double da = ta * ta * a / 2;
     // A move too short to reach the feed accelerates for half its length and

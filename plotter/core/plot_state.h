@@ -164,6 +164,11 @@ public:
     int Mode = MmRapid, PreviousMode = MmRapid, ModalMode = MmRapid;
     int RunState = 0;
     bool StopAfterBlock = false, RetryBlock = false;
+    // The operator aborted at the error dialog: the rest of the block is
+    // neither carried out nor reported.
+    bool BlockAborted = false;
+    // The block ends here: it is read again (Retry) or it was aborted.
+    bool BlockEnds() const { return RetryBlock || BlockAborted; }
     int LastError = 0;
     char BadFormatLetter = 0;
     int ToolNumber = 0, StoredTool = 0;

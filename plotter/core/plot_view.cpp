@@ -317,9 +317,7 @@ void TPlotView::MouseUp(int x, int y) {
 
 void TPlotView::StartRun() {
     if (SetupConfirmedCode(s_) == -1) {
-        host_.ErrorBox("Plotter has not been setup for this machine\r\nChoose a different Machine or\r\n"
-                       "Press [Help] for setup instructions");
-        return;
+        if (!host_.ConfigWarning(PlotConfigWarningText) || SetupConfirmedCode(s_) == -1) return;
     }
     if (s_.CurrentLine <= 1) w_.RestartDisplayList();
     if (clearOnNextRun_) {

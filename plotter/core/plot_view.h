@@ -29,6 +29,13 @@ public:
     virtual void SurfaceChanged() {}
     virtual void PumpMessages() {}
     virtual void ErrorBox(const std::string& text) {}
+    // The plotter was never set up for the machine: the warning, whose Setup
+    // path sets the machine up and loads its table again. True when the
+    // machine was set up from there.
+    virtual bool ConfigWarning(const std::string& text) {
+        ErrorBox(text);
+        return false;
+    }
     // Questions of the lathe cycles: OK / Cancel and Yes / No (true for OK, Yes).
     virtual bool AskOkCancel(const std::string& text) { return false; }
     virtual bool AskYesNo(const std::string& text) { return false; }
@@ -43,6 +50,10 @@ public:
     // A run has returned (ended, paused or stopped).
     virtual void RunEnded() {}
 };
+
+inline constexpr const char* PlotConfigWarningText =
+    "Plotter has not been setup for this machine\r\nChoose a different Machine or\r\n"
+    "Press [Help] for setup instructions";
 
 // The views of the view list.
 inline constexpr const char* ViewNames[5] = {"XY - View", "XZ - View", "YZ - View", "3D - View", "Lathe-View"};

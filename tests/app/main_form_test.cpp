@@ -10,10 +10,16 @@
 #include <deque>
 #include <memory>
 
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
 #include "controls/misc/bound_dialog.h"
+#include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
+#include "machine/plotter_setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
@@ -797,6 +803,101 @@ TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     form->Run("file.close");
     App().ProcessMessages();
     EXPECT_TRUE(Captions().empty());
+}
+
+TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Metric Mill\r\n");
+    CurrentMachine = "Metric Mill";
+    ASSERT_TRUE(Start({}));
+    std::string part = File("ARCS.NC",
+                            "%\r\nO1000 (BRACKET)\r\nG21 G90 G17\r\nT1 M6\r\nG0 X0 Y0 Z5 S8000 M3\r\n"
+                            "G1 Z-1 F500\r\nG1 X25 Y60 F1000\r\nG2 X25. Y100. R20. (FINISH)\r\nG1 X75\r\n"
+                            "G2 X75 Y60 R20\r\nG1 X25\r\nG0 Z5\r\nG0 X400 Y300\r\nM30\r\n%\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(1);
+    App().ProcessMessages();
+    TPlotWindow& plot = c.Plotter();
+    // Never set up: the warning, and nothing plotted.
+    EXPECT_EQ(plot.View().State().PVI(141), -1);
+
+    // Setup > Plotter Setup: a metric mill with radius arcs, the shop's rapids and spindle.
+    TMsetupForm& setup = MsetupForm();
+    TPlotterSetup& q = setup.Model();
+    std::vector<std::string> asked;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        // The group box by keys, as a user picks a group.
+        auto pick = [&](int group) {
+            test::PressKey(d, setup.GroupBox(), Qt::Key_Home);
+            test::PressKey(d, setup.GroupBox(), Qt::Key_Down, Qt::NoModifier, group);
+            auto* box = qobject_cast<QComboBox*>(platform::WidgetOf(*d.Control(setup.GroupBox())));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->currentIndex(), group);
+        };
+        auto answer = [&](const std::string& text) {
+            asked.push_back(q.QuestionName());
+            test::TypeInto(d, setup.EntryBox(), text);
+            test::PressKey(d, setup.EntryBox(), Qt::Key_Return);
+        };
+        auto advanceTo = [&](const std::string& name) {
+            for (int i = 0; i < 100 && q.Running() && q.QuestionName() != name; ++i)
+                test::PressKey(d, setup.EntryBox(), Qt::Key_Return);
+            ASSERT_EQ(q.QuestionName(), name);
+        };
+        pick(2);
+        ASSERT_EQ(q.QuestionName(), "PVI95");
+        EXPECT_NE(setup.PaneText().find("-G- code for position preset"), std::string::npos);
+        advanceTo("PVI10");
+        answer("5");
+        answer("5");
+        answer("2");  // up to 360 degrees a block
+        advanceTo("PVI20");
+        answer("1");  // metric
+        // The pane follows the questions down: the one asked is in view.
+        auto* pane = qobject_cast<QPlainTextEdit*>(platform::WidgetOf(*d.Control(setup.Pane())));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+        pick(5);
+        advanceTo("PVR16");
+        answer("30000");
+        answer("30000");
+        answer("15000");
+        pick(6);
+        answer("1");
+        answer("12000");
+        answer("0");
+        d.ClickButton(d.FindControl("Return To Norvane"));
+    });
+    ASSERT_NE(form->Item("setup.plotter"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("setup.plotter")));
+    App().ProcessMessages();
+    EXPECT_EQ(asked, (std::vector<std::string>{"PVI10", "PVI11", "PVI78", "PVI20", "PVR16", "PVR17", "PVR18",
+                                               "PVI79", "PVR22", "PVR28"}));
+    // Saved for the machine, and the plot window has read it.
+    EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Metric Mill", "PVI141", ""), "1");
+    EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Metric Mill", "PVI10", ""), "5");
+    EXPECT_TRUE(setup.ListingFile().empty());
+    ASSERT_EQ(plot.View().State().PVI(141), 1);
+
+    boxes.clear();
+    answers = {platform::mrNo};  // "End of Program, Restart?"
+    form->Run("plot.run_to_end");
+    App().ProcessMessages();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "End of Program, Restart?");
+    EXPECT_EQ(boxes.size(), 1u) << boxes.front();
+    const TPlotState& s = plot.View().State();
+    EXPECT_EQ(s.LastError, 0);
+    EXPECT_EQ(s.X, 400);
+    EXPECT_EQ(s.SpindleSpeed, 8000);
+    // 303 mm at F1000 and 6 at F500 take 0.32 minutes; the rapids (with
+    // acceleration) and the tool change a few seconds more.
+    EXPECT_GT(s.FinishedTime, 0.3);
+    EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+
 #include "plot_test_app.h"
+#include "platform/gui/component.h"
+#include "platform/gui/qt_internal.h"
 #include "plotter/core/plot_state.h"
 
 namespace nv {
@@ -58,6 +64,37 @@ TEST(ErrorDlg, ShowsTheErrorAndReturnsTheOperatorsChoice) {
     ReportError(s, &dlg, NcXOver);
     EXPECT_TRUE(s.StopAfterBlock);
     EXPECT_EQ(s.RunState, 5);
+}
+
+TEST(ErrorDlg, TheLineFieldHoldsTheWholeLine) {
+    test::PlotApp();
+    HookReset reset;
+    TErrorDlg dlg;
+    TPlotState s;
+    s.CurrentLine = 2;
+    std::vector<std::string> replaced;
+    dlg.OnReplaceLine = [&](int, const std::string& text) { replaced.push_back(text); };
+    // An ordinary block is seen whole; a very long one comes back whole from a Retry.
+    const std::string block = "N1234 G01 X-1234.5678 Y-1234.5678 Z-123.4567 A359.999 F1234.5 S12000 M08 (FINISH PASS)";
+    std::string longLine = "G1 X1";
+    while (longLine.size() < 3000) longLine += " Y1";
+    int fieldWidth = 0, textWidth = 0;
+    TErrorDlg::SetShownHookForTesting([&](TErrorDlg& d) {
+        QApplication::processEvents();
+        auto* edit = qobject_cast<QLineEdit*>(platform::WidgetOf(*d.LineControl()));
+        ASSERT_NE(edit, nullptr);
+        fieldWidth = edit->contentsRect().width();
+        textWidth = QFontMetrics(edit->font()).horizontalAdvance(QString::fromLatin1(block.c_str()));
+        d.ClickButton("&Retry");
+    });
+    s.LineText = block;
+    ReportError(s, &dlg, NcXOver);
+    EXPECT_GT(fieldWidth, textWidth);
+    s.LineText = longLine;
+    ReportError(s, &dlg, NcXOver);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_TRUE(replaced[1] == longLine) << replaced[1].size();
+    EXPECT_TRUE(s.LineText == longLine) << s.LineText.size();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/core/sio_dispatcher.h"
@@ -90,6 +92,44 @@ TEST_F(DispatcherTest, HandlersOfOneDeliveryReadTheSameBytesAndTheTailMovesByThe
     EXPECT_EQ(second, "12");
     EXPECT_EQ(d.InBuffUsed(), 2);
     EXPECT_EQ(d.GetChar(), '4');
+}
+
+TEST_F(DispatcherTest, AnotherThreadReadingDuringADeliveryNeverGetsAByteTwice) {
+    // Two handlers of one notice; while the first runs, another thread
+    // (the user-interface thread waiting for an XON, say) reads two bytes.
+    // Before any handler has read, it takes them from the front; once one
+    // has, they are the handlers' and it finds nothing until the notice is
+    // handled. The second handler reads up to three bytes.
+    struct {
+        int firstReads;
+        const char *other, *second, *after;
+    } cases[] = {{0, "12", "345", ""}, {2, "", "123", "45"}};
+    d.SetLengthTrigger(1);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.firstReads);
+        std::string other, second;
+        d.RegisterEventTriggerHandler(&other, [&](uint32_t, uint32_t, int32_t) {
+            for (int i = 0; i < c.firstReads; ++i) d.GetChar();
+            std::thread([&] {
+                char b[2];
+                if (d.CharReady() && d.GetBlock(b, 2) == 2) other.assign(b, 2);
+                EXPECT_EQ(d.InBuffUsed(), c.firstReads == 0 ? 3 : 0);
+            }).join();
+        });
+        d.RegisterEventTriggerHandler(&second, [&](uint32_t, uint32_t, int32_t) {
+            for (int i = 0; i < 3 && d.CharReady(); ++i) second += static_cast<char>(d.GetChar());
+        });
+        d.Receive("12345");
+        d.DeregisterEventTriggerHandler(&other);
+        d.DeregisterEventTriggerHandler(&second);
+        std::string after;
+        std::thread([&] {
+            while (d.CharReady()) after += static_cast<char>(d.GetChar());
+        }).join();
+        EXPECT_EQ(other, c.other);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 TEST_F(DispatcherTest, ReadsAreAllOrNothing) {

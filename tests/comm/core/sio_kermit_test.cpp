@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include "comm/core/sio_kermit.h"
 #include "platform/base/files.h"
@@ -160,6 +161,64 @@ TEST_F(KermitFake, TheSenderKeepsToThePeersDecodedLengthAndLogsOkOnlyAfterTheEnd
     EXPECT_EQ(sent.front().Type, 'S');
     EXPECT_EQ(sent.back().Type, 'Z');  // no error packet back to one that sent its own
     EXPECT_EQ(logs, (std::vector<int>{lfTransmitStart, lfTransmitFail}));
+}
+
+TEST_F(KermitFake, ANakForThePacketAfterTheNewestAcknowledgesItOnlyWithoutWindows) {
+    // The receiver answers the file's last data packet n with a NAK for
+    // n + 1. Without windows that says n came (its acknowledgement was
+    // lost). A windowed receiver does so after a damaged n too (as C-Kermit
+    // does) and then asks for n: taken for an acknowledgement, the NAK
+    // would free n, leave the NAKs for n without an answer and end the
+    // transfer at the error limit.
+    struct {
+        int windows;
+        bool damaged;  // the receiver did not take n
+        size_t sends;  // of packet n
+    } cases[] = {{0, false, 1}, {4, true, 2}};
+    std::string data;
+    for (int i = 0; i < 1500; ++i) data += static_cast<char>('A' + i % 26);
+    test::WriteFile(dir.File("OUT.BIN"), data);
+    proto.SetFileMask(dir.File("OUT.BIN"));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.windows);
+        port.Fake()->deviceOutput.clear();
+        sent.clear();
+        finished = false;
+        proto.SetKermitMaxWindows(c.windows);
+        proto.StartTransmit();
+        TKermitCoding coding{'#', 0, '~'};
+        std::map<int, std::string> got;
+        size_t have = 0;
+        int expected = -1, last = -1;
+        Converse([&](const Packet& p) -> std::string {
+            switch (p.Type) {
+            case 'S': return Pkt('Y', p.Seq, kPeerInit);
+            case 'F': expected = (p.Seq + 1) & 63; return Pkt('Y', p.Seq, "");
+            case 'D': {
+                std::vector<uint8_t> d;
+                EXPECT_TRUE(KermitDecode(coding, reinterpret_cast<const uint8_t*>(p.Data.data()), p.Data.size(), d));
+                bool first = last < 0 && have + d.size() == data.size();
+                if (first) last = p.Seq;
+                if (!first || !c.damaged) {
+                    if (!got.count(p.Seq)) have += d.size();
+                    got[p.Seq].assign(d.begin(), d.end());
+                    while (got.count(expected)) expected = (expected + 1) & 63;
+                }
+                return Pkt(first ? 'N' : 'Y', first ? (p.Seq + 1) & 63 : p.Seq, "");
+            }
+            case 'Z': return expected == p.Seq ? Pkt('Y', p.Seq, "") : Pkt('N', expected, "");
+            default: return Pkt('Y', p.Seq, "");
+            }
+        });
+        EXPECT_EQ(result, 0) << Kinds(sent);
+        std::string whole;
+        for (auto& [seq, part] : got) whole += part;
+        EXPECT_EQ(whole, data);
+        ASSERT_GE(last, 0);
+        size_t sends = 0;
+        for (const Packet& p : sent) sends += p.Type == 'D' && p.Seq == last;
+        EXPECT_EQ(sends, c.sends) << Kinds(sent);
+    }
 }
 
 TEST_F(KermitFake, TheDefaultSendInitAndTheRulesOfTheSetters) {

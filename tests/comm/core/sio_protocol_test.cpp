@@ -457,15 +457,17 @@ TEST_F(AsciiTest, AnEmptyFileFinishesAtOnce) {
 TEST_F(AsciiTest, SendingTranslatesLineEndsAndHoldsBackOnlyTheCtrlZ) {
     struct {
         TAsciiEOLTranslation cr, lf;
-        bool suppress;
+        bool suppress, data;
         std::string in, out;
     } cases[] = {
-        {aetNone, aetAddCRBefore, false, "G1\nG2\n", "G1\r\nG2\r\n"},
-        {aetAddLFAfter, aetNone, false, "G1\rG2\r", "G1\r\nG2\r\n"},
-        {aetStrip, aetNone, false, "G1\r\nG2\r\n", "G1\nG2\n"},
-        {aetNone, aetStrip, false, "G1\r\nG2\r\n", "G1\rG2\r"},
-        {aetNone, aetNone, true, "(A)\x1A(B)\x1A", "(A)(B)"},
-        {aetNone, aetNone, false, "A\x1A" "B", "A\x1A" "B"},
+        {aetNone, aetAddCRBefore, false, false, "G1\nG2\n", "G1\r\nG2\r\n"},
+        {aetAddLFAfter, aetNone, false, false, "G1\rG2\r", "G1\r\nG2\r\n"},
+        {aetStrip, aetNone, false, false, "G1\r\nG2\r\n", "G1\nG2\n"},
+        {aetNone, aetStrip, false, false, "G1\r\nG2\r\n", "G1\rG2\r"},
+        {aetNone, aetNone, true, false, "(A)\x1A(B)\x1A", "(A)(B)"},
+        {aetNone, aetNone, false, false, "A\x1A" "B", "A\x1A" "B"},
+        // Ctrl-Z as data goes out even when suppression is asked for too.
+        {aetNone, aetNone, true, true, "\x1A" "A\x1A", "\x1A" "A\x1A"},
     };
     int n = 0;
     for (auto& c : cases) {
@@ -474,6 +476,7 @@ TEST_F(AsciiTest, SendingTranslatesLineEndsAndHoldsBackOnlyTheCtrlZ) {
         proto.SetAsciiCRTranslation(c.cr);
         proto.SetAsciiLFTranslation(c.lf);
         proto.SetAsciiSuppressCtrlZ(c.suppress);
+        AsciiSetCtrlZIsData(proto.Record(), c.data);
         std::string f = dir.File("T" + std::to_string(n++) + ".NC");
         test::WriteFile(f, c.in);
         proto.SetFileMask(f);
@@ -506,12 +509,16 @@ TEST_F(AsciiTest, CharacterDelaysPauseOnATimerAfterTheBurst) {
 TEST_F(AsciiTest, ReceivingTranslatesDropsNulAndEndsAtCtrlZ) {
     struct {
         TAsciiEOLTranslation cr, lf;
-        bool suppress;
+        bool suppress, data;
         std::string in, stored;
     } cases[] = {
-        {aetAddLFAfter, aetNone, false, "G1\r\nG2\r\n\x1A" "after", "G1\r\n\nG2\r\n\n\x1A"},
-        {aetNone, aetNone, false, std::string("A\0B\x1A", 4), "AB\x1A"},
-        {aetNone, aetAddCRBefore, false, "X\nY\n\x1A", "X\r\nY\r\n\x1A"},
+        {aetAddLFAfter, aetNone, false, false, "G1\r\nG2\r\n\x1A" "after", "G1\r\n\nG2\r\n\n\x1A"},
+        {aetNone, aetNone, false, false, std::string("A\0B\x1A", 4), "AB\x1A"},
+        {aetNone, aetAddCRBefore, false, false, "X\nY\n\x1A", "X\r\nY\r\n\x1A"},
+        // Ctrl-Z as data is stored, suppressed or not, and the receive runs
+        // on to the end-of-file time-out.
+        {aetNone, aetNone, false, true, "\x1A" "A\x1A" "B\x1A", "\x1A" "A\x1A" "B\x1A"},
+        {aetNone, aetNone, true, true, "A\x1A" "B", "A\x1A" "B"},
     };
     int n = 0;
     for (auto& c : cases) {
@@ -519,6 +526,7 @@ TEST_F(AsciiTest, ReceivingTranslatesDropsNulAndEndsAtCtrlZ) {
         proto.SetAsciiCRTranslation(c.cr);
         proto.SetAsciiLFTranslation(c.lf);
         proto.SetAsciiSuppressCtrlZ(c.suppress);
+        AsciiSetCtrlZIsData(proto.Record(), c.data);
         std::string f = dir.File("R" + std::to_string(n++) + ".NC");
         proto.SetFileName(f);
         proto.StartReceive();

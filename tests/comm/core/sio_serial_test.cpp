@@ -2,9 +2,11 @@
 // socat joins our line to a peer line that the test drives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -261,6 +263,58 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
     EXPECT_TRUE(peerGot == ours);
     EXPECT_TRUE(ourGot == theirs);
     EXPECT_EQ(port.LineError(), 0);
+}
+
+TEST_F(LineTest, TheUserInterfaceThreadReadingBesideTheHandlersGetsEachByteOnce) {
+    // Two handlers on the dispatch thread, the first reading nothing, the
+    // second one byte per notice, while this thread takes bytes as it polls
+    // (as the wait for a machine's XON does): between them every byte once.
+    OpenPeer();
+    port.SetOpen(true);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    d->SetLengthTrigger(1);
+    std::atomic<size_t> notices{0};
+    std::string handled;
+    std::mutex m;
+    d->RegisterEventTriggerHandler(&notices, [&](uint32_t msg, uint32_t, int32_t) {
+        if (msg == kMsgTriggerAvail) ++notices;
+    });
+    d->RegisterEventTriggerHandler(&handled, [&](uint32_t msg, uint32_t, int32_t) {
+        if (msg != kMsgTriggerAvail || !d->CharReady()) return;
+        int c = d->GetChar();
+        std::lock_guard<std::mutex> l(m);
+        if (c >= 0) handled += static_cast<char>(c);
+    });
+    constexpr size_t kSize = 200000;
+    std::string sent(kSize, '\0');
+    for (size_t i = 0; i < kSize; ++i) sent[i] = static_cast<char>(i % 251);
+    std::thread writer([&] { PeerWrite(sent); });
+    std::string polled;
+    auto total = [&] {
+        std::lock_guard<std::mutex> l(m);
+        return handled.size() + polled.size();
+    };
+    auto end = Clock::now() + std::chrono::seconds(60);
+    while (total() < kSize && Clock::now() < end) {
+        if (d->CharReady()) {
+            int c = d->GetChar();
+            if (c >= 0) polled += static_cast<char>(c);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    writer.join();
+    // Anything read twice would show here as bytes beyond the sent ones.
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return !d->CharReady(); }, 2000));
+    d->DeregisterEventTriggerHandler(&notices);
+    d->DeregisterEventTriggerHandler(&handled);
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_EQ(handled.size() + polled.size(), kSize);
+    EXPECT_GT(notices.load(), 0u);
+    std::array<size_t, 256> want{}, got{};
+    for (char c : sent) ++want[static_cast<uint8_t>(c)];
+    for (char c : handled + polled) ++got[static_cast<uint8_t>(c)];
+    EXPECT_TRUE(want == got);
 }
 
 TEST_F(LineTest, ClosingFromInsideADataHandlerEndsCleanly) {

@@ -190,5 +190,31 @@ TEST_F(YmodemLine, ABatchToRbAndFromSbWithNamesSizesAndDates) {
     EXPECT_EQ(f.ModifiedUnix(), 1600000000);
 }
 
+TEST_F(YmodemLine, ACallerThatClosesThePortOnTheFinishLosesNoTail) {
+    // YMODEM's last bytes are the empty block 0 that ends the batch, sent
+    // when rb asks for the next file: the finish comes only once they have
+    // left, so that rb gets them. A few runs: the close raced with the
+    // program that reads the far end of the line.
+    platform::ForceDirectories(dir.File("peer"));
+    std::string data = RandomBytes(3000, 9);
+    test::WriteFile(dir.File("PROG.TAP"), data);
+    proto.SetProtocolType(ptYmodem);
+    proto.SetFileMask(dir.File("PROG.TAP"));
+    proto.OnProtocolFinish = [this](TSioCustomProtocol&, int code) {
+        result = code;
+        finished = true;
+        port.SetOpen(false);
+    };
+    for (int run = 0; run < 3 && !HasFailure(); ++run) {
+        SCOPED_TRACE(run);
+        ::unlink(dir.File("peer/prog.tap").c_str());
+        port.SetOpen(true);
+        EXPECT_EQ(RunWith({"rb", "-q"}, true, 30000, dir.File("peer")), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(test::ReadFile(dir.File("peer/prog.tap")), data);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+    }
+}
+
 }  // namespace
 }  // namespace nv

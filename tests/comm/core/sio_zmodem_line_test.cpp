@@ -50,19 +50,26 @@ protected:
 };
 
 TEST_F(ZmodemLine, ABatchToRzWithAnEmptyAndALargeFile) {
+    // Several runs in a row: whether rz's ZRINIT at its start or the one
+    // for our ZRQINIT comes first depends on timing, and a late one taken
+    // for a request of the file frame failed some runs only.
     std::string big = RandomBytes(5 * 1024 * 1024, 1), small = RandomBytes(3000, 2);
     Source("out", "BIG.BIN", big);
     Source("out", "SMALL.NC", small, 1500000000);
     Source("out", "EMPTY.NC", "");
     port.SetOpen(true);
     proto.SetFileMask(dir.File("out/*.*"));
-    EXPECT_EQ(RunWith({"rz", "-q", "-y"}, true, 180000, dir.File("peer")), 0);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(test::ReadFile(dir.File("peer/big.bin")), big);
-    EXPECT_EQ(test::ReadFile(dir.File("peer/small.nc")), small);
-    EXPECT_TRUE(platform::FileExists(dir.File("peer/empty.nc")));
-    EXPECT_EQ(platform::FileSize(dir.File("peer/empty.nc")), 0);
-    EXPECT_EQ(ModifiedUnix(dir.File("peer/small.nc")), 1500000000);
+    for (int run = 0; run < 10 && !HasFailure(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        for (const char* f : {"peer/big.bin", "peer/small.nc", "peer/empty.nc"}) ::unlink(dir.File(f).c_str());
+        EXPECT_EQ(RunWith({"rz", "-q", "-y"}, true, 180000, dir.File("peer")), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(test::ReadFile(dir.File("peer/big.bin")) == big);
+        EXPECT_EQ(test::ReadFile(dir.File("peer/small.nc")), small);
+        EXPECT_TRUE(platform::FileExists(dir.File("peer/empty.nc")));
+        EXPECT_EQ(platform::FileSize(dir.File("peer/empty.nc")), 0);
+        EXPECT_EQ(ModifiedUnix(dir.File("peer/small.nc")), 1500000000);
+    }
 }
 
 TEST_F(ZmodemLine, SendingToRzThatEscapesControlsOrMakesCrcErrors) {

@@ -16,7 +16,7 @@ namespace nv {
 namespace {
 
 constexpr char kZdle = 0x18;
-enum : uint8_t { kZrinit = 1, kZack = 3, kZfile = 4, kZfin = 8, kZrpos = 9, kZdata = 10, kZeof = 11 };
+enum : uint8_t { kZrinit = 1, kZack = 3, kZfile = 4, kZnak = 6, kZfin = 8, kZrpos = 9, kZdata = 10, kZeof = 11 };
 
 uint16_t Crc16(uint16_t crc, uint8_t b) {
     crc = static_cast<uint16_t>(crc ^ (b << 8));
@@ -278,6 +278,71 @@ TEST_F(ZmodemFake, RepositionsHalveTheSubpacketsAndFiveGoodOnesRestoreThem) {
     EXPECT_EQ(scripted, std::size(script));
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(copy == data);
+}
+
+TEST_F(ZmodemFake, OnlyAnAnswerToTheFileFrameAsksForItAgain) {
+    // What the receiver says after our first file frame, and how many file
+    // frames go out before its ZRPOS. A receiver that got two frames
+    // answers both with ZRPOS(0): the second would send the data back to
+    // the start while it is past the first subpacket.
+    enum Act { kInit, kNak, kDamaged, kSilence };
+    struct {
+        const char* what;
+        std::vector<Act> acts;
+        size_t frames;
+    } cases[] = {
+        {"a late ZRINIT (one at its start, one for our ZRQINIT)", {kInit, kInit}, 1},
+        {"a ZNAK: the frame came damaged", {kNak}, 2},
+        {"silence until the time-out, then a ZRINIT", {kSilence, kInit}, 3},
+        {"a ZRINIT, the time-out, then another ZRINIT", {kInit, kSilence, kInit}, 2},
+        {"a damaged header, then the time-out", {kDamaged, kSilence}, 2},
+    };
+    const std::string data = test::RandomBytes(5000, 9);
+    test::WriteFile(dir.File("DATA.BIN"), data);
+    proto.SetFileMask(dir.File("DATA.BIN"));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finished = false;
+        const size_t start = reader.frames.size();
+        proto.StartTransmit();
+        ASSERT_GE(AwaitFrame(0, start), 0) << "ZRQINIT";
+        Say(HexHeader(kZrinit, 0x03000000u));
+        int first = AwaitFrame(kZfile, start);
+        ASSERT_GE(first, 0);
+        for (Act a : c.acts) {
+            const size_t before = reader.frames.size();
+            if (a == kSilence) {
+                ASSERT_GE(AwaitFrame(kZfile, before, 200), 0) << "the time-out sends the frame again";
+                continue;
+            }
+            std::string h = HexHeader(a == kNak ? kZnak : kZrinit, a == kNak ? 0 : 0x03000000u);
+            if (a == kDamaged) h[6] ^= 1;  // a digit of its data: the check fails
+            Say(h);
+            for (int i = 0; i < 10; ++i) Step();
+        }
+        auto count = [&] {
+            size_t n = 0;
+            for (size_t k = start; k < reader.frames.size(); ++k) n += reader.frames[k].Type == kZfile;
+            return n;
+        };
+        EXPECT_EQ(count(), c.frames);
+        Say(HexHeader(kZrpos, 0));
+        for (size_t answered = static_cast<size_t>(first); !finished;) {
+            for (; answered < reader.frames.size(); ++answered) {
+                auto& f = reader.frames[answered];
+                if (f.Type == kZeof) {
+                    EXPECT_EQ(f.Pos, data.size());
+                    Say(HexHeader(kZrinit, 0x03000000u));
+                } else if (f.Type == kZfin) {
+                    Say(HexHeader(kZfin, 0));
+                }
+            }
+            ASSERT_LT(ms.load(), 1000000u + 3600000u) << "the transfer did not end";
+            Step();
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(count(), c.frames) << "no file frame after the ZRPOS";
+    }
 }
 
 TEST_F(ZmodemFake, AReceiverThatFallsSilentAfterTheEndOfFileIsNotAskedForEver) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <chrono>
 #include <atomic>
 #include <mutex>
@@ -15,6 +17,7 @@
 #include "../../comm/core/spawned_peer.h"
 #include "line_reader.h"
 #include "../../platform/serial/socat_pty_pair.h"
+#include "comm/base/sio_errors.h"
 #include "comm/core/sio_util.h"
 #include "dnc/core/direct_transfer.h"
 #include "dnc/core/dnc_link.h"
@@ -69,6 +72,13 @@ for line in src.decode().replace('\r\n','\n').split('\n')[:-1]:
         out += (line + '\r\n').encode()
 sys.stdout.buffer.write(out)
 )PY";
+
+std::string Hex(const std::string& s) {
+    static const char* d = "0123456789ABCDEF";
+    std::string h;
+    for (unsigned char c : s) h += std::string{d[c >> 4], d[c & 15], ' '};
+    return h;
+}
 
 std::string Program(int lines) {
     std::string s = "%\r\nO1000 (DNC TEST)\r\n";
@@ -183,18 +193,26 @@ TEST_F(DncLine, AProgramGoesOutInEveryTapeCodeAsTheOracleComputesIt) {
     EXPECT_EQ(host.infos.back(), "Down/Up Load Successful");
 }
 
+// The program as an EIA tape reads back: where characters share a code the
+// receiver reads ':' for '(' and '~' for ')'.
+std::string AsEiaReadsIt(std::string s) {
+    std::replace(s.begin(), s.end(), '(', ':');
+    std::replace(s.begin(), s.end(), ')', '~');
+    return s;
+}
+
 TEST_F(DncLine, AReceivedTapeComesBackAsTheProgram) {
-    // EIA reads 0x1A back as ':', so this program has no comment.
-    std::string prog = Program(300);
-    prog.replace(prog.find(" (DNC TEST)"), 11, "");
+    // The comment's '(' is 0x1A in EIA: data, not the end of the tape.
+    const std::string source = Program(300);
     for (int tcode : {0, 1, 2}) {
+        std::string prog = tcode == 0 ? AsEiaReadsIt(source) : source;
         test::WriteFile(dir.File("R.TAP"), "OLD");
         SCOPED_TRACE(tcode);
         rec.TapeCode = tcode;
         link->SetCurrentRecord(rec);
         SendBodyOptions o;
         o.TapeCode = tcode;
-        std::string tape = std::string(21, '\0') + ConvertSendBody(prog, o).Body;
+        std::string tape = std::string(21, '\0') + ConvertSendBody(source, o).Body;
         finished = false;
         ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
         ASSERT_EQ(::write(hold, tape.data(), tape.size()), ssize_t(tape.size()));
@@ -208,6 +226,7 @@ TEST_F(DncLine, AReceivedTapeComesBackAsTheProgram) {
         EXPECT_TRUE(got == prog) << got.substr(0, 80);
     }
     EXPECT_EQ(host.log.back(), "DNC Receive File [" + dir.File("R.TAP") + "]");
+    const std::string prog = source;
 
     // Cancelled halfway: reported, and the old program stays.
     finished = false;
@@ -222,6 +241,128 @@ TEST_F(DncLine, AReceivedTapeComesBackAsTheProgram) {
     EXPECT_FALSE(platform::FileExists(dir.File("R.TAP.part")));
 }
 
+// The line goes away halfway through a tape (socat killed: both masters of
+// the pair close, so our end reads the hang-up as a pseudo-terminal reports
+// it). The end-of-file time-out is far off: only the hang-up ends it.
+TEST_F(DncLine, AHangUpDuringAReceiveFailsItAndTheOldProgramStays) {
+    rec.TapeCode = tcEia;
+    rec.EofTimeout = 120;
+    link->SetCurrentRecord(rec);
+    test::WriteFile(dir.File("R.TAP"), "OLD");
+    SendBodyOptions o;
+    o.TapeCode = tcEia;
+    const std::string tape = ConvertSendBody(Program(60), o).Body;
+    const std::string half = tape.substr(0, tape.size() / 2);
+    ASSERT_GT(half.size(), 600u);
+    ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
+    ASSERT_EQ(::write(hold, half.data(), half.size()), ssize_t(half.size()));
+    // Two whole blocks of 256 are in the file before the line goes (read
+    // under the lock the protocol's steps hold).
+    auto written = [&] {
+        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
+        return proto.Record().BytesDone;
+    };
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return written() >= 512; }, 20000));
+    ASSERT_FALSE(finished);
+    ::kill(pair->Pid(), SIGKILL);
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000)) << "the receive did not see the hang-up";
+    EXPECT_EQ(result, ecAbortNoCarrier);
+    ASSERT_FALSE(host.errors.empty());
+    EXPECT_EQ(host.errors.back(), "Protocol Error:  " + ErrorMsg(ecAbortNoCarrier));
+    EXPECT_EQ(test::ReadFile(dir.File("R.TAP")), "OLD");
+    EXPECT_FALSE(platform::FileExists(dir.File("R.TAP.part")));
+    EXPECT_EQ(host.log.back(), "DNC Receive Failed [" + dir.File("R.TAP") + "]");
+    // What came is offered as text, and it is what the machine sent.
+    const std::string got = link->PartialText();
+    EXPECT_GE(got.size(), 400u);
+    EXPECT_EQ(got, AsEiaReadsIt(Program(60)).substr(0, got.size()));
+}
+
+// A character that EIA cannot carry refuses the string as it refuses a
+// program: nothing reaches the machine, and the user is told which setting.
+TEST_F(DncLine, AStringWithoutEiaCodesIsRefusedBeforeAnythingGoesOut) {
+    test::WriteFile(dir.File("S.TAP"), "\x45\x80");
+    struct {
+        std::string MachComRec::*field;
+        const char* text;
+        bool receive;
+        const char* label;
+    } cases[] = {
+        {&MachComRec::SendInit, "G<H", false, "Send Init"},
+        {&MachComRec::RecvStart, "/017_", true, "Start Recv"},
+        {&MachComRec::RecvEnd, "{", true, "End Recv"},
+    };
+    StartReader();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MachComRec r = rec;
+        r.TapeCode = tcEia;
+        r.*c.field = c.text;
+        link->SetCurrentRecord(r);
+        host.errors.clear();
+        EXPECT_FALSE(c.receive ? link->StartReceive(dir.File("IN.TAP")) : link->StartSend(dir.File("S.TAP"), "S.NC"));
+        EXPECT_FALSE(link->Busy());
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_NE(host.errors[0].find(std::string("of the ") + c.label + " string has no EIA code"), std::string::npos)
+            << host.errors[0];
+        EXPECT_FALSE(platform::FileExists(dir.File("IN.TAP")));
+    }
+    EXPECT_EQ(Drain(300), "");
+    // A number is a byte in every tape code: '/060' sends the '<' byte.
+    MachComRec r = rec;
+    r.TapeCode = tcEia;
+    r.SendInit = "/060G";
+    link->SetCurrentRecord(r);
+    ASSERT_TRUE(link->OpenDncPort(r, false));
+    EXPECT_TRUE(link->SendControlString(r.SendInit, "Send Init"));
+    std::string got;
+    for (int i = 0; i < 300 && got.size() < 2; ++i) got += Drain(10);
+    EXPECT_EQ(got, "<\x67");
+}
+
+// The CR/LF options act on the CR and LF bytes of what goes out: in ISO the
+// LF of each block end, in EIA nothing (0x0D is the code of '*' there).
+TEST_F(DncLine, LineEndOptionsActOnIsoBlockEndsAndLeaveEiaTapesAlone) {
+    const std::string prog = "N10 X1*2\r\nM30\r\n";
+    struct {
+        int tcode, crOut, lfOut;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {tcIso, 2, 3, "\x8D\x0A", "\x8D"},          // Strip: the block end is 0x8D alone
+        {tcIso, 2, 0, "\x8D\x0A", "\x8D\r\n"},      // Add<Cr>Before: a CR before the LF
+        {tcIso, 3, 2, "", ""},                       // no CR byte in an ISO tape
+        {tcEia, 3, 3, "", ""},                       // '*' (0x0D) is not stripped
+        {tcEia, 1, 0, "", ""},                       // nor given an LF
+    };
+    // A minute for the output to drain: a busy machine may take longer than
+    // the one tick that an XOFF time-out of 0 leaves.
+    rec.XoffTimeout = 1;
+    StartReader();
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tcode) + " " + std::to_string(c.crOut) + " " + std::to_string(c.lfOut));
+        rec.TapeCode = c.tcode;
+        rec.CrOut = c.crOut;
+        rec.LfOut = c.lfOut;
+        rec.LeaderLength = 0;
+        rec.SendStart.clear();
+        rec.SendEnd.clear();
+        link->SetCurrentRecord(rec);
+        ASSERT_TRUE(BuildSendFiles(rec, {}, prog, dir.File("send.tmp"), dir.File("body.tmp")).Ok);
+        std::string expect = test::ReadFile(dir.File("send.tmp"));
+        if (*c.from)
+            for (size_t at = 0; (at = expect.find(c.from, at)) != std::string::npos; at += std::strlen(c.to))
+                expect.replace(at, std::strlen(c.from), c.to);
+        finished = false;
+        ASSERT_TRUE(link->StartSend(dir.File("send.tmp"), dir.File("P.NC")));
+        ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000));
+        EXPECT_EQ(result, 0);
+        std::string got;
+        for (int i = 0; i < 300 && got.size() < expect.size(); ++i) got += Drain(10);
+        EXPECT_EQ(Hex(got), Hex(expect));
+    }
+}
+
 TEST_F(DncLine, AHubMachineSwitchesTheHubFirst) {
     MachComRec hub = rec;
     hub.SendInit.clear();
@@ -233,7 +374,7 @@ TEST_F(DncLine, AHubMachineSwitchesTheHubFirst) {
     link->SetCurrentRecord(rec);
     ASSERT_TRUE(link->OpenDncPort(rec, false));
     EXPECT_EQ(port.ComNumber(), 5);
-    link->SendControlString(rec.SendInit);
+    link->SendControlString(rec.SendInit, "Send Init");
     EXPECT_EQ(Drain(300), "2GH");
     EXPECT_NE(host.verbose.find("Selecting HUB#2 Port#3"), std::string::npos);
     EXPECT_EQ(link->PortStatus(), " COM5 8N1 115200");

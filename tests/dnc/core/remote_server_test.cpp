@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../../comm/core/fake_port.h"
+#include "../../comm/core/spawned_peer.h"
 #include "../../platform/serial/socat_pty_pair.h"
 #include "comm/core/sio_util.h"
 #include "dnc/core/dnc_link.h"
@@ -18,6 +19,7 @@
 #include "line_reader.h"
 #include "machine_line.h"
 #include "platform/base/files.h"
+#include "platform/base/strings.h"
 #include "platform/serial/serial_device.h"
 #include "support/test_support.h"
 
@@ -235,7 +237,8 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
     o.TapeCode = 0;
     // The machine punches its program a moment after its request.
     Punch("(RCV NEW)");
-    std::string tape = std::string(5, '\0') + ConvertSendBody("%\r\nN10 G01 X1.\r\n%\r\n", o).Body;
+    // The comment's '(' is 0x1A in EIA: data, not the end of the tape.
+    std::string tape = std::string(5, '\0') + ConvertSendBody("%\r\nN10 G01 X1. (ROUGH)\r\n%\r\n", o).Body;
     std::thread punch([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         (void)::write(machine, tape.data(), tape.size());
@@ -247,7 +250,7 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
     punch.join();
     std::string got = test::ReadFile(dir.File("up/NEW.TAP"));
     got.erase(0, got.find('%'));
-    EXPECT_EQ(got, "%\r\nN10 G01 X1.\r\n%\r\n");
+    EXPECT_EQ(got, "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
     for (const std::string& n : platform::ListDirectory(dir.File("up")))
         EXPECT_EQ(n.find(".part"), std::string::npos) << n;
     // The existing program is kept: overwriting is not allowed.
@@ -256,64 +259,203 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
     EXPECT_EQ(test::ReadFile(dir.File("up/OLD.TAP")), "OLD");
 }
 
+// A second machine (COM6) on a line of its own, with a terminal and a
+// server of its own, started; the test holds the machine's end.
+struct SecondMachine {
+    SecondMachine(const TempDir& dir, const test::SocatPtyPair& first, const DncLink& link1, const MachComRec& rec1,
+                  const TRemoteFolders& folders, UiScope& ui)
+        : pair(Folder(dir)), ui(ui) {
+        if (!pair.Ready()) return;
+        test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + first.A() + "\r\nCOM6=" + pair.A() + "\r\n");
+        machine = ::open(pair.B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        link.SetShared(link1.Shared());
+        link.SetEmbedded(false);
+        MachComRec rec = rec1;
+        rec.Port = 5;
+        link.SetCurrentRecord(rec);
+        TRemoteSettings rs;
+        rs.Folders = folders;
+        rs.Body.TapeCode = 0;
+        rs.BodyFile = Folder(dir) + "/body2.tmp";
+        server.SetSettings(rs);
+        server.TimeText = [] { return std::string("10:42:08"); };
+        server.OnMessage = [this](const std::string& m) { messages.push_back(m); };
+        if (machine >= 0) server.Start();
+    }
+    ~SecondMachine() {
+        server.Stop();
+        port.SetOpen(false);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        if (machine >= 0) ::close(machine);
+    }
+    bool Running() const { return machine >= 0 && server.Running(); }
+    static std::string Folder(const TempDir& dir) {
+        platform::ForceDirectories(dir.File("line2"));
+        return dir.File("line2");
+    }
+
+    test::SocatPtyPair pair;
+    UiScope& ui;
+    int machine = -1;
+    TSioComPort port;
+    TSioProtocol proto;
+    Host host;
+    DncLink link{host, port, proto};
+    TRemoteServer server{link, port, host};
+    std::vector<std::string> messages;
+};
+
 // Two machines on two lines. Each terminal's wait loop runs nested in the
 // one before it on the user-interface thread: the innermost loop alone
 // serves both machines.
 TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
-    ASSERT_TRUE(platform::ForceDirectories(dir.File("line2")));
-    test::SocatPtyPair pair2(dir.File("line2"));
-    ASSERT_TRUE(pair2.Ready());
-    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + pair->A() + "\r\nCOM6=" + pair2.A() + "\r\n");
-    int machine2 = ::open(pair2.B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(machine2, 0);
-    TSioComPort port2;
-    TSioProtocol proto2;
-    Host host2;
-    DncLink link2(host2, port2, proto2);
-    link2.SetShared(link->Shared());
-    link2.SetEmbedded(false);
-    MachComRec rec2 = rec;
-    rec2.Port = 5;
-    link2.SetCurrentRecord(rec2);
-    std::vector<std::string> messages2;
-    {
-        TRemoteServer server2(link2, port2, host2);
-        TRemoteSettings rs;
-        rs.Folders = f;
-        rs.Body.TapeCode = 0;
-        rs.BodyFile = dir.File("body2.tmp");
-        server2.SetSettings(rs);
-        server2.TimeText = [] { return std::string("10:42:08"); };
-        server2.OnMessage = [&](const std::string& m) { messages2.push_back(m); };
-        server2.Start();
-        ASSERT_TRUE(server2.Running());
+    SecondMachine two(dir, *pair, *link, rec, f, ui);
+    ASSERT_TRUE(two.Running());
+    Punch("(MSG ONE)");
+    ASSERT_EQ(::write(two.machine, "(MSG TWO)", 9), 9);
+    ui.ui.RunUntil([&] {
+        two.server.Poll();
+        return !messages.empty() && !two.messages.empty();
+    }, 5000);
+    EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
+    EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
+    // A program asked for by the first machine goes out through the
+    // second machine's loop as well.
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+    Punch("(SND PART1)");
+    std::string got;
+    ui.ui.RunUntil([&] {
+        two.server.Poll();
+        got += reader.Take();
+        return got.size() >= tape.size() && !link->Busy();
+    }, 10000);
+    EXPECT_EQ(got, tape);
+}
 
-        Punch("(MSG ONE)");
-        ASSERT_EQ(::write(machine2, "(MSG TWO)", 9), 9);
-        ui.ui.RunUntil([&] {
-            server2.Poll();
-            return !messages.empty() && !messages2.empty();
-        }, 5000);
-        EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
-        EXPECT_EQ(messages2, std::vector<std::string>{"10:42:08: TWO"});
-        // A program asked for by the first machine goes out through the
-        // second machine's loop as well.
-        SendBodyOptions o;
-        o.TapeCode = 0;
-        const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+// A slow machine holds no other: while the first machine's requested tape
+// trickles in, the second machine's requests are served.
+TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
+    rec.EofTimeout = 5;  // the trickle never pauses that long
+    rec.XoffTimeout = 1;  // a minute for a reply to drain on a busy machine
+    // The machine punches its tape after the request delay, as a control
+    // set up for remote requests does.
+    rec.RemoteRecvDelay = 1;
+    link->SetCurrentRecord(rec);
+    SecondMachine two(dir, *pair, *link, rec, f, ui);
+    ASSERT_TRUE(two.Running());
+    test::LineReader reader2;
+    reader2.Start(two.machine);
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    std::string prog = "%\r\n";
+    for (int i = 1; i <= 40; ++i) prog += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
+    prog += "%\r\n";
+    const std::string tape = ConvertSendBody(prog, o).Body;
+    const std::string part = ConvertSendBody("G01\r\n", o).Body;
+
+    Punch("(RCV SLOW)");
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        server->Poll();
+        return link->Busy();
+    }, 10000)) << "the receive did not start, or the loop did not come back while it runs";
+    // The first machine punches a byte at a time from now on, and the rest
+    // at once when the test has seen what it waits for.
+    std::atomic<bool> release{false};
+    std::thread trickle([&] {
+        size_t i = 0;
+        for (; i + 1 < tape.size() && !release; ++i) {
+            (void)::write(machine, tape.data() + i, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        for (size_t done = i; done < tape.size();) {
+            ssize_t n = ::write(machine, tape.data() + done, tape.size() - done);
+            if (n > 0) done += size_t(n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_EQ(::write(two.machine, "(MSG TWO)", 9), 9);
+    ASSERT_EQ(::write(two.machine, "(SND PART1)", 11), 11);
+    std::string got2;
+    bool servedWhileBusy = false;
+    ui.ui.RunUntil([&] {
+        two.server.Poll();
+        got2 += reader2.Take();
+        if (!two.messages.empty() && got2.size() >= part.size() && link->Busy()) servedWhileBusy = true;
+        return got2.size() >= part.size() && !two.messages.empty();
+    }, 20000);
+    release = true;
+    EXPECT_TRUE(servedWhileBusy);
+    EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
+    EXPECT_EQ(got2, part);
+    // The slow machine's program arrives whole all the same.
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        return !link->Busy() && platform::FileExists(dir.File("up/SLOW.TAP"));
+    }, 60000);
+    trickle.join();
+    reader2.Stop();
+    EXPECT_EQ(test::ReadFile(dir.File("up/SLOW.TAP")), prog);
+    // The first machine is heard again once its receive ended.
+    Punch("(MSG ONE)");
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        return !messages.empty();
+    }, 5000);
+    EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
+}
+
+// A program sent for a request goes out under the name the machine asked
+// for when the protocol carries names, whatever file it was staged in (the
+// staging is the same for every such protocol: YMODEM and Kermit show it).
+TEST_F(RemoteLine, ASentProgramCarriesTheNameTheMachineAskedFor) {
+    struct {
+        int protocol;
+        std::vector<std::string> peer;
+    } cases[] = {
+        {2, {"rb", "-q", "-b"}},
+        {4, {"gkermit", "-q", "-r"}},
+    };
+    SendBodyOptions o;
+    o.TapeCode = 0;
+    const std::string tape = ConvertSendBody("G01\r\n", o).Body;
+    rec.XoffTimeout = 1;  // a minute for the output to drain on a busy machine
+    reader.Stop();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        TProtocolType type;
+        ASSERT_TRUE(ProtocolOfSetting(c.protocol, type));
+        std::string peerDir = dir.File("peer" + std::to_string(c.protocol));
+        ASSERT_TRUE(platform::ForceDirectories(peerDir));
+        rec.Protocol = c.protocol;
+        link->SetCurrentRecord(rec);
+        bool done = false;
+        int code = 1;
+        link->OnFinished = [&](int result, bool, const std::string&) {
+            code = result;
+            done = true;
+        };
+        std::string cmd;
+        for (auto& a : c.peer) cmd += (cmd.empty() ? "" : " ") + a;
+        test::SpawnedPeer peer({"socat", pair->B() + ",raw,echo=0", "EXEC:" + cmd}, peerDir);
+        ASSERT_TRUE(peer.Started());
         Punch("(SND PART1)");
-        std::string got;
-        ui.ui.RunUntil([&] {
-            server2.Poll();
-            got += reader.Take();
-            return got.size() >= tape.size() && !link->Busy();
-        }, 10000);
-        EXPECT_EQ(got, tape);
-        server2.Stop();
+        EXPECT_TRUE(ui.ui.RunUntil([&] {
+            server->Poll();
+            return done;
+        }, 60000));
+        EXPECT_EQ(peer.Wait(10000), 0);
+        EXPECT_EQ(code, 0);
+        std::string name;
+        for (const std::string& n : platform::ListDirectory(peerDir)) name += (name.empty() ? "" : " ") + n;
+        // A peer may fold the name's case.
+        EXPECT_TRUE(platform::SameText(name, "PART1.TAP")) << name;
+        if (!name.empty() && name.find(' ') == std::string::npos)
+            EXPECT_TRUE(test::ReadFile(peerDir + "/" + name) == tape);
+        link->OnFinished = nullptr;
+        Serve(200);
     }
-    port2.SetOpen(false);
-    ui.ui.RunUntil([&] { return !port2.IsClosing(); }, 5000);
-    ::close(machine2);
 }
 
 TEST_F(RemoteLine, HostileRequestsAreRefusedAndLoggedAndTheServerGoesOn) {

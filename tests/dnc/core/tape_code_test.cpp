@@ -119,6 +119,45 @@ TEST(TapeCode, ACharacterWithoutCodeRefusesTheBody) {
     EXPECT_TRUE(ConvertSendBody("N10 \xB0<\r\n", o).Ok);
 }
 
+// The start and end strings are refused as the body is: the send file and
+// the body file stay as they were, and the message names the setting.
+TEST(TapeCode, AStartOrEndStringWithoutCodeRefusesTheSendFile) {
+    test::TempDir dir;
+    struct {
+        int tcode;
+        const char* start;
+        const char* end;
+        const char* refusal;  // "" = built
+    } cases[] = {
+        {tcEia, "<%", "", "The character '<' ($3C) of the Start Send string has no EIA code: nothing was sent"},
+        {tcEia, "%", "M30_", "The character '_' ($5F) of the End Send string has no EIA code: nothing was sent"},
+        {tcEia, "%/060", "/095", ""},  // numbers are bytes in every code
+        {tcIso, "<%", "_", ""},        // ISO and ASCII send their strings as they are
+        {tcAscii, "<%", "_", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        test::WriteFile(dir.File("send.tmp"), "OLD SEND");
+        test::WriteFile(dir.File("body.tmp"), "OLD BODY");
+        MachComRec rec;
+        rec.TapeCode = c.tcode;
+        rec.SendStart = c.start;
+        rec.SendEnd = c.end;
+        SendBodyResult r = BuildSendFiles(rec, {}, "N10\r\n", dir.File("send.tmp"), dir.File("body.tmp"));
+        EXPECT_EQ(r.Ok, *c.refusal == 0);
+        EXPECT_EQ(r.Message, c.refusal);
+        EXPECT_EQ(UncodedSendStrings(rec), c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(test::ReadFile(dir.File("send.tmp")), "OLD SEND");
+            EXPECT_EQ(test::ReadFile(dir.File("body.tmp")), "OLD BODY");
+        } else {
+            EXPECT_EQ(test::ReadFile(dir.File("send.tmp")), AssembleSendFile(rec, r.Body));
+        }
+    }
+    EXPECT_EQ(UncodedControlString("G\x1B", tcEia, "Send Init"),
+              "The character ($1B) of the Send Init string has no EIA code: nothing was sent");
+}
+
 TEST(TapeCode, SendFileLayout) {
     MachComRec rec;
     rec.TapeCode = tcEia;

@@ -17,7 +17,7 @@ TEST(ParameterTable, NewMachineValues) {
     TMachineParameters t;
     t.SetNewMachine();
     struct IntCase { int n; int32_t v; };
-    for (IntCase c : {IntCase{1, 1}, {2, 0}, {3, -9999}, {10, 1}, {15, 90}, {46, 30}, {79, 3}, {85, 46},
+    for (IntCase c : {IntCase{1, 1}, {2, 0}, {3, -9999}, {10, 5}, {11, 5}, {15, 90}, {46, 30}, {78, 2}, {79, 3}, {85, 46},
                       {111, 9999}, {112, -9999}, {117, 27}, {141, -1}, {147, 1}, {150, -9999}})
         EXPECT_EQ(t.PVI[static_cast<size_t>(c.n)], c.v) << "PVI" << c.n;
     struct RealCase { int n; double v; };
@@ -59,10 +59,10 @@ TEST(ParameterTable, MachineFileFormat) {
     EXPECT_EQ(r.PVI[9], 12);    // blanks and tabs in the number columns
     EXPECT_EQ(r.PVS[6], "ABCDEFGHIJKLMNOP");
     EXPECT_DOUBLE_EQ(r.PVR[8], static_cast<double>(1.2345678f));
-    EXPECT_EQ(r.PVI[10], 1);    // not a number: refused
+    EXPECT_EQ(r.PVI[10], 5);    // not a number: refused
     EXPECT_EQ(r.PVS[7], "");
     EXPECT_EQ(r.PVS[12], std::string(16, 'B'));  // "NONE" lies beyond column 80
-    EXPECT_EQ(r.PVI[11], 1);    // no 32-bit integer: refused
+    EXPECT_EQ(r.PVI[11], 5);    // no 32-bit integer: refused
 }
 
 // A NUL byte in a machine file's string ends it, so the machine can still be saved.

@@ -370,5 +370,112 @@ for e in doc.modelspace():
     EXPECT_EQ(test::ReadFile(name), text);
 }
 
+// ---- The error dialog during a run -----------------------------------------
+
+// The operator at the error dialog: each showing takes the next answer (and
+// the corrected line with Retry); the editor lines written back are kept.
+class Operator : public TErrorDialogHost {
+public:
+    struct Answer {
+        TErrorChoice Choice;
+        std::string Line;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::string> shown;  // the messages, in order
+    std::vector<std::string> lines;  // the line text each showing had
+    TErrorChoice ShowError(TErrorDialogData& d) override {
+        shown.push_back(d.Message);
+        lines.push_back(d.Line);
+        if (shown.size() > answers.size()) return TErrorChoice::Abort;
+        const Answer& a = answers[shown.size() - 1];
+        if (a.Choice == TErrorChoice::Retry) d.Line = a.Line;
+        return a.Choice;
+    }
+    void ReplaceEditorLine(int line, const std::string& text) override { replaced.push_back({line, text}); }
+    std::vector<std::pair<int, std::string>> replaced;
+};
+
+struct OperatorHost : test::ScriptedHost {
+    Operator op;
+    TErrorDialogHost* ErrorHost() override { return &op; }
+};
+
+struct DialogPlot : Plot {
+    OperatorHost opHost;
+    DialogPlot() {
+        s.Settings.Edit = true;
+        nc = std::make_unique<TNcInterpreter>(s, w, c, lines, opHost);
+    }
+};
+
+TEST(NcInterpreter, RetryKeepsTheModalFeed) {
+    DialogPlot p;
+    p.s.Params.PVI[78] = 0;  // 90 degrees a block
+    // The half circle is corrected into a quarter; the feed set two blocks before still holds.
+    p.opHost.op.answers = {{TErrorChoice::Retry, "G3 X10 Y10 I0 J10 (FIXED)"}};
+    p.Run("G0 X0 Y0\nG1 X0 Y0 F100\nG2 X0 Y20 I0 J10 (HALF)\nG1 X20\nG1 Y0\n");
+    ASSERT_EQ(p.opHost.op.shown.size(), 1u) << p.opHost.op.shown.back();
+    EXPECT_EQ(p.opHost.op.shown[0].rfind("Circular degree error", 0), 0u);
+    ASSERT_EQ(p.opHost.op.replaced.size(), 1u);
+    EXPECT_EQ(p.opHost.op.replaced[0], (std::pair<int, std::string>{3, "G3 X10 Y10 I0 J10 (FIXED)"}));
+    EXPECT_EQ(p.s.X, 20);
+    EXPECT_EQ(p.s.Y, 0);
+    EXPECT_EQ(p.s.Feed, 100);
+}
+
+TEST(NcInterpreter, OneAbortEndsTheBlocksErrors) {
+    DialogPlot p;
+    p.s.Params.PVI[78] = 0;
+    // Over 90 degrees and a radius that does not meet the end: two faults, one dialog.
+    p.opHost.op.answers = {{TErrorChoice::Abort, ""}};
+    p.Run("G0 X0 Y0\nG1 X0 Y0 F100\nG2 X0 Y25 I0 J10\nG1 X20\n");
+    ASSERT_EQ(p.opHost.op.shown.size(), 1u) << p.opHost.op.shown.back();
+    EXPECT_TRUE(p.s.StopAfterBlock);
+    EXPECT_EQ(p.s.X, 0);
+    EXPECT_EQ(p.s.Y, 0);
+    // Ignore goes on to the block's next fault.
+    DialogPlot q;
+    q.s.Params.PVI[78] = 0;
+    q.opHost.op.answers = {{TErrorChoice::Ignore, ""}, {TErrorChoice::Ignore, ""}};
+    q.Run("G0 X0 Y0\nG1 X0 Y0 F100\nG2 X0 Y25 I0 J10\nG1 X20\n");
+    EXPECT_EQ(q.opHost.op.shown.size(), 2u);
+    EXPECT_EQ(q.s.X, 20);
+}
+
+TEST(NcInterpreter, ANewMachinePlotsRadiusArcsWithoutErrors) {
+    DialogPlot p;
+    p.s.Params.SetNewMachine();
+    // Half circles by radius and by centre words, and a full circle.
+    p.Run("G0 X25 Y60\nG1 X25 Y60 F100\nG2 X25. Y100. R20.\nG1 X75\nG2 X75 Y60 I0 J-20\n"
+          "G3 X75 Y60 I0 J10\nG1 X25\n");
+    EXPECT_TRUE(p.opHost.op.shown.empty()) << p.opHost.op.shown.front();
+    EXPECT_EQ(p.s.X, 25);
+    EXPECT_EQ(p.s.Y, 60);
+}
+
+TEST(NcInterpreter, ALatheSetUpForItsSpindlePlotsRadiusArcsAtItsFeedPerRevolution) {
+    DialogPlot p;
+    p.s.Params.SetNewMachine();
+    // As the plotter setup leaves a metric lathe: X words are diameters (scale
+    // 0.5), one spindle range to 4000, its rapids.
+    p.s.Params.PVI[1] = 2;
+    p.s.Params.PVR[1] = 0.5;
+    p.s.Params.PVI[20] = 1;
+    p.s.Params.PVI[79] = 1;
+    p.s.Params.PVR[22] = 4000;
+    p.s.Params.PVR[16] = p.s.Params.PVR[18] = 20000;
+    p.s.Lathe = true;
+    p.s.ResetMachineState();
+    p.Run("G21 G18 G95 S1500 M3\nG0 X20 Z2\nG1 Z0 F0.2\nG1 X30\nG3 X40 Z-5 R5\nG1 Z-30\n"
+          "G2 X50 Z-35 R5\nG0 X100 Z50\n");
+    EXPECT_TRUE(p.opHost.op.shown.empty()) << p.opHost.op.shown.front();
+    EXPECT_EQ(p.s.SpindleSpeed, 1500);  // not held at a first range of 500
+    EXPECT_DOUBLE_EQ(p.s.Feed, 300);    // 0.2 a revolution at 1500
+    EXPECT_EQ(p.s.X, 50);  // the radius of a diameter of 100
+    // About 50 mm of cutting at 300 mm a minute, and the rapids in a second or two.
+    EXPECT_GT(p.s.FinishedTime, 0.1);
+    EXPECT_LT(p.s.FinishedTime, 0.3) << p.s.FinishedTime;
+}
+
 }  // namespace
 }  // namespace nv

@@ -48,7 +48,7 @@ TEST(PlotState, MachineFileNamesGiveTheirSection) {
     EXPECT_EQ(TPlotState::MachineSection("MILL"), "MILL");
 }
 
-TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
+TEST(PlotState, LoadMachineParametersReadMissingValuesAsANewMachine) {
     test::TempDir dir;
     const std::string ini = dir.File("WPOSTS.INI");
     test::WriteFile(ini, "[LATHE1]\r\nPVI1=2\r\nPVR57=0\r\nPVI126=12\r\n[MILL]\r\nPVI1=1\r\nPVI141=7\r\n");
@@ -57,7 +57,7 @@ TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
     s.Params.PVI[2] = 42;
     ASSERT_TRUE(s.SelectMachine(ini, "C:\\MACH\\LATHE1.MCH"));
     EXPECT_EQ(s.PVI(141), -1);
-    EXPECT_EQ(s.PVI(2), 42);        // not in the section: kept
+    EXPECT_EQ(s.PVI(2), 0);         // not in the section: a new machine's, not the table held before
     EXPECT_TRUE(s.Lathe);
     EXPECT_EQ(s.ViewIndex, ViewLathe);
     EXPECT_EQ(s.ControlVariant, 0);  // 12 is no variant
@@ -65,6 +65,7 @@ TEST(PlotState, LoadMachineParametersKeepsMissingValuesButPvi141) {
     ASSERT_TRUE(s.SelectMachine(ini, "/m/MILL.MCH"));
     EXPECT_EQ(s.PVI(141), 7);
     EXPECT_EQ(s.ViewIndex, ViewXY);
+    EXPECT_EQ(s.PVR(57), 0.2);  // the lathe's 0 does not carry over
     s.Params.PVR[57] = NoRealValue;
     ASSERT_TRUE(s.SelectMachine(ini, "MILL"));
     EXPECT_EQ(s.PVR(57), 0.2);  // unset gets its default
@@ -131,23 +132,32 @@ struct TimeCase {
 };
 
 TEST(PlotState, MoveTimeFollowsTheTrapezoidProfile) {
+    // The acceleration is in g: 1 g is 386.0886 in/s^2, 9806.65 mm/s^2.
+    const double inch = 386.0886 * 3600, mm = 9806.65 * 3600;
     const TimeCase cases[] = {
         {0, 10, 20, 0.5},
-        // Too short to reach the feed: 2 sqrt(d / A), A = 43200.
-        {1, 0.05, 60, 2 * std::sqrt(0.05 / 43200)},
-        // Long enough: (d - 2 da) / F + 2 ta, ta = 1/720, da = 1/24.
-        {1, 10, 60, (10 - 2.0 / 24) / 60 + 2.0 / 720},
+        // Too short to reach the feed: 2 sqrt(d / A).
+        {1, 0.0005, 600, 2 * std::sqrt(0.0005 / inch)},
+        // Long enough: (d - 2 da) / F + 2 ta, ta = F / A, da = ta^2 A / 2.
+        {0.5, 10, 600, (10 - 600.0 * 600 / (0.5 * inch)) / 600 + 2 * 600 / (0.5 * inch)},
         {1, 0, 60, 0},
         {1, 5, 0, 0},
     };
     for (const auto& c : cases) {
         TPlotState s;
         s.Params.PVR[57] = c.accel;
-        EXPECT_NEAR(s.MoveTime(c.distance, c.feed), c.minutes, 1e-9) << c.distance;
+        EXPECT_NEAR(s.MoveTime(c.distance, c.feed), c.minutes, 1e-9 * (1 + c.minutes)) << c.distance;
     }
+    // A metric program: a 30 m/min rapid over 500 mm at 0.2 g takes 1.25 seconds, not minutes.
     TPlotState s;
-    s.Params.PVR[57] = 1;
-    EXPECT_NEAR(s.MoveTime(0.05, 60), 0.0021517, 1e-7);
+    s.Params.PVR[57] = 0.2;
+    s.Metric = true;
+    const double ta = 30000 / (0.2 * mm);
+    EXPECT_NEAR(s.MoveTime(500, 30000), (500 - ta * ta * 0.2 * mm) / 30000 + 2 * ta, 1e-12);
+    const double metric = s.MoveTime(500, 30000);
+    EXPECT_NEAR(metric * 60, 1.255, 0.001);
+    s.Metric = false;  // 500 inches at 30000 inches a minute: 0.2 g is 25.4 times less in inches
+    EXPECT_NEAR(s.MoveTime(500, 30000) * 60, 5.09, 0.01);
 }
 
 TEST(PlotState, AddMoveTimeTimesRapidsShortMovesAndCss) {

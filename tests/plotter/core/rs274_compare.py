@@ -8,8 +8,7 @@ import fcntl, math, os, re, struct, subprocess, sys
 # holds an exclusive lock while it calls rs274: the same file that the NC
 # utilities' rs274 check locks, so that the two suites cannot collide either.
 _here = os.path.dirname(os.path.abspath(__file__))
-_shared = os.path.join(_here, '..', '..', 'ncutil', 'rs274_compare.py')
-_lock = open(_shared if os.path.exists(_shared) else __file__, 'rb')
+_lock = open(os.path.join(_here, '..', '..', 'ncutil', 'core', 'rs274_compare.py'), 'rb')
 
 TOL = 1e-4   # rs274 prints four decimals
 

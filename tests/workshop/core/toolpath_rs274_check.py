@@ -26,8 +26,8 @@ CALL = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)")
 def run_rs274(program, output):
     # Two rs274 runs at once can come back empty: every suite's rs274 check
     # locks the same file (the NC utilities' script) while it runs rs274.
-    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ncutil", "rs274_compare.py")
-    with open(shared if os.path.exists(shared) else __file__, "rb") as lock:
+    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ncutil", "core", "rs274_compare.py")
+    with open(shared, "rb") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         subprocess.run(["rs274", "-g", program, output], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60)
