@@ -313,8 +313,7 @@ void TSetupForm::BuildCommunicationsPages() {
 }
 
 // The setup's own option dialogs of five NC utilities (all but Arithmetic)
-// and the plotter questionnaire are not built yet: their buttons show
-// disabled.
+// are not built yet: their buttons show disabled.
 void TSetupForm::BuildCommandsPage() {
     int pCommands = d_.AddPage("&NC-Commands");
     for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End"})

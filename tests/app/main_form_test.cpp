@@ -817,7 +817,7 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
     TPlotWindow& plot = c.Plotter();
     // Never set up: the warning, and nothing plotted.
