@@ -14,6 +14,7 @@
 
 #include "comm/core/sio_dispatcher.h"
 #include "comm/core/sio_util.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/transfer_file.h"
 
 namespace nv {
@@ -37,13 +38,6 @@ enum TDeleteFailed : int { dfNever, dfAlways, dfNonRecoverable };
 enum : uint32_t {
     apIncludeDirectory = 1, apHonorDirectory = 2, apRTSLowForWrite = 4, apAbortNoCarrier = 8,
     apBP2KTransmit = 0x80, apAsciiSuppressCtrlZ = 0x100,
-};
-
-// Messages to the protocol component's window.
-enum : uint32_t {
-    kMsgProtocolCancel = 32276, kMsgProtocolStatus = 32277, kMsgProtocolLog = 32278,
-    kMsgProtocolNextFile = 32279, kMsgProtocolAcceptFile = 32280, kMsgProtocolFinish = 32281,
-    kMsgProtocolResume = 32282, kMsgProtocolError = 32283,
 };
 
 // Log codes.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "controls/misc/slider.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
@@ -26,7 +27,6 @@ namespace {
 
 std::function<void(TBoundDialog&)> gShownHook;
 
-constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for the focus back
 constexpr int kLabelWidth = 170;
 
 // A text field that tells of leaving it for another control of its form
@@ -36,7 +36,7 @@ public:
     explicit TBoundEdit(TComponent* owner) : TEdit(owner, nullptr, true) {}
     std::function<void()> OnLeave;
     void WndProc(Msg& m) override {
-        if (m.id == kTakeFocus) {
+        if (m.id == kMsgTakeFocus) {
             SetFocus();
             return;
         }
@@ -458,7 +458,7 @@ void TBoundDialog::FocusControl(int id) {
     impl_->focusRequested = id;
     TWinControl* c = impl_->At(id).control;
     // Back to the field once the focus change that left it is over.
-    if (dynamic_cast<TBoundEdit*>(c)) PostMessage(c->Handle(), kTakeFocus);
+    if (dynamic_cast<TBoundEdit*>(c)) PostMessage(c->Handle(), kMsgTakeFocus);
     else c->SetFocus();
 }
 

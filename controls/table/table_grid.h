@@ -19,15 +19,13 @@
 #include "controls/table/table_layout.h"
 #include "controls/table/table_rows.h"
 #include "controls/base/ui_scroll_style.h"
+#include "editor/base/window_messages.h"
 
 namespace nv {
 class TUiDragShow;
 }
 
 namespace nv {
-
-// The table's own posted messages.
-enum : uint32_t { TBLM_STARTEDITING = 0x4950, TBLM_PASSMOUSEDOWN = 0x4951, TBLM_PASSKEYDOWN = 0x4952 };
 
 // The grid's commands (the "Grid" command table's numbers).
 enum : uint16_t {
