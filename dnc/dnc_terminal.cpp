@@ -49,7 +49,7 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     proto_.SetKermitPadCharacter(0);
     proto_.SetAsciiEOFTimeout(2000);
     proto_.SetStatusDisplay(nullptr);
-    link_ = std::make_unique<DncLink>(*this, port_, proto_);
+    link_ = std::make_unique<TDncLink>(*this, port_, proto_);
     link_->OnFinished = [this](int code, bool receive, const std::string& target) { Finished(code, receive, target); };
     proto_.OnProtocolError = [this](TSioCustomProtocol&, int code) {
         ShowError("Fatal protocol error: " + ErrorMsg(static_cast<int16_t>(code)));
