@@ -1,6 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(NORVANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
+set(NORVANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND NORVANE_WARNINGS -Wno-restrict)
+endif()
 
 # nv_add_library(<target> [EXCLUDE <files...>] [DEPS <targets...>] [PUBLIC_DEPS <targets...>])
 # Builds every .cpp of the calling folder (but the EXCLUDE ones, such as a

@@ -28,6 +28,21 @@ constexpr int kMaxLayers = 256;
 
 struct TooLarge {};
 
+// A sweep brought into (0, 2 pi] as adding full turns would, in one step
+// (an angle of 1e30 would take for ever by turns); one that is no number is
+// a full turn.
+double PositiveSpan(double span) {
+    if (span > 0) return span;
+    if (!std::isfinite(span)) return 2 * kPi;
+    span = std::fmod(span, 2 * kPi) + 2 * kPi;
+    return span > 0 ? span : 2 * kPi;
+}
+
+// An angle in degrees beyond a full turn either way, brought within one by
+// fmod, so that sums with it keep their precision.
+double TurnDegrees(double a) { return std::fabs(a) > 360 && std::isfinite(a) ? std::fmod(a, 360) : a; }
+double TurnRadians(double a) { return std::fabs(a) > 2 * kPi && std::isfinite(a) ? std::fmod(a, 2 * kPi) : a; }
+
 bool Near(double a, double b) { return std::fabs(a - b) < kEps; }
 
 std::string_view Trim(std::string_view s) {
@@ -371,8 +386,8 @@ private:
                 case 43: e.c43 = Real(g.Value); e.has43 = true; break;
                 case 44: e.c44 = Real(g.Value); break;
                 case 45: e.c45 = Real(g.Value); break;
-                case 50: e.c50 = Real(g.Value) * kPi / 180; break;
-                case 51: e.c51 = Real(g.Value) * kPi / 180; break;
+                case 50: e.c50 = TurnDegrees(Real(g.Value)) * kPi / 180; break;
+                case 51: e.c51 = TurnDegrees(Real(g.Value)) * kPi / 180; break;
                 case 62:
                     e.has62 = true;
                     e.byLayerText = Trim(g.Value) == "BYLAYER";
@@ -430,6 +445,13 @@ private:
     }
 
     void Emit(const TTmgRecord& r) {
+        // A scale or offset that took a value past the reals cannot be
+        // written or drawn: the entity is reported as not converted.
+        for (double v : r.R)
+            if (!std::isfinite(v)) {
+                ++out_.NotConverted["Entity (coordinates out of range)"];
+                return;
+            }
         if (out_.Records.size() >= o_.MaxRecords) throw TooLarge{};
         out_.Records.push_back(r);
     }
@@ -463,8 +485,7 @@ private:
             return;
         }
         // Unequal scales make an ellipse.
-        double span = a1 - a0;
-        while (span <= 0) span += 2 * kPi;
+        const double span = PositiveSpan(a1 - a0);
         Curve(m, [&](double t) { return Pt{c.x + r * std::cos(a0 + t * span), c.y + r * std::sin(a0 + t * span), c.z}; });
     }
 
@@ -660,8 +681,7 @@ private:
             }
             Arc(m, c, e.c40, a0, a1);
         } else {
-            double span = a1 - a0;
-            while (span <= 0) span += 2 * kPi;
+            const double span = PositiveSpan(a1 - a0);
             const double r = e.c40;
             Curve(m, [&](double t) {
                 const double a = a0 + t * span;
@@ -683,9 +703,9 @@ private:
         const Pt minor{ratio * (n.y * major.z - n.z * major.y), ratio * (n.z * major.x - n.x * major.z),
                        ratio * (n.x * major.y - n.y * major.x)};
         double t0 = e.has41 ? e.c41 : 0, t1 = e.has42 ? e.c42 : 2 * kPi;
-        double span = t1 - t0;
-        while (span <= 0) span += 2 * kPi;
+        double span = PositiveSpan(t1 - t0);
         if (span > 2 * kPi + 1e-12) span = 2 * kPi;
+        t0 = TurnRadians(t0);  // only the start counts from here: a turn more or less is the same point
         const bool flat = std::fabs(n.x) < 1e-9 && std::fabs(n.y) < 1e-9;
         if (flat && std::fabs(ratio - 1) < 1e-12) {
             // A circle after all: one arc.
@@ -1095,6 +1115,11 @@ private:
         // Rows and columns of an insert array, within the output cap.
         const int cols = std::max(1, e.c70), rows = std::max(1, e.c71);
         if (static_cast<long long>(cols) * rows > 100'000) throw TooLarge{};
+        // Nested arrays multiply: their entities are counted first, so that a
+        // fan-out past the cap is refused before anything is built.
+        if (double(out_.Records.size()) + double(cols) * double(rows) * BlockWeight(name, depth + 1) >
+            double(o_.MaxRecords))
+            throw TooLarge{};
         const Ocs ocs(e.ext);
         for (int row = 0; row < rows; ++row)
             for (int col = 0; col < cols; ++col) {
@@ -1122,6 +1147,51 @@ private:
         Operation("Processing Entities ...");
     }
 
+    // The entities one insert of the block stands for at this nesting depth,
+    // nested inserts and their arrays expanded: one per entity (a polyline
+    // or curve counts once, however many records it makes). An insert
+    // deeper than the nesting limit counts nothing, as it draws nothing.
+    double BlockWeight(const std::string& name, int depth) {
+        if (depth > kMaxDepth) return 0;
+        const std::string memo = std::to_string(depth) + '\n' + name;
+        if (auto w = weights_.find(memo); w != weights_.end()) return w->second;
+        auto it = blocks_.find(name);
+        if (it == blocks_.end()) return 0;
+        weights_[memo] = 0;  // a block inserting itself ends at the nesting limit anyway
+        TDxfGroupReader r(bytes_.substr(0, it->second.end));
+        r.Seek(it->second.begin);
+        TDxfGroup g;
+        double total = 0;
+        std::string type, inserted;
+        int cols = 1, rows = 1;
+        auto close = [&] {
+            if (type == "INSERT") {
+                if (!inserted.empty())
+                    total += double(std::max(1, cols)) * double(std::max(1, rows)) * BlockWeight(inserted, depth + 1);
+            } else if (type == "DIMENSION") {
+                if (!inserted.empty()) total += BlockWeight(inserted, depth + 1);
+            } else if (!type.empty() && type != "VERTEX" && type != "SEQEND" && type != "ENDBLK" && type != "ATTRIB") {
+                total += 1;
+            }
+        };
+        while (r.Next(g)) {
+            if (g.Code == 0) {
+                close();
+                type = std::string(Trim(g.Value));
+                inserted.clear();
+                cols = rows = 1;
+                if (type == "ENDBLK") break;
+            } else if (type == "INSERT" || type == "DIMENSION") {
+                if (g.Code == 2) inserted = std::string(Trim(g.Value));
+                else if (g.Code == 70 && type == "INSERT") cols = Int(g.Value);
+                else if (g.Code == 71 && type == "INSERT") rows = Int(g.Value);
+            }
+        }
+        close();
+        weights_[memo] = total;
+        return total;
+    }
+
     void ProcessRange(size_t begin, size_t end, int depth, const Affine& m) {
         TDxfGroupReader r(bytes_.substr(0, end));
         r.Seek(begin);
@@ -1146,6 +1216,7 @@ private:
     std::vector<std::string> layers_;
     std::unordered_map<std::string, int> layerIndex_;
     std::unordered_map<std::string, Block> blocks_;
+    std::unordered_map<std::string, double> weights_;  // BlockWeight by depth and name
     Block pendingBlock_;
     std::string pendingBlockName_;
     bool tableStart_ = false, layerRecord_ = false;

@@ -46,8 +46,11 @@ TTmgRecord TTmgRecord::Arc(int colour, int layer, double cx, double cy, double r
 namespace {
 
 void AppendFixed6(std::string& out, double v) {
-    char buf[64];
+    // Every finite double fits: 309 digits before the point, 6 after, a sign.
+    if (!std::isfinite(v)) throw EGeometryError("A value that is no number cannot be written to a geometry file");
+    char buf[330];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    if (res.ec != std::errc()) throw EGeometryError("A value too large for a geometry file");
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
     if (s == "-0.000000") s = "0.000000";
     out += s;

@@ -62,6 +62,7 @@ bool Report(TOptimizeProgress* progress, size_t index, size_t count) {
 
 int64_t CellOf(double v, double cell) {
     const double f = std::floor(v / cell);
+    if (std::isnan(f)) return 0;
     return static_cast<int64_t>(std::clamp(f, -4e18, 4e18));
 }
 
@@ -119,7 +120,7 @@ public:
         boxes_[id] = b;
         const int64_t a = CellOf(b.x1, cell_), c = CellOf(b.y1, cell_);
         const int64_t e = CellOf(b.x2, cell_), f = CellOf(b.y2, cell_);
-        if ((e - a + 1) > 8 || (f - c + 1) > 8) {
+        if (double(e) - double(a) + 1 > 8 || double(f) - double(c) + 1 > 8) {
             big_.push_back(id);
             return;
         }
@@ -139,7 +140,8 @@ public:
         for (uint32_t id : big_) take(id);
         const int64_t a = CellOf(q.x1, cell_), c = CellOf(q.y1, cell_);
         const int64_t e = CellOf(q.x2, cell_), f = CellOf(q.y2, cell_);
-        if ((e - a + 1) * (f - c + 1) > static_cast<int64_t>(4 * cells_.size() + 64)) {
+        // The span in doubles: cells far apart would overflow a product of integers.
+        if ((double(e) - double(a) + 1) * (double(f) - double(c) + 1) > double(4 * cells_.size() + 64)) {
             for (const auto& [key, ids] : cells_)
                 for (uint32_t id : ids) take(id);
             return;

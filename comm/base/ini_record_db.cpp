@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
@@ -93,6 +94,14 @@ int LoadDoc(const IniDatabase* db, IniDocument& doc) {
     } else {
         doc = IniDocument();
     }
+    return 0;
+}
+
+// The file's cached parse, for the readers: a list of many thousand records
+// read one by one is parsed once, not once a record.
+int SharedDoc(const IniDatabase* db, std::shared_ptr<const IniDocument>& doc) {
+    doc = platform::IniFile(db->FileName).Shared();
+    if (doc->Empty() && platform::FileExists(db->FileName) && platform::FileSize(db->FileName) > 0) return ecIniRead;
     return 0;
 }
 
@@ -245,9 +254,9 @@ int iPrepareIniDatabase(PIniDatabase db, const std::string* defaults) {
 
 bool IniDBKeyExists(PIniDatabase db, const std::string& key) {
     if (!db || !db->Prepared) return false;
-    IniDocument doc;
-    if (LoadDoc(db, doc)) return false;
-    return KeyInIndex(doc, key);
+    std::shared_ptr<const IniDocument> doc;
+    if (SharedDoc(db, doc)) return false;
+    return KeyInIndex(*doc, key);
 }
 
 int AddIniDBRecord(PIniDatabase db, const std::string& record) {
@@ -314,8 +323,9 @@ int DeleteIniDBRecord(PIniDatabase db, const std::string& key) {
 
 int GetIniDBRecord(PIniDatabase db, const std::string& key, std::string& record) {
     if (int rc = CheckReady(db)) return rc;
-    IniDocument doc;
-    if (int rc = LoadDoc(db, doc)) return rc;
+    std::shared_ptr<const IniDocument> shared;
+    if (int rc = SharedDoc(db, shared)) return rc;
+    const IniDocument& doc = *shared;
     if (!KeyInIndex(doc, key)) return ecRecordNotFound;
     record.assign(static_cast<size_t>(db->RecordSize), '\0');
     for (size_t i = 0; i < db->Fields.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "comm/core/sio_xmodem.h"
 #include "comm/core/sio_ymodem.h"
 #include "comm/core/sio_zmodem.h"
+#include "comm/core/sio_dispatcher.h"
 #include "comm/core/sio_port.h"
 #include "comm/core/sio_protocol_log.h"
 
@@ -79,6 +80,17 @@ TSioCustomProtocol::TSioCustomProtocol() {
 
 TSioCustomProtocol::~TSioCustomProtocol() {
     if (InProgress()) CancelProtocol();
+    // A transfer still under way (ZMODEM, Kermit and B+ wait for the peer's
+    // answer to a cancel; a port that closed ends nothing) must not call
+    // into the record freed below: its triggers leave the dispatcher if that
+    // still lives, and go with it otherwise.
+    if (InProgress()) {
+        std::lock_guard<std::recursive_mutex> lock(rec_->Lock);
+        if (TSioBaseDispatcher* d = LiveDispatcher()) {
+            rec_->Dispatcher = d;
+            RemoveProtocolTriggers(*rec_);
+        }
+    }
     window_->owner_ = nullptr;
     if (status_ && status_->Protocol() == this) status_->SetProtocol(nullptr);
     if (log_ && log_->Protocol() == this) log_->SetProtocol(nullptr);
@@ -213,7 +225,18 @@ void TSioCustomProtocol::Start(bool transmit) {
     }
     lock.unlock();
     started_ = ProtocolStateRoutine;
+    // Known before the start, whose handlers may already cancel.
+    TSioBaseDispatcher* d = port_->CurrentDispatcher();
+    if (!d) d = port_->Dispatcher();
+    startedOn_ = d ? d->Handle() : -1;
     StartProtocol(*rec_, type_, ProtocolStateRoutine, transmit ? r->PrepareTransmit : r->PrepareReceive);
+    startedOn_ = rec_->Dispatcher ? rec_->Dispatcher->Handle() : -1;
+}
+
+TSioBaseDispatcher* TSioCustomProtocol::LiveDispatcher() const {
+    TSioBaseDispatcher* d = rec_->Dispatcher;
+    // Compared, never followed: a freed dispatcher's handle is no longer its own.
+    return d && startedOn_ >= 0 && DispatcherByHandle(startedOn_) == d ? d : nullptr;
 }
 
 void TSioCustomProtocol::StartTransmit() { Start(true); }
@@ -221,7 +244,7 @@ void TSioCustomProtocol::StartReceive() { Start(false); }
 
 void TSioCustomProtocol::CancelProtocol() {
     if (!started_ || !InProgress()) return;
-    TSioBaseDispatcher* d = rec_->Dispatcher;
+    TSioBaseDispatcher* d = LiveDispatcher();
     if (!d) return;
     rec_->CancelPending = true;
     started_(kMsgProtocolCancel, 0, static_cast<int32_t>(static_cast<uint32_t>(d->Handle()) << 16));

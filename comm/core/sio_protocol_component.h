@@ -207,6 +207,9 @@ private:
     void Store(const std::function<void()>& set);
     int ApplyOptions(TProtocolType type);
     void Start(bool transmit);
+    // The dispatcher the transfer started on while it still lives (the port
+    // may have closed and freed it since); nullptr once it is gone.
+    TSioBaseDispatcher* LiveDispatcher() const;
 
     std::unique_ptr<TProtocolRecord> rec_;
     std::shared_ptr<Window> window_;
@@ -217,6 +220,7 @@ private:
     TProtocolOptions opts_;
     bool speedPending_ = true;
     TProtocolStateProc started_ = nullptr;
+    int startedOn_ = -1;  // the handle of the dispatcher the transfer started on
 };
 
 class TSioProtocol : public TSioCustomProtocol {

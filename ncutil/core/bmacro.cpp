@@ -54,7 +54,12 @@ std::string Marked(const std::string& text, int pos) {
     return text.substr(0, at) + ">>" + text.substr(at);
 }
 
-long Rounded(double v) { return std::lround(std::clamp(v, -1e15, 1e15)); }
+long Rounded(double v) { return std::isnan(v) ? 0 : std::lround(std::clamp(v, -1e15, 1e15)); }
+// The whole part of a word's value, held within +-1e15 (a conversion of a
+// value beyond a long would be undefined); NaN gives 0.
+long WholePart(double v) { return std::isnan(v) ? 0 : static_cast<long>(std::clamp(v, -1e15, 1e15)); }
+// A count (passes, loop numbers) within the int range.
+int CountOf(long v) { return static_cast<int>(std::clamp<long>(v, -2'000'000'000, 2'000'000'000)); }
 
 }  // namespace
 
@@ -198,7 +203,7 @@ int TBMacroInterpreter::LoopNumber(const std::string& s, const char* keyword) co
         v = EvaluateMacroExpression(t, code, pos);
         if (code) return 0;
     }
-    return static_cast<int>(Rounded(v));
+    return CountOf(Rounded(v));
 }
 
 void TBMacroInterpreter::SkipToEnd(const std::string& st) {
@@ -300,10 +305,10 @@ void TBMacroInterpreter::CallSub(const std::string& st) {
     WordValue(st, 'P', p);
     long k = 0;
     if (p > 9999) {
-        k = static_cast<long>(p / 10000);
+        k = WholePart(p / 10000);
         p -= static_cast<double>(k) * 10000;
     }
-    std::string number = std::to_string(static_cast<long>(p));
+    std::string number = std::to_string(WholePart(p));
     if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
     std::string name = s_.SubPrefix + number + (s_.SubExt.empty() ? "" : "." + s_.SubExt);
     std::string path = s_.SubFolder.empty() ? name : s_.SubFolder + (s_.SubFolder.back() == '/' ? "" : "/") + name;
@@ -319,7 +324,7 @@ void TBMacroInterpreter::CallSub(const std::string& st) {
     ++level_;
     Frame& f = Cur();
     f = Frame{};
-    f.PassCount = WordValue(st, 'L', l) ? static_cast<int>(Rounded(l)) : k > 0 ? static_cast<int>(k) : 1;
+    f.PassCount = WordValue(st, 'L', l) ? CountOf(Rounded(l)) : k > 0 ? CountOf(k) : 1;
     f.FileName = path;
     f.Lines = std::move(lines);
     index_ = 1;  // the file's first line (its program number) is passed over
@@ -330,10 +335,10 @@ void TBMacroInterpreter::CallLocal(const std::string& st) {
     WordValue(st, 'P', p);
     long k = 0;
     if (p > 9999) {
-        k = static_cast<long>(p / 10000);
+        k = WholePart(p / 10000);
         p -= static_cast<double>(k) * 10000;
     }
-    long target = static_cast<long>(p);
+    long target = WholePart(p);
     if (level_ + 1 >= MacroLevels) Fail(16, "Sub Program Nested Greater Than 15 Levels");
     int at = FindSequence(index_ + 1, target);
     if (!at) Fail(10, "M97: Target Line \"N" + std::to_string(target) + "\" Not Found");
@@ -344,7 +349,7 @@ void TBMacroInterpreter::CallLocal(const std::string& st) {
     }
     Cur().ResumeLine = index_;
     double l = 0;
-    int passes = WordValue(st, 'L', l) ? static_cast<int>(Rounded(l)) : k > 0 ? static_cast<int>(k) : 1;
+    int passes = WordValue(st, 'L', l) ? CountOf(Rounded(l)) : k > 0 ? CountOf(k) : 1;
     ++level_;
     Frame& f = Cur();
     f = Frame{};
@@ -400,7 +405,9 @@ void TBMacroInterpreter::Write(std::string s) {
         while (e < s.size() && IsNumChar(s[e])) ++e;
         std::string code = s.substr(g + 1, e - g - 1);
         double v;
-        int c = code.find('.') == std::string::npos && ReadReal(code, v) && v == std::trunc(v) ? static_cast<int>(v) : -1;
+        int c = code.find('.') == std::string::npos && ReadReal(code, v) && v == std::trunc(v) && std::fabs(v) < 1e9
+                    ? static_cast<int>(v)
+                    : -1;
         static const int modal[] = {0, 1, 2, 3, 40, 41, 42, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 94, 95};
         if (std::find(std::begin(modal), std::end(modal), c) != std::end(modal)) modalMotion_ = c;
     }
@@ -414,7 +421,13 @@ void TBMacroInterpreter::Write(std::string s) {
         if (WordValue(s, 'W', v)) Set(5003, Peek(5003) + v);
     }
     if (s_.KeepComments) s += comment_;
-    if (!s.empty()) result_.Output.push_back(s);
+    if (s.empty()) return;
+    // A loop around a long line would fill the memory long before the
+    // statement limit; the program's text (and a line's keeping) is capped.
+    outputBytes_ += s.size() + kLineOverhead;
+    if (outputBytes_ > s_.OutputLimit)
+        Fail(20, "Macro Output Larger Than " + std::to_string(s_.OutputLimit >> 20) + " MB, Program Stopped");
+    result_.Output.push_back(s);
 }
 
 void TBMacroInterpreter::Execute(std::string st) {
@@ -497,6 +510,7 @@ TBMacroResult TBMacroInterpreter::Run(const std::vector<std::string>& predefined
     g66_ = false;
     stop_ = false;
     int64_t steps = 0;
+    outputBytes_ = 0;
     try {
         for (const std::string& l : predefined) {
             Execute(Strip(l, true));

@@ -23,6 +23,9 @@ struct TBMacroSettings {
     // Statements run at most; past it the run stops with an error, so that a
     // program cannot loop for ever.
     int64_t StepLimit = 20'000'000;
+    // Bytes of output at most (each line counted with what keeping it
+    // costs); past it the run stops with an error.
+    size_t OutputLimit = size_t(256) << 20;
 };
 
 // What the interpreter asks of its window.
@@ -102,6 +105,8 @@ private:
     int modalMotion_ = -1;
     bool g66_ = false;
     bool stop_ = false;
+    size_t outputBytes_ = 0;  // written so far, each line with kLineOverhead
+    static constexpr size_t kLineOverhead = 32;
 };
 
 }  // namespace nv

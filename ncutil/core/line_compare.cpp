@@ -1,7 +1,10 @@
 #include "ncutil/core/line_compare.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
@@ -63,6 +66,148 @@ std::string_view TrimStart(std::string_view s) {
     return s;
 }
 
+// The pieces of a, c characters each (the last may be shorter), looked for
+// in turn in b, each found one deleted from b at its first occurrence: the
+// hits. Deleting joins the characters on either side, so a later piece may
+// be found across the gap. Short lines take the plain search; long ones an
+// index of b's windows of c characters, kept as deletions change them, so
+// that a pair of lines of megabytes costs n log n, not n squared.
+class ChunkSearch {
+public:
+    static int Hits(std::string_view a, std::string b, size_t c) {
+        const size_t pieces = (a.size() + c - 1) / c;
+        if (pieces * b.size() <= (size_t(1) << 20) || b.size() >= UINT32_MAX - 1) return Plain(a, std::move(b), c);
+        return ChunkSearch(b, c).Run(a);
+    }
+
+private:
+    using Pos = uint32_t;
+    static constexpr Pos kNone = UINT32_MAX;
+
+    static int Plain(std::string_view a, std::string b, size_t c) {
+        int hits = 0;
+        for (size_t at = 0; at < a.size(); at += c) {
+            size_t found = b.find(a.substr(at, c));
+            if (found != std::string::npos) {
+                ++hits;
+                b.erase(found, c);
+            }
+        }
+        return hits;
+    }
+
+    ChunkSearch(std::string_view b, size_t c)
+        : b_(b), c_(c), n_(Pos(b.size())), next_(n_), prev_(n_), dead_(n_, 0), dirty_(n_, 0) {
+        for (Pos i = 0; i < n_; ++i) {
+            next_[i] = i + 1 < n_ ? i + 1 : kNone;
+            prev_[i] = i > 0 ? i - 1 : kNone;
+        }
+        head_ = n_ ? 0 : kNone;
+        // The first windows, sorted by their text and then by position.
+        if (n_ >= c_) {
+            sorted_.resize(n_ - c_ + 1);
+            for (Pos i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+            std::sort(sorted_.begin(), sorted_.end(), [&](Pos x, Pos y) {
+                const int k = b_.compare(x, c_, b_.substr(y, c_));
+                return k < 0 || (k == 0 && x < y);
+            });
+            cursor_.assign(sorted_.size(), kNone);
+        }
+    }
+
+    int Run(std::string_view a) {
+        int hits = 0;
+        for (size_t at = 0; at < a.size(); at += c_) {
+            const std::string_view piece = a.substr(at, c_);
+            if (piece.size() < c_) {
+                if (FindShort(piece)) ++hits;  // the last piece: nothing is looked for after it
+                break;
+            }
+            const Pos p = Find(Key(piece));
+            if (p == kNone) continue;
+            ++hits;
+            Erase(p);
+        }
+        return hits;
+    }
+
+    static uint64_t Key(std::string_view s) {
+        uint64_t k = 0;
+        for (char ch : s) k = k << 8 | static_cast<unsigned char>(ch);
+        return k;
+    }
+    // The key of the c characters left in b from p on; false when fewer are left.
+    bool KeyAt(Pos p, uint64_t& k) const {
+        k = 0;
+        for (size_t i = 0; i < c_; ++i, p = next_[p]) {
+            if (p == kNone) return false;
+            k = k << 8 | static_cast<unsigned char>(b_[p]);
+        }
+        return true;
+    }
+    // The first position whose window is the key: from the sorted first
+    // windows that still hold, or from those that deletions made.
+    Pos Find(uint64_t key) {
+        Pos best = kNone;
+        auto lo = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                                   [&](Pos x, uint64_t k) { return Key(b_.substr(x, c_)) < k; });
+        if (lo != sorted_.end() && Key(b_.substr(*lo, c_)) == key) {
+            const size_t group = size_t(lo - sorted_.begin());
+            size_t i = cursor_[group] == kNone ? group : cursor_[group];
+            // Entries that died or changed their window never hold again.
+            while (i < sorted_.size() && (dead_[sorted_[i]] || dirty_[sorted_[i]]) && Key(b_.substr(sorted_[i], c_)) == key)
+                ++i;
+            cursor_[group] = Pos(i);
+            if (i < sorted_.size() && Key(b_.substr(sorted_[i], c_)) == key) best = sorted_[i];
+        }
+        auto it = made_.lower_bound({key, 0});
+        if (it != made_.end() && it->first == key && it->second < best) best = it->second;
+        return best;
+    }
+    void Erase(Pos p) {
+        Pos before[8], window[8];
+        size_t nb = 0, nw = 0;
+        for (Pos q = prev_[p]; q != kNone && nb + 1 < c_; q = prev_[q]) before[nb++] = q;
+        for (Pos q = p; q != kNone && nw < c_; q = next_[q]) window[nw++] = q;
+        auto forget = [&](Pos q) {
+            uint64_t k;
+            if (dirty_[q] && KeyAt(q, k)) made_.erase({k, q});
+        };
+        for (size_t i = 0; i < nb; ++i) forget(before[i]);
+        for (size_t i = 0; i < nw; ++i) forget(window[i]);
+        // Unlink the window.
+        const Pos left = prev_[window[0]], right = next_[window[nw - 1]];
+        if (left == kNone) head_ = right;
+        else next_[left] = right;
+        if (right != kNone) prev_[right] = left;
+        for (size_t i = 0; i < nw; ++i) dead_[window[i]] = 1;
+        // The windows just before the gap now run across it.
+        for (size_t i = 0; i < nb; ++i) {
+            dirty_[before[i]] = 1;
+            uint64_t k;
+            if (KeyAt(before[i], k)) made_.insert({k, before[i]});
+        }
+    }
+    bool FindShort(std::string_view piece) const {
+        for (Pos p = head_; p != kNone; p = next_[p]) {
+            Pos q = p;
+            size_t i = 0;
+            while (i < piece.size() && q != kNone && b_[q] == piece[i]) ++i, q = next_[q];
+            if (i == piece.size()) return true;
+        }
+        return false;
+    }
+
+    std::string_view b_;
+    size_t c_;
+    Pos n_;
+    Pos head_ = kNone;
+    std::vector<Pos> next_, prev_;
+    std::vector<uint8_t> dead_, dirty_;
+    std::vector<Pos> sorted_, cursor_;
+    std::set<std::pair<uint64_t, Pos>> made_;
+};
+
 }  // namespace
 
 bool TCompareTextLines::SetLines(std::string_view line1, std::string_view line2) {
@@ -91,17 +236,9 @@ bool TCompareTextLines::IsSimilar() {
     // The longer line is cut into chunks; at equal lengths file 2's.
     std::string_view a = l1.size() > l2.size() ? l1 : l2;
     std::string b(l1.size() > l2.size() ? l2 : l1);
-    size_t c = std::clamp<size_t>(a.size() / 5, 1, 5);
-    int hits = 0, pieces = 0;
-    for (size_t at = 0; at < a.size(); at += c) {
-        std::string_view piece = a.substr(at, c);
-        ++pieces;
-        size_t found = b.find(piece);
-        if (found != std::string::npos) {
-            ++hits;
-            b.erase(found, c);
-        }
-    }
+    const size_t c = std::clamp<size_t>(a.size() / 5, 1, 5);
+    const int64_t pieces = int64_t((a.size() + c - 1) / c);
+    const int64_t hits = ChunkSearch::Hits(a, std::move(b), c);
     if (pieces == 0) {
         allChunksFound_ = false;
         return false;

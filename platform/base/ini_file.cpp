@@ -91,6 +91,8 @@ std::string KeyIndexName(size_t header, std::string_view key) {
 void IniDocument::BuildIndex() const {
     index_.sections.clear();
     index_.keys.clear();
+    index_.lastHeader = SIZE_MAX;
+    index_.staleWrites = 0;
     size_t header = 0;
     bool inSection = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -100,6 +102,7 @@ void IniDocument::BuildIndex() const {
             // one are not indexed.
             inSection = index_.sections.emplace(UpperCase(l.name), i).second;
             header = i;
+            index_.lastHeader = i;
         } else if (l.kind == Line::Key && inSection) {
             index_.keys.emplace(KeyIndexName(header, l.name), i);  // the first of two equal keys wins
         }
@@ -208,12 +211,18 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!ValidSectionName(section) || !ValidKey(key) || !ValidValue(value))
         throw EIniFileException("Invalid INI entry [" + std::string(section) + "] " + std::string(key));
     std::string text = Trim(key) + "=" + std::string(value);
+    if (!index_.valid && ++index_.staleWrites > 8) BuildIndex();
     long s = LookSection(section);
     if (s < 0) {
-        index_.valid = false;
         if (!lines_.empty() && lines_.back().kind != Line::Blank) lines_.push_back(MakeLine(""));
         lines_.push_back(MakeLine("[" + Trim(section) + "]"));
         lines_.push_back(MakeLine(text));
+        if (index_.valid) {  // the new last section, and its first key
+            const size_t header = lines_.size() - 2;
+            index_.sections.emplace(UpperCase(lines_[header].name), header);
+            if (lines_.back().kind == Line::Key) index_.keys.emplace(KeyIndexName(header, lines_.back().name), header + 1);
+            index_.lastHeader = header;
+        }
         return;
     }
     long k = LookKey(static_cast<size_t>(s), key);
@@ -222,12 +231,20 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         return;
     }
     // After the section's last entry, so trailing blank lines and comments stay where they are.
-    size_t end = SectionEnd(static_cast<size_t>(s));
-    size_t at = static_cast<size_t>(s) + 1;
-    for (size_t i = at; i < end; ++i)
-        if (lines_[i].kind == Line::Key || lines_[i].kind == Line::Other) at = i + 1;
-    index_.valid = false;
+    const size_t header = static_cast<size_t>(s);
+    const bool last = index_.valid && header == index_.lastHeader;
+    const size_t end = last ? lines_.size() : SectionEnd(header);
+    size_t at = header + 1;
+    for (size_t i = end; i > header + 1; --i)
+        if (lines_[i - 1].kind == Line::Key || lines_[i - 1].kind == Line::Other) {
+            at = i;
+            break;
+        }
     lines_.insert(lines_.begin() + static_cast<long>(at), MakeLine(text));
+    // In the last section only blank and comment lines follow the new key:
+    // no indexed line moves.
+    if (last && lines_[at].kind == Line::Key) index_.keys.emplace(KeyIndexName(header, lines_[at].name), at);
+    else index_.valid = false;
 }
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
@@ -315,6 +332,7 @@ std::shared_ptr<const IniDocument> LoadLocked(const std::string& path) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) return std::make_shared<IniDocument>();
     auto doc = std::make_shared<IniDocument>(bytes);
+    doc->PrepareIndex();
     now.doc = doc;
     g_cache[path] = now;
     return doc;
@@ -342,7 +360,9 @@ void SaveLocked(const std::string& path, const IniDocument& doc) {
     }
     CacheEntry e;
     if (StatKey(path, e)) {
-        e.doc = std::make_shared<IniDocument>(doc);
+        auto copy = std::make_shared<IniDocument>(doc);
+        copy->PrepareIndex();
+        e.doc = copy;
         g_cache[path] = e;
     } else {
         g_cache.erase(path);
@@ -430,6 +450,8 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 IniDocument IniFile::Load() const { return *Snapshot(fileName_); }
+
+std::shared_ptr<const IniDocument> IniFile::Shared() const { return Snapshot(fileName_); }
 
 void IniFile::Save(const IniDocument& doc) {
     std::lock_guard<std::mutex> lock(g_iniMutex);

@@ -8,6 +8,7 @@
 // that would change the file's structure (line breaks, "]" in a section
 // name, "=" or a leading "[" or ";" in a key) are refused.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,12 @@ public:
     // Replaces the whole contents of a section (created when missing).
     void ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 
+    bool Empty() const { return lines_.empty(); }
+    // Builds the look-up index now, so that a document shared between
+    // threads is only read by its users.
+    void PrepareIndex() const {
+        if (!index_.valid) BuildIndex();
+    }
     static bool ValidSectionName(std::string_view name);
     static bool ValidKey(std::string_view key);
     static bool ValidValue(std::string_view value);
@@ -65,7 +72,10 @@ private:
     // Readers go through an index of sections and keys, built on the first
     // look-up after a change of the line structure, so reading a section of
     // many thousand keys costs one pass; writers scan while the index is
-    // stale, so a run of insertions does not rebuild it each time.
+    // stale, so a run of insertions does not rebuild it each time; after a
+    // few such writes it is built again, and keys added to the file's last
+    // section (nothing indexed follows them) keep it valid, so filling a
+    // section of many thousand keys costs one pass too.
     long FindSection(std::string_view section) const;
     // One past the last line of the section that starts at header.
     size_t SectionEnd(size_t header) const;
@@ -81,6 +91,8 @@ private:
         bool valid = false;
         std::unordered_map<std::string, size_t> sections;  // upper-case name: header line
         std::unordered_map<std::string, size_t> keys;      // header line, '\n', upper-case key: line
+        size_t lastHeader = SIZE_MAX;                      // the file's last section line
+        int staleWrites = 0;                               // writes that scanned since the index went stale
     };
     mutable Index index_;
 };
@@ -114,6 +126,10 @@ public:
     // The whole file, for callers that change many keys at once and must not
     // leave the file half old, half new.
     IniDocument Load() const;
+    // The cached parse itself, not a copy, for readers that look up many
+    // keys of a large file (its index is built). Empty when the file is
+    // missing or cannot be read.
+    std::shared_ptr<const IniDocument> Shared() const;
     void Save(const IniDocument& doc);
 
 private:

@@ -126,12 +126,22 @@ DecimalExpansion ToDecimal(double value) {
     return d;
 }
 
+namespace {
+// A whole double as a 64-bit integer, held at the type's ends beyond them (a
+// conversion out of range would be undefined); NaN gives 0.
+int64_t Saturated(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 9223372036854775807.0) return INT64_MAX;
+    if (whole <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(whole);
+}
+}  // namespace
+
 int64_t RoundHalfEven(double x) {
-    double r = std::nearbyint(x);  // default rounding mode: to nearest, ties to even
-    return static_cast<int64_t>(r);
+    return Saturated(std::nearbyint(x));  // default rounding mode: to nearest, ties to even
 }
 
-int64_t Trunc(double x) { return static_cast<int64_t>(x); }
+int64_t Trunc(double x) { return Saturated(std::trunc(x)); }
 double Int(double x) { return std::trunc(x); }
 double Frac(double x) { return x - std::trunc(x); }
 

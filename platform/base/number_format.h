@@ -13,6 +13,8 @@ enum class FloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // Round to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int64_t RoundHalfEven(double x);
 // Truncation toward zero, the integer part and the fraction, as in Pascal.
+// Trunc and RoundHalfEven hold values beyond the 64-bit range at its ends
+// and give 0 for NaN.
 int64_t Trunc(double x);
 double Int(double x);
 double Frac(double x);

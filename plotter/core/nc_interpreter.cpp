@@ -18,6 +18,12 @@ namespace nv {
 
 namespace {
 
+// The most chords of one arc and segments of one rotary move: enough for a
+// smooth drawing at any zoom, few enough that a block is drawn in moments
+// and its display list stays small.
+constexpr double kMaxArcChords = 20000;
+constexpr long kMaxRotarySegments = 36000;
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -320,7 +326,8 @@ void TNcInterpreter::InterpretBlock() {
 
     // G words: each whole G word of the block in turn.
     const bool firstOnly = s_.ControlVariant != 0;
-    for (int n = 0; n < 64; ++n) {
+    // Each turn removes one G word from the block, so the loop ends.
+    for (;;) {
         bool found;
         double g = Word("G", found, 0, 0, 0);
         if (!found) break;
@@ -1009,8 +1016,14 @@ void TNcInterpreter::ArcBlock() {
     // Chords within the drawing tolerance.
     double step = NearZero(sr) ? 2.5 * DegToRad : 2 * ArcCosChecked(1 - DrawTol / (w_.GetScale() * sr));
     if (!(step > 0)) step = DegToRad;
+    // However large the radius (or the zoom), one arc takes at most
+    // kMaxArcChords chords, so that a block is drawn in moments; an arc
+    // whose angles are no numbers (a radius near the end of the reals) is
+    // only its final line.
+    if (sweep / step > kMaxArcChords) step = sweep / kMaxArcChords;
+    const bool drawable = std::isfinite(sweep) && std::isfinite(step) && std::isfinite(sa) && std::isfinite(ea);
     const double dz = *p[2] - old[2];
-    long n = long(sweep / step);
+    long n = drawable ? long(sweep / step) : 0;
     const double rise = (!NearZero(dz) && n >= 1) ? dz / double(n) : 0;
     auto world = [&](double h, double vv, double t, double& x, double& y, double& z) {
         if (plane == 0) x = h, y = vv, z = t;
@@ -1021,7 +1034,7 @@ void TNcInterpreter::ArcBlock() {
     double x, y, z;
     const long limitSteps = n + 2;
     long i = 0;
-    for (double a = sa; i < limitSteps && (ccw ? a < ea : a > ea); a += ccw ? step : -step, ++i) {
+    for (double a = sa; drawable && i < limitSteps && (ccw ? a < ea : a > ea); a += ccw ? step : -step, ++i) {
         world(ch + sr * std::cos(a), cv + sr * std::sin(a), old[2] + rise * double(i), x, y, z);
         Draw(x, y, z);
     }
@@ -1223,9 +1236,17 @@ void TNcInterpreter::RotaryBlock() {
     } else {
         w_.SetLineStyle(c_, 0);
     }
-    long n = std::lround(std::fabs(change) * RadToDeg);
-    if (n < 1) n = 1;
-    if (n > 3600000) n = 3600000;
+    // One segment per degree, up to kMaxRotarySegments; a longer turn takes
+    // that many equal steps. A change that is no number is one segment.
+    const double degrees = std::fabs(change) * RadToDeg;
+    long n = 1;
+    double stepAngle = DegToRad;
+    if (degrees >= double(kMaxRotarySegments)) {
+        n = kMaxRotarySegments;
+        stepAngle = std::fabs(change) / double(n);
+    } else if (degrees >= 0.5) {
+        n = std::lround(degrees);
+    }
     const double dx = (s_.X - s_.OldX) / double(n), dy = (s_.Y - s_.OldY) / double(n), dz = (s_.Z - s_.OldZ) / double(n);
     auto rotated = [&](double x, double y, double z, double a) {
         if (axis == 0) RotatePoint(y, z, 0, 0, a);
@@ -1235,7 +1256,7 @@ void TNcInterpreter::RotaryBlock() {
     };
     const double dir = change >= 0 ? 1 : -1;
     for (long i = 0; i < n; ++i) {
-        double a = old + dir * double(i) * DegToRad;
+        double a = old + dir * double(i) * stepAngle;
         rotated(s_.OldX + dx * double(i), s_.OldY + dy * double(i), s_.OldZ + dz * double(i), a);
     }
     rotated(s_.X, s_.Y, s_.Z, *angle);
@@ -1399,7 +1420,9 @@ void TNcInterpreter::PeckTime() {
     double done = 0;
     const double clearance = CycleRapidPlane(s_);
     if (!(peck_ > 0) || NearZero(peck_)) return;
-    const long limit = long(cycleDepth_ / peck_) + 2;
+    // At most a million pecks are timed (a count past a long is no number to convert).
+    const double pecks = cycleDepth_ / peck_;
+    const long limit = pecks < 1000000 ? long(pecks) + 2 : 1000000;
     for (long i = 0; i < limit && i < 1000000; ++i) {
         done += peck_;
         s_.ToolTime += s_.MoveTime(peck_ + clearance, s_.Feed);

@@ -33,6 +33,9 @@ bool FileInUse(const std::string& fileName) {
 
 std::string MinutesToHMS(double minutes) {
     if (!std::isfinite(minutes) || minutes < 0) minutes = 0;
+    // A hundred million million hours and more (a feed near zero over a huge
+    // move) show as that much: the parts stay whole numbers of their own.
+    if (minutes > 6e15) minutes = 6e15;
     int64_t whole = platform::Trunc(platform::Int(minutes));
     int64_t h = whole / 60;
     double rest = minutes - 60.0 * double(h);

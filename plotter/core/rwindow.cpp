@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -53,6 +54,9 @@ TPlotPenStyle StyleOfCode(int code) {
         default: return TPlotPenStyle::Solid;
     }
 }
+
+// The most chords of one drawn arc.
+constexpr double kMaxArcChords = 20000;
 
 int RoundInt(double v) {
     if (!(v > -2e9 && v < 2e9)) return v < 0 ? -2000000000 : 2000000000;
@@ -589,6 +593,18 @@ void Trwindow::DrawArc(TPlotCanvas& c, bool ccw, double cx, double cy, double r,
     }
     double sweep = ccw ? a1 - a0 : a0 - a1;
     if (NearZero(sweep)) sweep = TwoPi;
+    // Angles that are no numbers draw nothing more; a sweep of many turns
+    // (or a zoom far in) takes at most kMaxArcChords chords.
+    if (!std::isfinite(sweep) || !std::isfinite(a0)) {
+        if (styled) c.SetPenStyle(style);
+        return;
+    }
+    // A dashed arc's steps are dashes and gaps of up to 64 chords each.
+    const double maxSteps = styled ? kMaxArcChords / 16 : kMaxArcChords;
+    if (!(u > 0) || sweep / u > maxSteps) u = std::max(u > 0 ? u : DegToRad, sweep / maxSteps);
+    // Ends the wrong way round by more than a turn draw no chords, as by
+    // less: the sweep is held at a turn back.
+    if (sweep < -TwoPi) sweep = -TwoPi;
     if (styled) {
         long K = std::lround(sweep / u);
         if (K % 2 == 0) K += 1;
@@ -615,9 +631,11 @@ void Trwindow::DrawArc(TPlotCanvas& c, bool ccw, double cx, double cy, double r,
                 if (penUp) {
                     MoveTo(c, cx + r * std::cos(angle), cy + r * std::sin(angle), z);
                 } else {
-                    // A dash follows the arc in steps of one degree.
+                    // A dash follows the arc in steps of one degree (a dash
+                    // is at most 45 degrees long; one of an arc of many turns
+                    // takes at most 64 steps).
                     double travelled = std::fabs(angle - prevAngle);
-                    int pieces = std::max(1, int(std::ceil(travelled / DegToRad - 1e-9)));
+                    int pieces = int(std::clamp(std::ceil(travelled / DegToRad - 1e-9), 1.0, 64.0));
                     for (int k = 1; k <= pieces; ++k) {
                         double f = double(k) / pieces;
                         double a = prevAngle + (angle - prevAngle) * f;
@@ -640,7 +658,9 @@ void Trwindow::DrawDisc(TPlotCanvas& c, double x, double y, double z, double rad
     int X0, Y0, X1, Y1;
     WorldToDevice(0, 0, X0, Y0);
     WorldToDevice(radius / GetScale(), 0, X1, Y1);
-    int rho = std::abs(X1 - X0);
+    // Device coordinates are held within +-2e9 (RoundInt); a radius beyond
+    // any screen is held too, so that the corners stay within an int.
+    const int rho = int(std::min<int64_t>(std::llabs(int64_t(X1) - int64_t(X0)), 100000000));
     int X, Y;
     WorldToDevice(x, y, X, Y);
     c.FillEllipse(platform::TRect{X - rho, Y - rho, X + rho, Y + rho}, c.PenColor());
@@ -689,8 +709,15 @@ void Trwindow::DrawThread(TPlotCanvas& c, bool outward, double z0, double x0, do
     const double m = NearZero(x1 - x0) ? 0 : h * std::tan(std::atan2(z0 - z1, x0 - x1));
     double z = z0 - h;
     double x = outward ? x0 + e - m : x0 - e - m;
-    // Bounded by the number of half pitches in the length.
-    const long limit = long(std::fabs(z0 - z1) / h) + 4;
+    // Bounded by the number of half pitches in the length; a thread of more
+    // teeth than a drawing can show (or of lengths that are no numbers) is
+    // its straight line.
+    const double halves = std::fabs(z0 - z1) / h;
+    if (!(halves < 2 * kMaxArcChords)) {
+        LineTo(c, x1, 0, z1);
+        return;
+    }
+    const long limit = long(halves) + 4;
     for (long i = 0; z > z1 && i < limit; ++i) {
         LineTo(c, x, 0, z);
         z -= h;

@@ -596,5 +596,58 @@ TEST(DxfReader, SelfInsertingBlocksAndHugeArraysAreBounded) {
     EXPECT_TRUE(Has(imp.Messages, "Drawing Too Large, Import Stopped"));
 }
 
+// Hostile values, each ending in moments within a bounded memory: angles of
+// 1e30 (turned into a sweep by fmod, not by adding turns), and arrays of
+// nested inserts whose product passes the record cap, refused before any
+// record is built (100 per level over five levels would be ten thousand
+// million lines).
+TEST(DxfReader, HostileAnglesAndFanOutsEndAtOnce) {
+    const Groups line{{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}};
+    Groups fan;
+    for (int level = 1; level <= 5; ++level) {
+        fan.insert(fan.end(), {{0, "BLOCK"}, {2, "B" + std::to_string(level)}, {10, "0"}, {20, "0"}});
+        if (level == 5) fan.insert(fan.end(), line.begin(), line.end());
+        else
+            fan.insert(fan.end(), {{0, "INSERT"}, {2, "B" + std::to_string(level + 1)}, {10, "0"}, {20, "0"}, {70, "10"},
+                                   {71, "10"}, {44, "1"}, {45, "1"}});
+        fan.push_back({0, "ENDBLK"});
+    }
+    const Groups top{{0, "INSERT"}, {2, "B1"}, {10, "0"}, {20, "0"}, {70, "10"}, {71, "10"}, {44, "1"}, {45, "1"}};
+    struct Case {
+        const char* name;
+        Groups entities, blocks;
+        int result;
+    } cases[] = {
+        {"arc start 1e30", {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "1e30"}, {51, "0"}}, {}, dxfDone},
+        {"arc end -1e30", {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "-1e30"}}, {}, dxfDone},
+        {"arc below", {{0, "ARC"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "1e30"}, {51, "0"}, {210, "0"},
+                       {220, "0.6"}, {230, "0.8"}}, {}, dxfDone},
+        {"ellipse start 1e30", {{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "1e30"},
+                                {42, "1"}}, {}, dxfDone},
+        {"scaled arc 1e30", {{0, "INSERT"}, {2, "A"}, {10, "0"}, {20, "0"}, {41, "2"}, {42, "1"}},
+         {{0, "BLOCK"}, {2, "A"}, {10, "0"}, {20, "0"}, {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "-1e30"},
+          {51, "1e17"}, {0, "ENDBLK"}}, dxfDone},
+        {"fan-out", top, fan, dxfTooLarge},
+    };
+    for (const Case& c : cases) {
+        const int status = test::RunBounded(
+            [&] {
+                const TDxfImport imp = Import(c.entities, c.blocks);
+                if (imp.Result != c.result) throw 1;
+                for (const TTmgRecord& r : imp.Records)
+                    for (double v : r.R)
+                        if (!std::isfinite(v) || std::fabs(v) > 1e6) throw 2;
+                if (c.result == dxfDone && imp.Records.empty()) throw 3;
+            },
+            kMutantMemory ? size_t{768} << 20 : 0, 30);
+        EXPECT_EQ(status, 0) << c.name;
+    }
+    // An angle beyond a turn is that angle less whole turns.
+    const TDxfImport arc = Import({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "730"}, {51, "-260"}});
+    ASSERT_EQ(arc.Records.size(), 1u);
+    EXPECT_NEAR(arc.Records[0].R[5], 10, 1e-9);
+    EXPECT_NEAR(arc.Records[0].R[6], -260, 1e-9);
+}
+
 }  // namespace
 }  // namespace nv

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace nv {
 namespace {
 
@@ -46,6 +48,21 @@ TEST(TmgFile, ReadingRules) {
     EXPECT_THROW(ReadTmg("1 7 3 0 1 2 0 0 0 0 0\r\n2 1 0 0 x 0 0 0 0 0 0\r\n"), EGeometryError);
     EXPECT_THROW(ReadTmg("2 1 0 0 1 2 3"), EGeometryError);  // cut short
     EXPECT_THROW(ReadTmg("2 1 0 0 nan 0 0 0 0 0 0"), EGeometryError);
+}
+
+// Values of any size are written in full and read back as they were; a
+// value that is no number is refused rather than written as bytes no reader
+// takes.
+TEST(TmgFile, HugeValuesRoundTripAndNonNumbersAreRefused) {
+    for (double v : {1e57, -1e57, 1.7976931348623157e308, -4.9e-324, 123456789012345678901234567890.0}) {
+        const TTmgRecord line = TTmgRecord::Line(1, 0, v, 0, 0, v);
+        const std::vector<TTmgRecord> back = ReadTmg(TmgText({line}));
+        ASSERT_EQ(back.size(), 1u) << v;
+        EXPECT_EQ(back[0].R[0], v == -4.9e-324 ? 0.0 : v);
+        EXPECT_EQ(back[0].R[4], v == -4.9e-324 ? 0.0 : v);
+    }
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(TmgText({TTmgRecord::Point(1, 0, v, 0)}), EGeometryError);
 }
 
 }  // namespace

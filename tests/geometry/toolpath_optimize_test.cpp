@@ -471,5 +471,22 @@ TEST(ToolPathOptimize, OutputCoversItsInputWithinTheTolerance) {
     EXPECT_NE(test::RunProgram({test::Python3(), script, dir.File("in.txt"), dir.File("off.txt"), "0.012"}, out), 0);
 }
 
+// Entities far out (a coordinate of 1e20, an arc of radius 1e11) among
+// ordinary ones: the spatial index spans cells that no integer product can
+// count, and the optimisation still ends in moments.
+TEST(ToolPathOptimize, FarEntitiesEndInMoments) {
+    const int status = test::RunBounded(
+        [] {
+            std::vector<tgEntity> work{test::Line(0, 0, 1, 0), test::Line(1, 0, 1, 1), test::Line(1e20, 0, 1e20, 1),
+                                       test::Arc(0, 0, 1e11, 0, 90), test::Line(-1e20, -1e20, 1e20, 1e20),
+                                       test::Line(1, 1, 0, 1)};
+            TToolPathOptimizeOptions o;
+            const TOptimizeResult r = OptimizeToolPath(work, 0, 0, o);
+            (void)r;
+        },
+        0, 60);
+    EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 }  // namespace nv

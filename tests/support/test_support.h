@@ -66,6 +66,22 @@ private:
 // code, 125 when fn threw, or 128 + the signal that ended it.
 int RunUnprivileged(const std::function<int()>& fn, int seconds);
 
+// A fixed-seed xorshift generator, for generated inputs that are the same
+// on every run.
+class XorShift {
+public:
+    explicit XorShift(uint64_t seed) : state_(seed ? seed : 1) {}
+    uint64_t operator()() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+
+private:
+    uint64_t state_;
+};
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 // The peak resident memory of this process so far, in MB (benchmarks).

@@ -202,6 +202,32 @@ TEST(IniRecordDb, FullDatabaseAndLongKeys) {
     DoneIniDatabase(db);
 }
 
+// A user list of 88,000 keys (far past the records the database serves):
+// reading its records one by one parses the file once, not once a record.
+TEST(IniRecordDb, ReadingManyRecordsOfAHugeFileParsesItOnce) {
+    test::TempDir dir;
+    std::string index = "[Index]\r\n", records;
+    for (int i = 0; i < 88000; ++i) {
+        const std::string name = "USER" + std::to_string(i);
+        index += name + "=#\r\n";
+        records += "[" + name + "]\r\nPword=pw" + std::to_string(i) + "\r\nLevel=" + std::to_string(i % 10) + "\r\n";
+    }
+    test::WriteFile(dir.File("users.ini"), "[Defaults]\r\n_Entries=88000\r\n" + index + records);
+    const int status = test::RunBounded(
+        [&] {
+            PIniDatabase db = MakeDb(dir.File("users.ini"));
+            if (iPrepareIniDatabase(db, nullptr) != 0) throw 1;
+            std::string rec;
+            for (int i = 0; i < MaxIniDBRecords; ++i) {
+                if (GetIniDBRecord(db, "USER" + std::to_string(i * 88), rec) != 0) throw 2;
+                if (GetIniDBString(db, rec, "Pword") != "pw" + std::to_string(i * 88)) throw 3;
+            }
+            DoneIniDatabase(db);
+        },
+        size_t{2} << 30, 20);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(IniRecordDbComponent, UserListThroughTheComponent) {
     test::TempDir dir;
     TSioIniDBase c;

@@ -639,6 +639,62 @@ TEST_F(AsciiTest, NextFileHandlerAndNoFileToSend) {
     EXPECT_EQ(result, ecNoMatchingFiles);
 }
 
+// A receive whose port closes under it (with or without a cancel first:
+// ZMODEM, Kermit and B+ still wait for the peer's answer after one), then
+// the component destroyed: nothing reaches the dispatcher the close freed.
+// AddressSanitizer shows the use after free this guards against.
+TEST(ProtocolTeardown, AComponentOutlivingItsPortsDispatcherLetsItGo) {
+    for (TProtocolType type : {ptXmodem, ptYmodem, ptZmodem, ptKermit, ptAscii, ptBPlus})
+        for (bool cancelFirst : {false, true}) {
+            std::atomic<uint32_t> ms{1000000};
+            SetMsClockForTesting([&] { return ms.load(); });
+            UiScope ui;
+            TempDir dir;
+            FakePort port;
+            port.SetOpen(true);
+            auto proto = std::make_unique<TSioProtocol>();
+            int finishes = 0;
+            proto->OnProtocolFinish = [&](TSioCustomProtocol&, int) { ++finishes; };
+            proto->SetComPort(&port);
+            proto->SetProtocolType(type);
+            proto->SetDestinationDirectory(dir.Path());
+            proto->SetFileName(dir.File("IN.NC"));
+            proto->StartReceive();
+            auto turns = [&](int n) {
+                for (int i = 0; i < n && port.Fake(); ++i) {
+                    port.Fake()->Drain();
+                    port.Fake()->ProcessTimeouts();
+                    ui.ui.ProcessMessages();
+                    ms += 55;
+                }
+            };
+            turns(3);
+            EXPECT_TRUE(proto->InProgress()) << type;
+            if (cancelFirst) {
+                proto->CancelProtocol();
+                turns(2);
+            }
+            port.SetOpen(false);
+            ui.ui.ProcessMessages();
+            proto->CancelProtocol();  // on a closed port: nothing to do
+            proto.reset();
+            ui.ui.ProcessMessages();
+            // The port opens again and serves a new component.
+            port.SetOpen(true);
+            TSioProtocol next;
+            next.SetComPort(&port);
+            next.SetProtocolType(ptAscii);
+            next.SetFileName(dir.File("NEXT.NC"));
+            next.StartReceive();
+            EXPECT_TRUE(next.InProgress()) << type;
+            next.CancelProtocol();
+            turns(20);
+            EXPECT_FALSE(next.InProgress()) << type;
+            port.SetOpen(false);
+            SetMsClockForTesting(nullptr);
+        }
+}
+
 TEST(ProtocolComponent, StartWithoutProtocolOrPortAndOptionsThatStay) {
     UiScope ui;
     TSioProtocol p;

@@ -152,6 +152,34 @@ TEST(BMacro, VariableTableIsBounded) {
     EXPECT_EQ(r.ErrorText, "More than 1000] Variables Defined");
 }
 
+// Hostile programs end with a result in bounded time and memory: a G word
+// of thirty digits (past any integer) and a loop around a long line, which
+// would fill the memory long before the statement limit.
+TEST(BMacro, HugeWordsAndRunawayOutputAreBounded) {
+    const int status = test::RunBounded(
+        [] {
+            TBMacroResult r = RunMacro({"G04444444444444444444444444441 X1", "G1 X2", "M30"});
+            if (r.ErrorCode != 0 || r.Output.size() != 3) throw 1;
+
+            r = RunMacro({"N1 X" + std::string(2000, '7'), "GOTO1"});
+            if (r.ErrorCode != 20 || r.ErrorText != "Macro Output Larger Than 256 MB, Program Stopped") throw 2;
+            // The cap is a setting: a small one stops a small loop.
+            TBMacroSettings s;
+            s.OutputLimit = 1000;
+            r = RunMacro({"N1 X12345", "GOTO1"}, {}, s);
+            if (r.ErrorCode != 20 || r.Output.size() != 1000 / (6 + 32)) throw 3;
+        },
+        size_t{3} << 30, 120);
+    EXPECT_EQ(status, 0);
+    // Call targets and pass counts past any integer.
+    EXPECT_EQ(RunMacro({"M97 P" + std::string(80, '5'), "M30"}).ErrorCode, 10);
+    EXPECT_EQ(RunMacro({"M97 P-" + std::string(80, '5'), "M30"}).ErrorCode, 10);
+    EXPECT_EQ(RunMacro({"M98 P" + std::string(80, '5'), "M30"}).ErrorCode, 15);
+    TBMacroSettings s;
+    s.StepLimit = 1000;
+    EXPECT_EQ(RunMacro({"M97 P5 L" + std::string(30, '9'), "M30", "N5 X1", "M99"}, {}, s).ErrorCode, 19);
+}
+
 // A generated program of 2,000 blocks (assignments, WHILE loops, IF/GOTO
 // jumps, expressions with the macro functions) gives the output an
 // independent Python model of those statements gives.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "tests/support/test_support.h"
@@ -43,6 +44,73 @@ TEST(LineCompare, SimilarityOfLines) {
     EXPECT_FALSE(c.TextsEqual("x1", "X1"));
     TCompareTextLines loose(true, false);
     EXPECT_TRUE(loose.TextsEqual("  x1", "X1"));
+}
+
+// The similarity rule as written: pieces of the longer line looked for in
+// the other, each found one deleted there (joining its neighbours).
+bool PlainSimilar(std::string a, std::string b, bool& all) {
+    for (std::string* l : {&a, &b}) l->erase(0, std::min(l->size(), l->find_first_not_of(" ")));
+    if (a.size() <= b.size()) std::swap(a, b);
+    const size_t c = std::clamp<size_t>(a.size() / 5, 1, 5);
+    int hits = 0, pieces = 0;
+    for (size_t at = 0; at < a.size(); at += c, ++pieces) {
+        const size_t f = b.find(a.substr(at, c));
+        if (f != std::string::npos) ++hits, b.erase(f, c);
+    }
+    all = pieces > 0 && hits == pieces;
+    return pieces > 0 && (all || hits * 100 / pieces >= 60);
+}
+
+// Long lines take an index of the other line's pieces: on lines of two
+// letters (pieces found across every deletion's gap) with changes around
+// the threshold, it decides as the rule does.
+TEST(LineCompare, LongLinesAreSimilarAsByTheRule) {
+    test::XorShift next(0x2545F4914F6CDD1Dull);
+    int similar = 0, all = 0;
+    for (int k = 0; k < 60; ++k) {
+        const std::string letters = k % 3 == 0 ? "AB" : k % 3 == 1 ? "ABC" : "G0123456789XY. ";
+        std::string a(2500 + next() % 3000, ' ');
+        for (char& ch : a) ch = letters[next() % letters.size()];
+        std::string b = a;
+        if (k % 5 == 0) {
+            // Pieces swapped: every piece is still there.
+            const size_t x = 5 * (next() % (b.size() / 5)), y = 5 * (next() % (b.size() / 5));
+            for (size_t i = 0; i < 5; ++i) std::swap(b[x + i], b[y + i]);
+        } else {
+            const int rate = int(next() % 70);  // changes per hundred characters
+            for (char& ch : b)
+                if (int(next() % 100) < rate) ch = letters[next() % letters.size()];
+            if (next() % 2) b.erase(next() % b.size(), next() % 200);
+        }
+        bool plainAll = false;
+        const bool plain = PlainSimilar(a, b, plainAll);
+        TCompareTextLines c(false, true);
+        c.SetLines(a, b);
+        EXPECT_EQ(c.IsSimilar(), plain) << k;
+        EXPECT_EQ(c.AllChunksFound(), plainAll) << k;
+        similar += plain;
+        all += plainAll;
+    }
+    EXPECT_GT(similar, 5);
+    EXPECT_LT(similar, 55);
+    EXPECT_GT(all, 0);
+}
+
+// Two lines of 2 MB that differ in their last byte are compared in moments
+// (deleting each found piece from a copy was quadratic).
+TEST(LineCompare, MegabyteLinesAreComparedInMoments) {
+    const int status = test::RunBounded(
+        [] {
+            std::string a;
+            for (int i = 0; a.size() < (size_t{2} << 20); ++i) a += "G1 X" + std::to_string(i % 977) + " Y" + std::to_string(i % 1013) + " ";
+            std::string b = a;
+            b.back() = '#';
+            TCompareTextLines c(false, true);
+            c.SetLines(a, b);
+            if (!c.IsSimilar() || c.AllChunksFound()) throw 1;
+        },
+        size_t{2} << 30, 30);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(LineCompare, Walks) {

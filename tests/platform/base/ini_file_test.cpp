@@ -250,6 +250,47 @@ TEST(IniDocument, ReadsFollowEveryChange) {
 namespace nv::platform {
 namespace {
 
+// Writes keep the look-up index in step (keys added to the last section
+// keep it, others rebuild it): after any run of them every read gives what
+// a fresh parse of the written text gives.
+TEST(IniDocument, ReadsAfterRunsOfWritesAgreeWithAFreshParse) {
+    test::XorShift next(88172645463325252ull);
+    const char* sections[] = {"A", "b", "B", "Macros", "last"};
+    IniDocument d("; head\r\n[A]\r\nx=1\r\n\r\n[Macros]\r\nm1=G0\r\n; tail comment\r\n\r\n");
+    for (int i = 0; i < 3000; ++i) {
+        const std::string sec = sections[next() % 5], key = "K" + std::to_string(next() % 400);
+        switch (next() % 20) {
+            case 0: d.DeleteKey(sec, key); break;
+            case 1: d.EraseSection(sec); break;
+            default: d.Set(sec, key, std::to_string(i)); break;
+        }
+        if (i % 97 == 0 || i > 2950) {
+            const IniDocument fresh(d.Serialize());
+            for (const char* s2 : sections)
+                for (int k = 0; k < 400; k += 7) {
+                    const std::string key2 = "k" + std::to_string(k);
+                    ASSERT_EQ(d.Get(s2, key2, "-"), fresh.Get(s2, key2, "-")) << i << " " << s2 << " " << key2;
+                }
+        }
+    }
+}
+
+// Filling a section of a hundred thousand keys one by one (a settings
+// import) costs about one pass, not a scan of the section for every key.
+TEST(IniDocument, FillingALargeSectionIsLinear) {
+    const int status = test::RunBounded(
+        [] {
+            IniDocument d("[Machines]\r\nNUMBER=1\r\n[Mill]\r\nold=1\r\n");
+            d.EraseSection("Mill");
+            for (int i = 0; i < 100000; ++i) d.Set("Mill", "MACRO" + std::to_string(i), "G0 X" + std::to_string(i));
+            for (int i = 0; i < 100000; i += 999)
+                if (d.Get("mill", "macro" + std::to_string(i)) != "G0 X" + std::to_string(i)) throw 1;
+            if (d.Get("Machines", "NUMBER") != "1") throw 2;
+        },
+        size_t{2} << 30, 20);
+    EXPECT_EQ(status, 0);
+}
+
 // A NUL byte ends a value, as it does for the profile routines, so that a
 // value read can always be written back.
 TEST(IniDocument, ANulByteEndsTheValue) {

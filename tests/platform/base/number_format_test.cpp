@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/base/exception.h"
 #include "support/test_support.h"
 
@@ -11,6 +15,19 @@ TEST(NumberFormat, RoundHalfEven) {
     struct { double in; int64_t out; } cases[] = {
         {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}};
     for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+// Beyond the 64-bit range the integer conversions hold at its ends (a
+// plain conversion would be undefined); NaN gives 0.
+TEST(NumberFormat, TruncAndRoundHoldAtTheIntegerLimits) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct { double in; int64_t out; } cases[] = {
+        {1e300, INT64_MAX}, {-1e300, INT64_MIN}, {inf, INT64_MAX}, {-inf, INT64_MIN}, {nan, 0},
+        {9.3e18, INT64_MAX}, {-9.3e18, INT64_MIN}, {-9223372036854775808.0, INT64_MIN}, {-2.9, -2}, {2.9, 2}};
+    for (auto c : cases) {
+        EXPECT_EQ(Trunc(c.in), c.out) << c.in;
+        if (std::fabs(c.in) > 3) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    }
 }
 
 TEST(NumberFormat, FloatToStrF) {

@@ -370,6 +370,57 @@ for e in doc.modelspace():
     EXPECT_EQ(test::ReadFile(name), text);
 }
 
+// Blocks from hostile programs: each is drawn in moments and with a bounded
+// number of segments, whatever its numbers.
+TEST(NcInterpreter, HostileBlocksStayBounded) {
+    const std::string huge(400, '9');  // past the largest double
+    struct Case {
+        const char* name;
+        std::string program;
+        size_t maxLines;
+    } cases[] = {
+        // A rotary word of four thousand million degrees.
+        {"rotary", "G1 X1 F10\nG1 B4000011111\n", 36000 + 4},
+        // Full circles of radius 1e12 to 1e14: their chords at the drawing
+        // tolerance would be tens of millions.
+        {"circle 1e12", "G0 X1000000000000 Y0\nG2 X1000000000000 Y0 I-1000000000000 J0\n", 20000 + 4},
+        {"circle 5e12", "G0 X5000000000000 Y0\nG2 X5000000000000 Y0 I-5000000000000 J0\n", 20000 + 4},
+        {"circle 2e13", "G0 X20000000000000 Y0\nG2 X20000000000000 Y0 I-20000000000000 J0\n", 20000 + 4},
+        {"circle 1e14", "G0 X100000000000000 Y0\nG2 X100000000000000 Y0 I-100000000000000 J0\n", 20000 + 4},
+        // Centres and ends past the reals: the arc's angles are no numbers.
+        {"infinite centre", "G2 X1 Y0 I" + huge + " J" + huge + "\n", 20000 + 4},
+        {"infinite end", "G0 X" + huge + "\nG3 X-" + huge + " Y1 I1 J1\n", 20000 + 4},
+        // A move at a feed near zero takes more minutes than a 64-bit
+        // integer holds.
+        {"endless time", "G1 Z-200000000000000001111 F0.001\n", 8},
+        // A peck cycle of more pecks than a long counts.
+        {"pecks", "G0 X0 Y0 Z1\nG83 X1 Y1 Z-" + std::string(97, '4') + " R0.1 Q1 F10\n", 100},
+    };
+    for (const Case& c : cases) {
+        const int status = test::RunBounded(
+            [&] {
+                Plot p;
+                p.RecordPath();  // every segment is recorded, also those outside the window
+                p.Run(c.program);
+                if (p.w.DisplayListRecords() > int64_t(3 * c.maxLines)) throw 1;
+                const TReadoutTexts t = p.s.ReadoutTexts();
+                if (t.T.find('-') != std::string::npos || t.TT.find('-') != std::string::npos) throw 2;
+            },
+            size_t{1} << 30, 60, size_t{64} << 20);
+        EXPECT_EQ(status, 0) << c.name;
+    }
+}
+
+// A block with more G words than any fixed count: every one is read (the
+// last switches to incremental, so the second X1 moves on to X2).
+TEST(NcInterpreter, EveryGWordOfABlockIsRead) {
+    std::string block;
+    for (int i = 0; i < 70; ++i) block += "G90 ";
+    Plot p;
+    p.Run(block + "G91 G1 X1 F10\nX1\n");
+    EXPECT_DOUBLE_EQ(p.s.X, 2.0);
+}
+
 // ---- The error dialog during a run -----------------------------------------
 
 // The operator at the error dialog: each showing takes the next answer (and

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/base/files.h"
 #include "recording_canvas.h"
@@ -150,6 +151,58 @@ TEST(Trwindow, DiscsInPerspectiveAreNeitherDrawnNorRecorded) {
     f.w.DrawDisc(f.c, 1, 1, 0, 0);
     EXPECT_EQ(f.c.ellipses.size(), 1u);
     EXPECT_EQ(f.w.DisplayListRecords(), 2);
+}
+
+// Discs from a display list with the largest floats for place and radius
+// (a damaged or hostile list): the rectangle stays ordered, no corner wraps.
+TEST(Trwindow, DiscsFarOutKeepTheirRectangle) {
+    const double big = 3.4e38;
+    const double cases[][4] = {{big, 0, 0, big}, {-big, -big, 0, big}, {0, big, 0, 1}, {4, 3, 0, big}, {-big, 0, 0, 1e-30}};
+    for (const auto& d : cases) {
+        Fixture f;
+        f.w.DrawDisc(f.c, d[0], d[1], d[2], d[3]);
+        ASSERT_EQ(f.c.ellipses.size(), 1u);
+        const platform::TRect r = f.c.ellipses[0];
+        EXPECT_LE(r.Left, r.Right) << d[0] << " " << d[3];
+        EXPECT_LE(r.Top, r.Bottom) << d[1] << " " << d[3];
+    }
+}
+
+// Arcs of many turns, of angles that are no numbers or ends the wrong way
+// round by far, and threads of millions of teeth (values from a damaged
+// display list or a hostile program): each is drawn with a bounded number of
+// segments, in moments.
+TEST(Trwindow, ArcsAndThreadsOfHostileSizesAreBounded) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        bool ccw;
+        double r, a0, a1;
+        int style;
+    } arcs[] = {{true, 1, 0, 1e30, 0}, {false, 1, 1e30, -1e30, 0}, {true, 1, 0, inf, 0}, {true, 1, -9.7e39, 0, 0},
+                {true, 1, 0, 1e30, 1}, {true, 1, 0, 1e9, 1}, {false, 2, 0, 1e12, 3}, {true, 1, 0, 1e12, 0}, {true, 1e12, 0, 6.2, 0}};
+    for (const auto& a : arcs) {
+        const int status = test::RunBounded(
+            [&] {
+                Fixture f;
+                f.w.SetLineStyle(f.c, a.style);
+                f.w.DrawArc(f.c, a.ccw, 4, 3, a.r, a.a0, a.a1, 0, 0.5);
+                if (f.c.lines.size() > 20004 * (a.style ? 4 : 1)) throw 1;
+            },
+            size_t{1} << 30, 30);
+        EXPECT_EQ(status, 0) << a.a0 << " " << a.a1 << " " << a.style;
+    }
+    const int status = test::RunBounded(
+        [&] {
+            Fixture f;
+            f.w.DrawThread(f.c, true, 0, 1, -1e12, 1, 1e-6);
+            f.w.DrawThread(f.c, false, 0, 1, -inf, 1, 0.1);
+            const size_t straight = f.c.lines.size();
+            if (straight > 2) throw 1;
+            f.w.DrawThread(f.c, true, 0, 1, -1, 1, 0.1);  // an ordinary one: a tooth a pitch
+            if (f.c.lines.size() < straight + 20) throw 2;
+        },
+        size_t{1} << 30, 30);
+    EXPECT_EQ(status, 0);
 }
 
 // The display list read by an independent decoder: 20-byte records "<i4f".
