@@ -19,12 +19,6 @@ namespace nv {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view what) {
-    return !what.empty() && text.find(what) != std::string_view::npos;
-}
-
-bool UsableLetter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
-
 constexpr double Tiny = 5e-5;
 
 // A profile or closing segment in profile coordinates (horizontal Z, vertical X).
@@ -87,7 +81,7 @@ void TNcInterpreter::CycleReturnRapid(double x, double z) {
 
 void TNcInterpreter::LatheDrillCycle() {
     const std::string zLetter = s_.PVS(3);
-    if (!Contains(s_.BlockText, zLetter)) return;  // nothing to drill
+    if (!BlockHas(s_.BlockText, zLetter)) return;  // nothing to drill
     bool found = false;
     const int f = WordFormat(s_);
     const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
@@ -130,7 +124,7 @@ void TNcInterpreter::LatheDrillCycle() {
 
 void TNcInterpreter::LatheGrooveCycle(bool face) {
     const std::string& b = s_.BlockText;
-    if (twoLineMarker_ == 0 && !Contains(b, "X") && !Contains(b, "Z") && !Contains(b, "U") && !Contains(b, "W")) {
+    if (twoLineMarker_ == 0 && !BlockHas(b, "X") && !BlockHas(b, "Z") && !BlockHas(b, "U") && !BlockHas(b, "W")) {
         twoLineMarker_ = 74;  // the first line of the two-line form
         return;
     }
@@ -251,7 +245,7 @@ bool TNcInterpreter::CycleLines(bool quietWhenMissing, int& startLine, int& endL
     } else {
         endLine = 0;
         for (int n = startLine + 1; n <= program_.LineCount(); ++n)
-            if (Contains(program_.Line(n), "G80")) {
+            if (BlockHas(program_.Line(n), "G80")) {
                 endLine = n;
                 break;
             }
@@ -383,7 +377,7 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
     if (type < 1 || type > 3) type = 1;
     const std::string letter = UsableLetter(s_.PVS(71)) ? s_.PVS(71) : std::string("D");
     double v = 0;
-    if (type != 3 && twoLineMarker_ == 0 && !Contains(s_.BlockText, "P") && !Contains(s_.BlockText, "Q")) {
+    if (type != 3 && twoLineMarker_ == 0 && !BlockHas(s_.BlockText, "P") && !BlockHas(s_.BlockText, "Q")) {
         // The first line of a two-line cycle: only the depth of cut.
         ReadAddressValue(letter, s_.BlockText, v, 1);
         storedDepth_ = std::fabs(v);
@@ -410,7 +404,7 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
     const double sx = s_.X, sz = s_.Z;
     const std::string blockLine(s_.LineText);
     const std::string_view first = program_.Line(startLine);
-    const bool typeTwo = RoughingTypeTwoCode(s_) == 0 && Contains(first, "X") && Contains(first, "Z");
+    const bool typeTwo = RoughingTypeTwoCode(s_) == 0 && BlockHas(first, "X") && BlockHas(first, "Z");
     Profiles.ClearProfile();
     // Element 1 is kept for the closing line.
     const int last = ReadProfile(startLine, endLine, 2, false, true);

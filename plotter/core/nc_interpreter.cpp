@@ -29,12 +29,6 @@ int64_t NowMs() {
         .count();
 }
 
-bool Has(std::string_view block, std::string_view what) {
-    return !what.empty() && block.find(what) != std::string_view::npos;
-}
-
-// The letter of a parameter string: "NONE" and empty letters match nothing.
-bool Letter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
 
 }  // namespace
 
@@ -337,8 +331,8 @@ void TNcInterpreter::InterpretBlock() {
         if (firstOnly) break;
     }
     if (s_.ControlVariant == 5 && s_.BlockText.find('G') == std::string::npos) {
-        if (Has(s_.BlockText, "/")) s_.Mode = MmRapid;
-        else if (Has(s_.BlockText, "I")) s_.Mode = MmCW;
+        if (BlockHas(s_.BlockText, "/")) s_.Mode = MmRapid;
+        else if (BlockHas(s_.BlockText, "I")) s_.Mode = MmCW;
         else s_.Mode = MmLinear;
     }
     // M word.
@@ -372,20 +366,20 @@ void TNcInterpreter::InterpretBlock() {
             const int f = RotaryFormat(s_), l = RotaryDigitsLeft(s_), r = RotaryDigitsRight(s_);
             modeBeforeRotary_ = s_.Mode;
             bool found;
-            double v = Letter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
+            double v = UsableLetter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.A = v * DegToRad;
                 s_.Mode = 21;
                 axisSeen_ = true;
             }
-            v = Letter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
+            v = UsableLetter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.B = v * DegToRad;
                 s_.Mode = 22;
                 axisSeen_ = true;
             }
-            const bool cornerC = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
-            v = (Letter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
+            const bool cornerC = BlockHas(s_.BlockText, ",C") || BlockHas(s_.BlockText, ", C");
+            v = (UsableLetter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.C = v * DegToRad;
                 s_.Mode = 23;
@@ -393,8 +387,8 @@ void TNcInterpreter::InterpretBlock() {
             }
         }
         if (s_.Mode == MmLinear) {
-            const bool round = Has(s_.BlockText, ",R") || Has(s_.BlockText, ", R");
-            const bool chamfer = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
+            const bool round = BlockHas(s_.BlockText, ",R") || BlockHas(s_.BlockText, ", R");
+            const bool chamfer = BlockHas(s_.BlockText, ",C") || BlockHas(s_.BlockText, ", C");
             if (round || chamfer) {
                 cornerSlot_ = (corner_[0].Round || corner_[0].Chamfer) ? 2 : 1;
                 Corner& k = corner_[cornerSlot_ - 1];
@@ -452,7 +446,7 @@ void TNcInterpreter::InterpretBlock() {
         Word("M", found, 0, 0, 0);
         if (found) s_.StopAfterBlock = true;
     }
-    if (Letter(s_.PVS(14))) {
+    if (UsableLetter(s_.PVS(14))) {
         bool found;
         double t = Word(s_.PVS(14), found, 0, 4, 4);
         if (found) {
@@ -474,9 +468,9 @@ void TNcInterpreter::InterpretBlock() {
 void TNcInterpreter::CustomPostModes() {
     // Custom post 1 names the motion by "(0)", "(1)" and "(2)" and uses G1 to
     // G5 as its drilling cycles.
-    if (Has(s_.BlockText, "(0)")) s_.Mode = MmRapid;
-    else if (Has(s_.BlockText, "(1)")) s_.Mode = MmLinear;
-    else if (Has(s_.BlockText, "(2)")) s_.Mode = Has(s_.BlockText, "D0") ? MmCW : MmCCW;
+    if (BlockHas(s_.BlockText, "(0)")) s_.Mode = MmRapid;
+    else if (BlockHas(s_.BlockText, "(1)")) s_.Mode = MmLinear;
+    else if (BlockHas(s_.BlockText, "(2)")) s_.Mode = BlockHas(s_.BlockText, "D0") ? MmCW : MmCCW;
     bool found;
     double g = Word("G", found, 0, 0, 0);
     if (!found) return;
@@ -545,7 +539,7 @@ void TNcInterpreter::ApplyGCode(int code) {
                         }
                     }
                     bool found = false;
-                    double v = Letter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
+                    double v = UsableLetter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
                     if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
                     if (found) peck_ = v;
                     else {
@@ -581,9 +575,9 @@ void TNcInterpreter::ApplyGCode(int code) {
             s_.Css = true;
             if (s_.Mode == MmThread) Report(NcCssThread);
             bool found = false;
-            double r = Letter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
-            if (Letter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
-            else if (!Letter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
+            double r = UsableLetter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
+            if (UsableLetter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
+            else if (!UsableLetter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
         }
     }
     if (mill || lathe) {
@@ -613,7 +607,7 @@ void TNcInterpreter::ApplyGCode(int code) {
     if (lathe && is(42)) {
         maxSpeedBlock_ = true;
         bool found = false;
-        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
+        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
         if (found) {
             maxSpeedSet_ = true;
             spindleMax_ = v;
@@ -639,8 +633,8 @@ void TNcInterpreter::Dwell(bool revolutions) {
     s_.Mode = revolutions ? MmRDwell : MmDwell;
     bool found = false;
     double v = 0;
-    if (Letter(s_.PVS(23))) v = Word(s_.PVS(23), found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
-    if (!found && Letter(s_.PVS(30))) {
+    if (UsableLetter(s_.PVS(23))) v = Word(s_.PVS(23), found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
+    if (!found && UsableLetter(s_.PVS(30))) {
         for (char ch : s_.PVS(30)) {
             char l[2] = {char(std::toupper((unsigned char)ch)), 0};
             v = Word(l, found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
@@ -720,8 +714,8 @@ bool TNcInterpreter::CheckLimits() {
 void TNcInterpreter::ReadSpindleAndFeed() {
     if (MachineKind(s_) <= kMachineLathe && !maxSpeedBlock_) {
         bool found = false;
-        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
-        if (!found && Letter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
+        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
+        if (!found && UsableLetter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
         if (found) {
             if (SpeedChangeSeconds(s_) > 0) s_.ToolTime += SpeedChangeSeconds(s_) / 60;
             if (s_.Css) s_.SurfaceSpeed = v;
@@ -736,7 +730,7 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         if (!TPlotState::NearUnset(s_.MaxSpindleSpeed) && s_.SpindleSpeed > s_.MaxSpindleSpeed)
             s_.SpindleSpeed = s_.MaxSpindleSpeed;
     }
-    if (Letter(s_.PVS(17)) && Has(s_.BlockText, s_.PVS(17))) {
+    if (UsableLetter(s_.PVS(17)) && BlockHas(s_.BlockText, s_.PVS(17))) {
         s_.BlockText.erase(s_.BlockText.find(s_.PVS(17)), s_.PVS(17).size());
         s_.Mode = s_.ModalMode = MmRapid;
         rapidString_ = true;
@@ -745,12 +739,12 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         bool found = false;
         if (s_.FeedMode == 0) {
             const int f = IpmFeedFormat(s_), l = IpmFeedDigitsLeft(s_), r = IpmFeedDigitsRight(s_);
-            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
-            if (!found && Letter(s_.PVS(29))) v = Word(s_.PVS(29), found, f, l, r);
+            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
+            if (!found && UsableLetter(s_.PVS(29))) v = Word(s_.PVS(29), found, f, l, r);
             if (found) s_.Feed = v;
         } else if (s_.FeedMode == 1) {
             const int f = IprFeedFormat(s_), l = IprFeedDigitsLeft(s_), r = IprFeedDigitsRight(s_);
-            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
+            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
             if (found) s_.FeedPerRev = v;
             s_.Feed = s_.SpindleSpeed * s_.FeedPerRev;
         }
@@ -764,7 +758,7 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         bool found = false;
         double v = 0;
         for (int n : letters) {
-            if (!Letter(s_.PVS(n))) continue;
+            if (!UsableLetter(s_.PVS(n))) continue;
             v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
             if (found) break;
         }
@@ -893,13 +887,13 @@ void TNcInterpreter::ArcBlock() {
     const int f = WordFormat(s_);
     const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     bool found;
-    double v = Letter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
+    double v = UsableLetter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
     if (found) arcI_ = v * CentreScaleX(s_), haveI_ = true;
-    v = Letter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
     if (found) arcJ_ = v * CentreScaleY(s_), haveJ_ = true;
-    v = Letter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
     if (found) arcK_ = v * CentreScaleZ(s_), haveK_ = true;
-    v = Letter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
     if (found) arcR_ = v, haveR_ = true;
 
     int plane = s_.Plane;
@@ -1090,77 +1084,10 @@ bool TNcInterpreter::PolarArcEnd(double& ch, double& cv, double* const p[3], con
     return true;
 }
 
-// ---- Drilling, threads, rotary ---------------------------------------------
-
-void TNcInterpreter::DrillCycleBlock() {
-    int count = 1;
-    double stepX = 0, stepY = 0;
-    bool found;
-    if (!s_.Absolute && Letter(s_.PVS(46))) {
-        double l = Word(s_.PVS(46), found, WordFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
-        if (found) {
-            count = int(std::lround(l));
-            if (count < 0) count = 0;
-            if (count > 100000) count = 100000;  // a count read from the program is bounded
-            // The X and Y words are the step between the holes; every hole
-            // keeps the block's depth (a Z step would drill each hole deeper).
-            double v = AxisWord(s_.PVS(1), found);
-            if (found) stepX = v * ScaleX(s_);
-            v = AxisWord(s_.PVS(2), found);
-            if (found) stepY = v * ScaleY(s_);
-        }
-    }
-    double v = Letter(s_.PVS(11)) ? AxisWord(s_.PVS(11), found) : (found = false, 0.0);
-    if (found) {
-        axisSeen_ = true;
-        s_.RPlane = v * ScaleZ(s_) + offZ_;
-    }
-    v = AxisWord(s_.PVS(3), found);
-    if (found) {
-        axisSeen_ = true;
-        s_.Z = v * ScaleZ(s_) + offZ_;
-        if (!s_.Absolute) s_.Z += s_.OldZ - offZ_;
-        cycleBottom_ = s_.Z;
-    } else {
-        s_.Z = cycleBottom_;  // the depth is modal
-    }
-    if (CycleStartPlaneCode(s_) == 0 && cycleStarted_) {
-        s_.RPlane = s_.OldZ;
-        cycleStarted_ = false;
-    }
-    if (CincinnatiCyclesCode(s_) == 0 && cycleStarted_) {
-        s_.Z = s_.RPlane + s_.Z;
-        s_.RPlane += 0.1;
-        cycleStarted_ = false;
-    }
-    cycleDepth_ = std::fabs(s_.Z - s_.RPlane);
-    const double bottom = s_.Z;
-    for (int h = 0; h < count; ++h) {
-        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
-        RapidLine(s_.X, s_.Y, s_.RPlane);
-        ToolAt(s_.X, s_.Y, s_.RPlane);
-        w_.SetLineStyle(c_, 0);
-        w_.DrawCross(c_, s_.X, s_.Y, s_.RPlane);
-        Draw(s_.X, s_.Y, s_.Z);
-        ToolAt(s_.X, s_.Y, s_.Z);
-        RapidLine(s_.X, s_.Y, s_.RPlane);
-        ToolAt(s_.X, s_.Y, s_.RPlane);
-        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
-        // Each hole is its own record.
-        s_.WriteMotionRecord(MmCycle, 0, 0, 0, s_.RPlane);
-        if (Dxf) Dxf->WriteEntity(4, s_.X, s_.Y, s_.Z, 0, 0, 0);
-        if (h + 1 < count) {
-            MoveTime();
-            s_.OldX = s_.X, s_.OldY = s_.Y;
-            s_.X += stepX;
-            s_.Y += stepY;
-        }
-    }
-    s_.Z = bottom;
-}
+// ---- Threads, rotary ------------------------------------------------------
 
 void TNcInterpreter::ThreadCycleBlock() {
-    if (!Has(s_.BlockText, s_.PVS(1)) && !Has(s_.BlockText, s_.PVS(3))) {
+    if (!BlockHas(s_.BlockText, s_.PVS(1)) && !BlockHas(s_.BlockText, s_.PVS(3))) {
         s_.Mode = MmDwell;
         axisSeen_ = false;
         return;
@@ -1173,7 +1100,7 @@ void TNcInterpreter::ThreadCycleBlock() {
     const int letters[4] = {20, 73, 19, 72};
     found = false;
     for (int n : letters) {
-        if (!Letter(s_.PVS(n))) continue;
+        if (!UsableLetter(s_.PVS(n))) continue;
         v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
         if (found) break;
     }
@@ -1188,9 +1115,9 @@ void TNcInterpreter::ThreadCycleBlock() {
         return;
     }
     double depth = 1.0, first = 1.0;
-    v = Letter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
     if (found) depth = v;
-    v = Letter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
     if (found) first = v;
     const double length = std::fabs(s_.OldZ - s_.Z);
     long passes = NearZero(first) ? 2 : std::lround((depth / first) * (depth / first));
@@ -1338,97 +1265,6 @@ void TNcInterpreter::CornerMoves() {
     corner_[1] = Corner{};
     if (corner_[0].Round || corner_[0].Chamfer) {
         corner_[0].SX = s_.X, corner_[0].SY = s_.Y, corner_[0].SZ = s_.Z;
-    }
-}
-
-// ---- Time ------------------------------------------------------------------
-
-void TNcInterpreter::MoveTime() {
-    const int mode = s_.Mode;
-    if (mode >= 12 && mode <= 19) return;
-    const int type = MachineKind(s_);
-    deltaZ_ = s_.OldZ - s_.Z;
-    if (mode != MmCW && mode != MmCCW) {
-        // Every length is timed: micro-segments add up on surfacing programs.
-        moveLength_ = type == kMachineLathe ? std::hypot(s_.X - s_.OldX, s_.Z - s_.OldZ)
-                                            : std::hypot(s_.X - s_.OldX, s_.Y - s_.OldY);
-    }
-    moveLength_ = std::fabs(moveLength_);
-    threeD_ = false;
-    if (type == kMachineMill && mode != MmCycle && deltaZ_ != 0) {
-        moveLength_ = std::sqrt((s_.X - s_.OldX) * (s_.X - s_.OldX) + (s_.Y - s_.OldY) * (s_.Y - s_.OldY) +
-                                deltaZ_ * deltaZ_);
-        threeD_ = true;
-    }
-    auto rate = [&](double feed, double length) { s_.ToolTime += s_.MoveTime(length, feed); };
-    if (type == kMachineMill || type == kMachineEdm || type == kMachineFlame) {
-        if (moveLength_ != 0 && mode != MmCycle) {
-            if (mode != MmRapid && !goHome_) {
-                if (s_.Feed > 0) rate(s_.Feed, moveLength_);
-                else if (mode < 21 || mode > 23) Report(NcNoFeed);
-            } else if (threeD_) {
-                rate(s_.MeanRapid, moveLength_);
-            } else {
-                const double dx = std::fabs(s_.X - s_.OldX), dy = std::fabs(s_.Y - s_.OldY);
-                if (dx == 0 && dy != 0) rate(RapidFeedY(s_), moveLength_);
-                else if (dy == 0 && dx != 0) rate(RapidFeedX(s_), moveLength_);
-                else if (dx != 0 && dy != 0) rate((RapidFeedX(s_) + RapidFeedY(s_)) / 2, moveLength_);
-            }
-        }
-        if (mode == MmCycle) {
-            rate(RapidFeedX(s_), moveLength_);
-            if (fullRetract_) rate(RapidFeedZ(s_), 2 * std::fabs(initialZ_ - s_.RPlane));
-            if (feedOut_) {
-                if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
-                else Report(NcNoFeed);
-            } else {
-                rate(RapidFeedZ(s_), cycleDepth_);
-            }
-            if (s_.BlockEnds()) return;
-            if (peckCycle_) PeckTime();
-            else if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
-            else Report(NcNoFeed);
-        }
-    } else if (type == kMachinePunch) {
-        if (moveLength_ != 0) {
-            if (mode == MmCycle) {
-                ++hitCount_;
-                s_.ToolTime += s_.TimeFactor;
-            } else if (s_.Feed > 0) {
-                s_.ToolTime += moveLength_ / s_.Feed;
-            } else {
-                Report(NcNoFeed);
-            }
-        }
-    } else if (type == kMachineLathe) {
-        if (mode == MmRapid) {
-            rate((RapidFeedX(s_) + RapidFeedZ(s_)) / 2, moveLength_);
-            return;
-        }
-        if (mode == MmLinear || mode == MmCW || mode == MmCCW || mode == MmThread) {
-            if (s_.Feed > 0) {
-                if (s_.Css && (mode == MmCW || mode == MmCCW) && cssArcTime_ != 0) s_.ToolTime += std::fabs(cssArcTime_);
-                else rate(s_.Feed, moveLength_);
-            } else {
-                Report(NcNoFeed);
-            }
-        }
-    }
-}
-
-void TNcInterpreter::PeckTime() {
-    double done = 0;
-    const double clearance = CycleRapidPlane(s_);
-    if (!(peck_ > 0) || NearZero(peck_)) return;
-    // At most a million pecks are timed (a count past a long is no number to convert).
-    const double pecks = cycleDepth_ / peck_;
-    const long limit = pecks < 1000000 ? long(pecks) + 2 : 1000000;
-    for (long i = 0; i < limit && i < 1000000; ++i) {
-        done += peck_;
-        s_.ToolTime += s_.MoveTime(peck_ + clearance, s_.Feed);
-        s_.ToolTime += s_.MoveTime(done + clearance, DrillRapidZ(s_));
-        if (done < cycleDepth_) s_.ToolTime += s_.MoveTime(done - clearance, DrillRapidZ(s_));
-        if (done >= cycleDepth_) break;
     }
 }
 
