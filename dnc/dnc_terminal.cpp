@@ -421,10 +421,7 @@ void TDncTerminal::StartClick() {
     rs.Folders.AllowOverwrite = rec.RemoteOverwrite == 1;
     rs.CmtStart = c.CmtStart;
     rs.CmtEnd = c.CmtEnd;
-    rs.Body.TapeCode = rec.TapeCode;
-    rs.Body.StripLfs = c.CBStripLfs;
-    rs.Body.StripBlanks = c.CBStripBlanks;
-    rs.Body.LineCommentChar = LineCommentChar;
+    rs.Body = SendBodyOptionsFor(rec);
     rs.BodyFile = tempBody_;
     remote_ = std::make_unique<TRemoteServer>(*link_, port_, *this);
     remote_->SetSettings(rs);
