@@ -151,13 +151,13 @@ private:
         int dir = d.AddGroup(page, "Direction");
         d.AddRadio(dir, "&Up", &s_.Up);
         d.AddRadio(dir, "&Down", &down_);
-        // The find dialog closes itself once it has searched.
-        d.AddBottomButton("&Find Next", [this, &d] {
+        // The find dialog closes itself once it has searched; Enter searches.
+        d.SetDefaultButton(d.AddBottomButton("&Find Next", [this, &d] {
             d.Store();
             d.Close(platform::mrCancel);
             s_.Options = FindOptions(s_, true);
             if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
-        });
+        }));
         d.AddBottomButton("Cancel", [&d] { d.Close(platform::mrCancel); });
     }
     void MakeReplace() {
@@ -166,11 +166,11 @@ private:
         int page = d.AddPage("Replace");
         Fields(d, page, true);
         // The replace dialog stays open; its options have no direction.
-        d.AddBottomButton("&Find Next", [this, &d] {
+        d.SetDefaultButton(d.AddBottomButton("&Find Next", [this, &d] {
             d.Store();
             s_.Options = FindOptions(s_, false);
             if (TUiCustomEditor* e = Active(bench_)) Search(*e, s_.FindText, s_.Options);
-        });
+        }));
         auto replace = [this, &d](uint8_t how) {
             d.Store();
             s_.Options = static_cast<uint8_t>(FindOptions(s_, false) | how);

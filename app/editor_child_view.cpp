@@ -116,6 +116,7 @@ int TEditorChildView::ClientWidth() const { return window_.ClientWidth(); }
 void TEditorChildView::SetModeCaptions(const std::vector<std::string>& captions) {
     modes_->SetItems(captions);
     modes_->SetItemIndex(0);
+    modes_->KeepNaturalWidth();
 }
 void TEditorChildView::SetModeEnabled(TEditorWindowMode mode, bool on) {
     modes_->SetItemEnabled(static_cast<int>(mode), on);

@@ -1,5 +1,6 @@
 #include "app/feature_commands.h"
 
+#include "cam/cam_commands.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/terminal_commands.h"
 #include "ncutil/ncutil_commands.h"
@@ -85,6 +86,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"plot.path_color"}});
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
+    RegisterCamCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
     RegisterTerminalCommands(r);
     RegisterDncCommands(r, bench);

@@ -12,7 +12,6 @@
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
-#include "platform/gui/caps_lock.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "shell/core/html_help.h"
@@ -299,6 +298,8 @@ void TMainForm::SetupCommand() {
     c.Effect = [this] {
         LoadMachineNames();
         for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).RefillMachineBox(bench_.MachineNames());
+        // Open DNC pages send with what was just set, not with what they loaded.
+        for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ReloadTerminalMachine();
         LoadMachineIntoStore(CurrentMachine);
     };
     bench_.RunCommand(c);
@@ -408,7 +409,6 @@ bool TMainForm::AskNewAdministrator(std::string& userName, std::string& password
     return LoginDialog(userName, password, "No User Defined: Create the Administrator");
 }
 
-void TMainForm::ToggleCapsLock() { platform::ToggleCapsLock(); }
 
 void TMainForm::ProcessMessages() {
     if (platform::TApplication* app = platform::TApplication::Instance()) app->ProcessMessages();

@@ -74,7 +74,6 @@ public:
     bool AskLogin(std::string& userName, std::string& password) override;
     bool AskNewAdministrator(std::string& userName, std::string& password) override;
     void ProcessMessages() override;
-    void ToggleCapsLock() override;
     void RecentFilesChanged() override { UpdateRecentMenu(); }
     void CurrentMachineChanged() override;
     bool RunRemoteTerminal() override;

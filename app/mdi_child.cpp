@@ -50,6 +50,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     editor_->SetScrollBars(TScrollStyle::ssBoth);
     editor_->SetHideSelection(false);
     editor_->SetWantTab(true);
+    editor_->SetUpperCaseTyping(ForceCaps);
     // The window's colours from the shared settings.
     editor_->SetColor(static_cast<platform::TColor>(EdColor));
     editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));
@@ -258,6 +259,10 @@ void TMDIChild::SetMachineName(const std::string& name) {
 }
 
 void TMDIChild::NcSyntaxChanged() { editor_->Invalidate(); }
+
+void TMDIChild::ReloadTerminalMachine() {
+    if (terminal_ && !terminal_->Link().Busy()) terminal_->SelectMachine(MachineName(), false);
+}
 
 void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     machines_ = machineNames;

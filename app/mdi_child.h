@@ -41,6 +41,8 @@ public:
     void ArrangeChildWindow();
     // Fills the machine box again, keeping the selection (none when gone).
     void RefillMachineBox(const std::vector<std::string>& machineNames);
+    // The DNC page takes its machine's settings afresh (after the setup dialog changed them).
+    void ReloadTerminalMachine();
 
     // The window's own events for the main window.
     std::function<void(TMDIChild&)> OnStatus;

@@ -67,7 +67,8 @@ void TMainForm::RegisterShellCommands() {
     auto anyWindow = [this] { return !bench_.Windows().empty(); };
 
     // ---- File
-    TCommand c = Cmd("file.new", "&File", "&New", [this] { bench_.New1Click(); }, "Ctrl+N");
+    // Ctrl+N is "Find Next -F-" (Search menu): New has no key of its own.
+    TCommand c = Cmd("file.new", "&File", "&New", [this] { bench_.New1Click(); });
     c.Buttons = {Page(kFilePage, "New", "New File")};
     r.Register(c);
     c = Cmd("file.open", "&File", "&Open...", [this] { bench_.Open1Click(); }, "Ctrl+O");

@@ -122,8 +122,8 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
         c->SetVisible(false);
 
     link_->SetBuffers(ComInSize, ComOutSize);
-    singleSend_->SetVisible(false);
-    receive_->SetVisible(false);
+    ShowFlatButton(*singleSend_, false);
+    ShowFlatButton(*receive_, false);
     tempSend_ = CreateTempFile("ZVX", ".TMP");
     tempBody_ = CreateTempFile("ZVX", ".TMP");
     sendDlg_ = new TSendDlg(this, sendHost_);
@@ -140,6 +140,12 @@ TDncTerminal::~TDncTerminal() {
     } catch (...) {
     }
     DeleteTempFiles();
+}
+
+// A hidden button takes its coloured panel with it (no empty swatch stays).
+void TDncTerminal::ShowFlatButton(TButton& b, bool on) {
+    b.SetVisible(on);
+    if (TWinControl* panel = b.ParentControl()) panel->SetVisible(on);
 }
 
 TButton* TDncTerminal::FlatButton(const std::string& caption, TColor panelColor, int left, int top) {
@@ -247,7 +253,7 @@ DncSharedSettings TDncTerminal::SharedFromSettings() const {
 void TDncTerminal::SetEmbedded(bool on) {
     link_->SetEmbedded(on);
     if (on) link_->SetPortOpen(false);
-    singleSend_->SetVisible(on);
+    ShowFlatButton(*singleSend_, on);
 }
 
 void TDncTerminal::LoadHubs() {
@@ -304,8 +310,8 @@ void TDncTerminal::FormShow() {
         SetCaption(std::string(EditionName) + " -- DNC TERMINAL");
     }
     bool embedded = link_->Embedded();
-    singleSend_->SetVisible(embedded && rec.DeviceType != 4);
-    receive_->SetVisible(embedded && rec.DeviceType != 4);
+    ShowFlatButton(*singleSend_, embedded && rec.DeviceType != 4);
+    ShowFlatButton(*receive_, embedded && rec.DeviceType != 4);
     if (!embedded && rec.DeviceType != 4 && link_->OpenDncPort(rec, false)) SetTerminalActive(true);
 }
 

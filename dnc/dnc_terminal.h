@@ -129,6 +129,7 @@ public:
     void ScreenKeyPress(char& key);
 
 private:
+    static void ShowFlatButton(platform::TButton& b, bool on);
     platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
     void Finished(int code, bool receive, const std::string& target);
     void SetStat(const std::string& text);

@@ -258,7 +258,7 @@ void TSetupForm::BuildCommunicationsPages() {
     d_.AddCheck(gTerm, "Ansi Codes", &work_.Ansiemu);
 
     int pMach = d_.AddPage("&Machine", pComm);
-    d_.AddCombo(pMach, "Code", Items((const char* const[]){"EIA", "ASCII", "ISO"}, 3), &work_.Tapecode);
+    d_.AddCombo(pMach, "Code", Items((const char* const[]){"EIA", "ISO", "ASCII"}, 3), &work_.Tapecode);
     d_.AddText(pMach, "Leader Len", &work_.llen);
     d_.AddText(pMach, "Start Send", &work_.Startsend);
     d_.AddText(pMach, "End Send", &work_.Endsend);

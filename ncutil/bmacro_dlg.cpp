@@ -93,6 +93,12 @@ TBMacroResult RunBMacro(const TBMacroDialogValues& v, const std::vector<std::str
     return r;
 }
 
+std::string BMacroErrorLineCaption(const TBMacroResult& r) {
+    if (r.ErrorLine <= 0) return "Line # (Pre-Defined Variables)";
+    std::string text = r.ErrorLineText.size() > 200 ? r.ErrorLineText.substr(0, 200) + "..." : r.ErrorLineText;
+    return "Line # " + std::to_string(r.ErrorLine) + "  " + text;
+}
+
 std::string ShowBMacroDialog(const std::vector<std::string>& program, const std::string& outputFile) {
     TBMacroDialogValues v = LoadBMacroValues(outputFile);
     TBoundDialog d("B-Macro Interpreter");
@@ -139,8 +145,12 @@ std::string ShowBMacroDialog(const std::vector<std::string>& program, const std:
         progress.Finish();
         throw;
     }
+    // The line that failed stays in sight (number and text) while its error is shown.
+    if (r.ErrorCode) {
+        progress.Start(BMacroErrorLineCaption(r));
+        MessageDlg(r.ErrorText, MsgDlgType::mtError, platform::mbOK);
+    }
     progress.Finish();
-    if (r.ErrorCode) MessageDlg(r.ErrorText, MsgDlgType::mtError, platform::mbOK);
     return v.Ofilename;
 }
 

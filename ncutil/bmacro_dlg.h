@@ -26,6 +26,8 @@ void SaveBMacroValues(const TBMacroDialogValues& v);
 // Shows the dialog for the program; on OK runs it and writes the output
 // file (after asking before overwriting). The output's path, or "" when
 // nothing was written.
+// The progress box's caption while a run's error is shown: the line and its text.
+std::string BMacroErrorLineCaption(const TBMacroResult& r);
 std::string ShowBMacroDialog(const std::vector<std::string>& program, const std::string& outputFile);
 
 // Runs the program with the dialog's values and writes the output file

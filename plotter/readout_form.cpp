@@ -24,7 +24,10 @@ TReadoutForm::TReadoutForm() : form_(std::make_unique<TForm>()) {
         labels_[i]->SetTextFont("LEDFont", 53, clLime);
         panel->FlowChild(*labels_[i]);
     }
-    form_->SetBounds(0, 0, 340, 640);
+    // Sized for the widest figure a line shows ("TT -99999.9999"), within the screen.
+    for (TStaticText* l : labels_) l->SetCaption("TT -99999.9999");
+    form_->FitToContents(340, 200);
+    for (int i = 0; i < 10; ++i) labels_[i]->SetCaption(initial[i]);
 }
 
 TReadoutForm::~TReadoutForm() = default;

@@ -78,6 +78,12 @@ TDXFStatDlg::TDXFStatDlg() : TForm(nullptr) {
     Button1->SetBounds(214, 296, 90, 26);
     Button1->OnClick = [this] { Button1Click(); };
     Button1->SetEnabled(false);
+    // Esc closes it too once the import is done (as Close and Alt+C do).
+    OnEscape = [this] {
+        if (!Button1->Enabled()) return false;
+        Button1Click();
+        return true;
+    };
 }
 
 TDXFStatDlg::~TDXFStatDlg() = default;
@@ -96,7 +102,8 @@ void TDXFStatDlg::FormShow() {
     refreshes_ = 0;
     lastRefresh_ = 0;
     dirty_ = false;
-    Show();
+    // Shown from the modal workshop: usable there and out of the drawing's middle.
+    ShowOverModalForm();
     Refresh();
 }
 

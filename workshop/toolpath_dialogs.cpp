@@ -108,8 +108,7 @@ bool Tctpdlg::Execute() {
     // What the cycle shows; hidden rows keep their values.
     auto layout = [&](int cycle) {
         const TLayout l = LayoutFor(cycle);
-        d.SetControlVisible(compGroup, l.Compensation);
-        for (int id : compIds) d.SetControlVisible(id, l.Compensation);
+        d.SetGroupVisible(compGroup, l.Compensation);
         d.SetControlVisible(toolId, l.Tool);
         d.SetControlCaption(toolId, l.ToolCaption);
         for (int id : {clearId, depthId, zfeedId}) d.SetControlVisible(id, l.Heights);

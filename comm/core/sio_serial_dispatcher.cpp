@@ -10,6 +10,9 @@ namespace nv {
 
 namespace {
 constexpr int kWaitMs = 50;
+// How long the output thread waits for a dispatch pass that is still writing
+// before it writes what is queued: far below any pacing delay.
+constexpr int64_t kSettleUs = 100;
 // The run-time error number of a device that failed without saying how.
 constexpr int kDeviceFault = 154;
 // The input queue holds this much beyond InSize, so that received XON and
@@ -257,8 +260,24 @@ int TSioWin32Dispatcher::DeviceRead(char* buffer, int count) {
 }
 
 int TSioWin32Dispatcher::DeviceWrite(const char* data, int count) {
+    std::lock_guard<std::recursive_mutex> lo(outputLock_);
+    const bool wasEmpty = TxQueued() == 0;
     int n = TSioBaseDispatcher::DeviceWrite(data, count);
-    if (n > 0) wakeOut_.Signal();
+    if (n <= 0) return n;
+    // A handler run by a dispatch pass mostly refills an empty ring in
+    // pieces. The output thread is woken by the first piece and then waits
+    // a moment (kSettleUs) for the pass to end, or half the ring to fill,
+    // before it writes: the pieces go out in one write, not one each. Output
+    // added to a ring the thread is already writing wakes it as before.
+    if (passRunning_ && TxQueued() < outSize_ / 2) {
+        if (settle_) return n;  // gathered with the pieces before it
+        if (wasEmpty) {
+            if (!settle_.exchange(true)) wakeOut_.Signal();
+            return n;
+        }
+    }
+    settle_ = false;
+    wakeOut_.Signal();
     return n;
 }
 
@@ -552,13 +571,28 @@ void TSioWin32Dispatcher::DispThreadBody() {
         // Room made in the ring while the device held more: fill and scan
         // at once rather than waiting for the next device event.
         if ((kick || !mask) && moreInputWaiting_ && !inFull_) mask |= EV_RXCHAR;
+        passRunning_ = true;
         if (mask) ProcessCommEvent(mask);
+        if (!closePending_) ProcessTimeouts();
+        EndPass();
         if (closePending_) break;
-        ProcessTimeouts();
     }
+    EndPass();
     if (closePending_) releaseOnExit_ = true;
     ready_.Set();
     ThreadGone(kDispThread);
+}
+
+void TSioWin32Dispatcher::EndPass() {
+    passRunning_ = false;
+    if (settle_.exchange(false)) wakeOut_.Signal();  // ends the output thread's wait at once
+}
+
+void TSioWin32Dispatcher::ConsumeWake() {
+    wakeOut_.Consume();
+    // The ring is looked at next: bytes written from here on wake this
+    // thread again.
+    settle_ = false;
 }
 
 void TSioWin32Dispatcher::OutThreadBody() {
@@ -573,6 +607,11 @@ void TSioWin32Dispatcher::OutThreadBody() {
         }
         if (w.woken[0]) {
             wakeOut_.Consume();
+            if (settle_) {
+                platform::SerialWaitResult settled;
+                if (!dev_.WaitMicroseconds({false, false, {&wakeOut_, &flushReq_}}, kSettleUs, settled)) break;
+            }
+            ConsumeWake();
             Drain();
         }
     }
@@ -599,11 +638,6 @@ void TSioWin32Dispatcher::Drain() {
             AckFlush();
             return;
         }
-        int start = 0, count = 0;
-        {
-            std::lock_guard<std::recursive_mutex> lo(outputLock_);
-            if (!NextTxStretch(start, count)) return;
-        }
         // Held by a received XOFF: wait for XON, a flush or the stop.
         while (txHeld_ && !kill_) {
             platform::SerialWaitResult w;
@@ -612,9 +646,15 @@ void TSioWin32Dispatcher::Drain() {
                 AckFlush();
                 return;
             }
-            if (w.woken[0]) wakeOut_.Consume();
+            if (w.woken[0]) ConsumeWake();
         }
         if (kill_) return;
+        int start = 0, count = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lo(outputLock_);
+            if (!NextTxStretch(start, count)) return;
+        }
+        if (txHeld_) continue;  // XOFF came meanwhile
         platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(count));
         const int n = static_cast<int>(put.count);
         if (put.status == platform::SerialIoStatus::Ok && n > 0) {
@@ -637,7 +677,7 @@ void TSioWin32Dispatcher::Drain() {
                 AckFlush();
                 return;
             }
-            if (w.woken[0]) wakeOut_.Consume();
+            if (w.woken[0]) ConsumeWake();
             if (w.hangUp && !w.writable) {
                 // Nobody reads the line: keep the bytes and wait for more
                 // work or a flush instead of spinning.

@@ -3,7 +3,9 @@
 // waits for the device (poll with a wake-up descriptor and a 50 ms time-out)
 // and keeps the device's input queue, the dispatch thread runs the dispatch
 // passes, the output thread writes the transmit ring without blocking so that
-// a flush or a stop ends a write held by flow control.
+// a flush or a stop ends a write held by flow control. What a dispatch pass
+// writes in pieces goes out in one write once the pass ends (or after a
+// moment), so that refilling the ring does not cost a hand-off per piece.
 //
 // Software flow control runs here rather than in the kernel, so that the
 // "held" states can be reported: received XON/XOFF characters stop and start
@@ -66,6 +68,8 @@ private:
     void DispThreadBody();
     void OutThreadBody();
     void Drain();
+    void EndPass();
+    void ConsumeWake();
     void AckFlush();
     void ThreadGone(int which);
     void CheckReceiveFlow();
@@ -99,6 +103,8 @@ private:
     std::atomic<int> writeFailure_{0};  // run-time error number of a failed write
     std::atomic<bool> hangUp_{false};
     std::atomic<bool> flushPending_{false};
+    std::atomic<bool> passRunning_{false};  // the dispatch thread runs a pass
+    std::atomic<bool> settle_{false};       // the pass is still writing: the output thread waits
 
     platform::WakeupEvent wakeCom_, wakeOut_, flushReq_;
     std::mutex evMutex_;

@@ -72,6 +72,9 @@ public:
     void SetEpoch(int epoch);  // 1600..3999, else ignored
     bool ErrorPending() const { return errorPending_; }
     void SetErrorPending(bool on) { errorPending_ = on; }
+    // The message an entry field reported last (codes from 32768 up show it).
+    const std::string& ErrorText() const { return errorText_; }
+    void SetErrorText(const std::string& text) { errorText_ = text; }
     bool InsertMode() const { return insertMode_; }
     void SetInsertMode(bool on) { insertMode_ = on; }
     TUiTimerPool& TimerPool() { return *timerPool_; }
@@ -103,6 +106,7 @@ private:
     int epoch_;
     bool errorPending_ = false;
     bool insertMode_ = true;
+    std::string errorText_;
     std::unique_ptr<TUiTimerPool> timerPool_;
     std::unique_ptr<MessageWindow> window_;
 };

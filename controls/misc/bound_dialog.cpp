@@ -28,6 +28,11 @@ namespace {
 std::function<void(TBoundDialog&)> gShownHook;
 
 constexpr int kLabelWidth = 170;
+// The smallest a dialog gets when its controls ask for less.
+constexpr int kMinWidth = 460, kMinHeight = 140;  // wide enough for a field of 30 characters
+// A dialog with a text area or a pane of its own starts at this size.
+constexpr int kRoomyWidth = 780, kRoomyHeight = 560;
+constexpr int kMaxFieldWidth = 900;
 
 // A text field that tells of leaving it for another control of its form
 // (not for a message box, a menu or a closing dialog).
@@ -78,6 +83,15 @@ struct TBoundDialog::Impl {
     int nextId = 1;
     bool loading = false;
     bool modeless = false;
+    bool shownBefore = false;
+    bool roomy = false;  // a text area or a pane of its own: the dialog opens at the larger size
+    // Fitted to the controls; text fields as wide as what they hold.
+    void Fit() {
+        for (auto& [id, c] : controls)
+            if (c.kind == Kind::Text) static_cast<TEdit*>(c.control)->WidenToText(kMaxFieldWidth);
+        if (roomy) form.FitToContents(kRoomyWidth, kRoomyHeight);
+        else form.FitToContents(kMinWidth, kMinHeight);
+    }  // a modeless dialog opens again where it was
     int focusRequested = 0;
 
     void Edited() {
@@ -85,6 +99,7 @@ struct TBoundDialog::Impl {
     }
     // A control on a page, beside its label when it has one.
     int Add(Kind kind, TWinControl* c, int page, const std::string& label, bool stretch = false) {
+        if (stretch || kind == Kind::Memo) roomy = true;
         int id = nextId++;
         TPanel* p = pageList.at(static_cast<size_t>(page)).panel;
         Control entry{kind, c, nullptr, page};
@@ -323,6 +338,12 @@ void TBoundDialog::HideStandardButtons() {
     impl_->ok->SetDefault(false);
 }
 
+void TBoundDialog::SetDefaultButton(int id) {
+    impl_->ok->SetDefault(false);
+    for (auto& [cid, c] : impl_->controls)
+        if (auto* b = dynamic_cast<TButton*>(c.control)) b->SetDefault(cid == id);
+}
+
 void TBoundDialog::SetControlEnabled(int id, bool on) {
     Impl::Control& c = impl_->At(id);
     c.control->SetEnabled(on);
@@ -353,6 +374,11 @@ void TBoundDialog::SetPageEnabled(int page, bool on) {
     else p.panel->SetEnabled(on);
 }
 
+void TBoundDialog::SetGroupVisible(int group, bool on) {
+    Impl::Page& p = impl_->pageList.at(static_cast<size_t>(group));
+    if (!p.sheet) p.panel->SetVisible(on);
+}
+
 void TBoundDialog::Load() {
     impl_->loading = true;
     for (auto& l : impl_->loaders) l();
@@ -368,7 +394,8 @@ void TBoundDialog::SetShownHookForTesting(std::function<void(TBoundDialog&)> hoo
 int TBoundDialog::Exec() {
     TForm& f = impl_->form;
     impl_->modeless = false;
-    f.SetBounds(f.Left(), f.Top(), 780, 560);
+    impl_->Fit();
+    f.CentreOnOwner();
     if (gShownHook) {
         auto hook = gShownHook;
         TForm::SetModalHookForTesting([this, hook](TForm&) { hook(*this); });
@@ -381,7 +408,12 @@ int TBoundDialog::Exec() {
 void TBoundDialog::Show(int left, int top) {
     TForm& f = impl_->form;
     impl_->modeless = true;
-    if (!f.Visible()) f.SetBounds(left >= 0 ? left : f.Left(), left >= 0 ? top : f.Top(), 780, 560);
+    if (!f.Visible()) {
+        impl_->Fit();
+        if (left >= 0) f.SetBounds(left, top, f.Width(), f.Height());
+        else if (!impl_->shownBefore) f.CentreOnOwner();
+    }
+    impl_->shownBefore = true;
     f.Show();
 }
 

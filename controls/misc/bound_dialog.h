@@ -53,6 +53,8 @@ public:
     int AddBottomButton(const std::string& caption, std::function<void()> onClick);
     // For dialogs whose bottom buttons are all their own (Abort, Retry, Ignore).
     void HideStandardButtons();
+    // The button Enter presses (OK unless the standard buttons are hidden).
+    void SetDefaultButton(int id);
 
     void SetControlEnabled(int id, bool on);
     void SetControlVisible(int id, bool on);
@@ -61,6 +63,8 @@ public:
     // The window's own caption.
     void SetCaption(const std::string& caption);
     void SetPageEnabled(int page, bool on);
+    // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
+    void SetGroupVisible(int group, bool on);
     // A text control's exit handler: runs when the control loses the focus.
     void SetControlExit(int id, std::function<void()> onExit);
     void FocusControl(int id);

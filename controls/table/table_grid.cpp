@@ -1,6 +1,7 @@
 #include "controls/table/table_grid.h"
 
 #include "controls/table/drag_show.h"
+#include "controls/table/text_cells.h"
 
 #include <algorithm>
 
@@ -449,6 +450,10 @@ void TUiCustomTable::RowsChanged(int r1, int r2, TUiTblActions action) {
 
 void TUiCustomTable::ColumnsChanged(int c1, int c2, TUiTblActions action) {
     if (Loading() || Destroying()) return;
+    // The column headings' lines move with their columns, before anyone hears of the change.
+    if (action == tcaInsert || action == tcaDelete || action == tcaExchange)
+        for (TUiTableCellAncestor* cell : std::vector<TUiTableCellAncestor*>(RegisteredCells()))
+            if (auto* head = dynamic_cast<TUiTCColHead*>(cell)) head->ColumnsChanged(c1, c2, action);
     selection_.SetColCount(ColCount());
     if (!HasWindow()) return;
     {
@@ -1512,6 +1517,8 @@ void TUiCustomTable::WndProc(Msg& msg) {
         case TBLM_PASSKEYDOWN:
             if (editing_ && editing_->GetEditorWindow()) {
                 if (TWinControl* e = editing_->GetEditorControl()) e->SetFocus();
+                // The key itself (a check box toggles on Space), then its character.
+                PostMessage(editing_->GetEditorWindow(), WM_KEYDOWN, msg.wParam & 0xFFFF, msg.lParam);
                 if (pendingChar_) PostMessage(editing_->GetEditorWindow(), WM_CHAR, pendingChar_, msg.lParam);
             }
             pendingChar_ = 0;

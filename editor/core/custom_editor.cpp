@@ -513,7 +513,18 @@ bool TUiCustomEditor::FindText(const char* Text, uint8_t Options) {
 }
 
 int TUiCustomEditor::Replace(const char* Text, const char* Replacement, uint8_t Options) {
-    return FindReplace(Text, Replacement, Options);
+    // Replace All is one command: its hits are undone and redone together.
+    const bool group = (Options & frReplaceAll) && !ReadOnly();
+    const bool previous = group ? list_->UndoBuffer().BeginGroup() : false;
+    int result;
+    try {
+        result = FindReplace(Text, Replacement, Options);
+    } catch (...) {
+        if (group) list_->UndoBuffer().EndGroup(previous);
+        throw;
+    }
+    if (group) list_->UndoBuffer().EndGroup(previous);
+    return result;
 }
 
 int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, uint8_t Options) {
@@ -643,6 +654,9 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
     if (found) {
         ShowSelection(matchPos, Pos{matchPos.p, matchPos.pos + n}, !backward);
     } else if (all && count > 0) {
+        // The hits may be anywhere in the text: the window shows it all afresh.
+        UpdateScrollBars();
+        InvalidateAll();
         if (Options & frSelectionOnly) {
             ShowSelection(scopeStart, scopeEnd, caretWasAtEnd);
         } else {
@@ -921,6 +935,7 @@ void TUiCustomEditor::AfterChange() {
 
 void TUiCustomEditor::TypeChar(char c) {
     if (ReadOnly()) return;
+    if (upperCaseTyping_ && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     uint16_t err = kEdOk;
     if (HasSelection()) {
         bool prev = list_->UndoBuffer().BeginGroup();

@@ -153,6 +153,10 @@ public:
     virtual void SetByteLimit(int v);
     bool InsertMode() const { return insertMode_; }
     void SetInsertMode(bool v) { insertMode_ = v; }
+    // Typed letters go in upper case (an NC program's text); the keyboard's
+    // own Caps Lock is left as the user set it.
+    bool UpperCaseTyping() const { return upperCaseTyping_; }
+    void SetUpperCaseTyping(bool v) { upperCaseTyping_ = v; }
     int ParaLengthLimit() const { return list_->ParaLengthLimit(); }
     void SetParaLengthLimit(int v);
     int ParaLimit() const { return list_->ParaLimit(); }
@@ -271,6 +275,7 @@ private:
 
     bool autoIndent_ = false;
     bool insertMode_ = true;
+    bool upperCaseTyping_ = false;
     bool readOnly_ = false;
     bool scrollPastEnd_ = false;
     TTabType tabType_ = TTabType::ttReal;

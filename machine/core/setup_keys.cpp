@@ -20,7 +20,9 @@ const char* const kMachTypes[] = {"Mill", "Lathe", "DXF File", "Not Used"};
 const char* const kLatheX[] = {"Out 2' Dia as X2.0", "Out 2' Dia as X1.0", "Out 2' Dia as X-1.0",
                                "Out 2' Dia as X-2.0"};
 const char* const kHubs[] = {"Std. PC Ports", "Hub #1", "Hub #2", "Hub #3", "Hub #4"};
-const char* const kTapeCodes[] = {"EIA", "ASCII", "ISO"};
+// TCODE 1 is ISO with even parity and 2 plain ASCII (what the send file
+// does with each, and what stored machines hold): the names follow that.
+const char* const kTapeCodes[] = {"EIA", "ISO", "ASCII"};
 const char* const kCrLf[] = {"Add<Cr>Before", "Add<Lf>After", "None", "Strip"};
 const char* const kProtocols[] = {"ASCII", "XMODEM", "YMODEM", "ZMODEM", "KERMIT"};
 const char* const kDeviceTypes[] = {"Machine Control/Hub", "Terminal on DNC-8 Hub", "Shop Terminal",

@@ -259,6 +259,17 @@ bool TZVXSetupDlg::AddMachine(const std::string& name) {
     if (!QuerySaveOrReselect()) return false;
     if (!Reported([&] { RegisterMachineName(MachinesIniPath, name); })) return false;
     ReloadMachineList();
+    // The new machine takes the settings shown; a list that shows nothing
+    // (the first machine of a fresh install) shows the default it will be
+    // saved with.
+    TSetupControls defaults;
+    LoadSetupKeys(defaults, SectionReader(IniDocument{}, name));
+    for (int TSetupControls::*list : {&TSetupControls::Baudnum, &TSetupControls::Bitsnum, &TSetupControls::Paritynum,
+                                      &TSetupControls::Sbitsnum, &TSetupControls::Hubnum, &TSetupControls::Xonxoff,
+                                      &TSetupControls::Tapecode, &TSetupControls::crin, &TSetupControls::Lfin,
+                                      &TSetupControls::Crout, &TSetupControls::LFout, &TSetupControls::Mproto,
+                                      &TSetupControls::Edtype})
+        if (c_.*list < 0) c_.*list = defaults.*list;
     CurrentMachine = name;
     SelectInList(name);
     return true;

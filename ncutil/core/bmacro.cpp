@@ -77,6 +77,8 @@ std::string TBMacroInterpreter::Num(double v) const {
 void TBMacroInterpreter::Fail(int code, const std::string& text) {
     result_.ErrorCode = code;
     result_.ErrorText = text;
+    result_.ErrorLine = index_;
+    result_.ErrorLineText = Line(index_);
     throw Stop{};
 }
 

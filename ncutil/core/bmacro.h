@@ -44,6 +44,8 @@ struct TBMacroResult {
     std::vector<std::string> Output;  // the lines written
     int ErrorCode = 0;                // 0 when the run ended without an error
     std::string ErrorText;            // the error box's text
+    int ErrorLine = 0;                // the line being run at the error (0: a predefined statement)
+    std::string ErrorLineText;        // and its text as read
     bool Cancelled = false;
 };
 

@@ -156,6 +156,7 @@ TFileCompare::TOutcome TFileCompare::Run(const TFileCompareOptions& options,
     o.ExcludeLeading = options.ExcludeLeading;
     o.CaseSensitive = options.CaseSensitive;
     o.AllMatches = options.DisplayMatches == 1;
+    o.AdjacentMatches = options.DisplayMatches == 2;
     o.LabelBlankLines = options.LabelBlankLines;
     result_ = CompareSources(source1_, source2_, o, progress);
     if (result_.Cancelled) {

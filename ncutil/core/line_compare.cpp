@@ -300,13 +300,13 @@ TCompareResult CompareSources(TSourceList& f1, TSourceList& f2, const TCompareOp
             continue;
         }
         r.HasDifferences = true;
-        if (!showNext && !o.AllMatches && f1.Cursor() > 0 && f2.Cursor() > 0 &&
+        if (!showNext && !o.AllMatches && o.AdjacentMatches && f1.Cursor() > 0 && f2.Cursor() > 0 &&
             (r.Rows.empty() || r.Rows.back().Text != text(f1.LineAt(f1.Cursor(), -1)))) {
             f1.Prev();
             f2.Prev();
             add(3, '=');
         }
-        showNext = !o.AllMatches;
+        showNext = !o.AllMatches && o.AdjacentMatches;
         f1.StartLookAhead();
         f2.StartLookAhead();
         int state = 0;

@@ -80,7 +80,10 @@ private:
 struct TCompareOptions {
     bool ExcludeLeading = false;
     bool CaseSensitive = true;
-    bool AllMatches = false;  // every matching line as a row, or only the one around each difference
+    bool AllMatches = false;  // every matching line as a row
+    // Without AllMatches: the matching line before and after each difference
+    // as a row, or (false) no matching rows at all.
+    bool AdjacentMatches = false;
     bool LabelBlankLines = false;
 };
 

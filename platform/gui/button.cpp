@@ -24,7 +24,11 @@ TButton::~TButton() = default;
 
 void TButton::SetCaption(const std::string& text) {
     TWinControl::SetCaption(text);
-    NativeOf<QPushButton>(*this)->setText(QText(text));
+    // A caption of two lines ("Send" CR "Select") shows as two lines.
+    QString shown = QText(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    NativeOf<QPushButton>(*this)->setText(shown);
 }
 bool TButton::Default() const { return NativeOf<QPushButton>(*this)->isDefault(); }
 void TButton::SetDefault(bool on) { NativeOf<QPushButton>(*this)->setDefault(on); }

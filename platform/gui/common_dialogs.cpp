@@ -20,6 +20,29 @@ DialogAnswers gAnswers;
 QString QPath(const std::string& p) { return QFile::decodeName(QByteArray::fromStdString(p)); }
 std::string SPath(const QString& p) { return QFile::encodeName(p).toStdString(); }
 
+// Enter on a folder's name opens the folder. The toolkit's dialog adds the
+// default extension to a name without one before it looks, and then
+// reports the folder with that extension as a missing file.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            QString typed = edit->text().trimmed();
+            if (typed.startsWith(QLatin1String("~/"))) typed = QDir::homePath() + typed.mid(1);
+            if (!typed.isEmpty() && !typed.contains(QLatin1Char('"'))) {
+                QFileInfo info(QDir(directory()).absoluteFilePath(typed));
+                if (info.isDir()) {
+                    setDirectory(info.absoluteFilePath());
+                    edit->clear();
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 void SetDialogAnswersForTesting(DialogAnswers answers) { gAnswers = std::move(answers); }
@@ -53,7 +76,7 @@ std::string ExistingFolderOf(const std::string& folder) {
 bool OpenFilesDialog(const std::string& title, const std::string& initialFolder, const std::string& filter,
                      const std::string& defaultExt, bool multiSelect, std::vector<std::string>& files) {
     if (gAnswers.openFiles) return gAnswers.openFiles(files);
-    QFileDialog d(QApplication::activeWindow(), QText(title), QPath(ExistingFolderOf(initialFolder)),
+    FileDialog d(QApplication::activeWindow(), QText(title), QPath(ExistingFolderOf(initialFolder)),
                   QText(ToolkitFilter(filter)));
     d.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     d.setDefaultSuffix(QText(defaultExt));
@@ -67,7 +90,7 @@ bool OpenFilesDialog(const std::string& title, const std::string& initialFolder,
 bool SaveFileDialog(const std::string& title, const std::string& initialFolder, const std::string& filter,
                     const std::string& defaultExt, const std::string& proposed, std::string& file) {
     if (gAnswers.saveFile) return gAnswers.saveFile(proposed, file);
-    QFileDialog d(QApplication::activeWindow(), QText(title), QPath(ExistingFolderOf(initialFolder)),
+    FileDialog d(QApplication::activeWindow(), QText(title), QPath(ExistingFolderOf(initialFolder)),
                   QText(ToolkitFilter(filter)));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(QText(defaultExt));

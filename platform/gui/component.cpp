@@ -1,6 +1,8 @@
 #include "platform/gui/component.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -248,6 +250,13 @@ void TWinControl::SetAlignMargin(int margin) {
     Realign();
 }
 
+void TWinControl::KeepNaturalWidth() {
+    if (QWidget* w = WidgetOf(*this)) {
+        w->ensurePolished();
+        w->setMinimumWidth(w->sizeHint().width());
+    }
+}
+
 void TWinControl::Realign() {
     QWidget* pw = WidgetOf(*this);
     if (!pw) return;
@@ -356,12 +365,32 @@ private:
 
 }  // namespace
 
-// A modeless form's close box, and files dropped on a form.
+// A modeless form's close box and Enter key, and files dropped on a form.
 class FormEventFilter : public QObject {
 public:
     FormEventFilter(QObject* parent, TForm* form) : QObject(parent), form_(form) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
+            case QEvent::KeyPress: {
+                // Enter that no control took presses the default button, as
+                // in a modal form (which has its own filter).
+                int key = static_cast<QKeyEvent*>(e)->key();
+                auto* w = qobject_cast<QWidget*>(watched);
+                if (form_->Modal() || !w) break;
+                if (key == Qt::Key_Escape && form_->OnEscape) {
+                    bool handled = false;
+                    GuardedCall([&] { handled = form_->OnEscape(); });
+                    if (handled) return true;
+                    break;
+                }
+                if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->isDefault() && b->isEnabled() && b->isVisible()) {
+                        b->click();
+                        return true;
+                    }
+                break;
+            }
             case QEvent::Close:
                 if (!form_->Modal()) Fire(form_->OnClose);
                 break;
@@ -416,9 +445,114 @@ void TForm::SetStayOnTop(bool on) {
         w->setWindowFlags(on ? (Qt::Dialog | Qt::WindowStaysOnTopHint) : Qt::Window);
 }
 
+void TForm::FitToContents(int minWidth, int minHeight) {
+    QWidget* pw = WidgetOf(*this);
+    if (!pw) return;
+    pw->ensurePolished();
+    int m = pw->property(kAlignMargin).isValid() ? pw->property(kAlignMargin).toInt() : 0;
+    // The aligned children as Realign places them: the top and bottom ones
+    // stacked round the client one, the left and right ones beside it.
+    int stackHeight = 0, sideWidth = 0, wide = 0, clientHeight = 0, sideHeight = 0;
+    for (QObject* o : pw->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        if (!cw || cw->isWindow() || cw->isHidden()) continue;
+        auto* c = dynamic_cast<TWinControl*>(WindowOfWidget(cw));
+        if (!c || WidgetOf(*c) != cw || c->ParentControl() != this) continue;
+        QSize hint = cw->sizeHint().expandedTo(cw->minimumSizeHint());
+        if (cw->property("nvExplicitSize").toBool() || !hint.isValid()) hint = hint.expandedTo(cw->size());
+        switch (c->Align()) {
+        case TAlign::alTop:
+        case TAlign::alBottom:
+            stackHeight += hint.height();
+            wide = std::max(wide, hint.width());
+            break;
+        case TAlign::alLeft:
+        case TAlign::alRight:
+            sideWidth += hint.width();
+            sideHeight = std::max(sideHeight, hint.height());
+            break;
+        case TAlign::alClient:
+            wide = std::max(wide, hint.width() + sideWidth);
+            clientHeight = std::max(clientHeight, hint.height());
+            break;
+        case TAlign::alNone: break;
+        }
+    }
+    QMargins frame = pw->contentsMargins();
+    int width = std::max({minWidth, wide + 2 * m + frame.left() + frame.right(), sideWidth + 2 * m});
+    int height = std::max(minHeight, stackHeight + std::max(clientHeight, sideHeight) + 2 * m + frame.top() +
+                                         frame.bottom());
+    QRect avail = (pw->screen() ? pw->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    pw->resize(std::min(width, avail.width()), std::min(height, avail.height()));
+    Realign();
+}
+
+void TForm::CentreOnOwner() {
+    QWidget* pw = WidgetOf(*this);
+    if (!pw) return;
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == pw || !owner || !owner->isVisible()) owner = nullptr;
+    if (!owner)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != pw && top->isVisible() && !top->isMinimized() && top->width() > pw->width()) {
+                owner = top;
+                break;
+            }
+    QRect avail = (pw->screen() ? pw->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QRect around = owner ? owner->frameGeometry() : avail;
+    QSize size = pw->frameGeometry().size().expandedTo(pw->size());
+    QPoint at(around.center().x() - size.width() / 2, around.center().y() - size.height() / 2);
+    // Kept on the screen, its title bar in sight.
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
+    pw->move(at);
+}
+
+namespace {
+
+// Gives a form back to the desktop when the modal form it was lent to hides.
+class LentFormFilter : public QObject {
+public:
+    LentFormFilter(QWidget* owner, QWidget* form) : QObject(owner), form_(form) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && form_) {
+            QPointer<QWidget> form = form_;
+            form->hide();
+            form->setParent(nullptr, Qt::Window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> form_;
+};
+
+}  // namespace
+
+void TForm::ShowOverModalForm() {
+    QWidget* w = WidgetOf(*this);
+    if (!w) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != w && w->parentWidget() != modal) {
+        const QSize size = w->size();
+        w->setParent(modal, Qt::Tool);
+        w->resize(size);
+        modal->installEventFilter(new LentFormFilter(modal, w));
+        const QRect around = modal->geometry();
+        w->move(std::max(around.left(), around.right() - size.width() - 16),
+                std::max(around.top(), around.bottom() - size.height() - 16));
+    }
+    SetVisible(true);
+    w->show();
+    w->raise();
+}
+
 int TForm::ShowModal() {
     QWidget* w = WidgetOf(*this);
     if (!w || modal_) return mrCancel;
+    // A form nobody placed opens centred on its owner, not in the screen's corner.
+    if (w->pos() == QPoint(0, 0)) CentreOnOwner();
     modal_ = true;
     modalResult_ = mrNone;
     auto* closer = new ModalCloseFilter(w, this);

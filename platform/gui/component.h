@@ -108,6 +108,9 @@ public:
     void SetAlign(TAlign align);
     // The space kept free inside the control around its aligned children.
     void SetAlignMargin(int margin);
+    // The control is never made narrower than its contents need (a row of
+    // captions stays readable when its window is narrow; others give way).
+    void KeepNaturalWidth();
     // Arranges the aligned children now.
     void Realign();
     bool ControlVisible() const { return visible_; }
@@ -147,6 +150,15 @@ public:
     // Shows the form as a modal window until ModalResult is set (a button's
     // ModalResult, Close, the window's close box: mrCancel); returns it.
     int ShowModal();
+    // Sizes the form to what its aligned controls ask for (at least the
+    // minimum, at most the screen's free area) and centres it on the window
+    // that is active (the main window when none is).
+    void FitToContents(int minWidth, int minHeight);
+    void CentreOnOwner();
+    // A modeless form shown while a modal one is up belongs to that form
+    // until it closes, so that it takes clicks and keys too (otherwise the
+    // modal form blocks it); it is placed at the owner's lower right.
+    void ShowOverModalForm();
     // A small window that stays above the others (a progress window).
     void SetStayOnTop(bool on);
     int ModalResult() const { return modalResult_; }

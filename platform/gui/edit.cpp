@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <climits>
 
 #include "platform/gui/application.h"
@@ -110,6 +111,7 @@ TEdit::TEdit(TComponent* owner, TWindow* parent, bool border)
         }
     };
     QObject::connect(le, &QLineEdit::textChanged, le, [this]() {
+        ApplyMaxLength();
         if (OnChange) GuardedCall(OnChange);
     });
     AttachNative(le);
@@ -123,12 +125,30 @@ TEdit::~TEdit() {
 void TEdit::WndProc(Msg& msg) { TWinControl::WndProc(msg); }
 
 std::string TEdit::Text() const { return ToCp1252(EditAccess::Line(*this)->text()); }
-void TEdit::SetText(const std::string& text) { EditAccess::Line(*this)->setText(FromCp1252(text)); }
-int TEdit::MaxLength() const {
-    int n = EditAccess::Line(*this)->maxLength();
-    return n == INT_MAX ? 0 : n;
+void TEdit::SetText(const std::string& text) {
+    auto* le = EditAccess::Line(*this);
+    le->setMaxLength(INT_MAX);  // the toolkit's edit would cut the text to its limit
+    le->setText(FromCp1252(text));
+    ApplyMaxLength();
 }
-void TEdit::SetMaxLength(int n) { EditAccess::Line(*this)->setMaxLength(n <= 0 ? INT_MAX : n); }
+int TEdit::MaxLength() const { return maxLength_; }
+void TEdit::WidenToText(int maxWidth) {
+    auto* le = EditAccess::Line(*this);
+    const int text = le->fontMetrics().horizontalAdvance(le->text()) + 16;  // frame and margins
+    // A width its maker set stays the least.
+    const int fixed = le->property("nvExplicitSize").toBool() ? le->width() : 0;
+    le->setMinimumWidth(std::max(fixed, std::min(maxWidth, text)));
+}
+void TEdit::SetMaxLength(int n) {
+    maxLength_ = std::max(n, 0);
+    ApplyMaxLength();
+}
+void TEdit::ApplyMaxLength() {
+    auto* le = EditAccess::Line(*this);
+    if (!le) return;
+    const int limit = maxLength_ <= 0 ? INT_MAX : std::max(maxLength_, static_cast<int>(le->text().size()));
+    if (le->maxLength() != limit) le->setMaxLength(limit);
+}
 bool TEdit::Modified() const { return EditAccess::Line(*this)->isModified(); }
 void TEdit::SetModified(bool on) { EditAccess::Line(*this)->setModified(on); }
 int TEdit::SelStart() const {

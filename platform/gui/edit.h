@@ -19,7 +19,11 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
     int MaxLength() const;
-    void SetMaxLength(int n);  // 0 = unlimited
+    // 0 = unlimited. A longer text than the limit stays whole (set before or
+    // after); typing then adds nothing until the text is shorter than it.
+    void SetMaxLength(int n);
+    // At least as wide as the text it holds (up to maxWidth pixels), for a dialog fitted to its controls.
+    void WidenToText(int maxWidth);
     bool Modified() const;
     void SetModified(bool on);
     int SelStart() const;
@@ -49,6 +53,8 @@ public:
 
 private:
     friend struct EditAccess;
+    void ApplyMaxLength();
+    int maxLength_ = 0;
     char passwordChar_ = 0;
     bool autoSelect_ = true;
     bool hideSelection_ = true;

@@ -117,6 +117,13 @@ struct TMDIFrame::Impl {
             if (rows) sw->setGeometry(0, from, area.width(), to - from);
             else sw->setGeometry(from, 0, to - from, area.height());
         }
+        RepaintAll();
+    }
+    // Moved and resized windows paint their frames and title bars anew
+    // (the toolkit leaves the title bars of inactive ones as they were).
+    void RepaintAll() {
+        for (QMdiSubWindow* sw : mdi->subWindowList()) sw->update();
+        mdi->viewport()->update();
     }
     void RefreshWindowMenu() {
         QMenu* m = windowMenu ? MenuOf(*windowMenu) : nullptr;
@@ -249,6 +256,7 @@ void TMDIFrame::Cascade() {
         sw->raise();
     }
     if (QMdiSubWindow* active = impl_->mdi->activeSubWindow()) active->raise();
+    impl_->RepaintAll();
 }
 
 void TMDIFrame::TileHorizontal() { impl_->Tile(true); }

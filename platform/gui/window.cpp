@@ -882,6 +882,18 @@ void TWindow::SetFocus() {
         wd->setFocus(Qt::OtherFocusReason);
     }
 }
+void TWindow::FocusNextInTabOrder(bool forward) {
+    QWidget* wd = impl_->widget;
+    if (!wd) return;
+    QWidget* top = wd->window();
+    for (QWidget* n = forward ? wd->nextInFocusChain() : wd->previousInFocusChain(); n && n != wd;
+         n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+        if (n->window() == top && (n->focusPolicy() & Qt::TabFocus) && n->isVisible() && n->isEnabled()) {
+            n->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
 bool TWindow::Focused() const { return impl_->widget && impl_->widget->hasFocus(); }
 bool TWindow::CanFocus() const {
     QWidget* wd = impl_->widget;

@@ -118,6 +118,9 @@ public:
 
     // Focus.
     void SetFocus();
+    // Gives the focus to the next (or previous) window of the tab order in
+    // the same top-level window, as the dialog's Tab key would.
+    void FocusNextInTabOrder(bool forward);
     bool Focused() const;
     bool CanFocus() const;
     static WindowHandle FocusedHandle();

@@ -121,6 +121,10 @@ std::string OperatingSystemDescription() {
 }
 
 bool SerialDevice::Wait(const SerialWaitSet& set, int timeoutMs, SerialWaitResult& result) {
+    return WaitMicroseconds(set, timeoutMs < 0 ? -1 : int64_t{timeoutMs} * 1000, result);
+}
+
+bool SerialDevice::WaitMicroseconds(const SerialWaitSet& set, int64_t timeoutUs, SerialWaitResult& result) {
     result = {};
     const bool wantRead = set.read, wantWrite = set.write;
     WakeupEvent* wake0 = set.wake[0];
@@ -139,9 +143,14 @@ bool SerialDevice::Wait(const SerialWaitSet& set, int timeoutMs, SerialWaitResul
         w1 = n;
         fds[n++] = {wake1->fd_, POLLIN, 0};
     }
+    timespec limit{};
+    if (timeoutUs >= 0) {
+        limit.tv_sec = static_cast<time_t>(timeoutUs / 1000000);
+        limit.tv_nsec = static_cast<long>(timeoutUs % 1000000) * 1000;
+    }
     int r;
     do {
-        r = ::poll(fds, n, timeoutMs);
+        r = ::ppoll(fds, static_cast<nfds_t>(n), timeoutUs >= 0 ? &limit : nullptr, nullptr);
     } while (r < 0 && errno == EINTR);
     if (r < 0) return false;
     if (devAt >= 0) {

@@ -136,6 +136,8 @@ public:
     // its wake-up events is signalled, or timeoutMs passes (-1 = no limit).
     // Returns false on a failure of the wait itself.
     bool Wait(const SerialWaitSet& set, int timeoutMs, SerialWaitResult& result);
+    // The same with the limit in microseconds (-1 = no limit).
+    bool WaitMicroseconds(const SerialWaitSet& set, int64_t timeoutUs, SerialWaitResult& result);
 
 private:
     SerialIoResult IoResult(long r);

@@ -190,7 +190,6 @@ void TWorkbench::FormCreate() {
     assets_.Open(AssetsFolder);
     noNames_.Clear();
     LoadMachineNames();
-    if (ForceCaps) host_.ToggleCapsLock();
 }
 
 void TWorkbench::LoadMachineNames() {
@@ -270,7 +269,6 @@ void TWorkbench::FormClose() {
         (void)w;  // the plotter and terminal panes delete their temporary files here
         host_.ProcessMessages();
     }
-    if (ForceCaps) host_.ToggleCapsLock();
     SaveCommonFolderToRegistry();
 }
 

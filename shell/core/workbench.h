@@ -157,8 +157,6 @@ public:
     virtual void CurrentMachineChanged() {}
     // The DNC terminal of the remote start; false while no terminal exists.
     virtual bool RunRemoteTerminal() { return false; }
-    // Presses Caps Lock once (FORCECAPS: at start and again at close).
-    virtual void ToggleCapsLock() {}
 };
 
 // The folder and extension rules the file dialogs take from the current

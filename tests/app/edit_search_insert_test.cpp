@@ -151,6 +151,86 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
     EXPECT_FALSE(e.ReadOnly());
 }
 
+// FORCECAPS (on as shipped) puts typed letters in upper case in the NC
+// editor window only: the find dialog keeps what was typed, and the
+// keyboard's Caps Lock is left alone (nothing presses it).
+TEST_F(EditSearchInsertTest, TypedLettersGoInUpperCaseInTheEditorWindowOnly) {
+    TUiCustomTextFileEditor& e = Open("");
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    test::TypeKeys(test::KeyTarget(&child.Control()), "g01 x1.5 (op 1)");
+    EXPECT_EQ(e.GetPrintableLine(1), "G01 X1.5 (OP 1)");
+    form->Run("search.find");
+    TBoundDialog* d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "op");
+    EXPECT_EQ(d->ControlText(d->FindControl("Fi&nd what:")), "op");
+    d->Close(platform::mrCancel);
+
+    // Off: a new window takes the letters as typed.
+    ForceCaps = false;
+    form->Run("file.new");
+    App().ProcessMessages();
+    auto& plain = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    ASSERT_NE(&plain, &child);
+    test::TypeKeys(test::KeyTarget(&plain.Control()), "g01 x1.");
+    EXPECT_EQ(plain.Editor().GetPrintableLine(1), "g01 x1.");
+    ForceCaps = true;
+}
+
+// Ctrl+N in the editor window is Find Next -F- (it opens no new window);
+// Enter in the find dialog runs Find Next.
+TEST_F(EditSearchInsertTest, CtrlNFindsTheNextFeedAndEnterFindsNext) {
+    TUiCustomTextFileEditor& e = Open("%\r\nG01 X1. F200.\r\nX2.\r\nG01 X3. F300.\r\n");
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    QTest::keyClick(test::KeyTarget(&child.Control()), Qt::Key_N, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(form->Workbench().Windows().size(), 1u);
+    EXPECT_EQ(Line(e), 2);
+    QTest::keyClick(test::KeyTarget(&child.Control()), Qt::Key_N, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(Line(e), 4);
+
+    e.SetCaretPosition(1, 1);
+    form->Run("search.find");
+    TBoundDialog* d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "x2");
+    test::PressKey(*d, d->FindControl("Fi&nd what:"), Qt::Key_Return);
+    EXPECT_EQ(Line(e), 3);
+    EXPECT_FALSE(d->Showing());
+}
+
+// Replace All is one command: one Ctrl+Z in the editor window gives the
+// program back byte for byte, and one Redo replaces every hit again.
+TEST_F(EditSearchInsertTest, OneCtrlZUndoesAReplaceAllOfALongProgram) {
+    std::string text;
+    for (int i = 1; i <= 50000; ++i) text += "N" + std::to_string(i) + " G01 X" + std::to_string(i % 97) + ". Y1.\r\n";
+    TUiCustomTextFileEditor& e = Open(text);
+    const std::string before = Text(e);
+    form->Run("search.replace");
+    TBoundDialog* d = ShownSearchDialogForTesting();
+    ASSERT_TRUE(d);
+    test::TypeInto(*d, d->FindControl("Fi&nd what:"), "x");
+    test::TypeInto(*d, d->FindControl("Re&place with:"), "U");
+    auto& shown = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow()).Control();
+    shown.Repaint();
+    App().ProcessMessages();
+    const int paints = shown.PaintCount();
+    test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) App().ProcessMessages();
+    EXPECT_GT(shown.PaintCount(), paints);  // the window shows the replaced text
+    test::PressKey(*d, d->FindControl("Close"), Qt::Key_Space);
+    ASSERT_EQ(e.GetPrintableLine(50000), "N50000 G01 U45. Y1.");
+    const std::string after = Text(e);
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    QTest::keyClick(test::KeyTarget(&child.Control()), Qt::Key_Z, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_TRUE(Text(e) == before);  // (not printed: 50,000 lines)
+    EXPECT_FALSE(e.CanUndo());
+    e.Redo();
+    EXPECT_TRUE(Text(e) == after);
+}
+
 TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
     TUiCustomTextFileEditor& e = Open("T1 M6\r\nG00\r\nT2 M6");  // no line end after the last line
     // Typed and chosen by keys; Enter presses OK.

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+#include <QWidget>
+
 #include <cmath>
 
 #include <deque>
+#include <map>
+#include <tuple>
 #include <memory>
 
 #include <QComboBox>
@@ -18,6 +23,7 @@
 #include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
 #include "dnc/dnc_commands.h"
+#include "dnc/core/tape_code.h"
 #include "machine/core/setup_store.h"
 #include "machine/plotter_setup_form.h"
 #include "platform/base/clipboard.h"
@@ -27,6 +33,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
+#include "platform/gui/mdi.h"
+#include "platform/gui/qt_internal.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
@@ -234,6 +242,23 @@ TEST_F(MainFormTest, NewWindowsTakeTheKeysKeepTypedLinesInSightAndTheLastCloseCl
     for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Frame().PanelText(i), "") << i;
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save")));
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+}
+
+// Three windows tiled side by side keep their mode captions whole.
+TEST_F(MainFormTest, TiledWindowsKeepTheirModeCaptionsWhole) {
+    ASSERT_TRUE(Start({}));
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    main->resize(1280, 860);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(form->Run("file.new"));
+    ASSERT_TRUE(form->Run("window.tile_vertical"));
+    App().ProcessMessages();
+    int buttons = 0;
+    for (QRadioButton* b : main->findChildren<QRadioButton*>()) {
+        if (!b->isVisible()) continue;
+        ++buttons;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_GE(buttons, 12);  // Edit, Plot, DNC and Notes in each
 }
 
 TEST_F(MainFormTest, StartUpWithFilesAndWithTheRemoteKeyword) {
@@ -479,6 +504,31 @@ TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
     EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
 }
 
+// The first machine of a fresh install shows the defaults it is stored
+// with: no list of the line's settings is blank.
+TEST_F(MainFormTest, TheFirstMachineAddedShowsTheDefaultsItIsStoredWith) {
+    test::WriteFile(MachinesIniPath, "");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine.clear();
+    inputs = {"Mazak"};
+    std::map<std::string, std::string> shown;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Add"));
+        for (const char* label : {"Baud", "Bits", "Parity", "Stop Bits", "<CR> In", "<LF> Out", "Protocol",
+                                  "Device Type", "Code"})
+            shown[label] = d.ControlText(d.FindControl(label));
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(CurrentMachine, "Mazak");
+    for (const auto& [label, text] : shown) EXPECT_FALSE(text.empty()) << label;
+    EXPECT_EQ(shown["Baud"], "4800");
+    EXPECT_EQ(shown["Code"], "ASCII");  // TCODE 2, the plain text
+    platform::IniFile ini(MachinesIniPath);
+    EXPECT_EQ(ini.ReadString("Mazak", "BAUD", ""), "4800");
+    EXPECT_EQ(ini.ReadString("Mazak", "TCODE", ""), "2");
+}
+
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=2\r\nMACHINE1=Haas\r\nMACHINE2=Okuma\r\n");
     ASSERT_TRUE(Start({}));
@@ -501,6 +551,19 @@ TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {
         if (after[i] != before[i]) changed.push_back(after[i]);
     EXPECT_EQ(changed, (std::vector<std::string>{"DESCRIPTION=Round trip", "CMTSTART=["}));
     EXPECT_EQ(ZVXSetupDlg().Controls().CmtStart, "[");
+
+    // The Code list names what each choice sends: "ISO" even parity, "ASCII" plain text.
+    for (const auto& [name, tcode, percent] : {std::tuple{"ISO", 1, '\xA5'}, std::tuple{"ASCII", 2, '%'}}) {
+        SCOPED_TRACE(name);
+        TBoundDialog::SetShownHookForTesting([name](TBoundDialog& d) {
+            d.SetControlText(d.FindControl("Code"), name);
+            d.Close(platform::mrOk);
+        });
+        form->Run("setup.machine");
+        EXPECT_EQ(ZVXSetupDlg().Controls().Tapecode, tcode);
+        EXPECT_EQ(platform::IniFile(MachinesIniPath).ReadString("Haas", "TCODE", ""), std::to_string(tcode));
+        EXPECT_EQ(EncodeLine("%", ZVXSetupDlg().Controls().Tapecode), std::string(1, percent));
+    }
 
     // Cancel drops the edit for every reader.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {

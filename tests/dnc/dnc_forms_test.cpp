@@ -3,6 +3,8 @@
 // over a socat pseudo-terminal pair (the test holds the machine's end).
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -26,6 +28,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/common_dialogs.h"
+#include "platform/gui/qt_internal.h"
 #include "platform/gui/static_text.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
@@ -248,7 +251,10 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     std::string part = Tape(prog.substr(0, 600) + "\r\n");
     part.resize(part.size() - 1);
     ASSERT_EQ(::write(hold, part.data(), part.size()), ssize_t(part.size()));
-    RunUntil([] { return false; }, 300);
+    // While it comes, the status counts what came.
+    EXPECT_TRUE(RunUntil([&] { return term.StatText().rfind("Receiving ", 0) == 0 && term.StatText() != "Receiving 0 Bytes"; },
+                         10000))
+        << term.StatText();
     term.CancelButton().Click();
     ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
         << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();
@@ -265,6 +271,30 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
 }
 
+// A change made in Setup reaches the open DNC page without choosing the
+// machine again.
+TEST_F(DncWindows, SetupChangesReachAnOpenDncPage) {
+    ASSERT_TRUE(pair->Ready());
+    test::OpenProgram(*form, *env, "%\r\nG00 X1.\r\n%\r\n");
+    auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    child->SetMode(TEditorWindowMode::ewmDnc);
+    ASSERT_TRUE(child->HasTerminal());
+    const int32_t before = child->Terminal().Link().CurrentRecord().Baud;
+    const int32_t tcodeBefore = child->Terminal().Link().CurrentRecord().TapeCode;
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Baud"), "9600");
+        d.SetControlText(d.FindControl("Code"), "ISO");
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    const MachComRec& rec = child->Terminal().Link().CurrentRecord();
+    EXPECT_NE(rec.Baud, before);
+    EXPECT_NE(rec.TapeCode, tcodeBefore);
+    EXPECT_EQ(rec.TapeCode, 1);
+}
+
 TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     ASSERT_TRUE(pair->Ready());
     TDncTerminal* term = GoTerminal();
@@ -273,6 +303,20 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
     EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
     EXPECT_FALSE(term->SendButton().ControlVisible());
+    // A hidden button leaves no empty coloured swatch behind.
+    for (platform::TButton* b : {&term->SendButton(), &term->ReceiveButton()})
+        if (!b->ControlVisible()) EXPECT_FALSE(platform::WidgetOf(*b)->parentWidget()->isVisible());
+    // The transfer buttons show their whole captions, a line each.
+    for (platform::TButton* b : {&term->SendSelectButton(), &term->ReceiveButton(), &term->ReceiveFileButton(),
+                                 &term->CancelButton()}) {
+        auto* push = qobject_cast<QPushButton*>(platform::WidgetOf(*b));
+        ASSERT_TRUE(push);
+        SCOPED_TRACE(push->text().toStdString());
+        EXPECT_FALSE(push->text().contains('\r'));
+        for (const QString& line : push->text().split('\n'))
+            EXPECT_LE(push->fontMetrics().horizontalAdvance(line) + 4, push->width());
+        EXPECT_LE(push->fontMetrics().height() * push->text().count('\n') + push->fontMetrics().height(), push->height());
+    }
 
     // Send Select with two disk files: each goes out as stored, the last chosen first.
     test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");

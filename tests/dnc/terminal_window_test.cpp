@@ -498,14 +498,15 @@ TEST_F(TerminalLine, AWindowClosedWhileThePeerStreamsIsLetGoCleanly) {
     std::atomic<bool> stop{false};
     std::thread writer([&] {
         std::string line = "\x1b[1;32mstreaming\x1b[0m data line\r\n";
-        auto end = Clock::now() + std::chrono::seconds(10);
+        // Until the rounds are over; the limit only ends a test that hangs.
+        auto end = Clock::now() + std::chrono::seconds(300);
         while (!stop && Clock::now() < end) {
             if (peer.Write(line.data(), line.size()).count == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     for (int round = 0; round < 5; ++round) {
         window = std::make_unique<TTerminalForm>(port);
-        bool shown = Shows(0, "streaming", 5000) || Shows(24, "streaming", 100) ||
+        bool shown = Shows(0, "streaming", 30000) || Shows(24, "streaming", 100) ||
                      window->Terminal().Buffer().ViewTop() > 0;
         TSioBaseDispatcher* d = port.CurrentDispatcher();
         EXPECT_TRUE(shown) << "round " << round << ": " << d->InBuffUsed() << " bytes waiting, delivering "

@@ -94,24 +94,24 @@ TEST_F(FileCompareFormTest, OpenCompareStepCopyAndCut) {
     EXPECT_EQ(form->Grid().Heading(0, 4), "File 1, " + newer + " compared to...");
     EXPECT_EQ(form->Grid().Heading(1, 4), "File 2, " + older);
     EXPECT_EQ(form->StatusText(), "  There are 2 differences.");
-    // Each block between the matching lines around it (no block number).
-    EXPECT_EQ(Column(0), (std::vector<std::string>{"", " 1", " 1", "", " 2", ""}));
-    EXPECT_EQ(Column(1), (std::vector<std::string>{"", "Edit", " to..", "", "Add", ""}));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"002", "", "003", "004", "005", "006"}));
-    EXPECT_EQ(Column(3), (std::vector<std::string>{"002", "003", "", "004", "", "005"}));
-    EXPECT_EQ(Column(4), (std::vector<std::string>{"G00 X0 Y0", "G01 X1.", "G01 X1.5", "G01 Y2.", "G01 Z3.", "M30"}));
+    // "No matching lines" (as shipped): the blocks alone.
+    EXPECT_EQ(Column(0), (std::vector<std::string>{" 1", " 1", " 2"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Edit", " to..", "Add"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"", "003", "005"}));
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"003", "", ""}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"G01 X1.", "G01 X1.5", "G01 Z3."}));
     EXPECT_TRUE(form->MenuItem("&Summary Report...")->Enabled());
     EXPECT_TRUE(form->MenuItem("&Copy")->Enabled());
     // The first block is selected; Down goes to the next, then beeps at the end.
-    EXPECT_EQ(Selected(), std::make_pair(1, 2));
+    EXPECT_EQ(Selected(), std::make_pair(0, 1));
     form->Down();
-    EXPECT_EQ(Selected(), std::make_pair(4, 4));
+    EXPECT_EQ(Selected(), std::make_pair(2, 2));
     const int beeps = platform::BeepCount();
     form->Down();
     EXPECT_EQ(platform::BeepCount(), beeps + 1);
-    EXPECT_EQ(Selected(), std::make_pair(4, 4));
+    EXPECT_EQ(Selected(), std::make_pair(2, 2));
     form->Top();
-    EXPECT_EQ(Selected(), std::make_pair(1, 2));
+    EXPECT_EQ(Selected(), std::make_pair(0, 1));
 
     platform::SetClipboardText("");
     ASSERT_TRUE(form->MenuItem("&Copy")->Click());
@@ -119,7 +119,7 @@ TEST_F(FileCompareFormTest, OpenCompareStepCopyAndCut) {
     EXPECT_EQ(form->StatusText(), "  2 Lines copied");
     EXPECT_EQ(form->Summary().Caption(), "Saving to Clipboard");
     ASSERT_TRUE(form->MenuItem("Cu&t")->Click());
-    EXPECT_EQ(Column(4), (std::vector<std::string>{"G00 X0 Y0", "G01 Y2.", "G01 Z3.", "M30"}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"G01 Z3."}));
     // Cutting the last row leaves one empty row.
     form->SelectAll();
     form->Cut();

@@ -18,6 +18,9 @@
 #include "dialog_keys.h"
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
+#include "app/mdi_child.h"
+#include "platform/gui/qt_internal.h"
+#include "platform/gui/mdi.h"
 #include "main_form_driving.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -105,6 +108,58 @@ TEST_F(NcUtilityCommandsTest, ResequenceRunsOnOkAndCancelLeavesTheText) {
     form->Run("ncutil.resequence");
     EXPECT_EQ(boxes, std::vector<std::string>{"'1O' is not a valid integer value"});
     EXPECT_EQ(Text(e), "%|G00 X1.|GOTO2|N2 G01 X2.||");
+}
+
+// A whole run is one undo group: one Ctrl+Z pressed in the editor window
+// gives back the program byte for byte, however many lines it changed.
+TEST_F(NcUtilityCommandsTest, OneCtrlZUndoesAResequenceOfALongProgram) {
+    std::string text = "%\r\n";
+    for (int i = 1; i <= 200000; ++i)
+        text += (i % 3 ? "N" + std::to_string(i) + " G01 X" : std::string("G00 X")) + std::to_string(i) + ".\r\n";
+    TUiCustomTextFileEditor& e = Open(text);
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    QWidget* w = test::KeyTarget(&child.Control());
+    // A line typed first stays when the run is undone.
+    e.SetCaretPosition(2, 1);
+    test::TypeKeys(w, "M01\r");
+    const std::string before = Text(e);
+    ASSERT_EQ(e.GetPrintableLine(2), "M01");
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Start Number"), "10"); });
+    form->Run("ncutil.resequence");
+    ASSERT_NE(Text(e), before);
+    EXPECT_EQ(e.GetPrintableLine(3), "N20 G01 X1.");
+    w = test::KeyTarget(&child.Control());
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_TRUE(Text(e) == before);  // (not printed: 200,000 lines)
+    EXPECT_TRUE(e.CanUndo());
+}
+
+// A dialog opens sized to its controls and centred on the main window,
+// not in the screen's corner over the menu bar.
+TEST_F(NcUtilityCommandsTest, ADialogOpensFittedAndCentredOnTheMainWindow) {
+    Open("%\r\nG00 X1.\r\n");
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    ASSERT_TRUE(main);
+    main->setGeometry(100, 80, 1000, 700);
+    App().ProcessMessages();
+    QRect dialog, field;
+    Answer([&](TBoundDialog& d) {
+        auto* f = dynamic_cast<platform::TWinControl*>(d.ControlOwner());
+        ASSERT_TRUE(f);
+        dialog = platform::WidgetOf(*f)->geometry();
+        QWidget* start = platform::WidgetOf(*d.Control(d.FindControl("Start Number")));
+        field = QRect(start->mapTo(platform::WidgetOf(*f), QPoint(0, 0)), start->size());
+    }, platform::mrCancel);
+    form->Run("ncutil.resequence");
+    ASSERT_FALSE(dialog.isEmpty());
+    QPoint centre = main->frameGeometry().center();
+    EXPECT_NEAR(dialog.center().x(), centre.x(), 40);
+    EXPECT_NEAR(dialog.center().y(), centre.y(), 40);
+    EXPECT_GT(dialog.top(), 80);
+    // Its controls inside it, and no wide empty margins around them.
+    EXPECT_TRUE(QRect(QPoint(0, 0), dialog.size()).contains(field)) << field.x() << "," << field.y();
+    EXPECT_LT(dialog.width() * dialog.height(), 780 * 560);
 }
 
 TEST_F(NcUtilityCommandsTest, ReformatConvertsAndSwitchesTheMachine) {
@@ -218,6 +273,24 @@ TEST_F(NcUtilityCommandsTest, BMacroRunsTheProgramIntoItsOutFile) {
     ASSERT_EQ(boxes.size(), 2u);  // the overwrite question, then the error
     EXPECT_EQ(boxes[0], "Output File Already Exists, Overwrite");
     EXPECT_EQ(boxes[1], "Cannot Evaluate Right Side of Assignment\r\nDivision by zero\r\n1/>>0");
+
+    // An error in the program: while its box is up the progress box names
+    // the line and shows its text.
+    form->Workbench().SetActiveWindow(form->Workbench().Windows().front().get());
+    form->Workbench().ActiveWindow()->Editor().InsertText("#2=[#1*3]\r\nG01 X#9\r\n");
+    boxes.clear();
+    std::vector<std::string> shown;
+    platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        shown.push_back(ProcessDlg().Visible() ? ProcessDlg().Caption() : "");
+        return static_cast<int>(platform::mrYes);
+    });
+    Answer([](TBoundDialog& d) { d.SetControlText(d.FindControl("Pre-Defined Variables"), "#1=1"); });
+    form->Run("ncutil.bmacro");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Variable [9] Not Defined");
+    EXPECT_EQ(shown[1], "Line # 2  G01 X#9");
+    EXPECT_FALSE(ProcessDlg().Visible());
 }
 
 TEST_F(NcUtilityCommandsTest, SplitterWritesTheProgramsIntoTheChosenFolder) {

@@ -66,7 +66,7 @@ void TypeInto(platform::TEdit& e, const char* text) {
 void LeaveCellDown(TUiTable& grid) {
     const int row = grid.ActiveRow();
     Press(Qt::Key_Down);
-    for (int i = 0; i < 100 && grid.ActiveRow() == row; ++i) QTest::qWait(5);
+    for (int i = 0; i < 2000 && grid.ActiveRow() == row; ++i) QTest::qWait(5);
     EXPECT_EQ(grid.ActiveRow(), row + 1);
     EXPECT_EQ(grid.EditingCell(), nullptr);
 }

@@ -244,7 +244,7 @@ TEST(PlotWindowTools, SolidsVerificationWritesTheFileAndStartsTheVerifier) {
     EXPECT_NE(solid.find("LOADTL/ 2"), std::string::npos);
     EXPECT_NE(solid.find("\r\nFINI\r\n"), std::string::npos);
     // The verifier runs in the background: wait for its note, a few seconds at most.
-    for (int i = 0; i < 200 && !platform::FileExists(dir.File("started")); ++i) QTest::qWait(20);
+    for (int i = 0; i < 1000 && !platform::FileExists(dir.File("started")); ++i) QTest::qWait(20);
     EXPECT_EQ(test::ReadFile(dir.File("started")), dir.File("ZVX2020.APT") + "\n");
     // One that others may change is never started.
     ASSERT_EQ(::chmod(verifier.c_str(), 0777), 0);

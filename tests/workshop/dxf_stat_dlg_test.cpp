@@ -4,7 +4,12 @@
 
 #include <chrono>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/base/files.h"
+#include "platform/gui/qt_internal.h"
 #include "tests/workshop/workshop_test_window.h"
 #include "tests/support/test_support.h"
 
@@ -21,6 +26,45 @@ std::string Drawing(int lines, const char* eol) {
     s += std::string("  0") + eol + "CIRCLE" + eol + " 10" + eol + "0" + eol + " 20" + eol + "0" + eol + " 40" + eol + "1" +
          eol + "  0" + eol + "MTEXT" + eol + "  0" + eol + "ENDSEC" + eol + "  0" + eol + "EOF" + eol;
     return s;
+}
+
+// Shown from the modal workshop, the window takes a real click on Close and
+// Esc, and stands beside the workshop's middle rather than over it.
+TEST(DxfStatDlg, ClosesFromAModalWorkshopByClickAndByEsc) {
+    test::WorkshopApp();
+    platform::TForm workshop;
+    workshop.SetBounds(100, 100, 900, 700);
+    TDXFStatDlg dlg;  // the workshop's own, as its file commands hold it
+    bool clicked = false, escaped = false, beside = false;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        dlg.FormShow();
+        dlg.Finish();
+        QWidget* w = platform::WidgetOf(dlg);
+        const QRect centre(f.Left() + 350, f.Top() + 250, 200, 200);
+        beside = !w->frameGeometry().contains(centre.center());
+        QPushButton* close = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "&Close") close = b;
+        if (close && w->windowHandle()) {
+            // Through the window system, where a window a modal form blocks takes no click.
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              close->mapTo(w, close->rect().center()));
+            QApplication::processEvents();
+            clicked = !dlg.Visible();
+        }
+        dlg.FormShow();
+        dlg.Finish();
+        if (w->windowHandle()) QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        escaped = !dlg.Visible();
+        f.SetModalResult(platform::mrOk);
+    });
+    workshop.ShowModal();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(beside);
+    EXPECT_TRUE(workshop.Modal() == false);
 }
 
 TEST(DxfStatDlg, ReportsAnImportAsItRuns) {

@@ -83,6 +83,13 @@ TEST(ToolPathCommands, ChoosingACycleSetsWhatTheDialogShows) {
         const int feed = d.FindControl("Feedrate:");
         EXPECT_NE(feed, 0);
         if (feed == 0) return d.Close(platform::mrCancel);
+        // Cut All Entities hides the compensation, not itself, and stays the checked cycle.
+        const int all = d.FindControl("Cut All Entities (Mill)");
+        d.ClickButton(all);
+        EXPECT_TRUE(d.Control(all)->Visible());
+        EXPECT_EQ(d.ControlText(all), "1");
+        EXPECT_FALSE(d.Control(d.FindControl("Left (G41)"))->Visible());
+        EXPECT_TRUE(d.Control(d.FindControl("Lift the Tool Between NON-Adjacent Entities "))->Visible());
         d.ClickButton(d.FindControl("Drill All Points/Arcs (Mill)"));
         EXPECT_EQ(d.ControlText(feed), "0.0");
         EXPECT_FALSE(d.Control(d.FindControl("Reverse Direction"))->Visible());

@@ -32,7 +32,10 @@ struct TToolPathSettings {
 
 inline constexpr const char* kStartPointPrompt = "Select Approximate Starting Point of Tool Path";
 inline constexpr const char* kOptimizeStartPrompt = "Select Approximate Starting Point of Tool Path, Press <Esc> to Cancel";
-inline constexpr const char* kMoreThanOneBoundary = "Error More than one boundary selected";
+// The second line says what to do about it.
+inline constexpr const char* kMoreThanOneBoundary =
+    "Error More than one boundary selected\r\n"
+    "Select the lines and arcs of one connected boundary only (Edit > Select Chain), then try again.";
 inline constexpr const char* kSelectGeometryToOptimize = "First Select the Geometry to Optimize";
 inline constexpr const char* kToolPathNotCreated = "Tool Path has not been created yet";
 inline constexpr const char* kToolPathNotGenerated = "Tool Path has not been generated yet";

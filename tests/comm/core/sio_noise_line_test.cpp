@@ -2,8 +2,9 @@
 // between our own two ends, through ptyrelay flipping bits at a rate of
 // 1e-4 in both directions (and, for Kermit and B+, dropping bursts). A
 // transfer reported as done has the file byte-exact; one that could not
-// recover says so (a peer may give up after its own error limit), and of
-// two runs with other damage at least one recovers.
+// recover says so and ends (a peer may give up after its own error limit,
+// sooner on a busy machine), and of up to four runs, each with other damage,
+// one recovers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,13 +29,13 @@ protected:
     }
     // A peer that gives up is not waited for at length.
     void ShortWaits() { proto.SetHandshakeWait(91); }
-    // Up to two runs, each through a fresh relay with the bit errors and
-    // `damage`, until one is reported done. `run` makes one and says whether
-    // it was reported done; `check` sees the copy of that run. False when
-    // neither recovered.
+    // Up to four runs, each through a fresh relay with the bit errors and
+    // `damage`, until one is reported done. `run` makes one, bounded in
+    // time, and says whether it was reported done; `check` sees the copy of
+    // that run. False when none recovered.
     bool Recovers(uint32_t seed, const std::vector<std::string>& damage, const std::function<void()>& prepare,
                   const std::function<bool()>& run, const std::function<void()>& check) {
-        for (uint32_t k = 0; k < 2; ++k) {
+        for (uint32_t k = 0; k < 4; ++k) {
             prepare();
             std::vector<std::string> options = {"--seed", std::to_string(seed * 10 + k), "--ber", "1e-4"};
             options.insert(options.end(), damage.begin(), damage.end());

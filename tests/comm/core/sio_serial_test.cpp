@@ -227,7 +227,15 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
         if (!paused && peerGot.size() >= (1u << 20)) {
             paused = true;
             WriteFlowChar(19);
-            for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // The peer goes on reading until the XOFF has held us: socat
+            // carries both directions in one thread, and a far end that
+            // stopped reading would hold the XOFF up behind our bytes.
+            auto heldBy = Clock::now() + std::chrono::seconds(30);
+            while (port.FlowState() != 5 && Clock::now() < heldBy) {
+                size_t m = peer.Read(buf.data(), buf.size()).count;
+                if (m > 0) peerGot.append(buf.data(), m);
+                else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             flowWhileHeld = port.FlowState();
             // Drain what was already on its way (until the line has been
             // quiet for 100 ms, at most 3 s), then the flow must stay stopped.
@@ -378,6 +386,41 @@ TEST_F(LineTest, DestroyingThePortWhileADeliveryRunsEndsCleanly) {
         std::abort();  // a hang would block the whole suite
     }
     destroyer.join();
+}
+
+TEST_F(LineTest, WhatAHandlerWritesGoesOutWhileTheHandlerStillRuns) {
+    // Output written during a dispatch pass is gathered into one write, but
+    // never held until the pass ends: a handler that writes and then waits
+    // for the line (pacing, a drain before a rate change) is not stalled.
+    OpenPeer();
+    port.SetOpen(true);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    std::atomic<bool> peerGotIt{false}, handlerSawIt{false}, handled{false};
+    d->RegisterEventTriggerHandler(&handled, [&](uint32_t m, uint32_t, int32_t) {
+        if (m != kMsgTriggerAvail || handled) return;
+        handled = true;
+        for (const char* piece : {"pi", "ng"}) d->PutBlock(piece, 2);
+        auto end = Clock::now() + std::chrono::seconds(20);
+        while (!peerGotIt && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        handlerSawIt = peerGotIt.load();
+    });
+    PeerWrite("x");
+    std::string got;
+    char buf[64];
+    auto end = Clock::now() + std::chrono::seconds(20);
+    while (got.size() < 4 && Clock::now() < end) {
+        size_t n = peer.Read(buf, sizeof buf).count;
+        if (n > 0) got.append(buf, n);
+        else {
+            platform::SerialWaitResult w;
+            peer.Wait({true, false}, 10, w);
+        }
+    }
+    peerGotIt = got == "ping";
+    EXPECT_EQ(got, "ping");
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return handled && !d->Delivering(); }, 30000));
+    EXPECT_TRUE(handlerSawIt);
+    d->DeregisterEventTriggerHandler(&handled);
 }
 
 TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {

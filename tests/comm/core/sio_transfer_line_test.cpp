@@ -2,9 +2,7 @@
 // pair, the peer (socat copying to or from a file) on the other.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 #include "comm/core/sio_ascii.h"
@@ -22,9 +20,10 @@ TEST_F(TransferLine, AProgramGoesOutAndComesBackByteExact) {
     std::string prog = NcProgram(300000);
     test::WriteFile(dir.File("O1000.NC"), prog);
     port.SetOpen(true);
+    // The far end is raw from the start and socat does not flush it as it
+    // sets it up: what we send before it reads waits on the line for it.
     SpawnedPeer capture({"socat", "-u", Raw(pair->B()), "CREATE:" + dir.File("got.bin")});
     ASSERT_TRUE(capture.Started());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     proto.SetFileMask(dir.File("O1000.NC"));
     proto.StartTransmit();
     ASSERT_TRUE(WaitFinish(60000));
@@ -38,9 +37,12 @@ TEST_F(TransferLine, AProgramGoesOutAndComesBackByteExact) {
     finished = false;
     proto.SetAsciiEOFTimeout(36);
     proto.SetFileName(dir.File("BACK.NC"));
-    proto.StartReceive();
+    // The receive starts once the first bytes wait in our port: a peer slow
+    // to start on a busy machine is then never taken for the end of the tape.
     SpawnedPeer feed({"socat", "-u", "FILE:" + dir.File("got.bin"), Raw(pair->B())});
     ASSERT_TRUE(feed.Started());
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return port.InBuffUsed() > 0; }, 60000));
+    proto.StartReceive();
     ui.ui.RunUntil([&] { return feed.Wait(0) >= 0; }, 60000);
     ASSERT_TRUE(WaitFinish(60000));
     EXPECT_EQ(result, 0);
@@ -54,10 +56,9 @@ TEST_F(TransferLine, XoffFromThePeerHoldsTheSendUntilXon) {
     port.SetOpen(true);
     SpawnedPeer capture({"socat", "-u", Raw(pair->B()), "CREATE:" + dir.File("got.bin")});
     ASSERT_TRUE(capture.Started());
-    ui.ui.RunUntil([] { return false; }, 200);
     auto size = [&] { return platform::FileSize(dir.File("got.bin")); };
     PeerWrite('\x13');
-    ui.ui.RunUntil([] { return false; }, 100);
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return port.FlowState() == 5; }, 30000));
     proto.SetFileMask(dir.File("O2000.NC"));
     proto.StartTransmit();
     // Held: the transfer waits with its output queued, and nothing passes.

@@ -126,6 +126,9 @@ TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     // the status report that first passes 100,000 bytes: the receiver has
     // then taken little more than that, so the sender cannot have finished
     // (waiting longer, a loaded machine let it send the whole file first).
+    // Reports every tick: at the default interval the whole file can pass
+    // between two of them.
+    proto.SetStatusInterval(1);
     proto.OnProtocolStatus = [&](TSioCustomProtocol& cp, uint16_t) {
         seen = cp.BytesTransferred();
         if (seen <= 100000 || !kids.empty() || carrier == 0) return;
@@ -139,7 +142,9 @@ TEST_F(XmodemLine, APeerCancellingMidTransferIsNotADone) {
     SpawnedPeer peer = Peer({"sx", "-q", "-k", "big.bin"});
     ASSERT_TRUE(peer.Started());
     carrier = peer.Pid();
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return !kids.empty(); }, 30000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return !kids.empty(); }, 30000))
+        << "seen " << seen << " finished " << finished << " result " << result << " peer " << peer.Wait(0)
+        << " child " << ChildOf(carrier);
     ASSERT_TRUE(WaitFinish(60000));
     EXPECT_NE(result, 0);
     EXPECT_LT(platform::FileSize(dir.File("BIG.BIN")), static_cast<int64_t>(data.size()));

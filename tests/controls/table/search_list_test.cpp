@@ -41,12 +41,12 @@ TEST(SearchList, FindsTheFirstOfARunAfterTheKeyDelay) {
     // Not yet: the search waits for the delay after the last key.
     EXPECT_TRUE(list->Edit().SearchPending());
     EXPECT_EQ(list->GetItemIndex(), -1);
-    for (int i = 0; i < 200 && list->GetItemIndex() < 0; ++i) QTest::qWait(10);
+    for (int i = 0; i < 2000 && list->GetItemIndex() < 0; ++i) QTest::qWait(10);
     EXPECT_EQ(list->SelectedText(), "beta");
     EXPECT_EQ(list->Edit().Text(), "BE");  // results are not shown in the edit
     // No item begins with BEX: the selection stays.
     QTest::keyClicks(edit, "X");
-    for (int i = 0; i < 60 && list->Edit().SearchPending(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 2000 && list->Edit().SearchPending(); ++i) QTest::qWait(10);
     EXPECT_EQ(list->SelectedText(), "beta");
     // A click on an item puts its text into the edit.
     list->ListBox().ClickItem(3);

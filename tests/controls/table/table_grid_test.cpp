@@ -349,6 +349,37 @@ TEST_F(GridTest, TypingOnAnIdleCellOpensTheEditorWithTheKey) {
     EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "ab");
 }
 
+// A value longer than MaxLength: the editor shows all of it and takes no
+// more typing; saving keeps the first MaxLength characters.
+TEST_F(GridTest, ALongerValueThanMaxLengthIsShownWholeAndTakesNoTyping) {
+    const std::string eleven = "ABCDEFGHIJK";
+    values[1][1][0] = static_cast<char>(eleven.size());
+    std::memcpy(values[1][1].data() + 1, eleven.data(), eleven.size());
+    text->SetMaxLength(5);
+    Key(Qt::Key_F2);
+    ASSERT_EQ(EditorText(text), eleven);
+    KeyHere(Qt::Key_End);
+    TypeHere("x");
+    EXPECT_EQ(EditorText(text), eleven);
+    KeyHere(Qt::Key_Down);
+    EXPECT_EQ(std::string(values[1][1].data() + 1, static_cast<size_t>(values[1][1][0])), "ABCDE");
+    text->SetMaxLength(40);
+}
+
+// Space on an idle check-box cell opens its editor and toggles it: the key
+// that opened the editor is passed on to it.
+TEST_F(GridTest, SpaceOnAnIdleCheckBoxCellTogglesIt) {
+    auto* box = new TUiTCCheckBox(form.get());
+    grid->Columns().Column(2)->SetDefaultCell(box);
+    values[1][2][0] = static_cast<char>(cbUnchecked);
+    grid->SetActiveCell(1, 2);
+    Pump();
+    Key(Qt::Key_Space);
+    if (grid->EditingCell()) KeyHere(Qt::Key_Down);  // leaves the cell, saving it
+    EXPECT_EQ(static_cast<uint8_t>(values[1][2][0]), cbChecked);
+    grid->Columns().Column(2)->SetDefaultCell(text);
+}
+
 TEST_F(GridTest, EditingRefusedAtEitherEnd) {
     bool allowBegin = false;
     grid->OnBeginEdit = [&](TComponent*, int, int, bool& allow) { allow = allowBegin; };
@@ -555,6 +586,32 @@ TEST_F(GridTest, DraggingLinesResizesRowsAndColumns) {
     MoveMouse(c3.Right + 30, 10);
     Release(c3.Right + 30, 10);
     EXPECT_EQ(grid->Columns().Column(3)->Width(), 80);
+}
+
+// The heading lines follow their columns when the grid's columns are
+// exchanged (a move), deleted or added.
+TEST_F(GridTest, ColumnHeadingsFollowTheirColumns) {
+    colHead->SetShowLetters(false);
+    colHead->SetHeadings({"", "Op#", "Post", "Color"});
+    grid->SetOptions({otoAllowColMoves});
+    std::vector<std::string> seenByHandler;
+    grid->OnColumnsChanged = [&](TComponent*, int, int, TUiTblActions) {
+        seenByHandler = colHead->Headings();
+    };
+    // Column 3 dragged by its heading onto column 1.
+    const TRect h3 = grid->CellRect(0, 3), h1 = grid->CellRect(0, 1);
+    Press(h3.Left + 20, h3.Top + 10);
+    MoveMouse(h1.Left + 20, h1.Top + 10);
+    Release(h1.Left + 20, h1.Top + 10);
+    EXPECT_EQ(colHead->Headings(), (std::vector<std::string>{"", "Color", "Op#", "Post"}));
+    EXPECT_EQ(seenByHandler, colHead->Headings());  // already moved when the grid tells
+    grid->Columns().Delete(1);
+    EXPECT_EQ(colHead->Headings(), (std::vector<std::string>{"", "Op#", "Post"}));
+    std::unique_ptr<TUiTableColumn> added = std::make_unique<TUiTableColumn>(grid);
+    ASSERT_TRUE(grid->Columns().Add(added));
+    grid->Columns().Exchange(1, grid->Columns().Count() - 1);
+    EXPECT_EQ(colHead->Headings(), (std::vector<std::string>{"", "", "Post", "", "Op#"}));
+    grid->OnColumnsChanged = nullptr;
 }
 
 TEST_F(GridTest, MovingColumnThreeOntoOneWithItsDragImage) {

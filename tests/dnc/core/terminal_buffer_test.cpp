@@ -517,6 +517,14 @@ TEST(TerminalOracle, FixturesAgreeWithPyteCellForCell) {
         {"lines", TEmulatorType::etANSI, "1\r\n2\r\n3\r\n4\r\n5\x1b[2;1H\x1b[2L\x1b[1;1H\x1b[4;1H\x1b[M\x1b[1;1H"},
         {"scrollback", TEmulatorType::etANSI, many},
         {"saved", TEmulatorType::etVT100, "\x1b[0;33m\x1b[4;4H\x1b" "7\x1b[0;35m\x1b[20;20Hmid\x1b" "8yellow"},
+        // A full-screen host's status line below its region stays put while
+        // lines are inserted inside the region (the region's last rows go).
+        {"lines in a region", TEmulatorType::etVT100,
+         "\x1b[25;1Hstatus\x1b[1;24r\x1b[1;1Ha\r\nb\r\nc\x1b[24;1Hlast\x1b[2;1H\x1b[3L\x1b[r"},
+        // Bold off gives the colour back, not its bright form.
+        {"bold off", TEmulatorType::etANSI, "\x1b[1;31mbright\x1b[22mred\x1b[0m"},
+        // A position past the page (a host finding the screen's size) stops on its last row and column.
+        {"past the page", TEmulatorType::etANSI, "top\x1b[99;50Hz\x1b[1;1H"},
     };
     test::TempDir dir;
     for (const Fixture& f : fixtures) {

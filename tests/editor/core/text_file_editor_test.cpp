@@ -279,7 +279,7 @@ TEST(TextFileEditor, EditsUndoneStepByStepRestoreTheFile) {
     ++steps;
     int replaced = e.Replace("G0", "G", frReplaceAll | frWholeText);
     EXPECT_GT(replaced, 1);
-    steps += replaced;  // one group per replacement
+    ++steps;  // one group for all the replacements
     e.SelectAll(true);
     e.ProcessCommand(ccCut, 0);  // cut everything
     ++steps;

@@ -6,7 +6,7 @@ namespace nv {
 namespace {
 
 TCompareResult Compare(const std::string& newer, const std::string& older, TSourceList& a, TSourceList& b,
-                       TCompareOptions o = {}) {
+                       TCompareOptions o = {false, true, false, true}) {  // adjacent matching lines
     a.SetText(newer);
     b.SetText(older);
     return CompareSources(a, b, o);

@@ -19,7 +19,13 @@ std::string Join(const Lines& l) {
 }
 
 // The rows as "kind line1 line2" texts.
-std::vector<std::string> Kinds(const Lines& newer, const Lines& older, TCompareOptions o = {}) {
+TCompareOptions Adjacent() {
+    TCompareOptions o;
+    o.AdjacentMatches = true;
+    return o;
+}
+
+std::vector<std::string> Kinds(const Lines& newer, const Lines& older, TCompareOptions o = Adjacent()) {
     TSourceList a(1), b(2);
     a.SetText(Join(newer));
     b.SetText(Join(older));
@@ -124,12 +130,15 @@ TEST(LineCompare, Walks) {
     inserted.insert(inserted.begin() + 3, "M08");
     EXPECT_EQ(Kinds(inserted, base), (std::vector<std::string>{"= 3 3", "I 4 0", "= 5 4"}));
     EXPECT_EQ(Kinds(base, inserted), (std::vector<std::string>{"= 3 3", "D 0 4", "= 4 5"}));
+    // "No matching lines" (as shipped): the difference alone.
+    EXPECT_EQ(Kinds(inserted, base, TCompareOptions{}), (std::vector<std::string>{"I 4 0"}));
+    EXPECT_EQ(Kinds(base, inserted, TCompareOptions{}), (std::vector<std::string>{"D 0 4"}));
 
     Lines shifted = base;
     shifted[3] = "  G01 X1";
     EXPECT_EQ(Kinds(shifted, base), (std::vector<std::string>{"= 3 3", "S 0 4", "+ 4 0", "= 5 5"}));
     EXPECT_EQ(Kinds(base, shifted), (std::vector<std::string>{"= 3 3", "S 0 4", "- 4 0", "= 5 5"}));
-    TCompareOptions lead;
+    TCompareOptions lead = Adjacent();
     lead.ExcludeLeading = true;
     EXPECT_TRUE(Kinds(shifted, base, lead).empty());
 
@@ -148,7 +157,7 @@ TEST(LineCompare, Walks) {
     EXPECT_EQ(Kinds(base, longer), (std::vector<std::string>{"D 0 7", "D 0 8"}));
 
     // Blank lines labelled.
-    TCompareOptions label;
+    TCompareOptions label = Adjacent();
     label.LabelBlankLines = true;
     TSourceList a(1), b(2);
     a.SetText(Join({"A", "", "B", "C"}));

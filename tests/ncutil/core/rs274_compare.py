@@ -7,18 +7,12 @@ Both programs are run through `rs274 -g` (their header lines first); the
 input's moves, transformed, must be the output's moves within 1e-4.
 Prints "OK" or the first difference.
 """
-import fcntl
 import math
 import os
 import re
 import subprocess
 import sys
 import tempfile
-
-
-# rs274 runs that overlap disturb each other (they give no moves): every run
-# of this script holds a lock on the script file itself while it calls rs274.
-_lock = open(__file__, "rb")
 
 
 def moves(header, path):
@@ -28,19 +22,19 @@ def moves(header, path):
         ngc = os.path.join(d, "p.ngc")
         with open(ngc, "w") as f:
             f.write(header.replace(";", "\n") + "\n" + body + "\nM2\n")
-        fcntl.flock(_lock, fcntl.LOCK_EX)
-        try:
-            # rs274 reads commands from its stdin when it has one: it gets none,
-            # and writes its canonical calls to a file of its own.
-            rsout = os.path.join(d, "p.out")
-            run = subprocess.run(["rs274", "-g", ngc, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, cwd=d, timeout=60)
-            out = run.stdout
-            if os.path.exists(rsout):
-                with open(rsout, encoding="latin-1") as f:
-                    out = f.read() + "\n" + out
-        finally:
-            fcntl.flock(_lock, fcntl.LOCK_UN)
+        # rs274 reads commands from its stdin when it has one: it gets none,
+        # and writes its canonical calls to a file of its own. It maps its
+        # tool table through a file in $HOME, truncated by every run: runs
+        # beside it (of any suite, any checkout) would crash it, so each run
+        # gets a home of its own.
+        rsout = os.path.join(d, "p.out")
+        env = dict(os.environ, HOME=d)
+        run = subprocess.run(["rs274", "-g", ngc, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True, cwd=d, env=env, timeout=60)
+        out = run.stdout
+        if os.path.exists(rsout):
+            with open(rsout, encoding="latin-1") as f:
+                out = f.read() + "\n" + out
     result = []
     for line in out.splitlines():
         m = re.search(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)", line)

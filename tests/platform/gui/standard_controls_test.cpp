@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -303,6 +307,56 @@ TEST(CommonDialogs, FiltersShowEachPatternOnceAndFoldersExist) {
     // A machine folder that does not exist yet: the nearest one above it.
     EXPECT_EQ(ExistingFolderOf(sub + "/KOVAD"), sub);
     EXPECT_EQ(ExistingFolderOf(sub + "/KOVAD/deeper/"), sub);
+}
+
+// The real open dialog, typed into: Enter on a folder's name (lower case,
+// no extension) opens the folder; then a file name in it is the answer.
+TEST(CommonDialogs, EnterOnAFolderNameOpensItInTheOpenDialog) {
+    testing::GuiApp();
+    test::TempDir dir;
+    ASSERT_TRUE(ForceDirectories(dir.Path() + "/jobs"));
+    test::WriteFile(dir.File("jobs/part1.tap"), "%\r\n");
+    SetDialogAnswersForTesting({});
+    std::vector<std::string> typed = {"jobs", "part1.tap"};
+    std::vector<QString> folders;
+    std::vector<QString> complaints;
+    // Timers of the test's own, so that no step outlives it. A complaint
+    // ("… File not found") waits inside a key press, so a second timer
+    // keeps it, answers it and ends the typing.
+    QTimer complaintTicks;
+    complaintTicks.setInterval(20);
+    QObject::connect(&complaintTicks, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            complaints.push_back(box->text());
+            box->done(QMessageBox::Ok);
+            typed.clear();
+        }
+    });
+    complaintTicks.start();
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = d ? d->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!edit) return;
+        if (typed.empty()) {
+            d->reject();
+            return;
+        }
+        folders.push_back(d->directory().absolutePath());
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromStdString(typed.front()));
+        typed.erase(typed.begin());
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ticks.start();
+    std::vector<std::string> files;
+    EXPECT_TRUE(OpenFilesDialog("Open", dir.Path(), "NC-Code files (*.TAP)|*.TAP;*.tap", "TAP", false, files));
+    EXPECT_TRUE(complaints.empty()) << complaints.front().toStdString();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[1].toStdString(), dir.Path() + "/jobs");
+    EXPECT_EQ(files, std::vector<std::string>{dir.File("jobs/part1.tap")});
 }
 
 }  // namespace

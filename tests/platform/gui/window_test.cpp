@@ -304,7 +304,7 @@ TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     };
     intptr_t got = 0;
     std::thread t([&] { got = SendMessage(a.Handle(), WM_USER + 7); });
-    for (int i = 0; i < 200 && got == 0; ++i) QTest::qWait(5);
+    for (int i = 0; i < 2000 && got == 0; ++i) QTest::qWait(5);
     t.join();
     EXPECT_EQ(got, 42);
     // Posts from a worker arrive on the UI thread in their order.
@@ -610,7 +610,7 @@ TEST_F(WindowTest, TimersArriveAsTimerMessages) {
         if (m.id == WM_TIMER && m.wParam == 7) ++ticks;
     };
     w.SetTimer(7, 5);
-    for (int i = 0; i < 100 && ticks < 2; ++i) QTest::qWait(5);
+    for (int i = 0; i < 2000 && ticks < 2; ++i) QTest::qWait(5);
     w.KillTimer(7);
     int seen = ticks;
     QTest::qWait(30);

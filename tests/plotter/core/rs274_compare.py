@@ -2,13 +2,7 @@
 # canonical machining calls of LinuxCNC's rs274 for the same program.
 #   rs274_compare.py program.nc motion.mot rs274-output.txt [lathe]
 # Prints "OK <n> moves" or the first differences; exit status 1 on a difference.
-import fcntl, math, os, re, struct, subprocess, sys
-
-# rs274 runs that overlap disturb each other (they give no moves). Every run
-# holds an exclusive lock while it calls rs274: the same file that the NC
-# utilities' rs274 check locks, so that the two suites cannot collide either.
-_here = os.path.dirname(os.path.abspath(__file__))
-_lock = open(os.path.join(_here, '..', '..', 'ncutil', 'core', 'rs274_compare.py'), 'rb')
+import math, os, re, struct, subprocess, sys, tempfile
 
 TOL = 1e-4   # rs274 prints four decimals
 
@@ -85,12 +79,12 @@ def length(kind, start, end, centre, rot, plane):
 def main():
     program, motion, rsout = sys.argv[1:4]
     lathe = len(sys.argv) > 4 and sys.argv[4] == 'lathe'
-    fcntl.flock(_lock, fcntl.LOCK_EX)
-    try:
+    # rs274 maps its tool table through a file in $HOME, truncated by every
+    # run: a run beside it (of any suite, any checkout) would crash it, so
+    # each run gets a home of its own.
+    with tempfile.TemporaryDirectory() as home:
         subprocess.run(['rs274', '-g', program, rsout], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60)
-    finally:
-        fcntl.flock(_lock, fcntl.LOCK_UN)
+                       stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=home), timeout=60)
     a = ours(motion, lathe)
     b, planes = theirs(rsout)
     problems = []

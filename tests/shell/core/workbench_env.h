@@ -58,8 +58,6 @@ public:
         ++remoteRuns;
         return true;
     }
-    void ToggleCapsLock() override { ++capsToggles; }
-    int capsToggles = 0;
 
     std::deque<std::vector<std::string>> openAnswers;
     std::deque<std::string> saveAnswers;  // "" = cancelled

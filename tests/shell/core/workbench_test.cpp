@@ -174,11 +174,8 @@ TEST_F(WorkbenchTest, ShutDownAsksEachModifiedWindowAndCancelKeepsEverything) {
     TEditorWindowModel* n3 = bench.New1Click();
     for (auto& w : bench.Windows()) Type(*w, "G01 X1\r\n");
 
-    EXPECT_EQ(host.capsToggles, 1);  // FORCECAPS (on by default) pressed Caps Lock at start
-
     AnswerBoxes({platform::mrNo, platform::mrCancel});
     EXPECT_FALSE(bench.Exit());
-    EXPECT_EQ(host.capsToggles, 1);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], a + " has changed, do you wish to save?");
     EXPECT_EQ(bench.Windows().size(), 3u);
@@ -195,7 +192,6 @@ TEST_F(WorkbenchTest, ShutDownAsksEachModifiedWindowAndCancelKeepsEverything) {
     EXPECT_TRUE(bench.Exit());
     EXPECT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(bench.Windows().empty());
-    EXPECT_EQ(host.capsToggles, 2);  // and once more at close
     EXPECT_EQ(ReadFile(a), "G01 X1\r\nA\r\n");
     EXPECT_EQ(ReadFile(saved), "G01 X1\r\n");
     platform::IniFile ini(MainIniPath);

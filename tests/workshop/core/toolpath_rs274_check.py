@@ -12,25 +12,24 @@ centres WANT gives in the same direction, and every arc must start and end
 at the same distance from its centre. Prints the first differences and
 exits 1 when any.
 """
-import fcntl
 import math
 import os
 import re
 import subprocess
 import sys
+import tempfile
 
 TOL = 1e-4
 CALL = re.compile(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\)")
 
 
 def run_rs274(program, output):
-    # Two rs274 runs at once can come back empty: every suite's rs274 check
-    # locks the same file (the NC utilities' script) while it runs rs274.
-    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ncutil", "core", "rs274_compare.py")
-    with open(shared, "rb") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
+    # rs274 maps its tool table through a file in $HOME, truncated by every
+    # run: a run beside it (of any suite, any checkout) would crash it, so
+    # each run gets a home of its own.
+    with tempfile.TemporaryDirectory() as home:
         subprocess.run(["rs274", "-g", program, output], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60)
+                       stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=home), timeout=60)
     moves = []
     pos = (0.0, 0.0, 0.0)
     for line in open(output):

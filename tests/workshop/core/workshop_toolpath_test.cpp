@@ -143,6 +143,7 @@ TEST(WorkshopToolPath, BoundaryRefusals) {
         TWorkshopMessage msg;
         Generate(m, host, path, msg);
         EXPECT_EQ(msg.Text, kMoreThanOneBoundary);
+        EXPECT_EQ(msg.Text.rfind("Error More than one boundary selected\r\nSelect ", 0), 0u);
         EXPECT_TRUE(path.empty());
     }
     {

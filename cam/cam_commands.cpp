@@ -1,0 +1,48 @@
+#include "cam/cam_commands.h"
+
+#include "cam/wizard_dialogs.h"
+#include "editor/core/text_file_editor.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/message_box.h"
+#include "shell/core/workbench.h"
+
+namespace nv {
+
+namespace {
+
+void Wizard(TCommandRegistry& r, const char* id, const char* caption, int (*dialog)(), std::function<void()> paste) {
+    TCommand c;
+    c.Id = id;
+    c.Menu = "&Calculators";
+    c.Caption = caption;
+    c.Run = [dialog, paste] {
+        if (dialog() == platform::mrOk) paste();
+    };
+    r.Register(std::move(c));
+}
+
+}  // namespace
+
+void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
+    auto results = [&bench] { bench.PasteIntoResults(); };
+    Wizard(r, "calc.drill_patterns", "Drilling Patterns", ShowDrillingPatternsDialog, results);
+    Wizard(r, "calc.lathe_facing", "Lathe Facing", ShowLatheFacingDialog, results);
+    Wizard(r, "calc.lathe_grooving", "Lathe Grooving", ShowLatheGroovingDialog, results);
+    // Pasted only when an editor window is active.
+    Wizard(r, "calc.basic_motion", "Basic Motion", ShowBasicMotionDialog, [&bench] { bench.PasteIntoActiveEditor(); });
+    TCommand c;
+    c.Id = "calc.thread_cycle";
+    c.Menu = "&Calculators";
+    c.Caption = "Thread Cycle";
+    c.Run = [&bench] {
+        // The selected cycle goes to the wizard's import box; the new one
+        // replaces it.
+        TEditorWindowModel* active = bench.ActiveWindow();
+        if (active && active->Editor().HasSelection()) platform::SetClipboardText(active->Editor().SelectedText());
+        if (ShowThreadCycleDialog() != platform::mrOk) return;
+        if (!bench.PasteIntoActiveEditor()) bench.PasteIntoResults();
+    };
+    r.Register(std::move(c));
+}
+
+}  // namespace nv

@@ -1,0 +1,24 @@
+#include "cam/core/cam_common.h"
+
+#include <cmath>
+
+namespace nv {
+
+void BeginLatheProgram(tncpost& post, const std::string& machine) {
+    post.SetMachine(machine);
+    post.BeginProgram();
+    post.AskArcTolerance();
+    post.SetToolValue(0.0);
+    post.SetLatheComp(false, 1);
+    post.ClearLatheComp(false);
+}
+
+double RoundHalfEven(double x) {
+    const double f = std::floor(x);
+    const double d = x - f;
+    if (d > 0.5) return f + 1;
+    if (d < 0.5) return f;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+}  // namespace nv

@@ -1,0 +1,45 @@
+#pragma once
+// What every wizard's generator shares: the point type of its results, the
+// bound on the size of a program, and the refusal that stops a run before any
+// output is made.
+#include <cstddef>
+#include <string>
+
+#include "geometry/ncpost.h"
+
+namespace nv {
+
+struct TCamPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The most moves one wizard run may make; more is refused before output.
+inline constexpr double kCamMaxMoves = 1'000'000;
+
+// The outcome of a generator: empty Message when the program was written.
+struct TCamResult {
+    std::string Message;
+    bool Ok() const { return Message.empty(); }
+};
+
+// Runs the writer's calls of one program; a program the writer refuses
+// (a bad arc tolerance, too many lines) becomes the result's message.
+template <class Moves>
+TCamResult RunPost(Moves moves) {
+    try {
+        moves();
+    } catch (const ENcPostError& e) {
+        return {e.what()};
+    }
+    return {};
+}
+
+// Sets the machine and begins a lathe program: the arc tolerance asked,
+// no tool value, the lathe compensation set to its plain mode.
+void BeginLatheProgram(tncpost& post, const std::string& machine);
+
+// Rounds to the nearest whole number, halves to the even one.
+double RoundHalfEven(double x);
+
+}  // namespace nv
