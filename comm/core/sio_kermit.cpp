@@ -692,7 +692,7 @@ bool TKermitTail::OpenNextFile(TProtocolRecord& p) {
     p.BlockErrorCount = 0;
     std::string name = PendingName;
     PendingName.clear();
-    if (name.empty() && (!NextFileName(p, name))) return false;
+    if (name.empty() && !NextFileName(p, name)) return false;
     p.FileName = name.substr(0, kMaxNameLength);
     if (p.PrepareReadProc) p.PrepareReadProc(p);
     if (p.ErrorCode != 0) return false;
