@@ -206,6 +206,10 @@ void TMDIChild::LoadCompanionOperations(const std::string& opfFile) {
         platform::MessageDlg(error, platform::MsgDlgType::mtError, platform::mbOK);
 }
 
+void TMDIChild::SaveCompanionPlotImage(const std::string& jpgFile) {
+    if (plot_) plot_->SavePlotImage(jpgFile);
+}
+
 void TMDIChild::SaveCompanionOperations(const std::string& opfFile) {
     std::string error;
     if (!plot_) {

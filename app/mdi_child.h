@@ -58,6 +58,7 @@ protected:
     void NcSyntaxChanged() override;
     void LoadCompanionOperations(const std::string& opfFile) override;
     void SaveCompanionOperations(const std::string& opfFile) override;
+    void SaveCompanionPlotImage(const std::string& jpgFile) override;
 
 private:
     // The NC syntax colouring of one line.

@@ -40,6 +40,8 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
         const char* button;
     };
     const Numbered numbered[] = {
+        {"plot.print", "Print Dialog", 1, "Print"},
+        {"plot.copy", "Copy to Clipboard", 3, "Copy"},
         {"plot.zoom", "Zoom", 4, "Zoom"},
         {"plot.zoom_extents", "Zoom Extents", 5, "Extents"},
         {"plot.options", "Plotter Options", 6, "Options"},
@@ -47,7 +49,10 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
         {"plot.operations", "Operations Manager", 8, "Operations"},
         {"plot.zoom_previous", "Zoom Previous", 9, "Previous"},
         {"plot.readout", "Digital Readout", 10, "Readout"},
+        {"plot.copy_metafile", "Copy Metafile", 11, nullptr},
+        {"plot.fixture", "Fixture/Model", 12, "Fixture"},
         {"plot.output_dxf", "Output DXF File", 13, nullptr},
+        {"plot.export_dif", "Export DIF File", 14, nullptr},
         {"plot.clear", "Clear Display", 15, "Clear"},
         {"plot.view_3d", "3D View Setup", 16, "3D Setup"},
         {"plot.path_color", "Path Color", 17, nullptr},

@@ -194,11 +194,4 @@ bool ChooseStandardColor(int& index) {
     return true;
 }
 
-std::string TimeGraphText(const std::string& fileName, const std::vector<TTimeBar>& bars, double totalMinutes) {
-    std::string text = "File : " + platform::ExtractFileName(fileName) + "\r\nCycle Time By Tool\r\nTotal Time: " +
-                       MinutesToHMS(totalMinutes) + "\r\n";
-    for (const TTimeBar& b : bars) text += "\r\n" + b.Label + "  " + MinutesToHMS(b.Minutes);
-    return text;
-}
-
 }  // namespace nv

@@ -1,7 +1,7 @@
 #pragma once
 // The plot window's dialogs: "Plotter Options" (general and display switches,
 // the rapid colour, the work offsets), "3D View Setup", the "Standard Colors"
-// picker and the cycle-time summary.
+// picker.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,5 @@ bool ChooseStandardColor(int& index);
 // "Error": the plotter was never set up for this machine. OK, Setup and Help;
 // true when the user chose Setup.
 bool ShowPlotConfigWarning(const std::string& text);
-// The cycle time by tool as text: the three title lines, then one line per bar.
-std::string TimeGraphText(const std::string& fileName, const std::vector<TTimeBar>& bars, double totalMinutes);
 
 }  // namespace nv

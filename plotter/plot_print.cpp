@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "controls/misc/bound_dialog.h"
+#include "platform/base/files.h"
+#include "platform/gui/common_dialogs.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
@@ -16,6 +18,57 @@
 namespace nv {
 
 using namespace platform;
+
+bool DeliverPrintJob(const TPrintJob& job, bool pdf, std::string& error) {
+    if (pdf) {
+        std::string file;
+        if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return true;
+        return job.SavePdf(file, error);
+    }
+    // The system printer takes the same document through its spooler.
+    const std::string file = CreateTempFile("NCPLOT", ".PDF");
+    if (file.empty()) {
+        error = "Cannot create the print file";
+        return false;
+    }
+    // The spooler reads the file after lp has started: it stays.
+    return job.SavePdf(file, error) && PrintPdfFile(file, PrinterSys, error);
+}
+
+void DrawTimeChart(TCanvas& c, const TRect& area, const std::string& fileName, double totalMinutes,
+                   const std::vector<TTimeBar>& bars) {
+    c.FillRect(area, clWhite);
+    c.Font().SetName("Arial");
+    c.Font().SetColor(clBlack);
+    c.Brush().Style = TBrushStyle::bsClear;
+    // The three title lines, centred.
+    const int width = area.Right - area.Left;
+    c.Font().SetSize(std::clamp(width / 50, 8, 14));
+    const int line = c.TextHeight("Hg");
+    const std::string titles[3] = {"File : " + ExtractFileName(fileName), "Cycle Time By Tool",
+                                   "Total Time: " + MinutesToHMS(totalMinutes)};
+    for (int n = 0; n < 3; ++n)
+        c.TextOut(area.Left + std::max(0, (width - c.TextWidth(titles[n])) / 2), area.Top + n * line, titles[n]);
+    const TRect plot{area.Left, area.Top + 3 * line + line / 2, area.Right, area.Bottom};
+    c.Pen().Color = clBlack;
+    c.Brush().Style = TBrushStyle::bsClear;
+    c.Rectangle(plot);
+    if (bars.empty()) return;
+    double most = 0;
+    for (const TTimeBar& b : bars) most = std::max(most, b.Minutes);
+    if (!(most > 0)) most = 1;
+    const int slot = std::max(1, (plot.Right - plot.Left) / int(bars.size()));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int left = plot.Left + int(i) * slot + slot / 6, right = plot.Left + int(i + 1) * slot - slot / 6;
+        const int bottom = plot.Bottom - line - 4;
+        const int top = bottom - int((bottom - plot.Top - 2 * line) * (bars[i].Minutes / most));
+        c.FillRect(TRect{left, top, std::max(left + 1, right), bottom}, bars[i].Color);
+        c.Brush().Style = TBrushStyle::bsClear;
+        c.TextOut(left, bottom + 2, bars[i].Label);
+        // The value mark above the bar.
+        c.TextOut(left, std::max(plot.Top, top - line), MinutesToHMS(bars[i].Minutes));
+    }
+}
 
 bool ShowPlotPrintOptions(TPlotPrintOptions& o, const std::string& systemPrinter, const std::string& pdfPrinter) {
     TPlotPrintOptions edit = o;
@@ -94,11 +147,10 @@ private:
 };
 
 void PrintDataFile(TPrintJob& job, TPlotView& view, const std::string& fileName, const std::string& dateTime) {
+    // The report is the file as it stands and the summary so far; the file
+    // itself is left as it is, so another print adds no second summary.
     TControlData& data = view.ControlData();
-    // The summary closes the file; printing reads it whole; later runs append.
-    if (data.IsOpen()) data.WriteProgramSummary(view.State());
-    const std::string text = data.Contents();
-    data.ReopenForAppend();
+    const std::string text = data.Contents() + ProgramSummaryText(view.State());
     TPageText page(job, std::string(132, '*'));
     const auto pages = ControlDataReportPages(text, fileName, view.State().MachineName, view.State().Metric, dateTime,
                                               page.LinesPerPage());
@@ -109,35 +161,9 @@ void PrintDataFile(TPrintJob& job, TPlotView& view, const std::string& fileName,
 }
 
 void PrintGraph(TPrintJob& job, TPlotView& view, const std::string& fileName) {
-    TCanvas& c = job.Canvas();
     const int ppi = job.PixelsPerInch();
-    const TRect area{ppi / 3, ppi, job.PageWidth() - ppi / 2, (job.PageHeight() - ppi / 3) * 3 / 4};
-    const std::vector<TTimeBar> bars = view.TimeBars();
-    c.Font().SetName("Arial");
-    c.Font().SetSize(14);
-    c.Font().SetColor(clBlack);
-    c.Brush().Style = TBrushStyle::bsClear;
-    c.TextOut(area.Left, ppi / 3, "Cycle Time By Tool");
-    c.Font().SetSize(10);
-    c.TextOut(area.Left, ppi / 3 + c.TextHeight("Hg") * 2, fileName + "   Total: " + MinutesToHMS(view.State().FinishedTime));
-    c.Pen().Color = clBlack;
-    c.Brush().Style = TBrushStyle::bsClear;
-    c.Rectangle(area);
-    if (bars.empty()) return;
-    double most = 0;
-    for (const TTimeBar& b : bars) most = std::max(most, b.Minutes);
-    if (!(most > 0)) most = 1;
-    const int slot = (area.Right - area.Left) / int(bars.size());
-    const int labelHeight = c.TextHeight("Hg");
-    for (size_t i = 0; i < bars.size(); ++i) {
-        const int left = area.Left + int(i) * slot + slot / 6, right = area.Left + int(i + 1) * slot - slot / 6;
-        const int bottom = area.Bottom - labelHeight - 4;
-        const int top = bottom - int((bottom - area.Top - labelHeight) * (bars[i].Minutes / most));
-        c.FillRect(TRect{left, top, std::max(left + 1, right), bottom}, bars[i].Color);
-        c.Brush().Style = TBrushStyle::bsClear;
-        c.TextOut(left, bottom + 2, bars[i].Label);
-        c.TextOut(left, std::max(area.Top, top - labelHeight), MinutesToHMS(bars[i].Minutes));
-    }
+    DrawTimeChart(job.Canvas(), TRect{ppi / 3, ppi / 3, job.PageWidth() - ppi / 2, (job.PageHeight() - ppi / 3) * 3 / 4},
+                  fileName, view.State().FinishedTime, view.TimeBars());
 }
 
 std::string Real(double v, bool stripZeros) {

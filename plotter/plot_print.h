@@ -4,6 +4,7 @@
 // graphics plot, the cycle-time bar chart and the tool list), written as a
 // PDF file or handed to the system printer.
 #include <string>
+#include <vector>
 
 #include "platform/gui/print_job.h"
 #include "plotter/core/plot_view.h"
@@ -18,6 +19,17 @@ struct TPlotPrintOptions {
 
 // The dialog, with the two printers' names; true on OK.
 bool ShowPlotPrintOptions(TPlotPrintOptions& options, const std::string& systemPrinter, const std::string& pdfPrinter);
+
+// The finished job to the PDF file the save dialog names (pdf) or through
+// the spooler to the system printer. True when done or cancelled in the
+// dialog; false with the reason.
+bool DeliverPrintJob(const platform::TPrintJob& job, bool pdf, std::string& error);
+
+// The cycle-time bar chart in the area: the three title lines (the file's
+// name without its folder, "Cycle Time By Tool", the total time handed in),
+// then one bar per run of a tool with its label and its time above it.
+void DrawTimeChart(platform::TCanvas& c, const platform::TRect& area, const std::string& fileName,
+                   double totalMinutes, const std::vector<TTimeBar>& bars);
 
 // Draws the chosen sections, each on pages of its own. fileName is the NC
 // program's name (report header and chart title); dateTime the header's stamp.

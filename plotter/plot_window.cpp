@@ -15,6 +15,8 @@
 #include "platform/gui/panel.h"
 #include "platform/gui/print_job.h"
 #include "platform/gui/track_bar.h"
+#include "controls/misc/progress_window.h"
+#include "controls/misc/meter.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
 #include "plotter/core/svg_canvas.h"
@@ -23,6 +25,7 @@
 #include "plotter/plot_dialogs.h"
 #include "plotter/plot_print.h"
 #include "plotter/solids_dialog.h"
+#include "plotter/time_graph_dlg.h"
 #include "shell/core/shared_vars.h"
 #include "shell/maths/wmathlib.h"
 
@@ -86,6 +89,14 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     drawing.push_back(&view.Add("Zoom", [this] { view_->BeginZoomWindow(); }));
     drawing.push_back(nullptr);
     drawing.push_back(&view.Add("Operations Manager", [this] { HandleCommand(8); }));
+    drawing.push_back(&view.Add("Cycle Time Graph", [this] { HandleCommand(7); }));
+    drawing.push_back(&view.Add("Fixture", [this] { HandleCommand(12); }));
+    drawing.push_back(nullptr);
+    // The window's file, edit and controls commands.
+    drawing.push_back(&view.Add("Print", [this] { HandleCommand(1); }));
+    drawing.push_back(&view.Add("Copy", [this] { HandleCommand(3); }));
+    drawing.push_back(&view.Add("Copy Metafile", [this] { HandleCommand(11); }));
+    drawing.push_back(&view.Add("Export Dif File", [this] { HandleCommand(14); }));
     drawingMenu_.SetItems(drawing);
     drawingMenu_.AttachTo(*this);
     TMenuItem& settings = menuItems_.AddMenu("Settings");
@@ -94,7 +105,8 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     TMenuItem* tool = &settings.Add("Show Tool Image", [&st] { st.STool = !st.STool; });
     TMenuItem* animate = &settings.Add("Animate Tool", [&st] { st.ATool = !st.ATool; });
     TMenuItem* stops = &settings.Add("Stop at Tool Changes", [&st] { st.Skip = !st.Skip; });
-    std::vector<TMenuItem*> items{track, tool, animate, stops, nullptr};
+    TMenuItem* model = &settings.Add("Show Model", [this] { SetShowModel(!view_->Fixture().ShowModel); });
+    std::vector<TMenuItem*> items{track, tool, animate, stops, model, nullptr};
     items.push_back(&settings.Add("Preferences", [this] { HandleCommand(6); }));
     items.push_back(&settings.Add("3D View Setup", [this] { HandleCommand(16); }));
     items.push_back(&settings.Add("Path Color", [this] { HandleCommand(17); }));
@@ -102,8 +114,9 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     settingsMenu_.SetItems(items);
     // Check marks follow the switches whenever the menu opens; "Stop at Tool
     // Changes" is checked while the skip switch is off.
-    settingsMenu_.OnPopup = [this, track, tool, animate, stops, &st] {
+    settingsMenu_.OnPopup = [this, track, tool, animate, stops, model, &st] {
         track->SetChecked(trackLine_);
+        model->SetChecked(view_->Fixture().ShowModel);
         tool->SetChecked(st.STool);
         animate->SetChecked(st.ATool);
         stops->SetChecked(!st.Skip);
@@ -228,6 +241,11 @@ void TPlotWindow::SetTrackCurrentLine(bool on) {
     if (on) HighlightLine(std::max(1, view_->State().CurrentLine));
 }
 
+void TPlotWindow::SetShowModel(bool on) {
+    view_->Fixture().ShowModel = on;
+    view_->Redraw();
+}
+
 void TPlotWindow::SetRunSpeed(int speed) {
     view_->SetRunSpeed(speed);
     if (speed_ && speed_->Position() != speed) speed_->SetPosition(speed);
@@ -243,6 +261,60 @@ void TPlotWindow::CopyBitmap() {
     CopyBitmapToClipboard(copy);
 }
 
+namespace {
+
+// True when the display list draws something: a line or a disc, not only
+// moves and colour or style changes (a repaint leaves the path colour there).
+bool DisplayListDraws(const std::string& listFile) {
+    std::string bytes;
+    if (!ReadFileBytes(listFile, bytes)) return false;
+    for (size_t at = 0; at + DisplayListRecordSize <= bytes.size(); at += DisplayListRecordSize) {
+        const TDisplayListRecord r =
+            DecodeDisplayListRecord(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+        if (r.Opcode == DlLineTo || r.Opcode == DlDisc) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TPlotWindow::SavePlotImage(const std::string& fileName) {
+    view_->Drawing().ReopenDisplayList();
+    if (!DisplayListDraws(view_->Drawing().GetDisplayListName())) return false;
+    TBitmap picture(std::max(1, ClientWidth()), std::max(1, ClientHeight()));
+    TCanvasPlotSurface surface(picture.Canvas(), 96);
+    view_->ReplayOnto(surface);
+    CopyBitmapToClipboard(picture);
+    const std::string jpeg = EncodeJpeg(picture);
+    int code = 0;
+    if (jpeg.empty() || !WriteFileAtomic(fileName, jpeg, &code)) {
+        ErrorBox("Cannot write \"" + fileName + "\": " + IoCodeText(code));
+        return false;
+    }
+    return true;
+}
+
+bool TPlotWindow::ComputeExtents(TProgramExtents& extents) {
+    TProgressWindow progress;
+    bool cancelled = false;
+    progress.OnCancel = [&cancelled] { cancelled = true; };
+    progress.SetCaption("Calculating Extents ...");
+    progress.Meter().SetPercent(0);
+    progress.Show();
+    int shown = 0;
+    const bool done = ComputeProgramExtents(view_->State(), view_->Program(), extents, [&](int percent) {
+        if (percent != shown) {
+            shown = percent;
+            progress.Meter().SetPercent(percent);
+            PumpMessages();
+            if (OnExtentsProgress) OnExtentsProgress(progress, percent);
+        }
+        return !cancelled;
+    });
+    progress.Hide();
+    return done;
+}
+
 void TPlotWindow::CopyVector() {
     TSvgPlotCanvas svg(std::max(1, ClientWidth()), std::max(1, ClientHeight()), 96);
     view_->ReplayOnto(svg);
@@ -251,7 +323,7 @@ void TPlotWindow::CopyVector() {
 
 void TPlotWindow::ExportDif(const std::string& fileName) {
     std::string error;
-    if (!ExportDIF(fileName, view_->State().Tools, error)) ErrorBox(error);
+    if (!ExportDIF(fileName, ReportedTools(view_->State()), error)) ErrorBox(error);
 }
 
 void TPlotWindow::Print() {
@@ -269,16 +341,7 @@ void TPlotWindow::Print() {
         return;
     }
     std::string error;
-    if (pdf) {
-        std::string file;
-        if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return;
-        if (!job.SavePdf(file, error)) ErrorBox(error);
-        return;
-    }
-    // The system printer takes the same document through its spooler.
-    const std::string file = CreateTempFile("NCPLOT", ".PDF");
-    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
-        ErrorBox(error.empty() ? std::string("Cannot create the print file") : error);
+    if (!DeliverPrintJob(job, pdf, error)) ErrorBox(error);
 }
 
 void TPlotWindow::HandleCommand(unsigned command) {
@@ -291,7 +354,8 @@ void TPlotWindow::HandleCommand(unsigned command) {
             view_->Redraw();
             break;
         case 7:
-            MessageDlg(TimeGraphText(fileName_, view_->TimeBars(), s.FinishedTime), MsgDlgType::mtInformation, mbOK);
+            TimeGraphDlg().SetData(fileName_, view_->TimeBars(), s.FinishedTime);
+            TimeGraphDlg().ShowModal();
             break;
         case 10:
             if (!readout_) readout_ = std::make_unique<TReadoutForm>();

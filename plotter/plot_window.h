@@ -16,6 +16,7 @@
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_view.h"
+#include "plotter/core/program_extents.h"
 #include "plotter/readout_form.h"
 
 namespace nv::platform {
@@ -28,6 +29,7 @@ class TTrackBar;
 namespace nv {
 
 class TErrorDlg;
+class TProgressWindow;
 class TOperationsdlg;
 
 // The editor's program, one paragraph per block (never a wrapped display line).
@@ -69,9 +71,20 @@ public:
     // "Track Current Line": the editor follows the plotted line while checked.
     bool TrackCurrentLine() const { return trackLine_; }
     void SetTrackCurrentLine(bool on);
+    // "Show Model": the fixture drawing behind the path, drawn again at once.
+    void SetShowModel(bool on);
     // The device copies: the plot as a bitmap and as a vector drawing (SVG)
     // on the clipboard, the tool times as a DIF file, the printed report.
     void CopyBitmap();
+    // The plot picture: the path replayed at the drawing area's size, put on
+    // the clipboard and written as a JPEG file. False with nothing plotted
+    // (nothing is written) or when the file cannot be written (said).
+    bool SavePlotImage(const std::string& fileName);
+    // The program's extents behind the "Calculating Extents ..." progress
+    // window, on a scratch copy of the plot state; false when cancelled.
+    bool ComputeExtents(TProgramExtents& extents);
+    // Told of each step the extents' progress window shows (its percent).
+    std::function<void(TProgressWindow& progress, int percent)> OnExtentsProgress;
     void CopyVector();
     void ExportDif(const std::string& fileName);
     void Print();

@@ -38,6 +38,9 @@ public:
     void Abort(TProtocolRecord& p, int status) override;
     bool Step(TProtocolRecord& p, uint32_t trigger) override;
     bool WaitsForData() const override { return AsciiState == raCollBlock; }
+    int64_t BytesCollected(const TProtocolRecord& p) const override {
+        return AsciiState == raCollBlock || AsciiState == raProcBlock ? p.BlockFill : 0;
+    }
 
 private:
     bool TransmitStep(TProtocolRecord& p, uint32_t trigger);

@@ -721,6 +721,8 @@ void SetLineSpeed(TProtocolRecord& p, int bps) {
 int64_t ActualBytesDone(TProtocolRecord& p) {
     TSioBaseDispatcher* d = PortDispatcher(p);
     if (!d) return 0;
+    if (p.Tail)
+        if (int64_t held = p.Tail->BytesCollected(p)) return p.BytesDone + held;
     int u = d->OutBuffUsed();
     if (u < p.BlockSize || p.BlockSize <= 0) return p.BytesDone;
     int64_t r = p.BytesDone - (u - (u / p.BlockSize) * p.BlockOverhead);

@@ -107,6 +107,9 @@ public:
     virtual bool HoldsInput() const { return false; }
     // Kermit's occupied window slots.
     virtual int WindowsUsed() const { return 0; }
+    // Received bytes held in the block being collected, not written yet, so
+    // that the progress of a receive counts them before the block is full.
+    virtual int64_t BytesCollected(const TProtocolRecord&) const { return 0; }
 };
 
 // The state numbers of a set, as one mask (states below 64).

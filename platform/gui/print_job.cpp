@@ -91,6 +91,14 @@ std::string EncodePng(const TBitmap& bitmap) {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+std::string EncodeJpeg(const TBitmap& bitmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!static_cast<const QImage*>(bitmap.NativeImage())->save(&buffer, "JPEG", 90)) return {};
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
 bool DecodePng(const std::string& bytes, TBitmap& bitmap) {
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG")) return false;

@@ -45,6 +45,8 @@ bool PrintPdfFile(const std::string& path, const std::string& printer, std::stri
 // A bitmap as PNG bytes, and back (false for bytes that are no picture).
 std::string EncodePng(const TBitmap& bitmap);
 bool DecodePng(const std::string& bytes, TBitmap& bitmap);
+// The bitmap as JPEG bytes (empty when it cannot be encoded).
+std::string EncodeJpeg(const TBitmap& bitmap);
 // The bitmap on the clipboard as a picture.
 void CopyBitmapToClipboard(const TBitmap& bitmap);
 

@@ -75,6 +75,25 @@ std::string ControlDataToolChangeLine(int tool) {
            std::string(25, '<') + CrLf;
 }
 
+std::vector<TToolListEntry> ReportedTools(const TPlotState& s) {
+    std::vector<TToolListEntry> tools = s.Tools;
+    if (s.ToolTime > 0) {
+        TToolListEntry e;
+        e.ToolNumber = s.ToolNumber;
+        e.Feed = s.Feed;
+        e.Speed = s.SpindleSpeed;
+        e.ToolTime = s.ToolTime;
+        e.TotalTime = s.FinishedTime + s.ToolTime;
+        if (tools.empty()) tools.resize(1);
+        tools.push_back(e);
+    }
+    return tools;
+}
+
+bool ToolRowShown(const std::vector<TToolListEntry>& tools, size_t k) {
+    return k >= 2 ? k < tools.size() : k == 1 && tools.size() > 1 && tools[1].ToolTime > 0;
+}
+
 std::string ProgramSummaryText(const TPlotState& s) {
     const std::string stars(132, '*'), indent(44, ' ');
     std::string r = " ";
@@ -83,14 +102,16 @@ std::string ProgramSummaryText(const TPlotState& s) {
     r += CrLf + PadLeft("Program Summary", 72) + CrLf + CrLf;
     r += indent + "Tool     RPM     IPM   Tool Time    Total Time" + CrLf;
     r += indent + "----     ---     ---   ---- ----    ----- ----" + CrLf;
-    for (size_t k = 2; k < s.Tools.size(); ++k) {
-        const TToolListEntry& e = s.Tools[k];
+    const std::vector<TToolListEntry> tools = ReportedTools(s);
+    for (size_t k = 1; k < tools.size(); ++k) {
+        if (!ToolRowShown(tools, k)) continue;
+        const TToolListEntry& e = tools[k];
         r += std::string(43, ' ') + PadLeft(platform::IntToStr(e.ToolNumber), 5) + FixedField(e.Speed, 8, 0) +
              FixedField(e.Feed, 8, 2) + FixedField(e.ToolTime, 12, 2) + FixedField(e.TotalTime, 14, 2) + CrLf;
     }
     r += indent + std::string(46, '=') + CrLf;
     const double factor = TPlotState::NearUnset(CostDeviation(s)) ? 1.0 : CostDeviation(s);
-    r += CrLf + PadLeft("Total Machining Time = ", 70) + MinutesToHMS(s.FinishedTime) + CrLf +
+    r += CrLf + PadLeft("Total Machining Time = ", 70) + MinutesToHMS(s.FinishedTime + std::max(0.0, s.ToolTime)) + CrLf +
          PadLeft("Machining Cost =", 69) + FixedField(s.CostBase * factor, 9, 2) + " Dollars" + CrLf + CrLf;
     r += stars + CrLf;
     return r;
@@ -197,7 +218,9 @@ void TControlData::Delete() {
 }
 
 std::string DifText(const std::vector<TToolListEntry>& tools) {
-    const size_t n = tools.empty() ? 0 : tools.size() - 1;
+    // The title row and the tool rows (0 for an empty list).
+    size_t n = tools.size() > 1 ? 1 : 0;
+    for (size_t k = 1; k < tools.size(); ++k) n += ToolRowShown(tools, k);
     std::string r;
     auto line = [&](std::string_view t) {
         r.append(t);
@@ -210,7 +233,8 @@ std::string DifText(const std::vector<TToolListEntry>& tools) {
     line("-1,0"), line("BOT");
     for (const char* title : {"Tool", "RPM", "IPM", "Time", "Total"}) line("1,0"), line(std::string("\"") + title + "\"");
     auto number = [&](const std::string& v) { line("0," + v), line("V"); };
-    for (size_t k = 2; k < tools.size(); ++k) {
+    for (size_t k = 1; k < tools.size(); ++k) {
+        if (!ToolRowShown(tools, k)) continue;
         const TToolListEntry& e = tools[k];
         line("-1,0"), line("BOT");
         number(PadLeft(platform::IntToStr(e.ToolNumber), 6));

@@ -27,7 +27,15 @@ std::string FixedField(double value, int width, int decimals);
 // speed, the feed ("Rapid" for rapid blocks), the block time and the total.
 std::string ControlDataBlockLine(const TPlotState& s, std::string_view text, int mode);
 std::string ControlDataToolChangeLine(int tool);
-// The summary rows of every tool after the first stretch, the total time as
+// The tool list as the reports show it: the state's list and, in the middle
+// of a run, a last entry for the current tool with the time it has taken so
+// far (its total including that time).
+std::vector<TToolListEntry> ReportedTools(const TPlotState& s);
+// Whether the reports give entry k of a tool list a row: every entry after
+// the reset marker, the first stretch (before any tool change) only when it
+// took time, so that a program without tool changes shows its tool.
+bool ToolRowShown(const std::vector<TToolListEntry>& tools, size_t k);
+// The summary rows of the reported tools, the total time as
 // hours:minutes:seconds and the cost (cost base times PVR8).
 std::string ProgramSummaryText(const TPlotState& s);
 
@@ -75,9 +83,9 @@ private:
 };
 
 // The tool list as a DIF table: the header, the title row "Tool", "RPM",
-// "IPM", "Time", "Total" and one row for every tool list entry after the
-// first (tools[0] is the reset marker, tools[1] the stretch before the first
-// tool change). Lines end in CR LF.
+// "IPM", "Time", "Total" and one row for every entry ToolRowShown gives one
+// (tools[0] is the reset marker, tools[1] the stretch before the first tool
+// change). Lines end in CR LF.
 std::string DifText(const std::vector<TToolListEntry>& tools);
 // Writes the DIF text atomically; false with the system's message on failure.
 bool ExportDIF(const std::string& fileName, const std::vector<TToolListEntry>& tools, std::string& error);

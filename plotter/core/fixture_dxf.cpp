@@ -89,7 +89,13 @@ bool TFixtureModel::LoadFixtureText(std::string_view text, const TFixtureDxfOpti
         error = imp.Messages.empty() ? std::string("The drawing cannot be read") : imp.Messages.front();
         return false;
     }
-    if (full_) return true;
+    // A table an earlier import filled is emptied first, so that this one
+    // reads its drawing instead of nothing.
+    if (full_) {
+        for (TPlotEntity& e : table_.Model) e = TPlotEntity{};
+        points_ = lines_ = arcs_ = texts_ = 1;
+        full_ = false;
+    }
     ShowModel = true;
     const double a = o.Rotation * DegToRad, ca = std::cos(a), sa = std::sin(a);
     auto move = [&](double& x, double& y) {
@@ -115,6 +121,11 @@ bool TFixtureModel::LoadFixtureText(std::string_view text, const TFixtureDxfOpti
             if (std::fabs(s1 - s0) < Tiny) s1 = s0 + TwoPi;
             StoreFixtureEntity(PeArc, arcs_++, col, layer, x, y, z, s0 + a, s1 + a, r.R[2], lathe);
         }
+    }
+    if (full_) {
+        error = "The fixture table is full (" + std::to_string(StoreSlots) +
+                " elements): the rest of the drawing was not read";
+        return false;
     }
     return true;
 }

@@ -34,7 +34,9 @@ public:
     // the file cannot be read.
     bool LoadFixtureDXF(const std::string& fileName, const TFixtureDxfOptions& options, bool lathe, std::string& error);
     // The same from the file's bytes; false with the reason (and the table
-    // as it was) when they are no drawing the DXF reader can read.
+    // as it was) when they are no drawing the DXF reader can read. A drawing
+    // that fills the table keeps what fits and is false with a reason that
+    // says so; the next import then starts on an empty table.
     bool LoadFixtureText(std::string_view text, const TFixtureDxfOptions& options, bool lathe, std::string& error);
     // Stores one element in the first slot that is free or holds the same kind
     // and number; sets the full flag when there is none.

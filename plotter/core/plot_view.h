@@ -74,6 +74,7 @@ public:
     TNcInterpreter& Interpreter() { return *nc_; }
     TPathDxf& PathDxf() { return dxf_; }
     TControlData& ControlData() { return controlData_; }
+    const TProgramSource& Program() const { return program_; }
     // The fixture drawing shown behind the path while its ShowModel is on.
     TFixtureModel& Fixture() { return *fixture_; }
 

@@ -163,6 +163,7 @@ bool TEditorWindowModel::SaveCompanionFiles(TAssetmgr& assets, const std::string
     if (!assets.FindFolder(file, folder) && !assets.AddFolder(file, folder)) return true;
     noteFileName_ = TAssetmgr::CompanionFile(folder, file, ".RTF");
     SaveNote();
+    SaveCompanionPlotImage(TAssetmgr::CompanionFile(folder, file, ".JPG"));
     SaveCompanionOperations(TAssetmgr::CompanionFile(folder, file, ".OPF"));
     if (settingsFile_.empty()) settingsFile_ = TAssetmgr::CompanionFile(folder, file, ".INI");
     platform::IniFile ini(settingsFile_);

@@ -107,6 +107,8 @@ protected:
     // with the other companions.
     virtual void LoadCompanionOperations(const std::string& /*opfFile*/) {}
     virtual void SaveCompanionOperations(const std::string& /*opfFile*/) {}
+    // The companion plot picture (".JPG"), written when something was plotted.
+    virtual void SaveCompanionPlotImage(const std::string& /*jpgFile*/) {}
     // Takes the view's notes without showing them back.
     void AssignNotesFromView(const platform::RichTextDocument& notes, bool modified) {
         notes_ = notes;

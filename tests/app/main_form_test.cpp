@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include <deque>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -34,6 +36,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
 #include "platform/gui/mdi.h"
+#include "platform/gui/print_job.h"
 #include "platform/gui/qt_internal.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
@@ -866,6 +869,121 @@ TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     form->Run("file.close");
     App().ProcessMessages();
     EXPECT_TRUE(Captions().empty());
+}
+
+// Read back a DIF file: its tuples, each a row of cells (numbers as their
+// text, strings without their quotes).
+std::vector<std::vector<std::string>> ReadDif(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t e = text.find("\r\n", at);
+        if (e == std::string::npos) break;
+        lines.push_back(text.substr(at, e - at));
+        at = e + 2;
+    }
+    std::vector<std::vector<std::string>> rows;
+    size_t n = 0;
+    while (n < lines.size() && lines[n] != "DATA") n += 3;
+    for (n += 3; n + 1 < lines.size(); n += 2) {
+        const std::string& kind = lines[n];
+        if (kind == "-1,0") {
+            if (lines[n + 1] == "EOD") break;
+            rows.emplace_back();
+        } else if (!rows.empty() && kind.rfind("0,", 0) == 0) {
+            std::string v = kind.substr(2);
+            v.erase(0, v.find_first_not_of(' '));
+            rows.back().push_back(v);
+        } else if (!rows.empty() && kind == "1,0") {
+            rows.back().push_back(lines[n + 1].substr(1, lines[n + 1].size() - 2));
+        }
+    }
+    return rows;
+}
+
+TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
+    ASSERT_TRUE(Start({}));
+    std::string part = File("PLOT2.TAP", "T1 M6\r\nG0 X1 Y1 S1000\r\nG1 X4 Y1 F10\r\nT2 M6\r\nG1 X4 Y3 F5\r\nM30\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
+    c.SetMachineName("PLOTMILL");
+    c.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    TPlotWindow& plot = c.Plotter();
+    plot.View().State().Settings.Skip = true;
+    answers = {platform::mrNo};
+    form->Run("plot.run");
+    App().ProcessMessages();
+    ASSERT_GT(plot.View().Drawing().DisplayListRecords(), 3);
+    auto pick = [&](const char* id) {
+        ASSERT_NE(form->Item(id), 0) << id;
+        EXPECT_TRUE(form->Frame().TriggerItem(form->Item(id))) << id;
+        App().ProcessMessages();
+    };
+    // Copy: the plot as a picture; Copy Metafile: as a vector drawing.
+    platform::SetClipboardData("text/plain", "before");
+    pick("plot.copy");
+    EXPECT_FALSE(platform::GetClipboardData("image/png").empty());
+    pick("plot.copy_metafile");
+    EXPECT_EQ(platform::GetClipboardData("image/svg+xml").rfind("<?xml", 0), 0u);
+    // Export DIF File: the tool rows, read back by the test's own reader.
+    const std::string dif = File("TIMES.DIF", "");
+    saves = {dif};
+    pick("plot.export_dif");
+    const auto rows = ReadDif(test::ReadFile(dif));
+    // The title, the time up to the first change (under tool 0), tools 1 and 2.
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Tool", "RPM", "IPM", "Time", "Total"}));
+    EXPECT_EQ(rows[1][0], "0");
+    EXPECT_EQ(rows[2][0], "1");
+    EXPECT_GT(std::stod(rows[2][3]), 0.0);  // the tool's minutes
+    EXPECT_EQ(rows[3][0], "2");
+    EXPECT_NEAR(std::stod(rows[3][4]), plot.View().State().FinishedTime, 0.01);
+    // Fixture/Model: the drawing behind the path, at Y 5.
+    const std::string dxf = File("VISE.DXF", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n5\r\n"
+                                             "11\r\n4\r\n21\r\n5\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    opens = {{dxf}};
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(1); });
+    pick("plot.fixture");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_TRUE(plot.View().Fixture().ShowModel);
+    EXPECT_EQ(plot.View().Fixture().Count(), 1);
+    // Print Dialog: the data file and the plot into a PDF file, read back.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("PDF File"));
+        d.ClickButton(d.FindControl("Print Data File"));
+        d.ClickButton(d.FindControl("Print Graphics Plot"));
+        d.Close(1);
+    });
+    const std::string pdf = env->env.File("PLOT2.PDF");
+    saves = {pdf};
+    pick("plot.print");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    // Its pages as pictures: the report and the plot, both inked.
+    std::string out;
+    const std::string pages = env->env.File("PAGE");
+    ASSERT_EQ(test::RunProgram({"pdftoppm", "-r", "30", "-png", pdf, pages}, out), 0) << out;
+    for (const char* n : {"-1.png", "-2.png"}) {
+        platform::TBitmap page;
+        ASSERT_TRUE(platform::DecodePng(test::ReadFile(pages + n), page)) << n;
+        int ink = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x) ink += page.Pixel(x, y) != platform::clWhite;
+        EXPECT_GT(ink, 20) << n;
+    }
+    EXPECT_FALSE(platform::FileExists(pages + "-3.png"));
+    // Closed, the program keeps the picture of its plot beside it.
+    const int width = plot.Surface().Width();
+    form->Run("file.close");
+    App().ProcessMessages();
+    std::string folder;
+    ASSERT_TRUE(form->Workbench().Assets().FindFolder(part, folder));
+    QImage picture(QString::fromStdString(TAssetmgr::CompanionFile(folder, part, ".JPG")), "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), width);
 }
 
 TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {

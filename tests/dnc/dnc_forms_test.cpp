@@ -1,6 +1,7 @@
 // The DNC forms offscreen through their own controls: the send dialog's
 // modes, and the editor window's DNC page and the main window's terminal
 // over a socat pseudo-terminal pair (the test holds the machine's end).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -250,11 +251,16 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     // More than the protocol's first block, so that some of it is on disk.
     std::string part = Tape(prog.substr(0, 600) + "\r\n");
     part.resize(part.size() - 1);
-    ASSERT_EQ(::write(hold, part.data(), part.size()), ssize_t(part.size()));
-    // While it comes, the status counts what came.
+    // While it comes, the status counts what came, also before the first
+    // block is full.
+    ASSERT_EQ(::write(hold, part.data(), 100), 100);
     EXPECT_TRUE(RunUntil([&] { return term.StatText().rfind("Receiving ", 0) == 0 && term.StatText() != "Receiving 0 Bytes"; },
                          10000))
         << term.StatText();
+    ASSERT_EQ(::write(hold, part.data() + 100, part.size() - 100), ssize_t(part.size() - 100));
+    // Cancel once every byte has come (the tape's leader of NULs is not kept).
+    const std::string whole = "Receiving " + std::to_string(part.size() - std::count(part.begin(), part.end(), '\0')) + " Bytes";
+    EXPECT_TRUE(RunUntil([&] { return term.StatText() == whole; }, 10000)) << term.StatText() << " | " << whole;
     term.CancelButton().Click();
     ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
         << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();

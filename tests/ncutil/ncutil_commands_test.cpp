@@ -3,7 +3,9 @@
 // is undone in one step; reformat makes the target the current machine.
 #include "ncutil/ncutil_commands.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <QScreen>
 
 #include <deque>
 #include <memory>
@@ -153,7 +155,12 @@ TEST_F(NcUtilityCommandsTest, ADialogOpensFittedAndCentredOnTheMainWindow) {
     }, platform::mrCancel);
     form->Run("ncutil.resequence");
     ASSERT_FALSE(dialog.isEmpty());
+    // Centred on the main window, but kept on the screen (the test screen
+    // may be narrower than the main window with all its tool buttons).
     QPoint centre = main->frameGeometry().center();
+    QRect screen = main->screen()->availableGeometry();
+    centre.setX(std::clamp(centre.x(), screen.left() + dialog.width() / 2, screen.right() + 1 - dialog.width() / 2));
+    centre.setY(std::clamp(centre.y(), screen.top() + dialog.height() / 2, screen.bottom() + 1 - dialog.height() / 2));
     EXPECT_NEAR(dialog.center().x(), centre.x(), 40);
     EXPECT_NEAR(dialog.center().y(), centre.y(), 40);
     EXPECT_GT(dialog.top(), 80);

@@ -3,6 +3,7 @@
 // (bitmap and vector drawing on the clipboard), the DIF export and the
 // printed report.
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,8 +19,10 @@
 #include "platform/gui/component.h"
 #include "platform/gui/print_job.h"
 #include "platform/gui/track_bar.h"
+#include "controls/misc/progress_window.h"
 #include "plotter/plot_print.h"
 #include "plotter/plot_window.h"
+#include "plotter/time_graph_dlg.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -156,8 +159,8 @@ TEST(PlotWindowTools, DifExportThroughTheSaveDialog) {
     platform::SetDialogAnswersForTesting({});
     const std::string text = test::ReadFile(file);
     EXPECT_EQ(text.rfind("TABLE\r\n0,1\r\n", 0), 0u);
-    // Tool 1 (the stretch T1..T2) and tool 2 (to the end): two data rows.
-    EXPECT_NE(text.find("TUPLES\r\n0,3\r\n"), std::string::npos);
+    // The time up to the first change (under tool 0), tool 1 (T1..T2) and tool 2 (to the end).
+    EXPECT_NE(text.find("TUPLES\r\n0,4\r\n"), std::string::npos);
     EXPECT_NE(text.find("0,     1\r\nV\r\n"), std::string::npos);
     EXPECT_NE(text.find("0,     2\r\nV\r\n"), std::string::npos);
 }
@@ -281,9 +284,10 @@ TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
         return n;
     };
     for (int p = 0; p < 4; ++p) EXPECT_GT(inked(p), 10) << p;
-    // The data file was summed up and opened again for later runs.
+    // The summary is the report's: the data file stays open for later runs and
+    // holds none, so printing again adds no second summary.
     EXPECT_TRUE(f.w->View().ControlData().IsOpen());
-    EXPECT_NE(f.w->View().ControlData().Contents().find("Program Summary"), std::string::npos);
+    EXPECT_EQ(f.w->View().ControlData().Contents().find("Program Summary"), std::string::npos);
     const std::string pdf = job.PdfBytes();
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     test::TempDir dir;
@@ -312,6 +316,192 @@ TEST(PlotWindowTools, PrintedReportSectionsAndPdf) {
     EXPECT_EQ(empty.PageCount(), 1);
     EXPECT_EQ(inked(0) > 0, true);
     EXPECT_EQ(empty.PageAt(0).Pixel(10, 10), platform::clWhite);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(PlotWindowTools, ThePopUpsReachTheDeviceCopiesAndTheModelSwitch) {
+    Framed f;
+    f.w->View().Run();
+    Framed::Pump();
+    // Copy and Copy Metafile from the drawing area's pop-up.
+    platform::SetClipboardData("text/plain", "x");
+    ASSERT_NE(f.w->MenuItem("Copy"), nullptr);
+    f.w->MenuItem("Copy")->Click();
+    EXPECT_FALSE(platform::GetClipboardData("image/png").empty());
+    f.w->MenuItem("Copy Metafile")->Click();
+    EXPECT_NE(platform::GetClipboardData("image/svg+xml").find("<path"), std::string::npos);
+    // Export Dif File through its save dialog.
+    test::TempDir dir;
+    platform::DialogAnswers answers;
+    answers.saveFile = [&](const std::string&, std::string& name) {
+        name = dir.File("t.dif");
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(answers);
+    f.w->MenuItem("Export Dif File")->Click();
+    platform::SetDialogAnswersForTesting({});
+    EXPECT_EQ(test::ReadFile(dir.File("t.dif")).rfind("TABLE\r\n", 0), 0u);
+    // "Show Model" hides and shows the loaded fixture at once, checked while shown.
+    std::string error;
+    ASSERT_TRUE(f.w->View().Fixture().LoadFixtureText(
+        "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n3.5\r\n11\r\n4\r\n21\r\n3.5\r\n"
+        "0\r\nENDSEC\r\n0\r\nEOF\r\n",
+        TFixtureDxfOptions{}, false, error))
+        << error;
+    f.w->SetShowModel(true);
+    int X, Y;
+    f.w->View().Drawing().WorldToDevice(2, 3.5, X, Y);
+    EXPECT_NE(f.w->Surface().Pixel(X, Y), platform::clWhite);
+    f.w->MenuItem("Show Model")->Click();
+    EXPECT_FALSE(f.w->View().Fixture().ShowModel);
+    EXPECT_EQ(f.w->Surface().Pixel(X, Y), platform::clWhite);
+    f.w->SettingsMenu().Popup(*f.w->StripButton("Plot Settings"), 0, 0);
+    Framed::Pump();
+    EXPECT_FALSE(f.w->MenuItem("Show Model")->Checked());
+    f.w->SettingsMenu().Close();
+    f.w->MenuItem("Show Model")->Click();
+    EXPECT_TRUE(f.w->View().Fixture().ShowModel);
+    EXPECT_NE(f.w->Surface().Pixel(X, Y), platform::clWhite);
+}
+
+TEST(PlotWindowTools, ThePlotPictureIsAJpegOfThePathAndTheClipboardCopy) {
+    Framed f;
+    test::TempDir dir;
+    const std::string jpg = dir.File("PART.JPG");
+    // Nothing plotted: no picture.
+    EXPECT_FALSE(f.w->SavePlotImage(jpg));
+    EXPECT_FALSE(platform::FileExists(jpg));
+    f.w->View().Run();
+    Framed::Pump();
+    ASSERT_TRUE(f.w->SavePlotImage(jpg));
+    QImage picture(QString::fromStdString(jpg), "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    const platform::TBitmap& shown = f.w->Surface();
+    ASSERT_EQ(picture.width(), shown.Width());
+    ASSERT_EQ(picture.height(), shown.Height());
+    // The picture matches the window's drawing: dark where the path is, light elsewhere.
+    int X, Y;
+    f.w->View().Drawing().WorldToDevice(3, 1.5, X, Y);  // on the X3 side of the path
+    auto dark = [](QRgb c) { return qGray(c) < 200; };
+    EXPECT_TRUE(dark(picture.pixel(X, Y)));
+    EXPECT_NE(shown.Pixel(X, Y), platform::clWhite);
+    EXPECT_FALSE(dark(picture.pixel(2, 2)));
+    int differing = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            differing += dark(picture.pixel(x, y)) != (shown.Pixel(x, y) != platform::clWhite);
+    EXPECT_LT(differing, picture.width() * picture.height() / 400);
+    // The same picture went to the clipboard.
+    platform::TBitmap copy;
+    ASSERT_TRUE(platform::DecodePng(platform::GetClipboardData("image/png"), copy));
+    EXPECT_EQ(copy.Width(), picture.width());
+    EXPECT_NE(copy.Pixel(X, Y), platform::clWhite);
+    // A folder that is not there: said, and no file.
+    EXPECT_FALSE(f.w->SavePlotImage(dir.File("none/PART.JPG")));
+    EXPECT_EQ(f.boxes.back().rfind("Cannot write", 0), 0u);
+}
+
+TEST(PlotWindowTools, ExtentsBehindTheirProgressWindowCancelled) {
+    Framed f;
+    TPlotState& s = f.w->View().State();
+    s.Absolute = false;
+    TProgramExtents e;
+    std::vector<int> shown;
+    f.w->OnExtentsProgress = [&](TProgressWindow& p, int percent) {
+        EXPECT_EQ(p.Caption(), "Calculating Extents ...");
+        EXPECT_TRUE(p.Visible());
+        shown.push_back(percent);
+    };
+    ASSERT_TRUE(f.w->ComputeExtents(e));
+    ASSERT_TRUE(e.Found);
+    EXPECT_EQ(e.XMin, 1);
+    EXPECT_EQ(e.XMax, 3);
+    EXPECT_EQ(e.YMax, 2);
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_FALSE(s.Absolute);  // the plot's own mode stays
+    // Cancel pressed on the way: false.
+    f.w->OnExtentsProgress = [](TProgressWindow& p, int percent) {
+        if (percent >= 40) p.ClickCancel();
+    };
+    TProgramExtents kept;
+    EXPECT_FALSE(f.w->ComputeExtents(kept));
+    EXPECT_FALSE(kept.Found);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+int CountColor(const platform::TBitmap& b, platform::TColor color) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == color;
+    return n;
+}
+
+TEST(PlotWindowTools, TheCycleTimeChartWithItsPrintAndCopy) {
+    Framed f;
+    f.w->SetFileName("/parts/PART7.NC");
+    f.program.lines = {"T1 M6", "G1 X2 F10", "T1 M6", "G1 X4", "T2 M6", "G1 X4 Y2 F5", "T1 M6", "G1 X1", "M30"};
+    f.w->View().Run();
+    Framed::Pump();
+    test::TempDir dir;
+    const std::string pdf = dir.File("chart.pdf");
+    platform::DialogAnswers answers;
+    answers.saveFile = [&](const std::string&, std::string& name) {
+        name = pdf;
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(answers);
+    platform::SetClipboardData("text/plain", "x");
+    int shown = 0;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        if (++shown == 1) {
+            d.ClickButton(d.FindControl("Copy"));
+            d.ClickButton(d.FindControl("Print"));  // the printer dialog, answered below
+            d.Close(1);
+        } else {
+            d.ClickButton(d.FindControl("PDF File"));
+            d.Close(1);
+        }
+    });
+    f.w->MenuItem("Cycle Time Graph")->Click();
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    platform::SetDialogAnswersForTesting({});
+    EXPECT_EQ(shown, 2);
+    // Tools 1, 1, 2, 1: the repeated tool joins its bar, the return to tool 1 is a bar of its own
+    // (the first bar is the time up to the first change, under tool 0).
+    std::vector<std::string> labels;
+    for (const TTimeBar& b : TimeGraphDlg().Bars()) labels.push_back(b.Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"T0", "T1", "T2", "T1"}));
+    const auto& bars = TimeGraphDlg().Bars();
+    for (size_t i = 1; i < bars.size(); ++i) EXPECT_NE(bars[i].Color, bars[i - 1].Color) << i;
+    // The copy: the chart with both bar colours.
+    platform::TBitmap copy;
+    ASSERT_TRUE(platform::DecodePng(platform::GetClipboardData("image/png"), copy));
+    EXPECT_EQ(copy.Width(), TTimeGraphDlg::ChartWidth);
+    EXPECT_GT(CountColor(copy, platform::clBlue), 50);
+    EXPECT_GT(CountColor(copy, platform::clLime), 50);
+    // The print: one page with the bars, and the clipboard untouched by it.
+    std::string out;
+    ASSERT_EQ(test::RunProgram({"pdftoppm", "-r", "30", "-png", pdf, dir.File("page")}, out), 0) << out;
+    platform::TBitmap page;
+    ASSERT_TRUE(platform::DecodePng(test::ReadFile(dir.File("page-1.png")), page));
+    EXPECT_FALSE(platform::FileExists(dir.File("page-2.png")));
+    int bluish = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const platform::TColor c = page.Pixel(x, y);
+            bluish += (c >> 16 & 0xFF) > 200 && (c & 0xFF) < 60 && (c >> 8 & 0xFF) < 60;  // BGR: blue high
+        }
+    EXPECT_GT(bluish, 10);
 }
 
 }  // namespace

@@ -64,7 +64,17 @@ int RunBounded(const std::function<void()>& fn, size_t memoryBytes, int seconds,
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         if (memoryBytes) {
-            rlimit r{memoryBytes, memoryBytes};
+            // The cap is on what fn adds to the address space the process
+            // already holds: under AddressSanitizer that is terabytes of
+            // reserved shadow and allocator space, so an absolute cap would
+            // leave the sanitizer no room to map anything at all.
+            size_t held = 0;
+            if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+                unsigned long pages = 0;
+                if (std::fscanf(f, "%lu", &pages) == 1) held = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+                std::fclose(f);
+            }
+            rlimit r{held + memoryBytes, held + memoryBytes};
             setrlimit(RLIMIT_AS, &r);
         }
         if (fileBytes) {

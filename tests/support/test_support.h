@@ -34,7 +34,7 @@ std::string Python3();
 int RunPython(const std::string& script, const std::vector<std::string>& args, std::string& out);
 
 // Runs fn in a child process with its address space capped at memoryBytes
-// (0: no cap), its file size at fileBytes (0: no cap) and its time at
+// more than the process holds when it starts (0: no cap), its file size at fileBytes (0: no cap) and its time at
 // seconds. Returns the child's exit code (0 when fn returned, 1 when it threw,
 // 2 when it ran out of memory) or 128 + the signal that ended it (SIGALRM
 // when it ran out of time, SIGXFSZ when a write passed the file limit).

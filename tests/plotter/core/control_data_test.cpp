@@ -61,16 +61,24 @@ TEST(ControlData, RunWritesLinesToolChangesAndSummary) {
     // After "Yes" to the restart question the summary closes the file.
     EXPECT_FALSE(data.IsOpen());
     EXPECT_NE(text.find(std::string(56, ' ') + "Program Summary\r\n\r\n"), std::string::npos);
-    // Tools 1 (1 minute) and 2 (2 minutes); the stretch before T1 is no row.
+    // Tools 1 (1 minute) and 2 (2 minutes); the stretch before T1 took no time: no row.
     EXPECT_NE(text.find(std::string(43, ' ') + "    1     500   10.00        1.00          1.00\r\n"), std::string::npos);
     EXPECT_NE(text.find(std::string(43, ' ') + "    2     500    5.00        2.00          3.00\r\n"), std::string::npos);
     EXPECT_NE(text.find("Total Machining Time = 00:03:00\r\n"), std::string::npos);
     EXPECT_NE(text.find("Machining Cost =     6.00 Dollars\r\n"), std::string::npos);
-    // A program without tool change has no rows.
+    // A program without tool change shows its tool; a stretch without time shows no row.
     TPlotState none;
     none.Tools.assign(2, TToolListEntry{});
-    const std::string summary = ProgramSummaryText(none);
-    EXPECT_NE(summary.find("----- ----\r\n" + std::string(44, ' ') + "====="), std::string::npos);
+    EXPECT_NE(ProgramSummaryText(none).find("----- ----\r\n" + std::string(44, ' ') + "====="), std::string::npos);
+    none.Tools[1] = {7, 800, 4, 2.5, 2.5};
+    none.FinishedTime = 2.5;
+    EXPECT_NE(ProgramSummaryText(none).find(std::string(43, ' ') + "    7     800    4.00        2.50          2.50\r\n"),
+              std::string::npos);
+    // In the middle of a run the current tool's time so far is a row of its own and in the total.
+    none.ToolNumber = 9, none.SpindleSpeed = 300, none.Feed = 2, none.ToolTime = 0.5;
+    const std::string mid = ProgramSummaryText(none);
+    EXPECT_NE(mid.find(std::string(43, ' ') + "    9     300    2.00        0.50          3.00\r\n"), std::string::npos);
+    EXPECT_NE(mid.find("Total Machining Time = 00:03:00\r\n"), std::string::npos);
 }
 
 TEST(ControlData, DifTable) {
@@ -83,11 +91,14 @@ TEST(ControlData, DifTable) {
     tools.push_back({5, 1200, 12.5, 1.25, 1.75});
     tools.push_back({12345678, 100, 2, 3, 4.75});  // wider than the field: written in full
     std::string text = DifText(tools);
-    EXPECT_NE(text.find("TUPLES\r\n0,3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("TUPLES\r\n0,4\r\n"), std::string::npos);  // the title and three tools
     EXPECT_NE(text.find("-1,0\r\nBOT\r\n0,     5\r\nV\r\n0,  1200\r\nV\r\n0, 12.50\r\nV\r\n0,  1.25\r\nV\r\n0,  1.75\r\nV\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("0,12345678\r\nV\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("0,  0.50"), std::string::npos);  // the first stretch is no row
+    EXPECT_NE(text.find("0,  0.50"), std::string::npos);  // the first stretch took time: a row
+    std::vector<TToolListEntry> untimed = tools;
+    untimed[1].ToolTime = 0;
+    EXPECT_NE(DifText(untimed).find("TUPLES\r\n0,3\r\n"), std::string::npos);  // without time: none
     test::TempDir dir;
     std::string error;
     ASSERT_TRUE(ExportDIF(dir.Path() + "/t.dif", tools, error)) << error;

@@ -143,12 +143,18 @@ TEST(FixtureDxf, FilesFullTablesAndDrawing) {
     EXPECT_FALSE(f.m.LoadFixtureDXF(dir.File("notes.dxf"), {}, false, error));
     EXPECT_EQ(error, "\"" + dir.File("notes.dxf") + "\": File is Not a DXF Drawing");
     EXPECT_EQ(f.m.Count(), 2);
-    // More than the table holds: the import stops, and later ones read nothing.
+    // More than the table holds: the import keeps what fits and says so.
     std::vector<std::string> many(2100, "POINT\n10\n1\n20\n1\n");
     Model full;
-    Load(full, Dxf(many));
+    EXPECT_FALSE(full.m.LoadFixtureText(Dxf(many), {}, false, error));
+    EXPECT_EQ(error, "The fixture table is full (1999 elements): the rest of the drawing was not read");
     EXPECT_TRUE(full.m.Full());
     EXPECT_EQ(full.m.Count(), 1999);
+    // The next import starts on an empty table and reads its drawing.
+    Load(full, Dxf({"LINE\n10\n0\n20\n0\n11\n1\n21\n1\n"}, "\n"));
+    EXPECT_FALSE(full.m.Full());
+    EXPECT_EQ(full.m.Count(), 1);
+    EXPECT_EQ(full.At(0).Number, 1);
     // Drawn: both lines on the canvas.
     test::Plot p;
     p.w.SetWindow(-2, -2, 2, 2);

@@ -1,0 +1,81 @@
+#include "plotter/core/program_extents.h"
+
+#include <gtest/gtest.h>
+
+#include "plot_harness.h"
+
+namespace nv {
+namespace {
+
+struct ExtentsCase {
+    const char* program;
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+};
+
+TEST(ProgramExtents, LinesAndArcsWidenTheirAxes) {
+    const ExtentsCase cases[] = {
+        {"G00 X1. Y2. Z.1\nG01 Z-.5\nX3.", 1, 2, -0.5, 3, 2, 0.1},
+        // The half circle reaches its top quadrant point, not only its ends.
+        {"G0 X1. Y0\nG3 X-1. Y0 I-1. J0", -1, 0, 0, 1, 1, 0},
+        // The clockwise half reaches down instead.
+        {"G0 X1. Y0\nG2 X-1. Y0 I-1. J0", -1, -1, 0, 1, 0, 0},
+        // A full circle from one point back to it.
+        {"G0 X1. Y0 Z-.2\nG3 X1. Y0 I-1. J0", -1, -1, -0.2, 1, 1, -0.2},
+        // An M code line ends the motion: the next line without a G code is not counted.
+        {"G00 X1.\nG01 X2.\nM08\nX5.", 1, 0, 0, 2, 0, 0},
+        {"G00 X1.\nG01 X2.\nM08\nG01 X5.", 1, 0, 0, 5, 0, 0},
+        // Far beyond the old search bounds.
+        {"G0 X2000. Y-150000.\nG1 X3000. Y-120000.", 2000, -150000, 0, 3000, -120000, 0},
+        // Incremental moves after G91.
+        {"G0 X1. Y1.\nG91 G1 X2. Y-3.", 1, -2, 0, 3, 1, 0},
+    };
+    for (const auto& c : cases) {
+        TPlotState s;
+        s.Params.PVI[10] = 1;  // arc centres relative to the start
+        s.Params.PVI[11] = 1;
+        test::Lines program(c.program);
+        TProgramExtents e;
+        ASSERT_TRUE(ComputeProgramExtents(s, program, e)) << c.program;
+        ASSERT_TRUE(e.Found) << c.program;
+        EXPECT_NEAR(e.XMin, c.xmin, 1e-9) << c.program;
+        EXPECT_NEAR(e.YMin, c.ymin, 1e-9) << c.program;
+        EXPECT_NEAR(e.ZMin, c.zmin, 1e-9) << c.program;
+        EXPECT_NEAR(e.XMax, c.xmax, 1e-9) << c.program;
+        EXPECT_NEAR(e.YMax, c.ymax, 1e-9) << c.program;
+        EXPECT_NEAR(e.ZMax, c.zmax, 1e-9) << c.program;
+    }
+}
+
+TEST(ProgramExtents, TheLivePlotNeverChangesAndCancelCancels) {
+    TPlotState s;
+    s.Params.PVI[1] = 2;  // a lathe: the XZ plane, arcs Z across and X up
+    s.Params.PVI[10] = 1;
+    s.Absolute = false, s.Metric = true, s.Plane = 2;
+    test::Lines program("G0 X1. Z0\nG2 X1. Z-2. I0 K-1.");
+    TProgramExtents e;
+    ASSERT_TRUE(ComputeProgramExtents(s, program, e));
+    EXPECT_NEAR(e.XMin, 0, 1e-9);  // clockwise, Z across and X up: the arc bulges down to X 0
+    EXPECT_NEAR(e.XMax, 1, 1e-9);
+    EXPECT_NEAR(e.ZMin, -2, 1e-9);
+    EXPECT_NEAR(e.ZMax, 0, 1e-9);
+    EXPECT_FALSE(s.Absolute);
+    EXPECT_TRUE(s.Metric);
+    EXPECT_EQ(s.Plane, 2);
+    // Cancelled half way: false, and the values handed in stay.
+    TProgramExtents kept;
+    kept.XMax = 42;
+    std::vector<int> steps;
+    EXPECT_FALSE(ComputeProgramExtents(s, program, kept, [&](int p) {
+        steps.push_back(p);
+        return p < 100;
+    }));
+    EXPECT_EQ(steps, (std::vector<int>{50, 100}));
+    EXPECT_EQ(kept.XMax, 42);
+    // Nothing reached: no extents, never the search's bounds.
+    test::Lines empty("(ONLY A NOTE)\nM30");
+    ASSERT_TRUE(ComputeProgramExtents(s, empty, e));
+    EXPECT_FALSE(e.Found);
+}
+
+}  // namespace
+}  // namespace nv
