@@ -24,7 +24,7 @@ TEditorChildView::TEditorChildView(TMainFrame& frame) : frame_(frame), window_(f
     modes_->SetHorizontal(true);
     bar->FlowChild(*modes_);
     modes_->OnClick = [this] {
-        if (OnModeClick) OnModeClick(modes_->ItemIndex());
+        if (OnModeClick) OnModeClick(Mode());
     };
     bar->FlowChild(*new TStaticText(bar, nullptr, "Machine"));
     machines_ = new TComboBox(bar, nullptr);
@@ -118,9 +118,11 @@ void TEditorChildView::SetModeCaptions(const std::vector<std::string>& captions)
     modes_->SetItemIndex(0);
     modes_->KeepNaturalWidth();
 }
-void TEditorChildView::SetModeEnabled(int index, bool on) { modes_->SetItemEnabled(index, on); }
-void TEditorChildView::SetModeIndex(int index) { modes_->SetItemIndex(index); }
-int TEditorChildView::ModeIndex() const { return modes_->ItemIndex(); }
+void TEditorChildView::SetModeEnabled(TEditorWindowMode mode, bool on) {
+    modes_->SetItemEnabled(static_cast<int>(mode), on);
+}
+void TEditorChildView::SetMode(TEditorWindowMode mode) { modes_->SetItemIndex(static_cast<int>(mode)); }
+TEditorWindowMode TEditorChildView::Mode() const { return EditorWindowModeOf(modes_->ItemIndex()); }
 
 void TEditorChildView::SetMachineItems(const std::vector<std::string>& items, int selected) {
     machines_->SetItems(items);

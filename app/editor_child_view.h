@@ -9,6 +9,7 @@
 
 #include "platform/gui/mdi.h"
 #include "platform/gui/rich_edit.h"
+#include "shell/core/workbench.h"
 
 namespace nv {
 
@@ -48,15 +49,15 @@ public:
     int ClientWidth() const;
     platform::TMDIChildWindow& Window() { return window_; }
 
-    // Bottom bar.
+    // Bottom bar: the mode group's entries in the order of the modes.
     void SetModeCaptions(const std::vector<std::string>& captions);
-    void SetModeEnabled(int index, bool on);
-    void SetModeIndex(int index);
-    int ModeIndex() const;
+    void SetModeEnabled(TEditorWindowMode mode, bool on);
+    void SetMode(TEditorWindowMode mode);
+    TEditorWindowMode Mode() const;
     void SetMachineItems(const std::vector<std::string>& items, int selected);
     int MachineIndex() const;
     std::string MachineText() const;
-    std::function<void(int index)> OnModeClick;
+    std::function<void(TEditorWindowMode mode)> OnModeClick;
     std::function<void(int index)> OnMachineChange;
     std::function<void(bool up)> OnSplitClick;
 

@@ -14,72 +14,76 @@ namespace nv {
 
 namespace {
 
-struct Pending {
+// A command's place in its menu: a feature still to come shows its caption
+// there, disabled; a built feature (no caption here) writes its caption in
+// its own registration, which takes the place.
+struct Place {
     const char* id;
-    const char* caption;
-    bool separatorBefore = false;
+    const char* caption = nullptr;
 };
 
-void Placeholders(TCommandRegistry& r, const char* menu, std::initializer_list<Pending> items) {
-    for (const Pending& p : items) r.Placeholder(p.id, menu, p.caption, p.separatorBefore);
+void Places(TCommandRegistry& r, const char* menu, std::initializer_list<Place> items) {
+    for (const Place& p : items) {
+        if (p.caption) r.Placeholder(p.id, menu, p.caption);
+        else r.Reserve(p.id, menu);
+    }
 }
 
 }  // namespace
 
 void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
-    Placeholders(r, "&Calculators",
-                 {{"calc.basic_motion", "Basic Motion"},
-                  {"calc.calculator", "&Calculator"},
-                  {"calc.circular_pocket", "Circular Pocketing / Hole Bore"},
-                  {"calc.drill_depth", "Drill Depth Calculator"},
-                  {"calc.drill_patterns", "Drilling Patterns"},
-                  {"calc.geometry_workshop", "Geometry Workshop"},
-                  {"calc.engraver", "Ingraver (Text Engraving)"},
-                  {"calc.lathe_facing", "Lathe Facing"},
-                  {"calc.lathe_grooving", "Lathe Grooving"},
-                  {"calc.mill_facing", "Mill Facing"},
-                  {"calc.rectangle_pocket", "Rectangle/Slot Pocket"},
-                  {"calc.brevo_calc", "&Brevo-Calc"},
-                  {"calc.speed_feed", "&Speed Feed Calculator"},
-                  {"calc.thread_cycle", "Thread Cycle"},
-                  {"calc.thread_milling", "Thread Milling"},
-                  {"calc.triangle_solver", "&Triangle Solver"}});
-    Placeholders(r, "&NC Utilities",
-                 {{"ncutil.arithmetic", "&Arithmetic"},
-                  {"ncutil.spaces", "Add / Remove &Spaces"},
-                  {"ncutil.line_ends", "Change &Line Begin/End"},
-                  {"ncutil.compare", "C&ompare Two Files"},
-                  {"ncutil.feed_speed", "F&eed / Speed Overide"},
-                  {"ncutil.cleanup", "File Cleanup"},
-                  {"ncutil.splitter", "File Splitter"},
-                  {"ncutil.information", "&Information"},
-                  {"ncutil.columns", "&Make Columns"},
-                  {"ncutil.reformat", "Re-&Format"},
-                  {"ncutil.resequence", "&Re-Sequence"},
-                  {"ncutil.transform", "Rotate / Mirror / Scale / Translate / Abs / Inc"},
-                  {"ncutil.swap_text", "Swap Text (Exchange)"},
-                  {"ncutil.bmacro", "B-Macro Interpreter"}});
-    Placeholders(r, "&DNC", {{"dnc.go", "&Go"}, {"dnc.remote", "&Remote"}, {"dnc.server", "DNC Server"}});
+    Places(r, "&Calculators",
+           {{"calc.basic_motion"},
+            {"calc.calculator", "&Calculator"},
+            {"calc.circular_pocket", "Circular Pocketing / Hole Bore"},
+            {"calc.drill_depth", "Drill Depth Calculator"},
+            {"calc.drill_patterns"},
+            {"calc.geometry_workshop"},
+            {"calc.engraver", "Ingraver (Text Engraving)"},
+            {"calc.lathe_facing"},
+            {"calc.lathe_grooving"},
+            {"calc.mill_facing", "Mill Facing"},
+            {"calc.rectangle_pocket", "Rectangle/Slot Pocket"},
+            {"calc.brevo_calc", "&Brevo-Calc"},
+            {"calc.speed_feed", "&Speed Feed Calculator"},
+            {"calc.thread_cycle"},
+            {"calc.thread_milling", "Thread Milling"},
+            {"calc.triangle_solver", "&Triangle Solver"}});
+    Places(r, "&NC Utilities",
+           {{"ncutil.arithmetic"},
+            {"ncutil.spaces"},
+            {"ncutil.line_ends"},
+            {"ncutil.compare"},
+            {"ncutil.feed_speed"},
+            {"ncutil.cleanup"},
+            {"ncutil.splitter"},
+            {"ncutil.information", "&Information"},
+            {"ncutil.columns"},
+            {"ncutil.reformat"},
+            {"ncutil.resequence"},
+            {"ncutil.transform"},
+            {"ncutil.swap_text"},
+            {"ncutil.bmacro"}});
+    Places(r, "&DNC", {{"dnc.go"}, {"dnc.remote", "&Remote"}, {"dnc.server"}});
     // The remote terminal shows only for a remote start.
     r.Find("dnc.remote")->Visible = false;
-    r.Find("dnc.go")->Buttons.push_back({TCommandBar::ButtonBar, "", "Start DNC", "Start DNC", 80});
-    Placeholders(r, "&Plotting",
-                 {{"plot.print", "Print Dialog"},
-                  {"plot.copy", "Copy to Clipboard"},
-                  {"plot.zoom", "Zoom"},
-                  {"plot.zoom_extents", "Zoom Extents"},
-                  {"plot.options", "Plotter Options"},
-                  {"plot.cycle_time_graph", "Cycle Time Graph"},
-                  {"plot.operations", "Operations Manager"},
-                  {"plot.zoom_previous", "Zoom Previous"},
-                  {"plot.readout", "Digital Readout"},
-                  {"plot.copy_metafile", "Copy Metafile"},
-                  {"plot.fixture", "Fixture/Model"},
-                  {"plot.output_dxf", "Output DXF File"},
-                  {"plot.export_dif", "Export DIF File"},
-                  {"plot.clear", "Clear Display"},
-                  {"plot.view_3d", "3D View Setup"},
-                  {"plot.path_color", "Path Color"}});
+    Places(r, "&Plotting",
+           {{"plot.print", "Print Dialog"},
+            {"plot.copy", "Copy to Clipboard"},
+            {"plot.zoom"},
+            {"plot.zoom_extents"},
+            {"plot.options"},
+            {"plot.cycle_time_graph"},
+            {"plot.operations"},
+            {"plot.zoom_previous"},
+            {"plot.readout"},
+            {"plot.copy_metafile", "Copy Metafile"},
+            {"plot.fixture", "Fixture/Model"},
+            {"plot.output_dxf"},
+            {"plot.export_dif", "Export DIF File"},
+            {"plot.clear"},
+            {"plot.view_3d"},
+            {"plot.path_color"}});
     // The features' own registrations follow here, one call each.
     RegisterNcUtilityCommands(r, bench);
     RegisterCamCommands(r, bench);
@@ -100,7 +104,8 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     });
     RegisterPlotCommands(r, [&bench]() -> TPlotWindow* {
         auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
-        return child && child->Mode() == 1 && child->HasPlotter() ? &child->Plotter() : nullptr;
+        const bool plotting = child && child->Mode() == TEditorWindowMode::ewmPlot && child->HasPlotter();
+        return plotting ? &child->Plotter() : nullptr;
     });
 }
 

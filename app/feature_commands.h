@@ -2,9 +2,10 @@
 // The commands of the workbench's features, registered into the main
 // window's command table. A feature folder offers one function,
 // `void Register<Feature>Commands(TCommandRegistry&, TWorkbench&)`, and
-// RegisterFeatureCommands calls it; its commands then replace the
-// placeholders of the same ids (which keep their menu places) and add
-// their own. Until then a feature's commands show as disabled placeholders.
+// RegisterFeatureCommands calls it; its commands then take the places
+// reserved for their ids (which keep the menus' order), with the caption
+// written in the feature's registration, and add their own. A command
+// whose feature is not built yet shows as a disabled placeholder.
 #include "shell/core/command_registry.h"
 #include "shell/core/workbench.h"
 

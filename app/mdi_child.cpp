@@ -65,7 +65,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     };
     view_.SetModeCaptions({"Edit", "Plot", "DNC", "Notes"});
     RefillMachineBox(machineNames);
-    view_.OnModeClick = [this](int index) { SetMode(index); };
+    view_.OnModeClick = [this](TEditorWindowMode mode) { SetMode(mode); };
     view_.OnSplitClick = [this](bool up) {
         StepPlotSplit(up);
         ArrangeChildWindow();
@@ -81,7 +81,7 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
         }
     };
     view_.OnResize = [this] {
-        if (Mode() != 0) ArrangeChildWindow();
+        if (Mode() != TEditorWindowMode::ewmEdit) ArrangeChildWindow();
     };
     view_.OnCloseRequest = [this] {
         // A running plot is stopped first; the window closes once its loop has unwound.
@@ -235,23 +235,24 @@ void TMDIChild::BringToFront() { view_.Activate(); }
 void TMDIChild::Minimize() { view_.Minimize(); }
 bool TMDIChild::Minimized() const { return const_cast<TEditorChildView&>(view_).Window().IsMinimized(); }
 
-void TMDIChild::SetMode(int mode) {
-    if (mode == 1) Plotter();
-    if (mode == 2) Terminal();
+void TMDIChild::SetMode(TEditorWindowMode mode) {
+    if (mode == TEditorWindowMode::ewmPlot) Plotter();
+    if (mode == TEditorWindowMode::ewmDnc) Terminal();
     TEditorWindowModel::SetMode(mode);
-    view_.SetModeIndex(Mode());
+    view_.SetMode(Mode());
     ArrangeChildWindow();
 }
 
 void TMDIChild::ArrangeChildWindow() {
     int width = view_.ClientWidth();
-    if (Mode() == 3) view_.SetPane(true, width / 3);
+    if (Mode() == TEditorWindowMode::ewmNotes) view_.SetPane(true, width / 3);
     else view_.SetPane(false, width);
     // Plot mode: the editor keeps PlotSplit fourteenths of the width.
-    if (Mode() == 1) view_.SetPlotPane(true, width * PlotSplit() / 14);
+    if (Mode() == TEditorWindowMode::ewmPlot) view_.SetPlotPane(true, width * PlotSplit() / 14);
     else view_.SetPlotPane(false, width);
     // DNC mode: editor and terminal share the width.
-    view_.SetDncPane(Mode() == 2, Mode() == 2 ? width / 2 : width);
+    const bool dnc = Mode() == TEditorWindowMode::ewmDnc;
+    view_.SetDncPane(dnc, dnc ? width / 2 : width);
 }
 
 void TMDIChild::SetMachineName(const std::string& name) {

@@ -24,7 +24,7 @@ public:
     void BringToFront() override;
     void Minimize() override;
     bool Minimized() const override;
-    void SetMode(int mode) override;
+    void SetMode(TEditorWindowMode mode) override;
     void SetMachineName(const std::string& name) override;
 
     TEditorChildView& View() { return view_; }

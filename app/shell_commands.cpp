@@ -1,6 +1,7 @@
 // The main window's own commands: files, editing, searching, inserting,
-// setup, windows and help. The placeholders among them belong to features
-// still to come, which take their places by registering the same ids.
+// setup, windows and help. The places reserved among them are taken by the
+// editor's search and insert commands, which bring their captions; the
+// placeholders belong to features still to come.
 #include <algorithm>
 
 #include "machine/setup_form.h"
@@ -137,22 +138,10 @@ void TMainForm::RegisterShellCommands() {
                    "Ctrl+A"));
     r.Placeholder("edit.notes_editor", "&Edit", "Notes Editor", true);
 
-    // ---- Search
-    struct Find {
-        const char* id;
-        const char* caption;
-        const char* status;
-    };
-    for (const Find& f : {Find{"search.find", "&Find...", ""}, Find{"search.replace", "&Replace...", ""},
-                          Find{"search.find_next", "Find &next", ""},
-                          Find{"search.find_line", "Find and Add/Or Delete Line", ""},
-                          Find{"search.find_next_t", "Find Next -&T-", "T"},
-                          Find{"search.find_next_s", "Find Next -&S-", "S"},
-                          Find{"search.find_next_f", "Fin&d Next -F-", "F"},
-                          Find{"search.find_next_comment", "Find Next &Comment", "C"}}) {
-        TCommand& p = r.Placeholder(f.id, "&Search", f.caption);
-        if (*f.status) p.Buttons.push_back(Status(f.status));
-    }
+    // ---- Search (the find and replace commands are the editor's searching, registered with it)
+    for (const char* id : {"search.find", "search.replace", "search.find_next", "search.find_line", "search.find_next_t",
+                           "search.find_next_s", "search.find_next_f", "search.find_next_comment"})
+        r.Reserve(id, "&Search");
     c = Cmd("search.jump_subprogram", "&Search", "Jump To Su&bprogram",
             [this] { JumpCommand(TJumpKind::SubProgram); }, "Ctrl+B");
     c.Enabled = hasText;
@@ -177,11 +166,9 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Insert
-    for (auto [id, caption] : {std::pair{"insert.comment", "&Comment"}, std::pair{"insert.expression", "&Expression"},
-                               std::pair{"insert.macro", "&NC-Code macro"},
-                               std::pair{"insert.special_char", "&Special Character"},
-                               std::pair{"insert.work_offsets", "Work Offsets"}})
-        r.Placeholder(id, "&Insert", caption);
+    for (const char* id : {"insert.comment", "insert.expression", "insert.macro", "insert.special_char",
+                           "insert.work_offsets"})
+        r.Reserve(id, "&Insert");
     c = Cmd("insert.file", "&Insert", "&File", [this] { bench_.InsertFiles(); });
     c.Buttons = {Page(kEditPage, "Insert File", "Insert File")};
     r.Register(c);
@@ -216,7 +203,7 @@ void TMainForm::RegisterShellCommands() {
     c.Enabled = anyWindow;
     r.Register(c);
     r.Placeholder("window.file_viewer", "&Window", "&File Viewer");
-    r.Placeholder("window.read_only", "&Window", "Toggle Read Only");
+    r.Reserve("window.read_only", "&Window");
     r.Placeholder("window.split", "&Window", "&Split").Visible = false;
 
     // ---- Help

@@ -85,3 +85,14 @@ function(nv_add_string_tables target array)
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# nv_add_bench(<target> <sources...> [DEPS <targets...>])
+# One benchmark program of the calling bench folder with the project's
+# warnings. Benchmarks are run by hand (bench/README.md), never by CTest.
+function(nv_add_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${target} PRIVATE ${NORVANE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${target} PRIVATE NV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -76,7 +76,7 @@ void RegisterDncCommands(TCommandRegistry& r, TWorkbench& bench) {
     go.Id = "dnc.go";
     go.Menu = "&DNC";
     go.Caption = "&Go";
-    if (const TCommand* placeholder = r.Find("dnc.go")) go.Buttons = placeholder->Buttons;
+    go.Buttons = {{TCommandBar::ButtonBar, "", "Start DNC", "Start DNC", 80}};
     go.Road.Right = urDncTransfers;
     go.Road.FailureLog = "Failed Attempt to Start DNC";
     go.Road.Effect = [&bench, owned] {

@@ -121,7 +121,7 @@ void TDncDebugMenu::TerminalModeClick() {
 }
 
 void TDncDebugMenu::SendTestPatternClick() {
-    DncLink& link = term_.Link();
+    TDncLink& link = term_.Link();
     if (link.Busy()) return;
     std::string text;
     int kbytes = 0;
@@ -151,7 +151,7 @@ void TDncDebugMenu::SendTestPatternClick() {
 }
 
 void TDncDebugMenu::NewSendTestClick() {
-    DncLink& link = term_.Link();
+    TDncLink& link = term_.Link();
     if (link.Busy()) return;
     const MachComRec& rec = link.CurrentRecord();
     term_.Status("Downloading To CNC ...");
@@ -192,7 +192,7 @@ void TDncDebugMenu::NewSendTestClick() {
 }
 
 void TDncDebugMenu::ReceiveBinClick() {
-    DncLink& link = term_.Link();
+    TDncLink& link = term_.Link();
     if (link.Busy()) return;
     std::string file;
     if (!SaveFileDialog("Save As", "", "Tape Files (*.TAP)|*.TAP|All Files (*.*)|*.*", "TAP", "", file)) return;

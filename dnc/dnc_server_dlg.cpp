@@ -88,7 +88,7 @@ void TDncServerDlg::StartDncWindows() {
         TEditorWindowModel* w = bench_.OpenEditorChild("DNC-" + m.Name, true);
         if (!w) continue;
         w->SelectMachineName(m.Name, bench_.MachineNames());
-        w->SetMode(2);
+        w->SetMode(TEditorWindowMode::ewmDnc);
         if (minimize_) w->Minimize();
         own_.push_back(w);
     }

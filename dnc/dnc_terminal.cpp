@@ -49,7 +49,7 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     proto_.SetKermitPadCharacter(0);
     proto_.SetAsciiEOFTimeout(2000);
     proto_.SetStatusDisplay(nullptr);
-    link_ = std::make_unique<DncLink>(*this, port_, proto_);
+    link_ = std::make_unique<TDncLink>(*this, port_, proto_);
     link_->OnFinished = [this](int code, bool receive, const std::string& target) { Finished(code, receive, target); };
     proto_.OnProtocolError = [this](TSioCustomProtocol&, int code) {
         ShowError("Fatal protocol error: " + ErrorMsg(static_cast<int16_t>(code)));
@@ -427,10 +427,7 @@ void TDncTerminal::StartClick() {
     rs.Folders.AllowOverwrite = rec.RemoteOverwrite == 1;
     rs.CmtStart = c.CmtStart;
     rs.CmtEnd = c.CmtEnd;
-    rs.Body.TapeCode = rec.TapeCode;
-    rs.Body.StripLfs = c.CBStripLfs;
-    rs.Body.StripBlanks = c.CBStripBlanks;
-    rs.Body.LineCommentChar = LineCommentChar;
+    rs.Body = SendBodyOptionsFor(rec);
     rs.BodyFile = tempBody_;
     remote_ = std::make_unique<TRemoteServer>(*link_, port_, *this);
     remote_->SetSettings(rs);

@@ -33,7 +33,7 @@ class TStaticText;
 class TUiMeter;
 class TDncDebugMenu;
 
-class TDncTerminal : public platform::TForm, public DncHost {
+class TDncTerminal : public platform::TForm, public TDncHost {
 public:
     TDncTerminal(platform::TComponent* owner, TSendDlgHost& sendHost);
     ~TDncTerminal() override;
@@ -78,7 +78,7 @@ public:
     std::function<bool()> OwnerMinimized;
     bool Minimized() const;
 
-    // DncHost.
+    // TDncHost.
     void ShowError(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
     void LogActivity(const std::string& text) override;
@@ -93,7 +93,7 @@ public:
     void SetTerminalActive(bool on) override;
 
     // For the editor window and tests.
-    DncLink& Link() { return *link_; }
+    TDncLink& Link() { return *link_; }
     TSioComPort& Port() { return port_; }
     TSioProtocol& Protocol() { return proto_; }
     TSioProtocolStatus& ProtocolStatus() { return status_; }
@@ -145,7 +145,7 @@ private:
     TSioProtocolStatus status_;
     TXonWaitForm xonwait_;
     TSioEmulator emulator_;
-    std::unique_ptr<DncLink> link_;
+    std::unique_ptr<TDncLink> link_;
     TSendDlg* sendDlg_;
     std::string tempSend_, tempBody_;
     int receiveTag_ = -1;

@@ -86,15 +86,17 @@ bool TSendDlg::SendCurrentFile() {
     return BuildSendFile(1);
 }
 
-SendBodyOptions TSendDlg::BodyOptions() const {
+SendBodyOptions SendBodyOptionsFor(const MachComRec& rec) {
     const TSetupControls& c = ZVXSetupDlg().Controls();
     SendBodyOptions o;
-    o.TapeCode = rec_.TapeCode;
+    o.TapeCode = rec.TapeCode;
     o.StripLfs = c.CBStripLfs;
     o.StripBlanks = c.CBStripBlanks;
     o.LineCommentChar = LineCommentChar;
     return o;
 }
+
+SendBodyOptions TSendDlg::BodyOptions() const { return SendBodyOptionsFor(rec_); }
 
 bool TSendDlg::Build(const std::string& sourceText, const std::string* storedBytes) {
     SendBodyResult r;

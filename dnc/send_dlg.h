@@ -40,6 +40,10 @@ public:
     virtual void LogActivity(const std::string& text) = 0;
 };
 
+// How a program goes out to the machine: the record's tape code, and the
+// setup's stripping of line feeds and blanks, and its line comment character.
+SendBodyOptions SendBodyOptionsFor(const MachComRec& rec);
+
 class TSendDlg : public platform::TForm {
 public:
     TSendDlg(platform::TComponent* owner, TSendDlgHost& host);

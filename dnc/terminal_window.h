@@ -22,13 +22,11 @@
 #include "comm/core/sio_dispatcher.h"
 #include "dnc/core/terminal_buffer.h"
 #include "dnc/core/terminal_keyboard.h"
+#include "editor/base/window_messages.h"
 #include "platform/gui/component.h"
 #include "platform/gui/font.h"
 
 namespace nv {
-
-// Messages the window posts to itself and the component hears of.
-enum : uint32_t { kMsgTerminalStatus = 32336, kMsgTerminalError = 32338, kMsgTerminalPosReport = 32339 };
 
 class TTerminalWindow : public platform::TWinControl, public TTriggerWindow {
 public:

@@ -312,8 +312,8 @@ void TSetupForm::BuildCommunicationsPages() {
     d_.AddCheck(pRemote, "Allow File Overwrites", &work_.CBOverwrite);
 }
 
-// The option dialogs of the NC utilities and the plotter questionnaire come
-// with their subsystems.
+// The setup's own option dialogs of five NC utilities (all but Arithmetic)
+// are not built yet: their buttons show disabled.
 void TSetupForm::BuildCommandsPage() {
     int pCommands = d_.AddPage("&NC-Commands");
     for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End"})

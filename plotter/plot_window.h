@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/window_messages.h"
 #include "editor/core/para_list.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/component.h"
@@ -42,8 +43,6 @@ public:
 private:
     const TUiParaList* list_;
 };
-
-inline constexpr uint32_t WM_PLOT_PAN = 2000;
 
 class TPlotWindow : public platform::TWinControl, private TPlotViewHost {
 public:

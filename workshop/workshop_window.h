@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/window_messages.h"
 #include "geometry/tg_entity.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/component.h"
@@ -32,8 +33,6 @@ class TPopupMenu;
 class TCanvasPlotSurface;
 class TWorkshopDisplay;
 class TPromptPanel;
-
-inline constexpr uint32_t WM_WORKSHOP_PAN = 2000;
 
 class TArtWorkshop : public platform::TForm {
 public:

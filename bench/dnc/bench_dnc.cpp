@@ -1,5 +1,5 @@
 // Encodes an NC program of N lines (default 1,000,000) in EIA and in ISO and
-// sends it through DncLink with pacing off over a socat pseudo-terminal pair
+// sends it through TDncLink with pacing off over a socat pseudo-terminal pair
 // (socat capturing the far end into a file); then socat copies the tape that
 // an independent script computed over a fresh pair. Prints the encoding
 // time, both transfer times and their ratio, and whether the bytes agree.
@@ -45,7 +45,7 @@ for line in src.decode().split('\r\n')[:-1]:
 dst.write(out)
 )PY";
 
-struct NullHost : DncHost {
+struct NullHost : TDncHost {
     void ShowError(const std::string& t) override { std::printf("error: %s\n", t.c_str()); }
     void ShowInfo(const std::string&) override {}
     void LogActivity(const std::string&) override {}
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                 TSioComPort port;
                 TSioProtocol proto;
                 NullHost host;
-                DncLink link(host, port, proto);
+                TDncLink link(host, port, proto);
                 DncSharedSettings s;
                 s.DtrDelay = 0;
                 s.DncAlert = false;

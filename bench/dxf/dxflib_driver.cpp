@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace {
 
 struct Collect : DL_CreationAdapter {
@@ -26,14 +28,6 @@ struct Collect : DL_CreationAdapter {
     void addVertex(const DL_VertexData& v) override { vertices.push_back({v.x, v.y, v.bulge}); }
 };
 
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +37,6 @@ int main(int argc, char** argv) {
     Collect c;
     if (!dxf.in(argv[1], &c)) return 1;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-    std::printf("%f %f %zu %zu %ld\n", s, PeakMegabytes(), c.lines.size(), c.vertices.size(), c.polylines);
+    std::printf("%f %f %zu %zu %ld\n", s, nv::test::PeakMegabytes(), c.lines.size(), c.vertices.size(), c.polylines);
     return 0;
 }

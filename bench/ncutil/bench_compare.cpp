@@ -40,14 +40,6 @@ void WritePrograms(const std::string& oldPath, const std::string& newPath, int l
     }
 }
 
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +54,7 @@ int main(int argc, char** argv) {
     older.LoadFile(a);
     nv::TCompareResult r = nv::CompareSources(newer, older, {});
     double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double peak = PeakMegabytes();
+    double peak = nv::test::PeakMegabytes();
 
     const std::string py = R"PY(
 import resource, subprocess, sys, time

@@ -38,15 +38,6 @@ void WriteProgram(const std::string& path, int lines) {
     f << "M30\r\n";
 }
 
-// The peak resident memory of this process so far, in MB.
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // awk on the file; its time and peak memory as python3's resource module sees them.
 bool RunAwk(const std::string& script, const std::string& in, const std::string& out, double& seconds, double& mb) {
     const std::string py = R"PY(
@@ -101,7 +92,7 @@ int main(int argc, char** argv) {
             r.utility(e);
             e.SaveToFile(ours);
         });
-        peak = PeakMegabytes();  // before the outputs are read back to be compared
+        peak = nv::test::PeakMegabytes();  // before the outputs are read back to be compared
         double awkSeconds = 0, awkMb = 0;
         if (!RunAwk(Script(r.awkScript), program, theirs, awkSeconds, awkMb)) {
             std::printf("%-11s awk failed\n", r.name);

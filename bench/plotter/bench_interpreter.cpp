@@ -71,14 +71,6 @@ std::string Program(long blocks) {
     return p;
 }
 
-long PeakKilobytes() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 class QuietHost : public TInterpreterHost {};
 
 }  // namespace
@@ -112,7 +104,7 @@ int main(int argc, char** argv) {
     nc.RunProgram();
     s.Motion.Close();
     const double ours = std::chrono::duration<double>(Clock::now() - t0).count();
-    const long ourPeak = PeakKilobytes();
+    const double ourPeak = test::PeakMegabytes();
 
     const std::string script = R"(
 import resource, subprocess, sys, time
@@ -128,10 +120,10 @@ print('%.6f %d' % (time.time() - t, resource.getrusage(resource.RUSAGE_CHILDREN)
     if (rc == 0) std::sscanf(out.c_str(), "%lf %ld", &theirs, &theirPeak);
     std::printf("program: %d blocks, %lld motion records, %lld display-list records\n", program.LineCount(),
                 (long long)s.Motion.Records(), (long long)w.DisplayListRecords());
-    std::printf("ours:  %.3f s, %.0f blocks/s, peak %ld kB (with the program text in memory)\n", ours,
+    std::printf("ours:  %.3f s, %.0f blocks/s, peak %.1f MB (with the program text in memory)\n", ours,
                 program.LineCount() / ours, ourPeak);
     if (rc == 0 && theirs > 0)
-        std::printf("rs274: %.3f s, peak %ld kB; ratio rs274/ours %.2f\n", theirs, theirPeak, theirs / ours);
+        std::printf("rs274: %.3f s, peak %.1f MB; ratio rs274/ours %.2f\n", theirs, theirPeak / 1024.0, theirs / ours);
     else
         std::printf("rs274 did not run (linuxcnc-uspace missing?)\n");
     return 0;

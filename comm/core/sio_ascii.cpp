@@ -24,9 +24,7 @@ bool CtrlZSuppressed(const TProtocolRecord& p) {
 
 const char* TAsciiTail::StateName() const { return kStateNames[AsciiState]; }
 
-TAsciiTail* AsciiTail(TProtocolRecord& p) {
-    return p.ProtocolKind == ptAscii ? dynamic_cast<TAsciiTail*>(p.Tail.get()) : nullptr;
-}
+TAsciiTail* AsciiTail(TProtocolRecord& p) { return ProtocolTail<TAsciiTail>(p, {ptAscii}); }
 
 int AsciiInit(TProtocolRecord& p) {
     p.Tail = std::make_unique<TAsciiTail>();
@@ -39,10 +37,7 @@ int AsciiInit(TProtocolRecord& p) {
     return 0;
 }
 
-void AsciiDone(TProtocolRecord& p) {
-    p.Tail.reset();
-    p.BlockBuffer.clear();
-}
+void AsciiDone(TProtocolRecord& p) { ReleaseProtocolState(p); }
 
 int AsciiSetDelays(TProtocolRecord& p, uint32_t charDelayMs, uint32_t lineDelayMs) {
     TAsciiTail* t = AsciiTail(p);
@@ -81,18 +76,14 @@ void AsciiSetCtrlZIsData(TProtocolRecord& p, bool on) {
 }
 
 void AsciiPrepareTransmit(TProtocolRecord& p) {
-    TAsciiTail* t = AsciiTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TAsciiTail* t = OpenTransfer(p, AsciiTail(p));
+    if (!t) return;
     p.SearchStartPending = true;
     ResetStatus(p);
     ShowFirstStatus(p);
     std::string name;
-    if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
+    if (!FirstFileToSend(p, name)) {
         // Nothing to send.
-        ShowLastStatus(p);
         t->AsciiState = taDone;
         return;
     }
@@ -107,11 +98,8 @@ void AsciiPrepareTransmit(TProtocolRecord& p) {
 }
 
 void AsciiPrepareReceive(TProtocolRecord& p) {
-    TAsciiTail* t = AsciiTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TAsciiTail* t = OpenTransfer(p, AsciiTail(p));
+    if (!t) return;
     t->AsciiState = raInitial;
     t->CtrlZFound = false;
     ResetStatus(p);

@@ -104,9 +104,7 @@ bool BPlusFileCheck(const std::string& path, int64_t& count, uint32_t& check) {
 
 const char* TBPlusTail::StateName() const { return kStateNames[BState]; }
 
-TBPlusTail* BPlusTail(TProtocolRecord& p) {
-    return p.ProtocolKind == ptBPlus ? dynamic_cast<TBPlusTail*>(p.Tail.get()) : nullptr;
-}
+TBPlusTail* BPlusTail(TProtocolRecord& p) { return ProtocolTail<TBPlusTail>(p, {ptBPlus}); }
 
 int BPlusInit(TProtocolRecord& p) {
     p.Tail = std::make_unique<TBPlusTail>();
@@ -125,11 +123,8 @@ int BPlusInit(TProtocolRecord& p) {
 
 namespace {
 void Prepare(TProtocolRecord& p, bool transmit) {
-    TBPlusTail* t = BPlusTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TBPlusTail* t = OpenTransfer(p, BPlusTail(p));
+    if (!t) return;
     p.HeldStatus = p.HeldError = 0;
     ResetStatus(p);
     *t = TBPlusTail{};
@@ -148,8 +143,7 @@ void BPlusPrepareTransmit(TProtocolRecord& p) {
     TBPlusTail* t = BPlusTail(p);
     if (!t) return;
     std::string name;
-    if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
-        ShowLastStatus(p);
+    if (!FirstFileToSend(p, name)) {
         t->BState = tbDone;
         return;
     }

@@ -15,19 +15,9 @@
 
 #include "comm/base/sio_errors.h"
 #include "comm/core/sio_util.h"
+#include "editor/base/window_messages.h"
 
 namespace nv {
-
-// Trigger and port messages.
-enum : uint32_t {
-    kMsgTriggerAvail = 32257,
-    kMsgTriggerData = 32258,
-    kMsgTriggerTimer = 32259,
-    kMsgTriggerStatus = 32260,
-    kMsgPortOpen = 32264,
-    kMsgPortClosing = 32265,
-    kMsgDeferredClose = 32266,
-};
 
 // Device event bits of a comm-event wait.
 enum : uint32_t {

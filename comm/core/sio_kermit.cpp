@@ -137,9 +137,7 @@ bool KermitDecode(const TKermitCoding& c, const uint8_t* in, size_t n, std::vect
 
 const char* TKermitTail::StateName() const { return kStateNames[KermitState]; }
 
-TKermitTail* KermitTail(TProtocolRecord& p) {
-    return p.ProtocolKind == ptKermit ? dynamic_cast<TKermitTail*>(p.Tail.get()) : nullptr;
-}
+TKermitTail* KermitTail(TProtocolRecord& p) { return ProtocolTail<TKermitTail>(p, {ptKermit}); }
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -248,11 +246,8 @@ void TKermitTail::ResetSlots() {
 
 namespace {
 void Prepare(TProtocolRecord& p, bool transmit) {
-    TKermitTail* t = KermitTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TKermitTail* t = OpenTransfer(p, KermitTail(p));
+    if (!t) return;
     p.HeldStatus = 0;
     p.BytesLeft = p.BytesDone = 0;
     p.ErrorCount = 0;
@@ -290,8 +285,7 @@ void KermitPrepareTransmit(TProtocolRecord& p) {
     if (!t) return;
     // The first file is looked for now: with nothing to send no exchange starts.
     std::string name;
-    if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
-        ShowLastStatus(p);
+    if (!FirstFileToSend(p, name)) {
         t->KermitState = tkDone;
         return;
     }
@@ -698,7 +692,7 @@ bool TKermitTail::OpenNextFile(TProtocolRecord& p) {
     p.BlockErrorCount = 0;
     std::string name = PendingName;
     PendingName.clear();
-    if (name.empty() && (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty())) return false;
+    if (name.empty() && !NextFileName(p, name)) return false;
     p.FileName = name.substr(0, kMaxNameLength);
     if (p.PrepareReadProc) p.PrepareReadProc(p);
     if (p.ErrorCode != 0) return false;

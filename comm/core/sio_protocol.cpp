@@ -282,6 +282,22 @@ void ShowLastStatus(TProtocolRecord& p) {
     if (p.StatusProc) p.StatusProc(p, p.ActiveCount == 0 ? soLast : 0);
 }
 
+bool NextFileName(TProtocolRecord& p, std::string& name) {
+    return p.NextFileProc && p.NextFileProc(p, name) && !name.empty();
+}
+
+bool FirstFileToSend(TProtocolRecord& p, std::string& name) {
+    if (NextFileName(p, name)) return true;
+    ShowLastStatus(p);
+    return false;
+}
+
+void ReleaseProtocolState(TProtocolRecord& p) {
+    p.Tail.reset();
+    p.BlockBuffer.clear();
+    p.BlockBuffer.shrink_to_fit();
+}
+
 namespace {
 // The last bytes of a transfer (YMODEM's closing block 0, ZMODEM's "OO",
 // the last acknowledgement, a cancel sequence) may still be queued when it

@@ -14,6 +14,7 @@
 
 #include "comm/core/sio_dispatcher.h"
 #include "comm/core/sio_util.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/transfer_file.h"
 
 namespace nv {
@@ -37,13 +38,6 @@ enum TDeleteFailed : int { dfNever, dfAlways, dfNonRecoverable };
 enum : uint32_t {
     apIncludeDirectory = 1, apHonorDirectory = 2, apRTSLowForWrite = 4, apAbortNoCarrier = 8,
     apBP2KTransmit = 0x80, apAsciiSuppressCtrlZ = 0x100,
-};
-
-// Messages to the protocol component's window.
-enum : uint32_t {
-    kMsgProtocolCancel = 32276, kMsgProtocolStatus = 32277, kMsgProtocolLog = 32278,
-    kMsgProtocolNextFile = 32279, kMsgProtocolAcceptFile = 32280, kMsgProtocolFinish = 32281,
-    kMsgProtocolResume = 32282, kMsgProtocolError = 32283,
 };
 
 // Log codes.
@@ -304,6 +298,30 @@ void ResetStatus(TProtocolRecord& p);
 void ShowFirstStatus(TProtocolRecord& p);
 void ShowLastStatus(TProtocolRecord& p);
 void SignalFinish(TProtocolRecord& p);
+
+// ---- What every protocol opens and closes a transfer with
+// The record's tail as one protocol's own state: nullptr when the record
+// runs another protocol (kinds: the protocols that keep this state).
+template <typename Tail>
+Tail* ProtocolTail(TProtocolRecord& p, std::initializer_list<int> kinds) {
+    for (int kind : kinds)
+        if (p.ProtocolKind == kind) return dynamic_cast<Tail*>(p.Tail.get());
+    return nullptr;
+}
+// The first step of a transmit's or a receive's preparation: the protocol's
+// own state, or nullptr, with ecBadProtocolFunction, when it is missing.
+template <typename Tail>
+Tail* OpenTransfer(TProtocolRecord& p, Tail* tail) {
+    if (!tail) p.ErrorCode = ecBadProtocolFunction;
+    return tail;
+}
+// The next file the record's file routine offers, false when there is none.
+bool NextFileName(TProtocolRecord& p, std::string& name);
+// A transmit's first file; with nothing to send the last status is shown
+// and the answer is false.
+bool FirstFileToSend(TProtocolRecord& p, std::string& name);
+// The last step of a protocol's Done: its state and block buffer released.
+void ReleaseProtocolState(TProtocolRecord& p);
 void SignalProtocolError(TProtocolRecord& p, int code);
 
 // The state routine of every protocol: the engine's frame around the tail's

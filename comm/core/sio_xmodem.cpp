@@ -12,15 +12,13 @@ const char* const kStateNames[] = {
     "rxWtFrHSRply", "rxWtFrBlStrt", "rxCollBlock", "rxProcBlck", "rxFinSkip",   "rxFinished", "rxDone",
 };
 
-bool IsXYType(int kind) { return kind >= ptXmodem && kind <= ptYmodemG; }
-
 void PutByte(TProtocolRecord& p, uint8_t c) { p.Dispatcher->PutChar(static_cast<char>(c)); }
 }  // namespace
 
 const char* TXmodemTail::StateName() const { return kStateNames[XState]; }
 
 TXmodemTail* XmodemTail(TProtocolRecord& p) {
-    return IsXYType(p.ProtocolKind) ? dynamic_cast<TXmodemTail*>(p.Tail.get()) : nullptr;
+    return ProtocolTail<TXmodemTail>(p, {ptXmodem, ptXmodemCRC, ptXmodem1K, ptXmodem1KG, ptYmodem, ptYmodemG});
 }
 
 void TXmodemTail::Recompute(TProtocolRecord& p) {
@@ -95,16 +93,12 @@ int XmodemInit(TProtocolRecord& p, bool crc, bool oneK, bool g) {
 }
 
 void XmodemPrepareTransmit(TProtocolRecord& p) {
-    TXmodemTail* t = XmodemTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TXmodemTail* t = OpenTransfer(p, XmodemTail(p));
+    if (!t) return;
     ResetStatus(p);
     ShowFirstStatus(p);
     std::string name;
-    if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
-        ShowLastStatus(p);
+    if (!FirstFileToSend(p, name)) {
         t->XState = txDone;
         return;
     }
@@ -117,11 +111,8 @@ void XmodemPrepareTransmit(TProtocolRecord& p) {
 }
 
 void XmodemPrepareReceive(TProtocolRecord& p) {
-    TXmodemTail* t = XmodemTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TXmodemTail* t = OpenTransfer(p, XmodemTail(p));
+    if (!t) return;
     t->XState = rxInitial;
     t->SubFile = false;
     p.BlockBuffer.clear();

@@ -17,10 +17,7 @@ const char* const kStateNames[] = {
     "ryDone",
 };
 
-TYmodemTail* YTail(TProtocolRecord& p) {
-    return p.ProtocolKind == ptYmodem || p.ProtocolKind == ptYmodemG ? dynamic_cast<TYmodemTail*>(p.Tail.get())
-                                                                      : nullptr;
-}
+TYmodemTail* YTail(TProtocolRecord& p) { return ProtocolTail<TYmodemTail>(p, {ptYmodem, ptYmodemG}); }
 
 }  // namespace
 
@@ -50,11 +47,8 @@ int YmodemInit(TProtocolRecord& p, bool oneK, bool g) {
 }
 
 void YmodemPrepareTransmit(TProtocolRecord& p) {
-    TYmodemTail* t = YTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TYmodemTail* t = OpenTransfer(p, YTail(p));
+    if (!t) return;
     ResetStatus(p);
     p.Status = psProtocolHandshake;
     ShowFirstStatus(p);
@@ -66,11 +60,8 @@ void YmodemPrepareTransmit(TProtocolRecord& p) {
 }
 
 void YmodemPrepareReceive(TProtocolRecord& p) {
-    TYmodemTail* t = YTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TYmodemTail* t = OpenTransfer(p, YTail(p));
+    if (!t) return;
     ResetStatus(p);
     p.ErrorCode = 0;
     ShowFirstStatus(p);
@@ -165,7 +156,7 @@ bool TYmodemTail::YTransmit(TProtocolRecord& p, uint32_t trigger) {
     case tyGetFlName: {
         std::string name;
         p.ErrorCode = 0;
-        if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
+        if (!NextFileName(p, name)) {
             if (p.ErrorCode == 0) p.Status = psEndFile;
             YState = tyFinishd;
             return true;

@@ -53,9 +53,7 @@ int Permissiveness(uint32_t option) {
 
 const char* TZmodemTail::StateName() const { return kStateNames[ZmodemState]; }
 
-TZmodemTail* ZmodemTail(TProtocolRecord& p) {
-    return p.ProtocolKind == ptZmodem ? dynamic_cast<TZmodemTail*>(p.Tail.get()) : nullptr;
-}
+TZmodemTail* ZmodemTail(TProtocolRecord& p) { return ProtocolTail<TZmodemTail>(p, {ptZmodem}); }
 
 uint32_t ZmodemEffectiveManagement(uint32_t local, uint32_t remote, bool overrideRemote) {
     uint32_t l = local & 0x7F, skip = local & ZMSKNOFILE;
@@ -115,11 +113,7 @@ int ZmodemInit(TProtocolRecord& p) {
     return 0;
 }
 
-void ZmodemDone(TProtocolRecord& p) {
-    p.BlockBuffer.clear();
-    p.BlockBuffer.shrink_to_fit();
-    p.Tail.reset();
-}
+void ZmodemDone(TProtocolRecord& p) { ReleaseProtocolState(p); }
 
 int ZmodemSet8K(TProtocolRecord& p, bool on) {
     TZmodemTail* t = ZmodemTail(p);
@@ -142,11 +136,8 @@ int ZmodemSetFinishRetry(TProtocolRecord& p, int finishTicks, int retries) {
 }
 
 void ZmodemPrepareTransmit(TProtocolRecord& p) {
-    TZmodemTail* t = ZmodemTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TZmodemTail* t = OpenTransfer(p, ZmodemTail(p));
+    if (!t) return;
     TSioBaseDispatcher* d = p.Dispatcher;
     if (d && d->OutBuffUsed() + d->OutBuffFree() < kOutputNeeded[FlagIsSet(p.Options, apZmodem8K)]) {
         p.ErrorCode = ecOutputBufferTooSmall;
@@ -169,11 +160,8 @@ void ZmodemPrepareTransmit(TProtocolRecord& p) {
 }
 
 void ZmodemPrepareReceive(TProtocolRecord& p) {
-    TZmodemTail* t = ZmodemTail(p);
-    if (!t) {
-        p.ErrorCode = ecBadProtocolFunction;
-        return;
-    }
+    TZmodemTail* t = OpenTransfer(p, ZmodemTail(p));
+    if (!t) return;
     ResetStatus(p);
     ShowFirstStatus(p);
     NewTimer(p.StatusClock, p.StatusTicks);
@@ -763,7 +751,7 @@ bool TZmodemTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         }
     case tzGetFile: {
         std::string name;
-        if (!p.NextFileProc || !p.NextFileProc(p, name) || name.empty()) {
+        if (!NextFileName(p, name)) {
             ZmodemState = tzSendFinish;
             return true;
         }

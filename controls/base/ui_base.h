@@ -13,6 +13,7 @@
 
 #include "editor/base/ui_command_processor.h"
 #include "editor/base/ui_timer_pool.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/set.h"
 #include "platform/gui/component.h"
 
@@ -23,21 +24,6 @@ using platform::TComponent;
 using platform::TOperation;
 using platform::TWinControl;
 using platform::WindowHandle;
-
-// The family's window messages.
-enum : uint32_t {
-    UIM_SHOWCONTROL = 0x7F01,
-    UIM_SHOWSTATUS = 0x7F02,
-    UIM_PREEDIT = 0x7F06,
-    UIM_POSTEDIT = 0x7F07,
-    UIM_AFTERENTER = 0x7F08,
-    UIM_AFTEREXIT = 0x7F09,
-    UIM_DELAYNOTIFY = 0x7F0A,
-    UIM_POSITIONCHANGED = 0x7F0B,
-    UIM_LABELMOVED = 0x7F0C,
-    UIM_ASSIGNLABEL = 0x7F0D,
-    UIM_COLLECTIONCHANGED = 0x7F10,
-};
 
 inline const char* kUiAboutText = "v3.06";
 

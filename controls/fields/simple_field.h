@@ -16,8 +16,6 @@ namespace nv {
 
 class TUiCaretPair;
 
-enum : uint32_t { UIM_ERRORREPORT = 0x7F00, UIM_DATASIZE = 0x7F03 };
-
 using TValidationErrorEvent = std::function<void(TComponent* sender, uint16_t code, const std::string& message)>;
 using TUserValidationEvent = std::function<void(TComponent* sender, uint16_t& code)>;
 

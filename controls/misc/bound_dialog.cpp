@@ -5,6 +5,7 @@
 #include <map>
 
 #include "controls/misc/slider.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
@@ -26,7 +27,6 @@ namespace {
 
 std::function<void(TBoundDialog&)> gShownHook;
 
-constexpr uint32_t kTakeFocus = WM_USER + 0x4E;  // posted: the field asks for the focus back
 constexpr int kLabelWidth = 170;
 // The smallest a dialog gets when its controls ask for less.
 constexpr int kMinWidth = 460, kMinHeight = 140;  // wide enough for a field of 30 characters
@@ -41,7 +41,7 @@ public:
     explicit TBoundEdit(TComponent* owner) : TEdit(owner, nullptr, true) {}
     std::function<void()> OnLeave;
     void WndProc(Msg& m) override {
-        if (m.id == kTakeFocus) {
+        if (m.id == kMsgTakeFocus) {
             SetFocus();
             return;
         }
@@ -490,7 +490,7 @@ void TBoundDialog::FocusControl(int id) {
     impl_->focusRequested = id;
     TWinControl* c = impl_->At(id).control;
     // Back to the field once the focus change that left it is over.
-    if (dynamic_cast<TBoundEdit*>(c)) PostMessage(c->Handle(), kTakeFocus);
+    if (dynamic_cast<TBoundEdit*>(c)) PostMessage(c->Handle(), kMsgTakeFocus);
     else c->SetFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/base/ui_base.h"
+#include "editor/base/window_messages.h"
 #include "platform/base/drawing_types.h"
 #include "platform/base/set.h"
 #include "platform/gui/canvas.h"
@@ -43,18 +44,6 @@ enum : uint8_t { kaEditor = 0, kaNavigation = 1, kaTable = 2 };
 
 // No colour set yet.
 constexpr TColor kNoCellColor = 0x02FFFFFF;
-
-// The table's query messages, sent by a cell to its table's window.
-enum : uint32_t {
-    TBLM_GETOPTIONS = 0x4945,
-    TBLM_GETCOLOR = 0x4946,
-    TBLM_GETFONT = 0x4947,
-    TBLM_GETLOCKEDCOLS = 0x4948,
-    TBLM_GETLOCKEDROWS = 0x4949,
-    TBLM_GETACTIVECOL = 0x494A,
-    TBLM_GETACTIVEROW = 0x494B,
-    TBLM_REMOVECELL = 0x494F,
-};
 
 // A cell's value as the program keeps it: where it is and how many bytes
 // are there. A cell reads and writes at most `capacity` bytes, so a form

@@ -19,6 +19,7 @@
 #include "controls/table/table_layout.h"
 #include "controls/table/table_rows.h"
 #include "controls/base/ui_scroll_style.h"
+#include "editor/base/window_messages.h"
 
 namespace nv {
 class TUiDragShow;
@@ -27,9 +28,6 @@ class TUiDragShow;
 namespace nv {
 
 // The grid's commands (the "Grid" command table's numbers).
-// The table's own posted messages.
-enum : uint32_t { TBLM_STARTEDITING = 0x4950, TBLM_PASSMOUSEDOWN = 0x4951, TBLM_PASSKEYDOWN = 0x4952 };
-
 enum : uint16_t {
     gcCtrlPgDn = 2, gcCtrlDown = 3, gcCopy = 6, gcCut = 8, gcDown = 15, gcEnd = 16, gcCtrlHome = 31,
     gcHome = 42, gcCtrlEnd = 45, gcLeft = 46, gcPgDn = 48, gcCtrlLeft = 49, gcCtrlRight = 50, gcPaste = 51,

@@ -5,7 +5,7 @@
 namespace nv {
 namespace {
 
-bool CopyOne(const std::string& from, const std::string& to, DncHost& host, DirectCopyResult& r) {
+bool CopyOne(const std::string& from, const std::string& to, TDncHost& host, DirectCopyResult& r) {
     if (platform::FileExists(to) && !host.Confirm("Do you really want to overwrite " + to + "?")) {
         r.Errors.push_back("File [" + to + "] exists and was not replaced");
         return false;
@@ -22,7 +22,7 @@ bool CopyOne(const std::string& from, const std::string& to, DncHost& host, Dire
 }  // namespace
 
 DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
-                                   const std::string& logText, DncHost& host) {
+                                   const std::string& logText, TDncHost& host) {
     DirectCopyResult r;
     std::string dir = platform::IncludeTrailingPathDelimiter(folder);
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
@@ -34,7 +34,7 @@ DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const 
 }
 
 DirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
-                                      const std::string& folder, DncHost& host) {
+                                      const std::string& folder, TDncHost& host) {
     DirectCopyResult r;
     host.LogActivity("DNC Direct File Transfer Send [" + programName + "]");
     std::string name = platform::ExtractFileName(programName);

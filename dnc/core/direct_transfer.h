@@ -19,11 +19,11 @@ struct DirectCopyResult {
 // file + "]". An existing file of that name is replaced only when the host
 // confirms it.
 DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
-                                   const std::string& logText, DncHost& host);
+                                   const std::string& logText, TDncHost& host);
 
 // The one converted program: the send file goes into folder under the
 // program's file name (programName's name part).
 DirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
-                                      const std::string& folder, DncHost& host);
+                                      const std::string& folder, TDncHost& host);
 
 }  // namespace nv

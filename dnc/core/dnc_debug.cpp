@@ -34,7 +34,7 @@ std::string TestPatternProgram(int kbytes) {
     return s + "M30\r\n%\r\n";
 }
 
-TRawSendResult SendFileRaw(TSioComPort& port, const std::string& file, DncHost& host, int holdTicks) {
+TRawSendResult SendFileRaw(TSioComPort& port, const std::string& file, TDncHost& host, int holdTicks) {
     TRawSendResult r;
     platform::TransferFile in;
     if (int rc = in.OpenRead(file); rc != 0) {
@@ -75,7 +75,7 @@ TRawSendResult SendFileRaw(TSioComPort& port, const std::string& file, DncHost& 
     return r;
 }
 
-TBinaryReceiveResult ReceiveBinary(TSioComPort& port, const std::string& file, DncHost& host) {
+TBinaryReceiveResult ReceiveBinary(TSioComPort& port, const std::string& file, TDncHost& host) {
     TBinaryReceiveResult r;
     TSioBaseDispatcher* dispatcher = port.Open() ? port.CurrentDispatcher() : nullptr;
     if (!dispatcher) {

@@ -35,7 +35,7 @@ struct TRawSendResult {
 // it, at most holdTicks for one block; each block put shows "." on the
 // screen. Stops when the file is read, the port closes, the wait runs out or
 // the host's wait is stopped.
-TRawSendResult SendFileRaw(TSioComPort& port, const std::string& file, DncHost& host, int holdTicks);
+TRawSendResult SendFileRaw(TSioComPort& port, const std::string& file, TDncHost& host, int holdTicks);
 
 struct TBinaryReceiveResult {
     bool Ok = false;
@@ -46,6 +46,6 @@ struct TBinaryReceiveResult {
 // characters included: software flow control is switched off and left so),
 // until the host's wait is stopped or the port closes. The file replaces an
 // old one only once it is complete.
-TBinaryReceiveResult ReceiveBinary(TSioComPort& port, const std::string& file, DncHost& host);
+TBinaryReceiveResult ReceiveBinary(TSioComPort& port, const std::string& file, TDncHost& host);
 
 }  // namespace nv

@@ -69,7 +69,7 @@ bool CarriesSenderName(TProtocolType t) {
     return t == ptYmodem || t == ptYmodemG || t == ptZmodem || t == ptKermit || t == ptBPlus;
 }
 
-DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
+TDncLink::TDncLink(TDncHost& host, TSioComPort& port, TSioProtocol& protocol)
     : host_(host), port_(port), proto_(protocol) {
     for (auto& h : hubs_) h = UndefinedHubRecord();
     port_.SetPromptForPort(false);
@@ -79,20 +79,20 @@ DncLink::DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol)
     SetBuffers(shared_.ComInSize, shared_.ComOutSize);
 }
 
-DncLink::~DncLink() { RemoveSendStage(); }
+TDncLink::~TDncLink() { RemoveSendStage(); }
 
-void DncLink::SetHubRecord(int hub, const MachComRec& r) {
+void TDncLink::SetHubRecord(int hub, const MachComRec& r) {
     if (hub >= 1 && hub <= 4) hubs_[hub] = r;
 }
 
-void DncLink::SetBuffers(int in, int out) {
+void TDncLink::SetBuffers(int in, int out) {
     port_.SetInSize(static_cast<uint16_t>(in));
     port_.SetBufferFull(static_cast<uint16_t>(std::nearbyint(in * 0.75)));
     port_.SetBufferResume(static_cast<uint16_t>(std::nearbyint(in * 0.25)));
     port_.SetOutSize(static_cast<uint16_t>(out));
 }
 
-void DncLink::SetPortOpen(bool open) {
+void TDncLink::SetPortOpen(bool open) {
     if (port_.Open() == open) return;
     if (open) {
         WaitTicks(shared_.ComOpenDelay / 2);
@@ -119,7 +119,7 @@ void DncLink::SetPortOpen(bool open) {
     for (int i = 0; i < 200 && port_.IsClosing(); ++i) DelayMs(10), PumpOneMessage();
 }
 
-bool DncLink::SelectHub(int hub, int port) {
+bool TDncLink::SelectHub(int hub, int port) {
     host_.Verbose("Selecting HUB#" + std::to_string(hub) + " Port#" + std::to_string(port) + "\r\n");
     SetPortOpen(false);
     MachComRec saved = current_;
@@ -152,7 +152,7 @@ bool DncLink::SelectHub(int hub, int port) {
     return true;
 }
 
-bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
+bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     // Before the port closes: a terminal still taking characters would come
     // back with the reopened port and eat the transfer's bytes.
     host_.SetTerminalActive(false);
@@ -213,11 +213,11 @@ bool DncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     return true;
 }
 
-std::string DncLink::PortStatus() const {
+std::string TDncLink::PortStatus() const {
     return PortStatusText(port_.ComNumber(), port_.DataBits(), port_.Parity(), port_.StopBits(), port_.Baud());
 }
 
-bool DncLink::ControlStringCodable(const std::string& text, const char* label) {
+bool TDncLink::ControlStringCodable(const std::string& text, const char* label) {
     std::string m = UncodedControlString(text, current_.TapeCode, label);
     if (m.empty()) return true;
     host_.ShowError(m);
@@ -225,7 +225,7 @@ bool DncLink::ControlStringCodable(const std::string& text, const char* label) {
     return false;
 }
 
-bool DncLink::SendControlString(const std::string& text, const char* label) {
+bool TDncLink::SendControlString(const std::string& text, const char* label) {
     if (!ControlStringCodable(text, label)) return false;
     for (const ControlStringItem& it : ParseControlString(text)) {
         if (it.IsNumber) {
@@ -240,7 +240,7 @@ bool DncLink::SendControlString(const std::string& text, const char* label) {
     return true;
 }
 
-void DncLink::ConfigureProtocol(bool sending) {
+void TDncLink::ConfigureProtocol(bool sending) {
     const MachComRec& r = current_;
     proto_.SetRTSLowForWrite(shared_.RtsLowForWrite);
     proto_.SetAsciiCharDelay(static_cast<uint32_t>(std::max(r.CharDelay, 0)));
@@ -283,7 +283,7 @@ void DncLink::ConfigureProtocol(bool sending) {
     proto_.SetAbortNoCarrier(!sending && port_.Open() && port_.DCD());
 }
 
-bool DncLink::WaitForXon() {
+bool TDncLink::WaitForXon() {
     WaitMark waiting(waiting_);
     host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
@@ -309,7 +309,7 @@ bool DncLink::WaitForXon() {
     return got;
 }
 
-bool DncLink::WaitForData() {
+bool TDncLink::WaitForData() {
     WaitMark waiting(waiting_);
     host_.SetTerminalActive(false);
     host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send ...");
@@ -327,7 +327,7 @@ bool DncLink::WaitForData() {
     return got;
 }
 
-bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {
+bool TDncLink::StartSend(const std::string& sendFile, const std::string& sourceName) {
     if (busy_ || !ControlStringCodable(current_.SendInit, kSendInitLabel)) return false;
     host_.LogActivity("DNC Send File [" + sourceName + "]");
     if (!OpenDncPort(current_, false)) return false;
@@ -347,7 +347,7 @@ bool DncLink::StartSend(const std::string& sendFile, const std::string& sourceNa
     return true;
 }
 
-std::string DncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
+std::string TDncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
     RemoveSendStage();
     // One name inside the stage folder, never a way out of it: only the
     // last part of the name is taken, and a part that still holds a
@@ -371,7 +371,7 @@ std::string DncLink::StageSendFile(const std::string& sendFile, const std::strin
     return staged;
 }
 
-void DncLink::RemoveSendStage() {
+void TDncLink::RemoveSendStage() {
     if (sendStage_.empty()) return;
     std::string folder = sendStage_ + ".d";
     for (const std::string& n : platform::ListDirectory(folder)) platform::DeleteFile(folder + "/" + n);
@@ -380,7 +380,7 @@ void DncLink::RemoveSendStage() {
     sendStage_.clear();
 }
 
-bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
+bool TDncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
     // The tape arrives in a file of its own and replaces the target only
     // when it came whole: a cut-off receive leaves the old program alone.
     // A protocol that carries the sender's file name writes into a staging
@@ -420,7 +420,7 @@ bool DncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
     return true;
 }
 
-bool DncLink::StartReceive(const std::string& target) {
+bool TDncLink::StartReceive(const std::string& target) {
     // The end string goes out when the receive ends: it is checked now, so
     // that nothing reaches the machine of a receive that could not end.
     if (busy_ || !ControlStringCodable(current_.RecvStart, kRecvStartLabel) ||
@@ -446,7 +446,7 @@ bool DncLink::StartReceive(const std::string& target) {
     return true;
 }
 
-bool DncLink::BeginReceive(const std::string& target) {
+bool TDncLink::BeginReceive(const std::string& target) {
     if (current_.XonWaitReceive == 1 && !WaitForData()) {
         if (!part_.empty()) platform::DeleteFile(part_);
         if (!staging_.empty()) platform::RemoveEmptyDirectory(staging_);
@@ -460,13 +460,13 @@ bool DncLink::BeginReceive(const std::string& target) {
     return true;
 }
 
-bool DncLink::StartRemoteReceive(const std::string& target) {
+bool TDncLink::StartRemoteReceive(const std::string& target) {
     if (busy_ || !port_.Open()) return false;
     ConfigureProtocol(false);
     return PrepareReceive(target, true) && BeginReceive(target);
 }
 
-bool DncLink::StartRemoteSend(const std::string& bodyFile, const std::string& name) {
+bool TDncLink::StartRemoteSend(const std::string& bodyFile, const std::string& name) {
     if (busy_ || !port_.Open()) return false;
     ConfigureProtocol(true);
     if (current_.XonWaitSend == 1 && !WaitForXon()) return false;
@@ -477,7 +477,7 @@ bool DncLink::StartRemoteSend(const std::string& bodyFile, const std::string& na
     return true;
 }
 
-std::string DncLink::TakeStagedFile() {
+std::string TDncLink::TakeStagedFile() {
     std::vector<std::string> names;
     for (const std::string& n : platform::ListDirectory(staging_))
         if (platform::FileExists(staging_ + "/" + n)) names.push_back(n);
@@ -497,7 +497,7 @@ std::string DncLink::TakeStagedFile() {
     return first;
 }
 
-int DncLink::SendFiles(const std::vector<std::string>& files) {
+int TDncLink::SendFiles(const std::vector<std::string>& files) {
     if (busy_ || !ControlStringCodable(current_.SendInit, kSendInitLabel)) return 0;
     int sent = 0;
     inFiles_ = true;
@@ -536,12 +536,12 @@ int DncLink::SendFiles(const std::vector<std::string>& files) {
     return sent;
 }
 
-int DncLink::MeterPercent() {
+int TDncLink::MeterPercent() {
     if (!proto_.InProgress() || proto_.FileLength() <= 0) return -1;
     return static_cast<int>(std::lround(double(proto_.BytesTransferred()) / double(proto_.FileLength()) * 100));
 }
 
-void DncLink::HoldAndDropRts() {
+void TDncLink::HoldAndDropRts() {
     if (!port_.Open()) return;
     if (current_.KeepRtsDelay > 0) {
         host_.ShowLine("Keeping RTS Up\r\n");
@@ -560,12 +560,12 @@ void DncLink::HoldAndDropRts() {
     }
 }
 
-void DncLink::Cancel() {
+void TDncLink::Cancel() {
     if (proto_.InProgress()) proto_.CancelProtocol();
     host_.Status("Ready, On Line ...");
 }
 
-void DncLink::Finished(int code) {
+void TDncLink::Finished(int code) {
     lastResult_ = code;
     RemoveSendStage();
     bool receive = receiving_;

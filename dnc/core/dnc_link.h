@@ -15,9 +15,9 @@
 
 namespace nv {
 
-class DncHost {
+class TDncHost {
 public:
-    virtual ~DncHost() = default;
+    virtual ~TDncHost() = default;
     virtual void ShowError(const std::string& text) = 0;    // a message box the user closes
     virtual void ShowInfo(const std::string& text) = 0;
     virtual void LogActivity(const std::string& text) = 0;  // the activity log
@@ -61,12 +61,12 @@ bool ProtocolOfSetting(int setting, TProtocolType& t);
 // Protocols whose receiver takes the file name from the sender.
 bool CarriesSenderName(TProtocolType t);
 
-class DncLink {
+class TDncLink {
 public:
-    DncLink(DncHost& host, TSioComPort& port, TSioProtocol& protocol);
-    ~DncLink();
-    DncLink(const DncLink&) = delete;
-    DncLink& operator=(const DncLink&) = delete;
+    TDncLink(TDncHost& host, TSioComPort& port, TSioProtocol& protocol);
+    ~TDncLink();
+    TDncLink(const TDncLink&) = delete;
+    TDncLink& operator=(const TDncLink&) = delete;
 
     void SetShared(const DncSharedSettings& s) { shared_ = s; }
     const DncSharedSettings& Shared() const { return shared_; }
@@ -164,7 +164,7 @@ private:
     std::string StageSendFile(const std::string& sendFile, const std::string& sourceName);
     void RemoveSendStage();
 
-    DncHost& host_;
+    TDncHost& host_;
     TSioComPort& port_;
     TSioProtocol& proto_;
     DncSharedSettings shared_;

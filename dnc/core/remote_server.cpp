@@ -24,7 +24,7 @@ std::vector<TRemoteServer*>& RunningServers() {
 
 }  // namespace
 
-TRemoteServer::TRemoteServer(DncLink& link, TSioComPort& port, DncHost& host) : link_(link), port_(port), host_(host) {}
+TRemoteServer::TRemoteServer(TDncLink& link, TSioComPort& port, TDncHost& host) : link_(link), port_(port), host_(host) {}
 
 TRemoteServer::~TRemoteServer() { Stop(); }
 

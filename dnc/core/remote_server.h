@@ -33,7 +33,7 @@ struct TRemoteSettings {
 
 class TRemoteServer {
 public:
-    TRemoteServer(DncLink& link, TSioComPort& port, DncHost& host);
+    TRemoteServer(TDncLink& link, TSioComPort& port, TDncHost& host);
     ~TRemoteServer();
 
     void SetSettings(const TRemoteSettings& s) { settings_ = s; }
@@ -80,9 +80,9 @@ private:
     void Idle();
     void Wait(int seconds);
 
-    DncLink& link_;
+    TDncLink& link_;
     TSioComPort& port_;
-    DncHost& host_;
+    TDncHost& host_;
     TRemoteSettings settings_;
     std::array<std::unique_ptr<TSioDataPacket>, 5> packets_;
     std::deque<Request> queue_;

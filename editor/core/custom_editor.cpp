@@ -29,47 +29,36 @@ bool StandsAlone(const TUiCustomEditor& e, std::string_view text, int off, int n
     return off + n >= static_cast<int>(text.size()) || e.IsWordDelimiter(text[static_cast<size_t>(off + n)]);
 }
 
-// Search of a pattern within one paragraph: case-insensitive with the
-// Boyer-Moore shift table of the upper-cased pattern, every byte upper-cased
-// through the code page's table; case-sensitive through the library's search
-// (the same first match, found with vector instructions).
+// Search of a pattern within one paragraph through the text routines'
+// Boyer-Moore search; case-insensitive on the upper-cased pattern, every
+// byte upper-cased through the code page's table.
 struct BMSearcher {
     std::string pattern;
     bool upper = false;
     TBMTable table{};
-    // The code page's table, looked up once: the inner loops index it inline.
-    const char* up = UpperCaseTable().data();
 
     BMSearcher(std::string_view pat, bool matchCase) : pattern(pat), upper(!matchCase) {
-        if (upper) {
+        if (upper)
             for (char& c : pattern) c = Up(c);
-            BuildBMTable(pattern.c_str(), table);
-        }
+        BuildBMTable(pattern.c_str(), table);
     }
-    char Upper(char c) const { return up[static_cast<unsigned char>(c)]; }
     bool MatchAt(const char* s, int i) const {
         int n = static_cast<int>(pattern.size());
         const char* p = pattern.data();
         if (!upper) return std::memcmp(s + i, p, static_cast<size_t>(n)) == 0;
         for (int j = 0; j < n; ++j)
-            if (Upper(s[i + j]) != p[j]) return false;
+            if (Up(s[i + j]) != p[j]) return false;
         return true;
     }
     // 0-based offset of the first match starting at or after from, or -1.
     int Find(const char* s, int len, int from) const {
         int n = static_cast<int>(pattern.size());
         if (n == 0 || from < 0 || from > len - n) return -1;
-        if (!upper) {
-            size_t at = std::string_view(s, static_cast<size_t>(len)).find(pattern, static_cast<size_t>(from));
-            return at == std::string_view::npos ? -1 : static_cast<int>(at);
-        }
-        const char last = pattern.back();
-        for (int p = from + n - 1; p < len;) {
-            char c = Upper(s[p]);
-            if (c == last && MatchAt(s, p - n + 1)) return p - n + 1;
-            p += n == 1 || n > kMaxBMPattern ? 1 : table[static_cast<unsigned char>(c)];
-        }
-        return -1;
+        const uint32_t rest = static_cast<uint32_t>(len - from);
+        uint32_t at = 0;
+        const bool hit = upper ? BMSearchBufferUpper(s + from, rest, table, at, pattern.c_str())
+                               : BMSearchBuffer(s + from, rest, table, at, pattern.c_str());
+        return hit ? from + static_cast<int>(at) : -1;
     }
     // 0-based offset of the last match that lies wholly within s[0, limit), or -1.
     int FindLast(const char* s, int limit) const {

@@ -2,7 +2,7 @@
 // What the file compare window makes of a comparison: the grid's rows with
 // their change words, the result message, the difference list (".dif") and
 // the summary statistics. Plain functions over the walk's result, for the
-// window (still to come) and its reports.
+// window (ncutil/file_compare_form) and its reports.
 #include <string>
 #include <vector>
 

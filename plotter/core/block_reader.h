@@ -20,6 +20,15 @@ struct TAddressValue {
 TAddressValue GetAddressValue(std::string_view block, std::string_view letter, int format, int left, int right,
                               bool mixedFormat = false);
 
+// Whether the block holds the text; an empty text is never held.
+inline bool BlockHas(std::string_view block, std::string_view what) {
+    return !what.empty() && block.find(what) != std::string_view::npos;
+}
+
+// Whether a parameter's letter is one to look for: "NONE", "@" and an empty
+// letter match nothing.
+inline bool UsableLetter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
+
 // Custom post 1's incremental marker: each "/" is deleted and the nearest
 // "X", "Y" or "Z" before it (either case) becomes "U", "V" or "W"
 // ("X1.5/Y2.0" reads "U1.5Y2.0"); a "/" without an axis before it just goes.

@@ -8,6 +8,7 @@
 #include "platform/base/number_format.h"
 #include "plotter/core/nc_errors.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 
 namespace nv {
@@ -57,10 +58,10 @@ std::string ControlDataBlockLine(const TPlotState& s, std::string_view text, int
     // The name ends in column 63, on the continuation line after long texts.
     line += length > 54 ? ControlDataModeName(mode) : PadLeft(ControlDataModeName(mode), size_t(63 - length));
     const int d = s.Metric ? 3 : 5;
-    const int type = s.PVI(1);
+    const int type = MachineKind(s);
     line += FixedField(s.X, 11, d);
-    line += type >= 1 && type <= 5 ? FixedField(s.Y, 11, d) : std::string(11, ' ');
-    line += type == 1 || type == 2 ? FixedField(s.Z, 11, d) : std::string(11, ' ');
+    line += type >= kMachineMill && type <= kMachineFlame ? FixedField(s.Y, 11, d) : std::string(11, ' ');
+    line += type == kMachineMill || type == kMachineLathe ? FixedField(s.Z, 11, d) : std::string(11, ' ');
     line += FixedField(s.SpindleSpeed, 9, 0);
     line += mode == MmRapid ? std::string("    Rapid") : FixedField(s.Feed, 9, 2);
     line += FixedField(s.ToolTime - s.TimeMark, 8, 3);
@@ -109,7 +110,7 @@ std::string ProgramSummaryText(const TPlotState& s) {
              FixedField(e.Feed, 8, 2) + FixedField(e.ToolTime, 12, 2) + FixedField(e.TotalTime, 14, 2) + CrLf;
     }
     r += indent + std::string(46, '=') + CrLf;
-    const double factor = TPlotState::NearUnset(s.PVR(8)) ? 1.0 : s.PVR(8);
+    const double factor = TPlotState::NearUnset(CostDeviation(s)) ? 1.0 : CostDeviation(s);
     r += CrLf + PadLeft("Total Machining Time = ", 70) + MinutesToHMS(s.FinishedTime + std::max(0.0, s.ToolTime)) + CrLf +
          PadLeft("Machining Cost =", 69) + FixedField(s.CostBase * factor, 9, 2) + " Dollars" + CrLf + CrLf;
     r += stars + CrLf;

@@ -10,6 +10,7 @@
 #include "plotter/core/control_data.h"
 #include "plotter/core/nc_errors.h"
 #include "plotter/core/nc_interpreter.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 #include "plotter/core/rwindow.h"
 #include "shell/maths/wmathlib.h"
@@ -17,12 +18,6 @@
 namespace nv {
 
 namespace {
-
-bool Contains(std::string_view text, std::string_view what) {
-    return !what.empty() && text.find(what) != std::string_view::npos;
-}
-
-bool UsableLetter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
 
 constexpr double Tiny = 5e-5;
 
@@ -86,15 +81,15 @@ void TNcInterpreter::CycleReturnRapid(double x, double z) {
 
 void TNcInterpreter::LatheDrillCycle() {
     const std::string zLetter = s_.PVS(3);
-    if (!Contains(s_.BlockText, zLetter)) return;  // nothing to drill
+    if (!BlockHas(s_.BlockText, zLetter)) return;  // nothing to drill
     bool found = false;
-    const int f = s_.PVI(61);
-    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    const int f = WordFormat(s_);
+    const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     double v = Word(zLetter, found, f, l, r);
     if (s_.BlockEnds()) return;
     const double startZ = s_.OldZ;
     if (found) {
-        v *= s_.PVR(3);
+        v *= ScaleZ(s_);
         s_.Z = v + offZ_ + (s_.Absolute ? 0 : s_.OldZ);
     }
     double peck = UsableLetter(s_.PVS(32)) ? Word(s_.PVS(32), found, 2, l, r) : (found = false, 0.0);
@@ -110,7 +105,7 @@ void TNcInterpreter::LatheDrillCycle() {
     }
     double feed = s_.SpindleSpeed * s_.FeedPerRev;
     if (NearZero(feed)) feed = 1.0;
-    s_.ToolTime += double(pecks) * s_.MoveTime(depth, s_.PVR(18)) + double(pecks) * s_.MoveTime(peck, feed);
+    s_.ToolTime += double(pecks) * s_.MoveTime(depth, RapidFeedZ(s_)) + double(pecks) * s_.MoveTime(peck, feed);
     w_.SetLineStyle(c_, 3);
     Draw(s_.X, 0, startZ);
     ToolAt(s_.X, 0, startZ);
@@ -129,14 +124,14 @@ void TNcInterpreter::LatheDrillCycle() {
 
 void TNcInterpreter::LatheGrooveCycle(bool face) {
     const std::string& b = s_.BlockText;
-    if (twoLineMarker_ == 0 && !Contains(b, "X") && !Contains(b, "Z") && !Contains(b, "U") && !Contains(b, "W")) {
+    if (twoLineMarker_ == 0 && !BlockHas(b, "X") && !BlockHas(b, "Z") && !BlockHas(b, "U") && !BlockHas(b, "W")) {
         twoLineMarker_ = 74;  // the first line of the two-line form
         return;
     }
     double v = 0;
-    double x = ReadAddressValue("X", b, v, 1) ? v * s_.PVR(1) : 0;
+    double x = ReadAddressValue("X", b, v, 1) ? v * ScaleX(s_) : 0;
     double z = ReadAddressValue("Z", b, v, 1) ? v : s_.Z;
-    double u = ReadAddressValue("U", b, v, 1) ? v * s_.PVR(1) : 0;
+    double u = ReadAddressValue("U", b, v, 1) ? v * ScaleX(s_) : 0;
     double w = ReadAddressValue("W", b, v, 1) ? v : 0;
     const double endX = x + u, endZ = z + w;
     double stepX = 0, stepZ = 0;
@@ -212,7 +207,7 @@ void TNcInterpreter::LatheGrooveCycle(bool face) {
 // ---- Profiles --------------------------------------------------------------
 
 bool TNcInterpreter::CycleLines(bool quietWhenMissing, int& startLine, int& endLine, int& resume, bool messages) {
-    int type = s_.PVI(147);
+    int type = RoughingCycleType(s_);
     if (type < 1 || type > 3) type = 1;
     auto message = [&](const char* text) {
         if (messages) host_.ShowMessage(text);
@@ -250,7 +245,7 @@ bool TNcInterpreter::CycleLines(bool quietWhenMissing, int& startLine, int& endL
     } else {
         endLine = 0;
         for (int n = startLine + 1; n <= program_.LineCount(); ++n)
-            if (Contains(program_.Line(n), "G80")) {
+            if (BlockHas(program_.Line(n), "G80")) {
                 endLine = n;
                 break;
             }
@@ -344,8 +339,8 @@ void TNcInterpreter::LathePatternCycle() {
     if (!found) return;
     Word("Q", found, 0, 0, 5);
     if (!found) return;
-    const int f = s_.PVI(143);
-    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    const int f = PatternCycleFormat(s_);
+    const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     double relief = Word("I", found, f, l, r);
     if (!found) {
         if (!host_.AskOkCancel("Total Depth of cut \"I\" Not Found")) return;
@@ -378,11 +373,11 @@ void TNcInterpreter::LathePatternCycle() {
 
 void TNcInterpreter::LatheRoughCycle(bool facing) {
     s_.Plane = 1;
-    int type = s_.PVI(147);
+    int type = RoughingCycleType(s_);
     if (type < 1 || type > 3) type = 1;
     const std::string letter = UsableLetter(s_.PVS(71)) ? s_.PVS(71) : std::string("D");
     double v = 0;
-    if (type != 3 && twoLineMarker_ == 0 && !Contains(s_.BlockText, "P") && !Contains(s_.BlockText, "Q")) {
+    if (type != 3 && twoLineMarker_ == 0 && !BlockHas(s_.BlockText, "P") && !BlockHas(s_.BlockText, "Q")) {
         // The first line of a two-line cycle: only the depth of cut.
         ReadAddressValue(letter, s_.BlockText, v, 1);
         storedDepth_ = std::fabs(v);
@@ -396,7 +391,7 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
     }
     double depth = storedDepth_;
     if (NearZero(depth)) {
-        if (ReadAddressValue(letter, s_.BlockText, v, s_.PVI(63))) {
+        if (ReadAddressValue(letter, s_.BlockText, v, RoughingDepthFormat(s_))) {
             depth = std::fabs(v);
         } else {
             if (!host_.AskOkCancel("Depth of cut \"" + letter + "\" Not Found")) {
@@ -409,7 +404,7 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
     const double sx = s_.X, sz = s_.Z;
     const std::string blockLine(s_.LineText);
     const std::string_view first = program_.Line(startLine);
-    const bool typeTwo = s_.PVI(142) == 0 && Contains(first, "X") && Contains(first, "Z");
+    const bool typeTwo = RoughingTypeTwoCode(s_) == 0 && BlockHas(first, "X") && BlockHas(first, "Z");
     Profiles.ClearProfile();
     // Element 1 is kept for the closing line.
     const int last = ReadProfile(startLine, endLine, 2, false, true);

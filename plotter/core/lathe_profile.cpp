@@ -4,6 +4,7 @@
 
 #include "plotter/core/block_reader.h"
 #include "plotter/core/nc_interpreter.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 #include "plotter/core/rwindow.h"
 #include "shell/maths/wmathlib.h"
@@ -92,8 +93,8 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
             ++e;
         block.erase(at, e - at);
     }
-    const int format = s.PVI(61);
-    const int left = s.Metric ? s.PVI(65) : s.PVI(63), right = s.Metric ? s.PVI(64) : s.PVI(62);
+    const int format = WordFormat(s);
+    const int left = WordDigitsRight(s), right = WordDigitsLeft(s);
     // Values stay in the program's unit, as the interpreter keeps them.
     const double factor = 1.0;
     double* axes[3] = {&x, &y, &z};
@@ -104,12 +105,12 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
         TAddressValue v = GetAddressValue(block, s.PVS(1 + a), format, left, right);
         if (v.Found && s.PVS(1 + a) != "NONE") {
             any = true;
-            *axes[a] = v.Value * factor * s.PVR(1 + a) + work[a] + (s.Absolute ? 0 : start[a]);
+            *axes[a] = v.Value * factor * AxisScale(s, a) + work[a] + (s.Absolute ? 0 : start[a]);
         }
         TAddressValue u = GetAddressValue(block, s.PVS(7 + a), format, left, right);
         if (u.Found && s.PVS(7 + a) != "NONE") {
             any = true;
-            *axes[a] = start[a] + u.Value * factor * s.PVR(38 + a);
+            *axes[a] = start[a] + u.Value * factor * IncrementalScale(s, a);
         }
     }
     if (!any) {
@@ -119,10 +120,9 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
     if (kind != 2 && kind != 3) return;
     i = j = k = 0;
     double* ijk[3] = {&i, &j, &k};
-    const int pvr[3] = {4, 41, 42};
     for (int a = 0; a < 3; ++a) {
         TAddressValue v = GetAddressValue(block, s.PVS(4 + a), format, left, right);
-        if (v.Found && s.PVS(4 + a) != "NONE") *ijk[a] = v.Value * factor * s.PVR(pvr[a]);
+        if (v.Found && s.PVS(4 + a) != "NONE") *ijk[a] = v.Value * factor * CentreScale(s, a);
     }
     // The plane's horizontal and vertical coordinates.
     auto hv = [&](double px, double py, double pz, double& h, double& vv) {
@@ -130,7 +130,7 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
         else if (s.Plane == 1) h = pz, vv = px;
         else h = py, vv = pz;
     };
-    const int method = s.Absolute ? s.PVI(10) : s.PVI(11);
+    const int method = ArcCentreMethod(s);
     TAddressValue rw = GetAddressValue(block, s.PVS(10), format, left, right);
     if (method == 1 || (method == 5 && !rw.Found)) {
         i += start[0], j += start[1], k += start[2];

@@ -9,6 +9,7 @@
 #include "plotter/core/nc_errors.h"
 #include "plotter/core/path_dxf.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 #include "plotter/core/rwindow.h"
 #include "shell/maths/wmathlib.h"
@@ -28,12 +29,6 @@ int64_t NowMs() {
         .count();
 }
 
-bool Has(std::string_view block, std::string_view what) {
-    return !what.empty() && block.find(what) != std::string_view::npos;
-}
-
-// The letter of a parameter string: "NONE" and empty letters match nothing.
-bool Letter(const std::string& s) { return !s.empty() && s != "NONE" && s != "@"; }
 
 }  // namespace
 
@@ -79,7 +74,7 @@ void TNcInterpreter::Pump(bool force) {
 void TNcInterpreter::Report(int code, double value) { ReportError(s_, host_.ErrorHost(), code, value); }
 
 double TNcInterpreter::Word(std::string_view letter, bool& found, int format, int left, int right) {
-    TAddressValue v = GetAddressValue(s_.BlockText, letter, format, left, right, s_.PVI(105) == 0);
+    TAddressValue v = GetAddressValue(s_.BlockText, letter, format, left, right, MixedFormatCode(s_) == 0);
     found = v.Found;
     if (v.BadFormat) {
         s_.BadFormatLetter = letter.empty() ? '?' : letter[0];
@@ -93,8 +88,7 @@ double TNcInterpreter::AxisWord(std::string_view letter, bool& found) {
         found = false;
         return 0;
     }
-    return s_.Metric ? Word(letter, found, s_.PVI(61), s_.PVI(64), s_.PVI(65))
-                     : Word(letter, found, s_.PVI(61), s_.PVI(62), s_.PVI(63));
+    return Word(letter, found, WordFormat(s_), WordDigitsLeft(s_), WordDigitsRight(s_));
 }
 
 void TNcInterpreter::ResetInterpreter() {
@@ -146,7 +140,7 @@ void TNcInterpreter::StartRun() {
     s_.ToolTime = 0;
     lastBlockTime_ = 0;
     hitCount_ = 0;
-    if (s_.PVI(1) == 4 && s_.PVS(13) == NoStringValue && host_.Prompt())
+    if (MachineKind(s_) == kMachineEdm && s_.PVS(13) == NoStringValue && host_.Prompt())
         InputNumber(*host_.Prompt(), "Enter Feedrate in IPM", s_.Feed, s_.Feed);
     if (s_.EndOfProgram) return;
     int slot = s_.Operations.FindOperationByTool(s_.ToolNumber, s_.Lathe);
@@ -320,7 +314,7 @@ void TNcInterpreter::InterpretBlock() {
     ++blockCount_;
     if (!Silent && !s_.FastPass)
         s_.WaitRunTick([this] { host_.PumpMessages(); }, [this] { return Closing || s_.RunState == RsStop; });
-    if (s_.PVI(93) == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW)) s_.Mode = MmLinear;
+    if (CircularModalCode(s_) == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW)) s_.Mode = MmLinear;
     controlLineWritten_ = false;
     if (s_.ControlVariant == 1) CustomPostModes();
 
@@ -337,8 +331,8 @@ void TNcInterpreter::InterpretBlock() {
         if (firstOnly) break;
     }
     if (s_.ControlVariant == 5 && s_.BlockText.find('G') == std::string::npos) {
-        if (Has(s_.BlockText, "/")) s_.Mode = MmRapid;
-        else if (Has(s_.BlockText, "I")) s_.Mode = MmCW;
+        if (BlockHas(s_.BlockText, "/")) s_.Mode = MmRapid;
+        else if (BlockHas(s_.BlockText, "I")) s_.Mode = MmCW;
         else s_.Mode = MmLinear;
     }
     // M word.
@@ -347,12 +341,12 @@ void TNcInterpreter::InterpretBlock() {
         double m = Word("M", found, 0, 0, 0);
         if (found && std::fabs(m) < 2147483647.0) mCode_ = int(m);
         if (s_.Lathe) {
-            if (mCode_ == s_.PVI(53)) s_.CssHold = true;
-            if (mCode_ == s_.PVI(54)) s_.CssHold = false;
-            for (int k = 1; k <= s_.PVI(79) && k <= 6; ++k) {
-                if (s_.PVI(79 + k) == mCode_) {
+            if (mCode_ == CssHoldOnCode(s_)) s_.CssHold = true;
+            if (mCode_ == CssHoldOffCode(s_)) s_.CssHold = false;
+            for (int k = 1; k <= SpeedRangeCount(s_) && k <= 6; ++k) {
+                if (SpeedRangeCode(s_, k) == mCode_) {
                     s_.SpindleRange = k;
-                    double limit = 21 + k <= ParamRealCount ? s_.PVR(21 + k) : NoRealValue;
+                    double limit = SpeedRangeMaxSpeed(s_, k);
                     s_.MaxSpindleSpeed = (maxSpeedSet_ && spindleMax_ < limit) ? spindleMax_ : limit;
                 }
             }
@@ -368,24 +362,24 @@ void TNcInterpreter::InterpretBlock() {
         ReadAxisWords();
         if (s_.Mode == MmCW || s_.Mode == MmCCW) axisSeen_ = moveSeen_ = true;
         const bool polarArc = s_.ControlVariant == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW);
-        if (s_.PVI(1) <= 2 && !polarArc) {
-            const int f = s_.PVI(107), l = s_.PVI(108), r = s_.PVI(109);
+        if (MachineKind(s_) <= kMachineLathe && !polarArc) {
+            const int f = RotaryFormat(s_), l = RotaryDigitsLeft(s_), r = RotaryDigitsRight(s_);
             modeBeforeRotary_ = s_.Mode;
             bool found;
-            double v = Letter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
+            double v = UsableLetter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.A = v * DegToRad;
                 s_.Mode = 21;
                 axisSeen_ = true;
             }
-            v = Letter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
+            v = UsableLetter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.B = v * DegToRad;
                 s_.Mode = 22;
                 axisSeen_ = true;
             }
-            const bool cornerC = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
-            v = (Letter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
+            const bool cornerC = BlockHas(s_.BlockText, ",C") || BlockHas(s_.BlockText, ", C");
+            v = (UsableLetter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.C = v * DegToRad;
                 s_.Mode = 23;
@@ -393,16 +387,16 @@ void TNcInterpreter::InterpretBlock() {
             }
         }
         if (s_.Mode == MmLinear) {
-            const bool round = Has(s_.BlockText, ",R") || Has(s_.BlockText, ", R");
-            const bool chamfer = Has(s_.BlockText, ",C") || Has(s_.BlockText, ", C");
+            const bool round = BlockHas(s_.BlockText, ",R") || BlockHas(s_.BlockText, ", R");
+            const bool chamfer = BlockHas(s_.BlockText, ",C") || BlockHas(s_.BlockText, ", C");
             if (round || chamfer) {
                 cornerSlot_ = (corner_[0].Round || corner_[0].Chamfer) ? 2 : 1;
                 Corner& k = corner_[cornerSlot_ - 1];
                 k = Corner{};
                 size_t at = s_.BlockText.find(round ? ",R" : ",C");
                 if (at == std::string::npos) at = s_.BlockText.find(round ? ", R" : ", C");
-                double size = GetAddressValue(std::string_view(s_.BlockText).substr(at),
-                                              round ? "R" : "C", s_.PVI(107), s_.PVI(108), s_.PVI(109))
+                double size = GetAddressValue(std::string_view(s_.BlockText).substr(at), round ? "R" : "C",
+                                              RotaryFormat(s_), RotaryDigitsLeft(s_), RotaryDigitsRight(s_))
                                   .Value;
                 k.Round = round;
                 k.Chamfer = !round;
@@ -447,18 +441,18 @@ void TNcInterpreter::InterpretBlock() {
     const int blockMode = s_.Mode;
     s_.Mode = s_.ModalMode;
     // Stops and tool changes.
-    if (mCode_ != -9999 && (mCode_ == s_.PVI(55) || mCode_ == s_.PVI(43) || mCode_ == s_.PVI(44))) {
+    if (mCode_ != -9999 && (mCode_ == ToolChangeCode(s_) || mCode_ == StopCode(s_) || mCode_ == OptionalStopCode(s_))) {
         bool found;
         Word("M", found, 0, 0, 0);
         if (found) s_.StopAfterBlock = true;
     }
-    if (Letter(s_.PVS(14))) {
+    if (UsableLetter(s_.PVS(14))) {
         bool found;
         double t = Word(s_.PVS(14), found, 0, 4, 4);
         if (found) {
             s_.ToolNumber = int(std::lround(t));
             s_.StopAfterBlock = true;
-            if (s_.PVI(111) != 9999 && s_.ToolNumber > s_.PVI(111) && s_.PVI(111) != NoIntValue) {
+            if (MaxToolNumber(s_) != 9999 && s_.ToolNumber > MaxToolNumber(s_) && MaxToolNumber(s_) != NoIntValue) {
                 Report(NcToolTooGreat, s_.ToolNumber);
                 if (s_.BlockEnds()) return;
             }
@@ -474,9 +468,9 @@ void TNcInterpreter::InterpretBlock() {
 void TNcInterpreter::CustomPostModes() {
     // Custom post 1 names the motion by "(0)", "(1)" and "(2)" and uses G1 to
     // G5 as its drilling cycles.
-    if (Has(s_.BlockText, "(0)")) s_.Mode = MmRapid;
-    else if (Has(s_.BlockText, "(1)")) s_.Mode = MmLinear;
-    else if (Has(s_.BlockText, "(2)")) s_.Mode = Has(s_.BlockText, "D0") ? MmCW : MmCCW;
+    if (BlockHas(s_.BlockText, "(0)")) s_.Mode = MmRapid;
+    else if (BlockHas(s_.BlockText, "(1)")) s_.Mode = MmLinear;
+    else if (BlockHas(s_.BlockText, "(2)")) s_.Mode = BlockHas(s_.BlockText, "D0") ? MmCW : MmCCW;
     bool found;
     double g = Word("G", found, 0, 0, 0);
     if (!found) return;
@@ -493,10 +487,10 @@ void TNcInterpreter::CustomPostModes() {
 void TNcInterpreter::ToolAccounting() {
     totalDwell_ += toolDwell_;
     totalHits_ += hitCount_;
-    s_.ToolTime = s_.ToolTime * (TPlotState::NearUnset(s_.PVR(9)) ? 1.0 : s_.PVR(9)) +
-                  (TPlotState::NearUnset(s_.PVR(5)) ? 0.0 : s_.PVR(5)) / 60;
+    s_.ToolTime = s_.ToolTime * (TPlotState::NearUnset(CycleTimeDeviation(s_)) ? 1.0 : CycleTimeDeviation(s_)) +
+                  (TPlotState::NearUnset(ToolChangeSeconds(s_)) ? 0.0 : ToolChangeSeconds(s_)) / 60;
     s_.FinishedTime += s_.ToolTime;
-    s_.CostBase += (TPlotState::NearUnset(s_.PVR(7)) ? 0.0 : s_.PVR(7)) / 60 * s_.ToolTime;
+    s_.CostBase += (TPlotState::NearUnset(CostPerHour(s_)) ? 0.0 : CostPerHour(s_)) / 60 * s_.ToolTime;
     toolDwell_ = 0;
     TToolListEntry e;
     e.ToolNumber = previousTool_;
@@ -516,8 +510,8 @@ void TNcInterpreter::ToolAccounting() {
 }
 
 void TNcInterpreter::ApplyGCode(int code) {
-    const int type = s_.PVI(1);
-    const bool mill = type == 1, lathe = type == 2;
+    const int type = MachineKind(s_);
+    const bool mill = type == kMachineMill, lathe = type == kMachineLathe;
     auto is = [&](int n) { return s_.PVI(n) != NoIntValue && code == s_.PVI(n); };
     if (is(2) || is(3) || is(92)) s_.Mode = MmRapid;
     if (is(4) || is(5)) s_.Mode = MmLinear;
@@ -545,7 +539,7 @@ void TNcInterpreter::ApplyGCode(int code) {
                         }
                     }
                     bool found = false;
-                    double v = Letter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
+                    double v = UsableLetter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
                     if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
                     if (found) peck_ = v;
                     else {
@@ -581,16 +575,16 @@ void TNcInterpreter::ApplyGCode(int code) {
             s_.Css = true;
             if (s_.Mode == MmThread) Report(NcCssThread);
             bool found = false;
-            double r = Letter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
-            if (Letter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
-            else if (!Letter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
+            double r = UsableLetter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
+            if (UsableLetter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
+            else if (!UsableLetter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
         }
     }
     if (mill || lathe) {
         if (is(58)) s_.FeedMode = 0;
         if (is(59)) s_.FeedMode = 1;
     }
-    if (type == 3 && !(s_.Mode >= 1 && s_.Mode <= 3)) {
+    if (type == kMachinePunch && !(s_.Mode >= 1 && s_.Mode <= 3)) {
         s_.Mode = MmCycle;
         cycleActive_ = true;
     }
@@ -613,7 +607,7 @@ void TNcInterpreter::ApplyGCode(int code) {
     if (lathe && is(42)) {
         maxSpeedBlock_ = true;
         bool found = false;
-        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
+        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
         if (found) {
             maxSpeedSet_ = true;
             spindleMax_ = v;
@@ -639,11 +633,11 @@ void TNcInterpreter::Dwell(bool revolutions) {
     s_.Mode = revolutions ? MmRDwell : MmDwell;
     bool found = false;
     double v = 0;
-    if (Letter(s_.PVS(23))) v = Word(s_.PVS(23), found, s_.PVI(123), s_.PVI(62), s_.PVI(63));
-    if (!found && Letter(s_.PVS(30))) {
+    if (UsableLetter(s_.PVS(23))) v = Word(s_.PVS(23), found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
+    if (!found && UsableLetter(s_.PVS(30))) {
         for (char ch : s_.PVS(30)) {
             char l[2] = {char(std::toupper((unsigned char)ch)), 0};
-            v = Word(l, found, s_.PVI(123), s_.PVI(62), s_.PVI(63));
+            v = Word(l, found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
             if (found) break;
         }
     }
@@ -666,14 +660,14 @@ void TNcInterpreter::Dwell(bool revolutions) {
 }
 
 void TNcInterpreter::Preset() {
-    const int how = s_.PVI(97);
+    const int how = PresetEffect(s_);
     double* axes[3] = {&s_.X, &s_.Y, &s_.Z};
     double* offs[3] = {&offX_, &offY_, &offZ_};
     for (int a = 0; a < 3; ++a) {
         bool found = false;
         double v = AxisWord(s_.PVS(1 + a), found);
         if (!found) continue;
-        v *= s_.PVR(1 + a);
+        v *= AxisScale(s_, a);
         if (how == 0) *offs[a] = *axes[a] - v;
         else if (how == 2) *offs[a] = *offs[a] - *axes[a] - v;
     }
@@ -689,41 +683,41 @@ void TNcInterpreter::ReadAxisWords() {
         double v = AxisWord(s_.PVS(1 + a), found);
         if (found) {
             axisSeen_ = moveSeen_ = true;
-            v *= s_.PVR(1 + a);
+            v *= AxisScale(s_, a);
             *axes[a] = s_.Absolute ? v + offs[a] : olds[a] + v;
         }
         v = AxisWord(s_.PVS(7 + a), found);
         if (found) {
             axisSeen_ = moveSeen_ = true;
-            *axes[a] = olds[a] + v * s_.PVR(38 + a);
+            *axes[a] = olds[a] + v * IncrementalScale(s_, a);
         }
     }
 }
 
 bool TNcInterpreter::CheckLimits() {
     if (!s_.Settings.Limits) return true;
-    if (s_.X > s_.PVR(10)) Report(NcXOver);
-    else if (s_.X < s_.PVR(11)) Report(NcXUnder);
+    if (s_.X > TravelMaxX(s_)) Report(NcXOver);
+    else if (s_.X < TravelMinX(s_)) Report(NcXUnder);
     if (s_.BlockEnds()) return false;
     if (!s_.Lathe) {
-        if (s_.Y > s_.PVR(12)) Report(NcYOver);
-        else if (s_.Y < s_.PVR(13)) Report(NcYUnder);
+        if (s_.Y > TravelMaxY(s_)) Report(NcYOver);
+        else if (s_.Y < TravelMinY(s_)) Report(NcYUnder);
         if (s_.BlockEnds()) return false;
     }
-    if (s_.PVI(1) <= 2) {
-        if (s_.Z > s_.PVR(14)) Report(NcZOver);
-        else if (s_.Z < s_.PVR(15)) Report(NcZUnder);
+    if (MachineKind(s_) <= kMachineLathe) {
+        if (s_.Z > TravelMaxZ(s_)) Report(NcZOver);
+        else if (s_.Z < TravelMinZ(s_)) Report(NcZUnder);
     }
     return !s_.BlockEnds();
 }
 
 void TNcInterpreter::ReadSpindleAndFeed() {
-    if (s_.PVI(1) <= 2 && !maxSpeedBlock_) {
+    if (MachineKind(s_) <= kMachineLathe && !maxSpeedBlock_) {
         bool found = false;
-        double v = Letter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
-        if (!found && Letter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
+        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
+        if (!found && UsableLetter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
         if (found) {
-            if (s_.PVR(6) > 0) s_.ToolTime += s_.PVR(6) / 60;
+            if (SpeedChangeSeconds(s_) > 0) s_.ToolTime += SpeedChangeSeconds(s_) / 60;
             if (s_.Css) s_.SurfaceSpeed = v;
             else s_.SpindleSpeed = v;
         }
@@ -736,7 +730,7 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         if (!TPlotState::NearUnset(s_.MaxSpindleSpeed) && s_.SpindleSpeed > s_.MaxSpindleSpeed)
             s_.SpindleSpeed = s_.MaxSpindleSpeed;
     }
-    if (Letter(s_.PVS(17)) && Has(s_.BlockText, s_.PVS(17))) {
+    if (UsableLetter(s_.PVS(17)) && BlockHas(s_.BlockText, s_.PVS(17))) {
         s_.BlockText.erase(s_.BlockText.find(s_.PVS(17)), s_.PVS(17).size());
         s_.Mode = s_.ModalMode = MmRapid;
         rapidString_ = true;
@@ -744,11 +738,13 @@ void TNcInterpreter::ReadSpindleAndFeed() {
     if (s_.Mode != MmDwell && s_.Mode != MmRDwell) {
         bool found = false;
         if (s_.FeedMode == 0) {
-            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, s_.PVI(66), s_.PVI(68), s_.PVI(69)) : 0;
-            if (!found && Letter(s_.PVS(29))) v = Word(s_.PVS(29), found, s_.PVI(66), s_.PVI(68), s_.PVI(69));
+            const int f = IpmFeedFormat(s_), l = IpmFeedDigitsLeft(s_), r = IpmFeedDigitsRight(s_);
+            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
+            if (!found && UsableLetter(s_.PVS(29))) v = Word(s_.PVS(29), found, f, l, r);
             if (found) s_.Feed = v;
         } else if (s_.FeedMode == 1) {
-            double v = Letter(s_.PVS(13)) ? Word(s_.PVS(13), found, s_.PVI(67), s_.PVI(70), s_.PVI(71)) : 0;
+            const int f = IprFeedFormat(s_), l = IprFeedDigitsLeft(s_), r = IprFeedDigitsRight(s_);
+            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
             if (found) s_.FeedPerRev = v;
             s_.Feed = s_.SpindleSpeed * s_.FeedPerRev;
         }
@@ -762,8 +758,8 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         bool found = false;
         double v = 0;
         for (int n : letters) {
-            if (!Letter(s_.PVS(n))) continue;
-            v = Word(s_.PVS(n), found, s_.PVI(61), s_.PVI(72), s_.PVI(73));
+            if (!UsableLetter(s_.PVS(n))) continue;
+            v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
             if (found) break;
         }
         if (found) {
@@ -819,7 +815,7 @@ void TNcInterpreter::Arrow(double dx, double dy) {
 
 void TNcInterpreter::Execute() {
     const int mode = s_.Mode;
-    const bool mill = s_.PVI(1) == 1;
+    const bool mill = MachineKind(s_) == kMachineMill;
     if (mode == MmLinear && (corner_[0].Round || corner_[0].Chamfer)) {
         if (!cornerPending_) CornerMoves();
         else cornerPending_ = false;
@@ -852,7 +848,7 @@ void TNcInterpreter::Execute() {
         case 21:
         case 22:
         case 23:
-            if (s_.PVI(1) <= 2) RotaryBlock();
+            if (MachineKind(s_) <= kMachineLathe) RotaryBlock();
             break;
         case MmDrlCyc: LatheDrillCycle(); break;
         case MmFinCyc: LatheFinishCycle(); break;
@@ -886,22 +882,22 @@ void TNcInterpreter::Execute() {
 
 void TNcInterpreter::ArcBlock() {
     const bool cw = s_.Mode == MmCW;
-    if (s_.PVI(94) == 1) arcI_ = arcJ_ = arcK_ = arcR_ = 0;
+    if (CentreWordsModalCode(s_) == 1) arcI_ = arcJ_ = arcK_ = arcR_ = 0;
     haveI_ = haveJ_ = haveK_ = haveR_ = false;
-    const int f = s_.PVI(61);
-    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    const int f = WordFormat(s_);
+    const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     bool found;
-    double v = Letter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
-    if (found) arcI_ = v * s_.PVR(4), haveI_ = true;
-    v = Letter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
-    if (found) arcJ_ = v * s_.PVR(41), haveJ_ = true;
-    v = Letter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
-    if (found) arcK_ = v * s_.PVR(42), haveK_ = true;
-    v = Letter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
+    double v = UsableLetter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
+    if (found) arcI_ = v * CentreScaleX(s_), haveI_ = true;
+    v = UsableLetter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
+    if (found) arcJ_ = v * CentreScaleY(s_), haveJ_ = true;
+    v = UsableLetter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
+    if (found) arcK_ = v * CentreScaleZ(s_), haveK_ = true;
+    v = UsableLetter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
     if (found) arcR_ = v, haveR_ = true;
 
     int plane = s_.Plane;
-    if (s_.PVI(1) == 1 && s_.PVI(131) == 1 && haveK_) {
+    if (MachineKind(s_) == kMachineMill && MillPlaneCodesCode(s_) == 1 && haveK_) {
         if (haveI_) plane = 1;
         else if (haveJ_) plane = 2;
     }
@@ -924,7 +920,7 @@ void TNcInterpreter::ArcBlock() {
         ijk[0] = arcJ_, ijk[1] = arcK_, ijk[2] = arcI_;
         off[0] = offY_, off[1] = offZ_, off[2] = offX_;
     }
-    const int method = s_.Absolute ? s_.PVI(10) : s_.PVI(11);
+    const int method = ArcCentreMethod(s_);
     double ch = 0, cv = 0;
     auto radiusCentre = [&](double R) {
         double c = std::hypot(*p[0] - old[0], *p[1] - old[1]);
@@ -954,7 +950,8 @@ void TNcInterpreter::ArcBlock() {
                 double s0 = std::atan2(old[1] - vv, old[0] - h), e0 = std::atan2(*p[1] - vv, *p[0] - h);
                 double sweep = cw ? s0 - e0 : e0 - s0;
                 while (sweep < 0) sweep += TwoPi;
-                if (std::fabs(r1 - r2) < s_.PVR(37) && (sweep <= HalfPi || std::fabs(sweep - HalfPi) < 0.5 * DegToRad)) {
+                const bool quarter = sweep <= HalfPi || std::fabs(sweep - HalfPi) < 0.5 * DegToRad;
+                if (std::fabs(r1 - r2) < ArcCheckTolerance(s_) && quarter) {
                     ch = h, cv = vv;
                     break;
                 }
@@ -994,14 +991,14 @@ void TNcInterpreter::ArcBlock() {
     if (NearZero(sa - ea)) ea = ccw ? ea + TwoPi : ea - TwoPi;
     const double sweep = std::fabs(ea - sa);
     if (plane == 0) {
-        const int lim = s_.PVI(78);
+        const int lim = LargestArcCode(s_);
         const double limit = lim == 0 ? HalfPi : lim == 1 ? PiValue : 1e9;
         if (sweep > limit && std::fabs(sweep - limit) > 0.5 * DegToRad) {
             Report(NcArcDegrees, sweep * RadToDeg);
             if (s_.BlockEnds()) return;
         }
     }
-    const double tol = TPlotState::NearUnset(s_.PVR(37)) ? 0.001 : s_.PVR(37);
+    const double tol = TPlotState::NearUnset(ArcCheckTolerance(s_)) ? 0.001 : ArcCheckTolerance(s_);
     if (std::fabs(sr - er) > tol) {
         Report(NcArcError, std::fabs(sr - er));
         if (s_.BlockEnds()) return;
@@ -1056,14 +1053,14 @@ void TNcInterpreter::ArcBlock() {
     // plane's first and second axis (on a lathe's ZX plane: Z, X).
     s_.WriteMotionRecord(ccw ? MmCW + 1 : MmCW, ch, cv, sr);
     arcRecorded_ = true;
-    if (s_.PVI(1) == 1 && s_.PVI(131) == 1) s_.Plane = 0;
+    if (MachineKind(s_) == kMachineMill && MillPlaneCodesCode(s_) == 1) s_.Plane = 0;
 }
 
 bool TNcInterpreter::PolarArcEnd(double& ch, double& cv, double* const p[3], const double old[3]) {
     // Custom post 1: A and B are the arc's start and end angle about its
     // centre, R its radius (the post's default radius without one).
-    const int f = s_.PVI(61);
-    const int l = s_.Metric ? s_.PVI(64) : s_.PVI(62), r = s_.Metric ? s_.PVI(65) : s_.PVI(63);
+    const int f = WordFormat(s_);
+    const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     bool haveA = false, haveB = false, haveRadius = false;
     const double a = Word("A", haveA, f, l, r) * DegToRad;
     const double b = Word("B", haveB, f, l, r) * DegToRad;
@@ -1087,91 +1084,24 @@ bool TNcInterpreter::PolarArcEnd(double& ch, double& cv, double* const p[3], con
     return true;
 }
 
-// ---- Drilling, threads, rotary ---------------------------------------------
-
-void TNcInterpreter::DrillCycleBlock() {
-    int count = 1;
-    double stepX = 0, stepY = 0;
-    bool found;
-    if (!s_.Absolute && Letter(s_.PVS(46))) {
-        double l = Word(s_.PVS(46), found, s_.PVI(61), s_.PVI(62), s_.PVI(63));
-        if (found) {
-            count = int(std::lround(l));
-            if (count < 0) count = 0;
-            if (count > 100000) count = 100000;  // a count read from the program is bounded
-            // The X and Y words are the step between the holes; every hole
-            // keeps the block's depth (a Z step would drill each hole deeper).
-            double v = AxisWord(s_.PVS(1), found);
-            if (found) stepX = v * s_.PVR(1);
-            v = AxisWord(s_.PVS(2), found);
-            if (found) stepY = v * s_.PVR(2);
-        }
-    }
-    double v = Letter(s_.PVS(11)) ? AxisWord(s_.PVS(11), found) : (found = false, 0.0);
-    if (found) {
-        axisSeen_ = true;
-        s_.RPlane = v * s_.PVR(3) + offZ_;
-    }
-    v = AxisWord(s_.PVS(3), found);
-    if (found) {
-        axisSeen_ = true;
-        s_.Z = v * s_.PVR(3) + offZ_;
-        if (!s_.Absolute) s_.Z += s_.OldZ - offZ_;
-        cycleBottom_ = s_.Z;
-    } else {
-        s_.Z = cycleBottom_;  // the depth is modal
-    }
-    if (s_.PVI(98) == 0 && cycleStarted_) {
-        s_.RPlane = s_.OldZ;
-        cycleStarted_ = false;
-    }
-    if (s_.PVI(99) == 0 && cycleStarted_) {
-        s_.Z = s_.RPlane + s_.Z;
-        s_.RPlane += 0.1;
-        cycleStarted_ = false;
-    }
-    cycleDepth_ = std::fabs(s_.Z - s_.RPlane);
-    const double bottom = s_.Z;
-    for (int h = 0; h < count; ++h) {
-        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
-        RapidLine(s_.X, s_.Y, s_.RPlane);
-        ToolAt(s_.X, s_.Y, s_.RPlane);
-        w_.SetLineStyle(c_, 0);
-        w_.DrawCross(c_, s_.X, s_.Y, s_.RPlane);
-        Draw(s_.X, s_.Y, s_.Z);
-        ToolAt(s_.X, s_.Y, s_.Z);
-        RapidLine(s_.X, s_.Y, s_.RPlane);
-        ToolAt(s_.X, s_.Y, s_.RPlane);
-        if (fullRetract_) RapidLine(s_.X, s_.Y, initialZ_);
-        // Each hole is its own record.
-        s_.WriteMotionRecord(MmCycle, 0, 0, 0, s_.RPlane);
-        if (Dxf) Dxf->WriteEntity(4, s_.X, s_.Y, s_.Z, 0, 0, 0);
-        if (h + 1 < count) {
-            MoveTime();
-            s_.OldX = s_.X, s_.OldY = s_.Y;
-            s_.X += stepX;
-            s_.Y += stepY;
-        }
-    }
-    s_.Z = bottom;
-}
+// ---- Threads, rotary ------------------------------------------------------
 
 void TNcInterpreter::ThreadCycleBlock() {
-    if (!Has(s_.BlockText, s_.PVS(1)) && !Has(s_.BlockText, s_.PVS(3))) {
+    if (!BlockHas(s_.BlockText, s_.PVS(1)) && !BlockHas(s_.BlockText, s_.PVS(3))) {
         s_.Mode = MmDwell;
         axisSeen_ = false;
         return;
     }
     bool found;
     double v = AxisWord(s_.PVS(1), found);
-    if (found) s_.X = v * s_.PVR(1) + offX_ + (s_.Absolute ? 0 : s_.OldX - offX_), axisSeen_ = true;
+    if (found) s_.X = v * ScaleX(s_) + offX_ + (s_.Absolute ? 0 : s_.OldX - offX_), axisSeen_ = true;
     v = AxisWord(s_.PVS(3), found);
-    if (found) s_.Z = v * s_.PVR(3) + offZ_ + (s_.Absolute ? 0 : s_.OldZ - offZ_), axisSeen_ = true;
+    if (found) s_.Z = v * ScaleZ(s_) + offZ_ + (s_.Absolute ? 0 : s_.OldZ - offZ_), axisSeen_ = true;
     const int letters[4] = {20, 73, 19, 72};
     found = false;
     for (int n : letters) {
-        if (!Letter(s_.PVS(n))) continue;
-        v = Word(s_.PVS(n), found, s_.PVI(61), s_.PVI(72), s_.PVI(73));
+        if (!UsableLetter(s_.PVS(n))) continue;
+        v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
         if (found) break;
     }
     if (found) {
@@ -1185,9 +1115,9 @@ void TNcInterpreter::ThreadCycleBlock() {
         return;
     }
     double depth = 1.0, first = 1.0;
-    v = Letter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
     if (found) depth = v;
-    v = Letter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
+    v = UsableLetter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
     if (found) first = v;
     const double length = std::fabs(s_.OldZ - s_.Z);
     long passes = NearZero(first) ? 2 : std::lround((depth / first) * (depth / first));
@@ -1200,7 +1130,7 @@ void TNcInterpreter::ThreadCycleBlock() {
     // A thread pass runs at the lead per revolution.
     double feed = s_.SpindleSpeed * threadLead_;
     if (NearZero(feed)) feed = 1.0;
-    s_.ToolTime += double(passes) * (s_.MoveTime(length, s_.PVR(18)) + s_.MoveTime(length, feed));
+    s_.ToolTime += double(passes) * (s_.MoveTime(length, RapidFeedZ(s_)) + s_.MoveTime(length, feed));
     const double ox = s_.OldX, oz = s_.OldZ, nx = s_.X, nz = s_.Z;
     auto dashed = [&](double x, double z) {
         const int colour = w_.GetColorIndex();
@@ -1224,7 +1154,7 @@ void TNcInterpreter::RotaryBlock() {
     double* angle = axis == 0 ? &s_.A : axis == 1 ? &s_.B : &s_.C;
     const double old = axis == 0 ? s_.OldA : axis == 1 ? s_.OldB : s_.OldC;
     const double change = *angle - old;
-    const double full = s_.PVR(54 + axis);
+    const double full = RotaryIndexTime(s_, axis);
     if (!NearZero(change) && !TPlotState::NearUnset(full)) s_.ToolTime += std::fabs(change) * full / TwoPi;
     const int colour = w_.GetColorIndex();
     if (modeBeforeRotary_ == MmRapid) {
@@ -1335,96 +1265,6 @@ void TNcInterpreter::CornerMoves() {
     corner_[1] = Corner{};
     if (corner_[0].Round || corner_[0].Chamfer) {
         corner_[0].SX = s_.X, corner_[0].SY = s_.Y, corner_[0].SZ = s_.Z;
-    }
-}
-
-// ---- Time ------------------------------------------------------------------
-
-void TNcInterpreter::MoveTime() {
-    const int mode = s_.Mode;
-    if (mode >= 12 && mode <= 19) return;
-    const int type = s_.PVI(1);
-    deltaZ_ = s_.OldZ - s_.Z;
-    if (mode != MmCW && mode != MmCCW) {
-        // Every length is timed: micro-segments add up on surfacing programs.
-        moveLength_ = type == 2 ? std::hypot(s_.X - s_.OldX, s_.Z - s_.OldZ) : std::hypot(s_.X - s_.OldX, s_.Y - s_.OldY);
-    }
-    moveLength_ = std::fabs(moveLength_);
-    threeD_ = false;
-    if (type == 1 && mode != MmCycle && deltaZ_ != 0) {
-        moveLength_ = std::sqrt((s_.X - s_.OldX) * (s_.X - s_.OldX) + (s_.Y - s_.OldY) * (s_.Y - s_.OldY) +
-                                deltaZ_ * deltaZ_);
-        threeD_ = true;
-    }
-    auto rate = [&](double feed, double length) { s_.ToolTime += s_.MoveTime(length, feed); };
-    if (type == 1 || type == 4 || type == 5) {
-        if (moveLength_ != 0 && mode != MmCycle) {
-            if (mode != MmRapid && !goHome_) {
-                if (s_.Feed > 0) rate(s_.Feed, moveLength_);
-                else if (mode < 21 || mode > 23) Report(NcNoFeed);
-            } else if (threeD_) {
-                rate(s_.MeanRapid, moveLength_);
-            } else {
-                const double dx = std::fabs(s_.X - s_.OldX), dy = std::fabs(s_.Y - s_.OldY);
-                if (dx == 0 && dy != 0) rate(s_.PVR(17), moveLength_);
-                else if (dy == 0 && dx != 0) rate(s_.PVR(16), moveLength_);
-                else if (dx != 0 && dy != 0) rate((s_.PVR(16) + s_.PVR(17)) / 2, moveLength_);
-            }
-        }
-        if (mode == MmCycle) {
-            rate(s_.PVR(16), moveLength_);
-            if (fullRetract_) rate(s_.PVR(18), 2 * std::fabs(initialZ_ - s_.RPlane));
-            if (feedOut_) {
-                if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
-                else Report(NcNoFeed);
-            } else {
-                rate(s_.PVR(18), cycleDepth_);
-            }
-            if (s_.BlockEnds()) return;
-            if (peckCycle_) PeckTime();
-            else if (s_.Feed > 0) rate(s_.Feed, cycleDepth_);
-            else Report(NcNoFeed);
-        }
-    } else if (type == 3) {
-        if (moveLength_ != 0) {
-            if (mode == MmCycle) {
-                ++hitCount_;
-                s_.ToolTime += s_.TimeFactor;
-            } else if (s_.Feed > 0) {
-                s_.ToolTime += moveLength_ / s_.Feed;
-            } else {
-                Report(NcNoFeed);
-            }
-        }
-    } else if (type == 2) {
-        if (mode == MmRapid) {
-            rate((s_.PVR(16) + s_.PVR(18)) / 2, moveLength_);
-            return;
-        }
-        if (mode == MmLinear || mode == MmCW || mode == MmCCW || mode == MmThread) {
-            if (s_.Feed > 0) {
-                if (s_.Css && (mode == MmCW || mode == MmCCW) && cssArcTime_ != 0) s_.ToolTime += std::fabs(cssArcTime_);
-                else rate(s_.Feed, moveLength_);
-            } else {
-                Report(NcNoFeed);
-            }
-        }
-    }
-}
-
-void TNcInterpreter::PeckTime() {
-    double done = 0;
-    const double clearance = s_.PVR(53);
-    if (!(peck_ > 0) || NearZero(peck_)) return;
-    // At most a million pecks are timed (a count past a long is no number to convert).
-    const double pecks = cycleDepth_ / peck_;
-    const long limit = pecks < 1000000 ? long(pecks) + 2 : 1000000;
-    for (long i = 0; i < limit && i < 1000000; ++i) {
-        done += peck_;
-        s_.ToolTime += s_.MoveTime(peck_ + clearance, s_.Feed);
-        s_.ToolTime += s_.MoveTime(done + clearance, s_.PVR(52));
-        if (done < cycleDepth_) s_.ToolTime += s_.MoveTime(done - clearance, s_.PVR(52));
-        if (done >= cycleDepth_) break;
     }
 }
 

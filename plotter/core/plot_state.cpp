@@ -6,6 +6,7 @@
 #include "platform/base/number_format.h"
 #include "plotter/core/block_reader.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/rwindow.h"
 #include "shell/maths/wmathlib.h"
 
@@ -90,7 +91,7 @@ bool TPlotState::LoadMachineParameters(const std::string& definitionsFile, const
     LoadParameters(definitionsFile, section, Params);
     platform::IniFile ini(definitionsFile);
     if (!ini.ValueExists(ParameterSection(section), "PVI141")) Params.PVI[141] = -1;
-    Lathe = PVI(1) == 2;
+    Lathe = MachineKind(*this) == kMachineLathe;
     if (Lathe) ViewIndex = ViewLathe;
     else if (ViewIndex == ViewLathe) ViewIndex = ViewXY;
     return true;
@@ -133,7 +134,7 @@ void TPlotState::SaveSettings() const {
 bool TPlotState::SetWorkOffsetBlock(std::string& block) {
     if (block.find("G90") != std::string::npos) Absolute = true;
     if (block.find("G91") != std::string::npos) Absolute = false;
-    const int format = PVI(61), left = PVI(62), right = PVI(63);
+    const int format = WordFormat(*this), left = InchDigitsLeft(*this), right = InchDigitsRight(*this);
     TAddressValue l = GetAddressValue(block, "L", format, left, right);
     if (!l.Found || !NearZero(l.Value - 2)) return false;
     TAddressValue p = GetAddressValue(block, "P", format, left, right);
@@ -172,8 +173,8 @@ void TPlotState::WaitRunTick(const std::function<void()>& pump, const std::funct
 bool TPlotState::SelectMachine(const std::string& definitionsFile, const std::string& machineFile) {
     MachineName = machineFile;
     if (!LoadMachineParameters(definitionsFile, machineFile)) return false;
-    if (PVI(126) < 0 || PVI(126) > 9) Params.PVI[126] = 0;
-    ControlVariant = PVI(126);
+    if (CustomPostOption(*this) < 0 || CustomPostOption(*this) > 9) Params.PVI[126] = 0;
+    ControlVariant = CustomPostOption(*this);
     if (ControlVariant == 1) {
         Params.PVS[10] = "R";
         Params.PVS[24] = "";
@@ -203,29 +204,27 @@ void TPlotState::ResetMachineState(TInputHost* prompt) {
     LastError = 0;
     RetryBlock = StopAfterBlock = BlockAborted = false;
     EndOfProgram = false;
-    Lathe = PVI(1) == 2;
+    Lathe = MachineKind(*this) == kMachineLathe;
     if (Lathe) ViewIndex = ViewLathe;
     else if (ViewIndex == ViewLathe) ViewIndex = ViewXY;
     Tools.assign(1, TToolListEntry{});
     Tools[0].ToolNumber = 1;
-    MeanRapid = (PVR(16) + PVR(17) + PVR(18)) / 3;
+    MeanRapid = (RapidFeedX(*this) + RapidFeedY(*this) + RapidFeedZ(*this)) / 3;
     if (NearZero(MeanRapid)) MeanRapid = 1.0;
-    TimeFactor = NearZero(PVR(36)) ? 1.0 : 60 / PVR(36) / 60;
-    if (PVS(13) == NoStringValue) Feed = PVR(16);
-    if (PVI(60) >= 0 && PVI(60) <= 2) FeedMode = PVI(60);
-    SpindleRange = PVI(96);
+    TimeFactor = NearZero(PunchStrokesPerMinute(*this)) ? 1.0 : 60 / PunchStrokesPerMinute(*this) / 60;
+    if (PVS(13) == NoStringValue) Feed = RapidFeedX(*this);
+    if (DefaultFeedMode(*this) >= 0 && DefaultFeedMode(*this) <= 2) FeedMode = DefaultFeedMode(*this);
+    SpindleRange = DefaultSpeedRange(*this);
     LastSpindleM = -9999;
-    // The range's maximum speed is PVR(21 + range) only for a real range
-    // (1..54); any other range leaves the maximum unset.
-    MaxSpindleSpeed = (SpindleRange >= 1 && 21 + SpindleRange <= ParamRealCount) ? PVR(21 + SpindleRange)
-                                                                                   : NoRealValue;
-    if (PVI(1) == 3) PunchFlag = false;
-    Metric = PVI(20) != 0;
-    Pvi17Flag = PVI(17) != 0;
-    HomeX = PVR(19);
-    HomeY = PVR(20);
-    HomeZ = PVR(21);
-    if (Lathe && PVI(17) == 0 && prompt) {
+    // Only a real range (1..54) has a maximum speed; any other leaves it unset.
+    MaxSpindleSpeed = SpindleRange >= 1 ? SpeedRangeMaxSpeed(*this, SpindleRange) : NoRealValue;
+    if (MachineKind(*this) == kMachinePunch) PunchFlag = false;
+    Metric = DefaultUnits(*this) != 0;
+    Pvi17Flag = DefaultDistanceMode(*this) != 0;
+    HomeX = HomePositionX(*this);
+    HomeY = HomePositionY(*this);
+    HomeZ = HomePositionZ(*this);
+    if (Lathe && DefaultDistanceMode(*this) == 0 && prompt) {
         InputNumber(*prompt, "Home position in -X-", HomeX, HomeX);
         InputNumber(*prompt, "Home position in -Z-", HomeZ, HomeZ);
     }
@@ -233,8 +232,8 @@ void TPlotState::ResetMachineState(TInputHost* prompt) {
     OldY = Y = HomeY;
     OldZ = Z = HomeZ;
     if (Lathe) Plane = 1;
-    else if (PVI(1) >= 3 && PVI(1) <= 5) Plane = 0;
-    else if (PVI(24) >= 0 && PVI(24) <= 2) Plane = PVI(24);
+    else if (MachineKind(*this) >= kMachinePunch && MachineKind(*this) <= kMachineFlame) Plane = 0;
+    else if (DefaultPlane(*this) >= 0 && DefaultPlane(*this) <= 2) Plane = DefaultPlane(*this);
 }
 
 void TPlotState::ReturnHome(Trwindow* w, TPlotCanvas* c) {
@@ -280,7 +279,7 @@ double TPlotState::MoveTime(double distance, double feed) const {
     distance = std::fabs(distance);
     if (!(distance > 0) || !(std::fabs(feed) > 1e-5) || !std::isfinite(distance) || !std::isfinite(feed)) return 0;
     feed = std::fabs(feed);
-    const double accel = PVR(57);
+    const double accel = Acceleration(*this);
     if (NearZero(accel) || accel < 0) return distance / feed;
     // The acceleration is asked for in g: in the program's length unit per
     // minute squared that is 9.80665 m/s^2 x 3600 s^2/min^2.
@@ -302,7 +301,7 @@ void TPlotState::AddMoveLength(bool rapid, double length, double radius) {
     if (!(length > 0)) return;
     double feed;
     if (rapid) {
-        feed = (PVR(16) + PVR(18)) / 2;
+        feed = (RapidFeedX(*this) + RapidFeedZ(*this)) / 2;
     } else {
         if (Css && !CssHold) {
             CssRadius = std::fabs(radius);

@@ -6,6 +6,7 @@
 #include "platform/base/files.h"
 #include "platform/base/exception.h"
 #include "plotter/core/plot_helpers.h"
+#include "plotter/core/plot_parameters.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -315,8 +316,8 @@ void TPlotView::MouseUp(int x, int y) {
 }
 
 void TPlotView::StartRun() {
-    if (s_.PVI(141) == -1) {
-        if (!host_.ConfigWarning(PlotConfigWarningText) || s_.PVI(141) == -1) return;
+    if (SetupConfirmedCode(s_) == -1) {
+        if (!host_.ConfigWarning(PlotConfigWarningText) || SetupConfirmedCode(s_) == -1) return;
     }
     if (s_.CurrentLine <= 1) w_.RestartDisplayList();
     if (clearOnNextRun_) {

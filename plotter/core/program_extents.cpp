@@ -5,6 +5,7 @@
 
 #include "plotter/core/lathe_profile.h"
 #include "plotter/core/nc_interpreter.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 #include "shell/maths/plane_geometry.h"
 #include "shell/maths/wmathlib.h"
@@ -38,7 +39,7 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
     TPlotState s;
     s.Params = plot.Params;
     s.WorkOffsets = plot.WorkOffsets;
-    s.Lathe = plot.PVI(1) == 2;
+    s.Lathe = MachineKind(plot) == kMachineLathe;
     s.Absolute = true;
     s.Metric = false;
     s.Plane = s.Lathe ? 1 : 0;

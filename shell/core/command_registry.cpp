@@ -38,6 +38,17 @@ TCommand& TCommandRegistry::Placeholder(const std::string& id, const std::string
     return Register(std::move(c));
 }
 
+void TCommandRegistry::Reserve(const std::string& id, const std::string& menu) {
+    Placeholder(id, menu, std::string()).Visible = false;
+}
+
+std::vector<std::string> TCommandRegistry::Unfilled() const {
+    std::vector<std::string> out;
+    for (const TCommand& c : commands_)
+        if (c.Caption.empty()) out.push_back(c.Id);
+    return out;
+}
+
 void TCommandRegistry::RegisterBarControl(TCommandBarControl control) {
     if (control.Bar == TCommandBar::ToolPage) Use(pages_, control.Page);
     controls_.push_back(std::move(control));

@@ -76,6 +76,11 @@ public:
     // A placeholder: caption and place only, shown disabled.
     TCommand& Placeholder(const std::string& id, const std::string& menu, const std::string& caption,
                           bool separatorBefore = false);
+    // Keeps a command's place in its menu for the feature that registers it
+    // later with its caption and all; nothing shows there until it does.
+    void Reserve(const std::string& id, const std::string& menu);
+    // The ids of reserved places no feature has taken.
+    std::vector<std::string> Unfilled() const;
     void RegisterBarControl(TCommandBarControl control);
 
     const TCommand* Find(const std::string& id) const;

@@ -83,7 +83,10 @@ void TEditorWindowModel::SetNcSyntax(bool on) {
     NcSyntaxChanged();
 }
 
-void TEditorWindowModel::SetMode(int mode) { mode_ = (mode >= 0 && mode <= 3) ? mode : 0; }
+TEditorWindowMode EditorWindowModeOf(int number) {
+    if (number < 0 || number > static_cast<int>(TEditorWindowMode::ewmNotes)) return TEditorWindowMode::ewmEdit;
+    return static_cast<TEditorWindowMode>(number);
+}
 
 void TEditorWindowModel::SetPlotSplit(int split) { plotSplit_ = std::clamp(split, 2, 12); }
 
@@ -149,7 +152,7 @@ bool TEditorWindowModel::LoadCompanionFiles(TAssetmgr& assets, const std::string
                                                                return platform::CompareText(a, b) < 0;
                                                            });
     SetMachineName(machine);
-    SetMode(ini.ReadInteger(kChildSection, "MODE", 0));
+    SetMode(EditorWindowModeOf(ini.ReadInteger(kChildSection, "MODE", 0)));
     SetPlotSplit(ini.ReadInteger(kChildSection, "PLOTSPLIT", plotSplit_));
     return true;
 }
@@ -166,7 +169,7 @@ bool TEditorWindowModel::SaveCompanionFiles(TAssetmgr& assets, const std::string
     platform::IniFile ini(settingsFile_);
     platform::IniDocument d = ini.Load();
     d.Set(kChildSection, "MNAME", machine_);
-    d.Set(kChildSection, "MODE", std::to_string(mode_));
+    d.Set(kChildSection, "MODE", std::to_string(static_cast<int>(mode_)));
     d.Set(kChildSection, "PLOTSPLIT", std::to_string(plotSplit_));
     ini.Save(d);
     return true;
@@ -420,7 +423,7 @@ void TWorkbench::FreeWindow(TEditorWindowModel& w, bool runClose) {
     if (runClose) {
         if (int n = NoNameNumberOfCaption(w.Editor().FileName())) noNames_.Release(n);
         w.SaveNote();
-        w.SetMode(0);
+        w.SetMode(TEditorWindowMode::ewmEdit);
     }
     host_.WindowClosing(w);
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](auto& p) { return p.get() == &w; });

@@ -16,6 +16,14 @@
 
 namespace nv {
 
+// The modes of an editor window's bottom bar, in the order of its mode
+// group's entries; the number is the entry's index and what the window's
+// settings file keeps (key MODE).
+enum class TEditorWindowMode { ewmEdit, ewmPlot, ewmDnc, ewmNotes };
+
+// A stored or typed number as a mode: Edit for anything out of range.
+TEditorWindowMode EditorWindowModeOf(int number);
+
 // One editor window as the shell's logic sees it: the caption, the text
 // editor, the notes page, the mode and machine of its bottom bar, and the
 // companion files kept with the program.
@@ -40,10 +48,9 @@ public:
     // change (no selection when the name is not listed).
     bool SelectMachineName(const std::string& name, const std::vector<std::string>& machineNames);
 
-    // Bottom bar: 0 Edit, 1 Plot, 2 DNC, 3 Notes; the window's own machine;
-    // the plot split 2..12.
-    int Mode() const { return mode_; }
-    virtual void SetMode(int mode);
+    // Bottom bar: the mode, the window's own machine, the plot split 2..12.
+    TEditorWindowMode Mode() const { return mode_; }
+    virtual void SetMode(TEditorWindowMode mode) { mode_ = mode; }
     const std::string& MachineName() const { return machine_; }
     virtual void SetMachineName(const std::string& name) { machine_ = name; }
     int PlotSplit() const { return plotSplit_; }
@@ -110,7 +117,7 @@ protected:
 
 private:
     std::string caption_;
-    int mode_ = 0;
+    TEditorWindowMode mode_ = TEditorWindowMode::ewmEdit;
     std::string machine_;
     int plotSplit_ = 3;
     platform::RichTextDocument notes_;

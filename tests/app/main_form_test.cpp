@@ -155,6 +155,8 @@ struct MainFormTest : ::testing::Test {
 
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     ASSERT_TRUE(Start({}));
+    // Every place kept in the menus for a feature's command was taken by its registration.
+    EXPECT_EQ(form->Commands().Unfilled(), std::vector<std::string>{});
     env->LogInUserWithRights(1 << urEditFiles);
     EXPECT_TRUE(form->Run("setup.machine"));
     EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
@@ -329,7 +331,7 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(3);
+    c.SetMode(TEditorWindowMode::ewmNotes);
     c.View().Notes().SetPlainText("Fixture B, jaws 2");
     c.View().Notes().SetModified(true);
     form->Run("file.close");
@@ -354,7 +356,7 @@ TEST_F(MainFormTest, NotesPageIsSavedWithTheProgramAndReopenedFromTheRecentList)
     EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle());
     Child(0).View().Notes().SetPlainText("Fixture C");
     EXPECT_EQ(Child(0).View().PaneTitle(), "PART1.RTF - " + platform::ApplicationTitle() + "    Modified");
-    EXPECT_EQ(Child(0).View().ModeIndex(), 3);
+    EXPECT_EQ(Child(0).View().Mode(), TEditorWindowMode::ewmNotes);
 }
 
 TEST_F(MainFormTest, SpecialOpenStripsAMachineDumpAndThePrintedReportLandsInTheResults) {
@@ -797,7 +799,7 @@ TEST_F(MainFormTest, OperationsGoWithTheProgramAndIntoTheHistory) {
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     TOperationRecord op = OperationRecordTemplate;
     op.OpNumber = 10;
     op.ToolNumber = 1;
@@ -836,9 +838,9 @@ TEST_F(MainFormTest, PlotModePlotsTheProgramBesideTheText) {
     platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
     platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVR57", "0.7");
     c.SetMachineName("PLOTMILL");
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
-    EXPECT_EQ(c.View().ModeIndex(), 1);
+    EXPECT_EQ(c.View().Mode(), TEditorWindowMode::ewmPlot);
     TPlotWindow& plot = c.Plotter();
     EXPECT_EQ(plot.View().State().PVI(141), 0);
     EXPECT_EQ(plot.View().State().PVR(57), 0.7);
@@ -918,7 +920,7 @@ TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     TMDIChild& c = Child(0);
     platform::IniFile(MachinesIniPath).WriteString("PLOTMILL", "PVI141", "0");
     c.SetMachineName("PLOTMILL");
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
     TPlotWindow& plot = c.Plotter();
     plot.View().State().Settings.Skip = true;
@@ -1006,7 +1008,7 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     form->Run("file.open");
     App().ProcessMessages();
     TMDIChild& c = Child(0);
-    c.SetMode(1);
+    c.SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
     TPlotWindow& plot = c.Plotter();
     // Never set up: the warning, and nothing plotted.

@@ -2,7 +2,7 @@
 """Checks that every folder includes only what it declares.
 
 A folder with a CMakeLists.txt that makes a target (nv_add_library,
-nv_add_test, add_executable) may include, from the repository root:
+nv_add_test, nv_add_bench, add_executable) may include, from the repository root:
   - its own headers;
   - headers of the targets its CMake file names as dependencies (DEPS,
     PUBLIC_DEPS, target_link_libraries);
@@ -13,6 +13,9 @@ Qt headers when they link Qt themselves. Test folders may also include the
 shared test helpers under tests/, and the headers of everything the
 targets they link stand on (a test drives its subject through what it
 exposes).
+
+The root CMakeLists.txt lists every library folder in NORVANE_FOLDERS
+after the folders it depends on (bottom-up, the order they are built in).
 
 No core target links the GUI: the link closure of a folder named ".../core",
 or of one of the other cores below the controls (NO_GUI_FOLDERS), never
@@ -45,9 +48,9 @@ GUI_FOLDER = 'platform/gui'
 SKIP_DIRS = {'.git', '__pycache__'}
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-# nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), add_executable(t ...),
+# nv_add_library(t DEPS ...), nv_add_test(t DEPS ...), nv_add_bench(t files DEPS ...), add_executable(t ...),
 # target_link_libraries(t [PRIVATE|PUBLIC|INTERFACE] ...).
-CALL = re.compile(r'\b(nv_add_library|nv_add_test|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
+CALL = re.compile(r'\b(nv_add_library|nv_add_test|nv_add_bench|add_executable|target_link_libraries)\s*\(([^)]*)\)', re.S)
 KEYWORDS = {'DEPS', 'PUBLIC_DEPS', 'EXCLUDE', 'PRIVATE', 'PUBLIC', 'INTERFACE', 'RUN_ALONE'}
 
 
@@ -143,9 +146,35 @@ def gui_links(folders, library_folder):
     return problems
 
 
+def folder_order(root, folders, library_folder):
+    """The root CMakeLists.txt builds the folders of NORVANE_FOLDERS in the
+    order listed: a line for every library folder missing there, and for
+    every folder listed before one it depends on. A listed folder that does
+    not exist yet is fine (a feature still to come)."""
+    path = os.path.join(root, 'CMakeLists.txt')
+    if not os.path.isfile(path):
+        return []
+    text = re.sub(r'#[^\n]*', '', open(path, encoding='utf-8').read())
+    m = re.search(r'\bset\s*\(\s*NORVANE_FOLDERS\b([^)]*)\)', text)
+    if not m:
+        return []
+    listed = m.group(1).split()
+    place = {f: i for i, f in enumerate(listed)}
+    problems = []
+    for folder in sorted(set(library_folder.values())):
+        if folder not in place:
+            problems.append('CMakeLists.txt: %s is not in NORVANE_FOLDERS' % folder)
+            continue
+        for d in sorted(folders[folder]['deps']):
+            g = library_folder.get(d)
+            if g is not None and g in place and place[g] > place[folder]:
+                problems.append('CMakeLists.txt: %s comes before %s, which it depends on' % (folder, g))
+    return problems
+
+
 def check(root, excluded):
     folders, library_folder = read_folders(root, excluded)
-    problems = gui_links(folders, library_folder)
+    problems = gui_links(folders, library_folder) + folder_order(root, folders, library_folder)
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root).replace(os.sep, '/')
         rel_dir = '' if rel_dir == '.' else rel_dir

@@ -206,7 +206,7 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     TWorkbench& bench = form->Workbench();
     auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
     ASSERT_NE(child, nullptr);
-    child->SetMode(2);
+    child->SetMode(TEditorWindowMode::ewmDnc);
     ASSERT_TRUE(child->HasTerminal());
     TDncTerminal& term = child->Terminal();
     EXPECT_TRUE(term.SendButton().ControlVisible());
@@ -284,7 +284,7 @@ TEST_F(DncWindows, SetupChangesReachAnOpenDncPage) {
     test::OpenProgram(*form, *env, "%\r\nG00 X1.\r\n%\r\n");
     auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
     ASSERT_NE(child, nullptr);
-    child->SetMode(2);
+    child->SetMode(TEditorWindowMode::ewmDnc);
     ASSERT_TRUE(child->HasTerminal());
     const int32_t before = child->Terminal().Link().CurrentRecord().Baud;
     const int32_t tcodeBefore = child->Terminal().Link().CurrentRecord().TapeCode;
@@ -478,7 +478,7 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     TEditorWindowModel* mine = bench.OpenEditorChild("MY DNC-NOTES", true);
     ASSERT_NE(mine, nullptr);
     std::vector<std::string> opened, left;
-    std::vector<int> modes;
+    std::vector<TEditorWindowMode> modes;
     std::vector<bool> minimized;
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
         auto* minimize = dynamic_cast<platform::TCheckBox*>(d.Control(d.FindControl("Minimize DNC Windows")));
@@ -497,7 +497,7 @@ TEST_F(DncWindows, TheServerOpensAndClosesOnlyItsOwnDncWindows) {
     EXPECT_TRUE(form->Run("dnc.server"));
     TBoundDialog::SetShownHookForTesting(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"DNC-MILL/MILL", "DNC-LATHE/LATHE"}));
-    EXPECT_EQ(modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(modes, (std::vector<TEditorWindowMode>{TEditorWindowMode::ewmDnc, TEditorWindowMode::ewmDnc}));
     EXPECT_EQ(minimized, (std::vector<bool>{true, true}));
     EXPECT_FALSE(mine->Minimized());
     EXPECT_EQ(left, std::vector<std::string>{"MY DNC-NOTES"});

@@ -43,7 +43,7 @@ TEST(TestPattern, SizesAndTheProgram) {
     EXPECT_EQ(TestPatternProgram(15).size(), 10 + 1024 * line.size() + 8);
 }
 
-struct Host : DncHost {
+struct Host : TDncHost {
     std::string screen;
     std::function<bool()> stop = [] { return false; };
     std::vector<std::string> errors;
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(pair->Ready());
         machine = test::OpenMachineEnd(*pair, dir.Path());
         ASSERT_GE(machine, 0);
-        link = std::make_unique<DncLink>(host, port, proto);
+        link = std::make_unique<TDncLink>(host, port, proto);
         link->SetShared(test::MachineLineShared());
         link->SetCurrentRecord(rec);
         ASSERT_TRUE(link->OpenDncPort(rec, false));
@@ -88,7 +88,7 @@ protected:
     TSioComPort port;
     TSioProtocol proto;
     Host host;
-    std::unique_ptr<DncLink> link;
+    std::unique_ptr<TDncLink> link;
     MachComRec rec = test::MachineLineRecord();
 };
 

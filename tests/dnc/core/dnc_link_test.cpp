@@ -36,7 +36,7 @@ using test::SpawnedPeer;
 using test::TempDir;
 using test::UiScope;
 
-struct RecordingHost : DncHost {
+struct RecordingHost : TDncHost {
     std::vector<std::string> errors, infos, log;
     std::string verbose;
     bool stop = false;
@@ -101,7 +101,7 @@ protected:
         // while someone holds each end.
         holdA = ::open(pair->A().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(holdA, 0);
-        link = std::make_unique<DncLink>(host, port, proto);
+        link = std::make_unique<TDncLink>(host, port, proto);
         DncSharedSettings s;
         s.DtrDelay = 2;
         s.CurrentMachine = "MILL";
@@ -150,7 +150,7 @@ protected:
     TSioComPort port;
     TSioProtocol proto;
     RecordingHost host;
-    std::unique_ptr<DncLink> link;
+    std::unique_ptr<TDncLink> link;
     MachComRec rec;
     bool finished = false;
     int result = 1;
@@ -596,7 +596,7 @@ TEST(DncModemLines, AHubIsSwitchedWithDtrLowAroundThePortCharacter) {
     RecordingPort port;
     TSioProtocol proto;
     RecordingHost host;
-    DncLink link(host, port, proto);
+    TDncLink link(host, port, proto);
     DncSharedSettings s;
     s.DtrDelay = 4;  // 220 ms
     link.SetShared(s);
@@ -626,7 +626,7 @@ TEST(DncModemLines, TheMachineSettingsHoldAndDropRtsAfterATransfer) {
     RecordingPort port;
     TSioProtocol proto;
     RecordingHost host;
-    DncLink link(host, port, proto);
+    TDncLink link(host, port, proto);
     link.SetEmbedded(false);  // the terminal window keeps its port
     MachComRec rec = DefaultMachComRec();
     rec.Hub = 0;

@@ -128,7 +128,7 @@ TEST_F(Folders, TheListingShowsTheFolderPlainFilesExactly) {
 
 // ---- the server on a line
 
-struct Host : DncHost {
+struct Host : TDncHost {
     std::vector<std::string> errors, log;
     std::string screen;
     void ShowError(const std::string& t) override { errors.push_back(t); }
@@ -147,7 +147,7 @@ protected:
         ASSERT_TRUE(pair->Ready());
         machine = test::OpenMachineEnd(*pair, dir.Path());
         ASSERT_GE(machine, 0);
-        link = std::make_unique<DncLink>(host, port, proto);
+        link = std::make_unique<TDncLink>(host, port, proto);
         link->SetShared(test::MachineLineShared());
         link->SetEmbedded(false);
         rec = test::MachineLineRecord();
@@ -202,7 +202,7 @@ protected:
     TSioComPort port;
     TSioProtocol proto;
     Host host;
-    std::unique_ptr<DncLink> link;
+    std::unique_ptr<TDncLink> link;
     std::unique_ptr<TRemoteServer> server;
     MachComRec rec = DefaultMachComRec();
     std::vector<std::string> messages;
@@ -265,7 +265,7 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
 // A second machine (COM6) on a line of its own, with a terminal and a
 // server of its own, started; the test holds the machine's end.
 struct SecondMachine {
-    SecondMachine(const TempDir& dir, const test::SocatPtyPair& first, const DncLink& link1, const MachComRec& rec1,
+    SecondMachine(const TempDir& dir, const test::SocatPtyPair& first, const TDncLink& link1, const MachComRec& rec1,
                   const TRemoteFolders& folders, UiScope& ui)
         : pair(Folder(dir)), ui(ui) {
         if (!pair.Ready()) return;
@@ -303,7 +303,7 @@ struct SecondMachine {
     TSioComPort port;
     TSioProtocol proto;
     Host host;
-    DncLink link{host, port, proto};
+    TDncLink link{host, port, proto};
     TRemoteServer server{link, port, host};
     std::vector<std::string> messages;
 };

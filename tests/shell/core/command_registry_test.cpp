@@ -54,6 +54,22 @@ TEST(CommandRegistryTest, AFeatureTakesItsPlaceholdersPlaceAndRunsOnlyWhenItsRul
     EXPECT_FALSE(r.Execute("no.such", env.bench));
 }
 
+// A reserved place keeps the order of the menu and shows nothing until its
+// feature registers the command with its caption.
+TEST(CommandRegistryTest, AReservedPlaceIsHiddenUntilItsFeatureTakesIt) {
+    TCommandRegistry r;
+    r.Reserve("search.find", "&Search");
+    r.Register(Plain("search.goto_top", "&Search", [] {}));
+    EXPECT_FALSE(r.Find("search.find")->Visible);
+    EXPECT_EQ(r.Unfilled(), std::vector<std::string>{"search.find"});
+    TCommand find = Plain("search.find", "", [] {});
+    find.Caption = "&Find...";
+    r.Register(find);
+    EXPECT_EQ(Ids(r.InMenu("&Search")), (std::vector<std::string>{"search.find", "search.goto_top"}));
+    EXPECT_TRUE(r.Find("search.find")->Visible);
+    EXPECT_TRUE(r.Unfilled().empty());
+}
+
 TEST(CommandRegistryTest, SubMenusAndBarsKeepTheirOrder) {
     TCommandRegistry r;
     r.Register(Plain("a", "&File", [] {}));

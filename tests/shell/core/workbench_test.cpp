@@ -323,7 +323,7 @@ TEST_F(WorkbenchTest, CompanionFilesAreWrittenAndReadBackButNeverForUnnamedWindo
     TEditorWindowModel* w = bench.ActiveWindow();
     EXPECT_EQ(w->MachineName(), "Mill");
     w->SetMachineName("Lathe");
-    w->SetMode(3);
+    w->SetMode(TEditorWindowMode::ewmNotes);
     w->StepPlotSplit(true, 20);  // clamped to 12
     w->SetNotes(platform::RichTextDocument::FromPlainText("Clamp on the left\r\nTool 3 worn"), true);
     ASSERT_TRUE(bench.CloseWindow(*w));
@@ -342,22 +342,28 @@ TEST_F(WorkbenchTest, CompanionFilesAreWrittenAndReadBackButNeverForUnnamedWindo
     EXPECT_FALSE(w->NotesModified());
     EXPECT_EQ(w->MachineName(), "Lathe");
     EXPECT_EQ(CurrentMachine, "Lathe");
-    EXPECT_EQ(w->Mode(), 3);
+    EXPECT_EQ(w->Mode(), TEditorWindowMode::ewmNotes);
     EXPECT_EQ(w->PlotSplit(), 12);
     EXPECT_EQ(w->NoteCaption(), "PART1.RTF - " + platform::ApplicationTitle());
+    // A stored mode the window does not have opens it in Edit.
+    ASSERT_TRUE(bench.CloseWindow(*w));
+    ASSERT_TRUE(platform::WritePrivateProfileString("CHILDWINDOWSETTINGS", "MODE", "4",
+                                                    TAssetmgr::CompanionFile(folder, part, ".INI")));
+    bench.OpenOneFile(part);
+    EXPECT_EQ(bench.ActiveWindow()->Mode(), TEditorWindowMode::ewmEdit);
 
     // An unnamed window's companions go nowhere, so a later window of the
     // same name starts clean.
     int before = bench.Assets().FolderCount();
     TEditorWindowModel* n = bench.New1Click();
     n->SetNotes(platform::RichTextDocument::FromPlainText("scratch"), true);
-    n->SetMode(2);
+    n->SetMode(TEditorWindowMode::ewmDnc);
     ASSERT_TRUE(bench.CloseWindow(*n));
     EXPECT_EQ(bench.Assets().FolderCount(), before);
     n = bench.New1Click();
     EXPECT_EQ(n->Caption(), "NONAME1");
     EXPECT_EQ(n->Notes().PlainText(), "");
-    EXPECT_EQ(n->Mode(), 0);
+    EXPECT_EQ(n->Mode(), TEditorWindowMode::ewmEdit);
 }
 
 TEST_F(WorkbenchTest, OpenRecentDropAndInsert) {
