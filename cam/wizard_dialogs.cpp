@@ -401,12 +401,10 @@ int ShowBasicMotionDialog() {
     tncpost post(source);
     TBasicMotion motion(post, CurrentMachine, lathe);
     std::string program;
-    int page = s.Page;
     double v[40] = {};
     TWizardForm f("Insert Basic Motion Codes");
     TBoundDialog& d = f.d;
-    const int mode = d.AddTopCombo("Step:", [&page](int i) { page = i; });
-    d.SetTopComboItems(mode, {"Linear/Rapid", "CW/CCW", "Drill/Tap", "Offset"}, page);
+    d.SetOkCaption("Done");
     const int lin = d.AddPage("Linear/Rapid");
     d.AddCheck(lin, "Lathe Mode", &lathe);
     d.AddCombo(lin, "Mode", {"Linear", "Rapid"}, &s.LinearMode);
@@ -452,6 +450,14 @@ int ShowBasicMotionDialog() {
     });
     const int code = d.AddPage("NC-Code");
     d.AddMemo(code, "", &program);
+    // The page shown is the step Next adds; the program's own page adds none.
+    const int stepPages[4] = {lin, circ, drill, off};
+    auto stepOfPage = [&]() {
+        const int shown = d.ActivePage();
+        for (int i = 0; i < 4; ++i)
+            if (stepPages[i] == shown) return i;
+        return -1;
+    };
     auto value = [&d](int id) {
         double x = 0;
         TryEvaluateText(d.ControlText(id), x, false);
@@ -506,7 +512,9 @@ int ShowBasicMotionDialog() {
         d.Store();
         if (lathe != was) relabel();
     };
-    d.AddBottomButton("&Next", [&] {
+    const int next = d.AddBottomButton("&Next", [&] {
+        const int page = stepOfPage();
+        if (page < 0) return;
         d.Store();
         if (!f.ReadNumbers()) return;
         motion.SetLathe(lathe);
@@ -547,8 +555,11 @@ int ShowBasicMotionDialog() {
     };
     d.Load();
     relabel();
+    d.SetDefaultButton(next);
+    // It opens on the page last used for a step.
+    d.SetActivePage(stepPages[s.Page >= 0 && s.Page <= 3 ? s.Page : 0]);
     const int result = d.Exec();
-    s.Page = page;
+    if (stepOfPage() >= 0) s.Page = stepOfPage();
     return result;
 }
 

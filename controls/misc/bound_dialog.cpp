@@ -68,6 +68,7 @@ struct TBoundDialog::Impl {
         TPanel* panel = nullptr;     // the tab sheet or the group box
         TTabSheet* sheet = nullptr;  // nullptr for a group
         TPageControl* sub = nullptr; // its notebook of sub-pages
+        TPageControl* notebook = nullptr;  // the notebook it is a page of
     };
     TBoundDialog* owner = nullptr;
     TForm form;
@@ -164,7 +165,7 @@ int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
     }
     TTabSheet& sheet = owner->AddPage(caption);
     sheet.SetFlow(TFlowStyle::fsTopToBottom, 2);
-    impl_->pageList.push_back({&sheet, &sheet, nullptr});
+    impl_->pageList.push_back({&sheet, &sheet, nullptr, owner});
     return static_cast<int>(impl_->pageList.size()) - 1;
 }
 
@@ -373,6 +374,28 @@ void TBoundDialog::SetPageEnabled(int page, bool on) {
     if (p.sheet) p.sheet->SetTabEnabled(on);
     else p.panel->SetEnabled(on);
 }
+
+int TBoundDialog::ActivePage() const {
+    const int shown = impl_->pages->ActivePageIndex();
+    if (shown < 0) return -1;
+    const TTabSheet* sheet = &impl_->pages->Page(shown);
+    for (size_t i = 0; i < impl_->pageList.size(); ++i)
+        if (impl_->pageList[i].sheet == sheet) return static_cast<int>(i);
+    return -1;
+}
+
+void TBoundDialog::SetActivePage(int page) {
+    const Impl::Page& p = impl_->pageList.at(static_cast<size_t>(page));
+    if (p.notebook) p.notebook->SetActivePageIndex(p.sheet->PageIndex());
+}
+
+int TBoundDialog::FindPage(const std::string& caption) const {
+    for (size_t i = 0; i < impl_->pageList.size(); ++i)
+        if (impl_->pageList[i].sheet && impl_->pageList[i].sheet->Caption() == caption) return static_cast<int>(i);
+    return -1;
+}
+
+void TBoundDialog::SetOkCaption(const std::string& caption) { impl_->ok->SetCaption(caption); }
 
 void TBoundDialog::SetGroupVisible(int group, bool on) {
     Impl::Page& p = impl_->pageList.at(static_cast<size_t>(group));

@@ -167,10 +167,15 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
         EXPECT_EQ(d.FindControl("-Z- Center"), 0);
         d.SetControlText(d.FindControl("-X-"), "1");
         d.SetControlText(d.FindControl("Feed:"), "10");
+        // It opens on the first page; the page shown is the step Next adds.
+        EXPECT_EQ(d.ActivePage(), d.FindPage("Linear/Rapid"));
+        d.ClickButton(d.FindControl("&Next"));
+        // The program's own page adds no step (the pasted text shows one).
+        d.SetActivePage(d.FindPage("NC-Code"));
         d.ClickButton(d.FindControl("&Next"));
         // An offset corner on a straight line: the message, the dialog stays
         // and the step before is kept.
-        d.SetControlText(d.FindControl("Step:"), "Offset");
+        d.SetActivePage(d.FindPage("Offset"));
         d.SetControlText(d.FindControl("-Y- Mid"), "0.75");
         d.ClickButton(d.FindControl("&Next"));
         EXPECT_TRUE(d.Showing());
