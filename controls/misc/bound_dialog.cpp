@@ -148,10 +148,18 @@ TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<
     impl_->cancel = cancel;
     impl_->pages = new TPageControl(&f, &f);
     impl_->pages->SetAlign(TAlign::alClient);
+    impl_->pages->OnChange = [this] {
+        if (OnPageChange) OnPageChange();
+    };
     f.OnCloseQuery = [this](int) { return true; };
 }
 
-TBoundDialog::~TBoundDialog() = default;
+TBoundDialog::~TBoundDialog() {
+    // The notebooks report their pages going as page changes: nobody hears them now.
+    impl_->pages->OnChange = nullptr;
+    for (Impl::Page& p : impl_->pageList)
+        if (p.sub) p.sub->OnChange = nullptr;
+}
 
 int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
     TPageControl* owner = impl_->pages;
@@ -159,6 +167,9 @@ int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
         Impl::Page& parent = impl_->pageList.at(static_cast<size_t>(parentPage));
         if (!parent.sub) {
             parent.sub = new TPageControl(parent.panel, nullptr);
+            parent.sub->OnChange = [this] {
+                if (OnPageChange) OnPageChange();
+            };
             parent.panel->FlowChild(*parent.sub, 1);
         }
         owner = parent.sub;
@@ -375,10 +386,12 @@ void TBoundDialog::SetPageEnabled(int page, bool on) {
     else p.panel->SetEnabled(on);
 }
 
-int TBoundDialog::ActivePage() const {
-    const int shown = impl_->pages->ActivePageIndex();
+int TBoundDialog::ActivePage(int parentPage) const {
+    const TPageControl* notebook =
+        parentPage < 0 ? impl_->pages : impl_->pageList.at(static_cast<size_t>(parentPage)).sub;
+    const int shown = notebook ? notebook->ActivePageIndex() : -1;
     if (shown < 0) return -1;
-    const TTabSheet* sheet = &impl_->pages->Page(shown);
+    const TTabSheet* sheet = &notebook->Page(shown);
     for (size_t i = 0; i < impl_->pageList.size(); ++i)
         if (impl_->pageList[i].sheet == sheet) return static_cast<int>(i);
     return -1;

@@ -63,10 +63,12 @@ public:
     // The window's own caption.
     void SetCaption(const std::string& caption);
     void SetPageEnabled(int page, bool on);
-    // The top page shown (AddPage's number; -1 when there are none), and the
-    // page to show.
-    int ActivePage() const;
+    // The page shown (AddPage's number; -1 when there are none) of the top
+    // notebook, or of the sub-pages of parentPage; and the page to show.
+    int ActivePage(int parentPage = -1) const;
     void SetActivePage(int page);
+    // Runs when the user (or SetActivePage) shows another page of any notebook.
+    std::function<void()> OnPageChange;
     // The OK button's caption (a wizard that collects steps closes with "Done").
     void SetOkCaption(const std::string& caption);
     // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
