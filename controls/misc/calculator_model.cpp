@@ -586,6 +586,13 @@ void TUiCalculatorModel::ChangeSign() {
 }
 
 bool TUiCalculatorModel::PressChar(char c) {
+    TUiCalculatorButton b = CharButton(c);
+    if (b == cbNone) return false;
+    PressButton(b);
+    return true;
+}
+
+TUiCalculatorButton TUiCalculatorModel::CharButton(char c) const {
     TUiCalculatorButton b = cbNone;
     if (c >= '0' && c <= '9') b = static_cast<TUiCalculatorButton>(cb0 + (c - '0'));
     else if (c == '.' || c == decimalSeparator_) b = cbDecimal;
@@ -607,11 +614,10 @@ bool TUiCalculatorModel::PressChar(char c) {
             case 0x12: b = cbMemRecall; break;   // Ctrl+R
             case 0x10: b = cbMemAdd; break;      // Ctrl+P
             case 0x13: b = cbMemSub; break;      // Ctrl+S
-            default: return false;
+            default: break;
         }
     }
-    PressButton(b);
-    return true;
+    return b;
 }
 
 void TUiCalculatorModel::TypeText(const std::string& text) {
@@ -635,6 +641,74 @@ bool TUiCalculatorModel::RecallTapeLine(int index) {
     operandValue_ = *v;
     entryText_ = text;
     return true;
+}
+
+TUiCalcLayout LayoutCalculator(int width, int clientWidth, int clientHeight, TUiCalculatorOptions options,
+                               int displayHeight, int tapeHeight, int charWidth) {
+    TUiCalcLayout l;
+    const bool memory = options.Contains(coShowMemoryButtons);
+    const bool clearTape = options.Contains(coShowClearTapeButton);
+    const bool tape = options.Contains(coShowTape);
+    const int cw = clientWidth;
+    int g = width <= 200 ? 2 : 4;
+    int m = width <= 200 ? 4 : 6;
+    l.Gap = g;
+    int x = m;
+    int w = 0;
+    if (memory) {
+        w = (cw - 3 * m - 4 * g) / 6;
+        x = cw - 2 * m - 6 * w - 4 * g;  // the rounding remainder goes beside the memory column
+    } else {
+        w = (cw - 2 * m - 4 * g) / 5;
+        int t = (cw - 2 * m - 4 * g) / 6;
+        if (t >= 4) m += 2;
+        else if (t >= 2) m += 1;
+    }
+    l.Margin = m;
+    int top = 2 * m + displayHeight + (tape ? m + tapeHeight : 0);
+    int h = (clientHeight - top - m - 4 * g) / 5;
+    int y0 = clientHeight - m - 5 * h - 4 * g;
+    auto rowTop = [&](int r) { return y0 + r * (h + g); };
+    int lw = clearTape ? (5 * w + g) / 4 : (4 * w + g) / 3;
+    int pw = memory ? 6 * w + x + 4 * g : 5 * w + 4 * g;
+    if (tape) pw -= 18;
+    if (tape) {
+        l.Tape = {m, m, m + pw + 18, m + tapeHeight};
+        l.Display = {m + 2, tapeHeight + 2 * m, m + 2 + pw, tapeHeight + 2 * m + displayHeight};
+    } else {
+        l.Display = {m, m, m + pw, m + displayHeight};
+    }
+    const int c = std::max(1, charWidth);
+    l.TapeCharWidth = tape ? (l.Tape.Right - l.Tape.Left - 18 - c / 2) / c : (pw - c / 2) / c;
+    for (bool& v : l.Visible) v = true;
+    l.Visible[cbNone] = false;
+    auto place = [&](TUiCalculatorButton b, int left, int r, int bw) {
+        l.Buttons[b] = {left, rowTop(r), left + bw, rowTop(r) + h};
+    };
+    const TUiCalculatorButton memoryColumn[] = {cbMemClear, cbMemRecall, cbMemStore, cbMemAdd, cbMemSub};
+    for (int r = 0; r < 5; ++r) {
+        if (memory) place(memoryColumn[r], m, r, w);
+        else l.Visible[memoryColumn[r]] = false;
+    }
+    int tx = memory ? (clearTape ? w + m + x : 2 * w + x + m + g) : (clearTape ? m : w + m + g);
+    if (!clearTape) l.Visible[cbClearTape] = false;
+    const int rest = clearTape ? 5 * (w + g) - 4 * (lw + g) : 4 * (w + g) - 3 * (lw + g);
+    std::vector<std::pair<TUiCalculatorButton, int>> topRow;
+    if (clearTape) topRow = {{cbClearTape, 3}, {cbBack, 2}, {cbClearEntry, 1}, {cbClear, 0}};
+    else topRow = {{cbBack, 2}, {cbClearEntry, 1}, {cbClear, 0}};
+    for (auto [b, need] : topRow) {
+        place(b, tx, 0, lw);
+        tx += lw + g;
+        if (need > 0 && rest >= need) tx += 1;
+    }
+    const TUiCalculatorButton rows[4][5] = {{cb7, cb8, cb9, cbDiv, cbSqrt},
+                                            {cb4, cb5, cb6, cbMul, cbPercent},
+                                            {cb1, cb2, cb3, cbSub, cbInvert},
+                                            {cb0, cbChangeSign, cbDecimal, cbAdd, cbEqual}};
+    const int x0 = memory ? m + w + x : m;
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 5; ++i) place(rows[r][i], x0 + i * (w + g), r + 1, w);
+    return l;
 }
 
 }  // namespace nv

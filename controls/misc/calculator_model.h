@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/drawing_types.h"
 #include "platform/base/set.h"
 
 namespace nv {
@@ -128,6 +129,24 @@ private:
     std::vector<std::string> lines_;
 };
 
+// Where the control puts its display, tape and buttons. Buttons are
+// painted by the control from this one table.
+struct TUiCalcLayout {
+    int Gap = 0;
+    int Margin = 0;
+    platform::TRect Display;
+    platform::TRect Tape;  // empty without the tape
+    int TapeCharWidth = 0;
+    platform::TRect Buttons[kCalcButtonCount];
+    bool Visible[kCalcButtonCount] = {};
+};
+
+// width is the control's width (it picks the gap and margin); the rest is
+// the client area, the display row's height, the tape's height and the
+// character width of the display font.
+TUiCalcLayout LayoutCalculator(int width, int clientWidth, int clientHeight, TUiCalculatorOptions options,
+                               int displayHeight, int tapeHeight, int charWidth);
+
 // The key logic of the calculator control, driven button by button.
 class TUiCalculatorModel {
 public:
@@ -143,6 +162,8 @@ public:
     // A typed character, as the keyboard and pasted or assigned text give it.
     // False when the character is no calculator key.
     bool PressChar(char c);
+    // The button a typed character stands for (cbNone: no calculator key).
+    TUiCalculatorButton CharButton(char c) const;
     // Clears and types every calculator character of text in order.
     void TypeText(const std::string& text);
     void ClearAll();
