@@ -86,6 +86,7 @@ std::string TUiIniFileStore::FilePath() const { return Folder() + IniFileName();
 void TUiIniFileStore::DoOpen() {
     file_ = std::make_unique<IniFile>(FilePath());
     doc_ = file_->Load();
+    loaded_ = doc_.Serialize();
     changed_ = false;
 }
 
@@ -94,7 +95,8 @@ void TUiIniFileStore::DoClose() {
     std::unique_ptr<IniFile> file = std::move(file_);
     IniDocument doc = std::move(doc_);
     doc_ = IniDocument();
-    if (!changed_) return;
+    // Values written back as they were leave the file alone.
+    if (!changed_ || doc.Serialize() == loaded_) return;
     changed_ = false;
     ForceDirectories(ExtractFileDir(file->FileName()));
     file->Save(doc);

@@ -6,7 +6,8 @@
 // The INI-file store keeps its values in an INI file of the user's
 // configuration folder. While it is open the file is held in memory; the
 // outermost Close writes it back in one piece (a new file renamed over the
-// old), so a store is never left half written.
+// old), so a store is never left half written; a store whose values came
+// back unchanged leaves its file alone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +93,7 @@ private:
     bool useExeDir_ = false;
     std::unique_ptr<platform::IniFile> file_;
     platform::IniDocument doc_;
+    std::string loaded_;
     bool changed_ = false;
 };
 
