@@ -1,8 +1,10 @@
 #include "dnc/core/dnc_link.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "comm/base/sio_errors.h"
 #include "comm/core/sio_ascii.h"
@@ -285,12 +287,39 @@ void TDncLink::ConfigureProtocol(bool sending) {
 
 bool TDncLink::WaitForXon() {
     WaitMark waiting(waiting_);
-    host_.SetTerminalActive(false);
-    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
+    // The flow layer would take the XON as a resume: it is off before the
+    // machine is told that we wait.
     TSWFlowOptions saved = port_.SWFlowOptions();
     port_.SetSWFlowOptions(TSWFlowOptions::swfNone);
+    host_.SetTerminalActive(false);
+    host_.ShowWaiting("Waiting for " + shared_.CurrentMachine + " to send an XON ...");
+    // A trigger handler on the dispatch thread (the remote server's request
+    // scanner) reads the line as well, and the bytes it was given are gone
+    // when its delivery ends: whichever of it and the poll below comes first
+    // takes the byte. The wait reads the deliveries too, so the XON is seen
+    // on either side.
+    struct Watch {
+        std::atomic<bool> seen{false};
+        char xon = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->xon = port_.XOnChar();
+    TSioBaseDispatcher* d = port_.Open() ? port_.CurrentDispatcher() : nullptr;
+    if (d)
+        d->RegisterEventTriggerHandler(watch.get(), [watch, d](uint32_t msg, uint32_t count, int32_t) {
+            if (msg != kMsgTriggerAvail || count == 0 || watch->seen) return;
+            std::string bytes(count, '\0');
+            if (d->GetBlock(bytes.data(), static_cast<int>(count)) == static_cast<int>(count) &&
+                bytes.find(watch->xon) != std::string::npos)
+                watch->seen = true;
+        });
     bool got = false;
     for (int round = 0; !host_.StopWaiting() && port_.Open(); ++round) {
+        if (watch->seen) {
+            host_.Verbose("Wait Char received=[" + std::to_string(static_cast<unsigned char>(watch->xon)) + "]\r\n");
+            got = true;
+            break;
+        }
         if (port_.CharReady()) {
             char c = port_.GetChar();
             host_.Verbose("Wait Char received=[" + std::to_string(static_cast<unsigned char>(c)) + "]\r\n");
@@ -304,6 +333,9 @@ bool TDncLink::WaitForXon() {
             TRemoteServer::ServeAll();
         }
     }
+    // A port closed (or reopened) meanwhile took the handler with its
+    // dispatcher; a delivery still running holds the watch itself.
+    if (d && port_.Open() && port_.CurrentDispatcher() == d) d->DeregisterEventTriggerHandler(watch.get());
     port_.SetSWFlowOptions(saved);
     host_.HideWaiting();
     return got;

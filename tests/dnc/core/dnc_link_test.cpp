@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <atomic>
 #include <mutex>
 #include <fcntl.h>
@@ -44,7 +46,8 @@ struct RecordingHost : TDncHost {
     void ShowInfo(const std::string& t) override { infos.push_back(t); }
     void LogActivity(const std::string& t) override { log.push_back(t); }
     void Verbose(const std::string& t) override { verbose += t; }
-    bool StopWaiting() override { return stop; }
+    bool StopWaiting() override { return stop || (stopWhen && stopWhen()); }
+    std::function<bool()> stopWhen;
     void ShowLine(const std::string& t) override { screen += t; }
     bool Confirm(const std::string& q) override {
         questions.push_back(q);
@@ -395,15 +398,48 @@ TEST_F(DncLine, APortThatCannotBeOpenedIsRefused) {
               "The Selected Port Number (7) Cannot Be Opened\r\nEither the Port Does Not Exist or it is Already in Use");
 }
 
+// The machine sends its XON once the wait has begun (the wait's first look
+// at the stop box). A reader on the dispatch thread, as the remote server's
+// request scanner is, may take the bytes before the wait's own poll does:
+// the wait still sees its XON. A lost XON ends the wait by the test's
+// deadline, as a failure, never a hang.
 TEST_F(DncLine, TheXonWaitEndsOnXonOrStop) {
     link->SetCurrentRecord(rec);
     ASSERT_TRUE(link->OpenDncPort(rec, false));
-    std::thread peer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_EQ(::write(hold, "ab\x11", 3), 3);
-    });
-    EXPECT_TRUE(link->WaitForXon());
-    peer.join();
+    for (bool otherReader : {false, true}) {
+        SCOPED_TRACE(otherReader);
+        std::mutex m;
+        std::condition_variable cv;
+        bool taken = false, written = false, gaveUp = false;
+        const void* key = &m;
+        TSioBaseDispatcher* d = port.CurrentDispatcher();
+        ASSERT_NE(d, nullptr);
+        if (otherReader)
+            d->RegisterEventTriggerHandler(key, [&, d](uint32_t msg, uint32_t count, int32_t) {
+                std::string bytes(count, '\0');
+                if (msg != kMsgTriggerAvail || d->GetBlock(bytes.data(), static_cast<int>(count)) != int(count) ||
+                    bytes.find('\x11') == std::string::npos)
+                    return;
+                std::lock_guard<std::mutex> l(m);
+                taken = true;
+                cv.notify_all();
+            });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        host.stopWhen = [&] {
+            if (!written) {
+                written = true;
+                EXPECT_EQ(::write(hold, "ab\x11", 3), 3);
+                // The other reader has the bytes before the wait looks again.
+                std::unique_lock<std::mutex> l(m);
+                if (otherReader) EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(30), [&] { return taken; }));
+            }
+            return gaveUp = std::chrono::steady_clock::now() > deadline;
+        };
+        EXPECT_TRUE(link->WaitForXon());
+        EXPECT_FALSE(gaveUp) << "the wait never saw the XON";
+        host.stopWhen = nullptr;
+        if (otherReader) d->DeregisterEventTriggerHandler(key);
+    }
     host.stop = true;
     EXPECT_FALSE(link->WaitForXon());
 }

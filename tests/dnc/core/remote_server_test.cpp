@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -135,9 +139,41 @@ struct Host : TDncHost {
     void ShowInfo(const std::string&) override {}
     void LogActivity(const std::string& t) override { log.push_back(t); }
     void ShowLine(const std::string& t) override { screen += t; }
-    void ShowWaiting(const std::string&) override { waiting = true; }
+    void ShowWaiting(const std::string&) override {
+        waiting = true;
+        if (onWaiting) onWaiting();
+    }
     void HideWaiting() override { waiting = false; }
+    // A wait for the machine ends at the deadline, if one is set, as a
+    // failure the test sees: never a hang.
+    bool StopWaiting() override {
+        return gaveUp = deadline != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() > deadline;
+    }
     std::atomic<bool> waiting{false};
+    std::function<void()> onWaiting;
+    std::chrono::steady_clock::time_point deadline;
+    bool gaveUp = false;
+};
+
+// Set on one thread, awaited on another.
+class Flag {
+public:
+    void Set() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            on_ = true;
+        }
+        cv_.notify_all();
+    }
+    bool WaitFor(int ms) {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, std::chrono::milliseconds(ms), [&] { return on_; });
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool on_ = false;
 };
 
 class RemoteLine : public Folders {
@@ -417,20 +453,23 @@ TEST_F(RemoteLine, TheXonWaitServesTheOtherMachines) {
     link->SetCurrentRecord(rec);
     SecondMachine two(dir, *pair, *link, rec, f, ui);
     ASSERT_TRUE(two.Running());
-    std::atomic<bool> served{false}, xonSent{false};
+    Flag waiting, served;
+    std::atomic<bool> xonSent{false};
     bool servedInWait = false;
+    host.onWaiting = [&] { waiting.Set(); };
+    host.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     two.server.OnMessage = [&](const std::string& m) {
         two.messages.push_back(m);
         servedInWait = link->Waiting() && !xonSent;
-        served = true;
+        served.Set();
     };
     // Once the first machine's program waits for its XON the second machine
     // asks; the first sends its XON once the second was served (or when the
     // test has waited long enough to know it was not).
     std::thread xon([&] {
-        for (int i = 0; i < 3000 && !host.waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!waiting.WaitFor(60000)) return;
         (void)::write(two.machine, "(MSG TWO)", 9);
-        for (int i = 0; i < 2000 && !served; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        served.WaitFor(30000);
         xonSent = true;
         (void)::write(machine, "\x11", 1);
     });
@@ -438,8 +477,9 @@ TEST_F(RemoteLine, TheXonWaitServesTheOtherMachines) {
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
     Punch("(SND PART1)");
-    const std::string got = Answer(tape.size(), 30000);
+    const std::string got = Answer(tape.size(), 90000);
     xon.join();
+    EXPECT_FALSE(host.gaveUp) << "the wait never saw the XON";
     EXPECT_TRUE(servedInWait);
     EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
     EXPECT_EQ(got, tape);
