@@ -188,6 +188,7 @@ void StartProtocol(TProtocolRecord& p, int type, TProtocolStateProc state, TProt
     p.AnyFileSent = false;
     p.SearchStartPending = true;
     p.CancelPending = false;
+    p.PortClosing = false;
     p.ErrorCode = 0;
     TSioBaseDispatcher* d = p.Port ? p.Port->CurrentDispatcher() : nullptr;
     if (!d && p.Port) d = p.Port->Dispatcher();
@@ -380,7 +381,12 @@ void ProtocolStateRoutine(uint32_t msg, uint32_t trigger, int32_t lParam) {
         }
         if (cancel) {
             cancel = false;
-            t->Abort(*p, psCancelRequested);
+            if (p->PortClosing) {
+                t->Abort(*p, psAbortNoCarrier);
+                p->ErrorCode = ecCommNotOpen;
+            } else {
+                t->Abort(*p, psCancelRequested);
+            }
         } else if (trigger != 0 && static_cast<int>(trigger) == p->CarrierTriggerHandle) {
             if (t->ConfirmCarrierLoss(*p)) t->Abort(*p, psAbortNoCarrier);
             trigger = 0;

@@ -238,6 +238,9 @@ struct TProtocolRecord {
     // Set by the user interface before it waits for Lock, so that a state
     // step waiting for an answer of that thread gives up at once.
     std::atomic<bool> CancelPending{false};
+    // The port is closing under the transfer: the cancel that follows ends
+    // it as a lost line does, without waiting for the peer's answer.
+    std::atomic<bool> PortClosing{false};
     // The running protocol's own part.
     std::unique_ptr<TProtocolTail> Tail;
 };

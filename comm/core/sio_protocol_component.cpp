@@ -99,8 +99,27 @@ TSioCustomProtocol::~TSioCustomProtocol() {
 }
 
 void TSioCustomProtocol::SetComPort(TSioCustomComPort* port) {
+    // A transfer whose port closes would otherwise wait for ever for the
+    // triggers of a dispatcher that is gone. The port may outlive the
+    // component (and the component move to another port): the call finds
+    // its owner through the window, and only the current port counts.
+    if (port && port != port_) {
+        std::weak_ptr<Window> w = window_;
+        port->RegisterUserCallback(this, [w](TSioCustomComPort& cp, bool opening) {
+            if (auto win = w.lock(); win && win->owner_ && !opening) win->owner_->PortClosing(cp);
+        });
+    }
     port_ = port;
     SetRecordPort(*rec_, port);
+}
+
+void TSioCustomProtocol::PortClosing(TSioCustomComPort& closing) {
+    if (&closing != port_ || !started_ || !InProgress()) return;
+    TSioBaseDispatcher* d = LiveDispatcher();
+    if (!d) return;
+    rec_->PortClosing = true;
+    rec_->CancelPending = true;
+    started_(kMsgProtocolCancel, 0, static_cast<int32_t>(static_cast<uint32_t>(d->Handle()) << 16));
 }
 
 void TSioCustomProtocol::SetStatusDisplay(TSioAbstractStatus* s) {

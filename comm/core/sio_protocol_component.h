@@ -207,6 +207,8 @@ private:
     void Store(const std::function<void()>& set);
     int ApplyOptions(TProtocolType type);
     void Start(bool transmit);
+    // The port closes under a running transfer: it ends at once as failed.
+    void PortClosing(TSioCustomComPort& closing);
     // The dispatcher the transfer started on while it still lives (the port
     // may have closed and freed it since); nullptr once it is gone.
     TSioBaseDispatcher* LiveDispatcher() const;

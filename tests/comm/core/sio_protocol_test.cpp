@@ -639,6 +639,52 @@ TEST_F(AsciiTest, NextFileHandlerAndNoFileToSend) {
     EXPECT_EQ(result, ecNoMatchingFiles);
 }
 
+// The port closing under a transfer ends it at once, both ways and in every
+// protocol (those that wait for the peer's answer to a cancel too): the
+// finish says the port is gone, and the component is free for the next.
+TEST(ProtocolTeardown, APortClosedUnderTheTransferEndsItAsFailed) {
+    for (TProtocolType type : {ptXmodem, ptYmodem, ptZmodem, ptKermit, ptAscii, ptBPlus})
+        for (bool sending : {true, false}) {
+            SCOPED_TRACE(std::to_string(type) + (sending ? " send" : " receive"));
+            std::atomic<uint32_t> ms{1000000};
+            SetMsClockForTesting([&] { return ms.load(); });
+            UiScope ui;
+            TempDir dir;
+            FakePort port;
+            port.SetOpen(true);
+            TSioProtocol proto;
+            int finishes = 0, code = 0;
+            proto.OnProtocolFinish = [&](TSioCustomProtocol&, int c) {
+                ++finishes;
+                code = c;
+            };
+            proto.SetComPort(&port);
+            proto.SetProtocolType(type);
+            proto.SetDestinationDirectory(dir.Path());
+            test::WriteFile(dir.File("OUT.NC"), std::string(100000, 'G'));
+            if (sending) {
+                proto.SetFileMask(dir.File("OUT.NC"));
+                proto.StartTransmit();
+            } else {
+                proto.SetFileName(dir.File("IN.NC"));
+                proto.StartReceive();
+            }
+            for (int i = 0; i < 3; ++i) {
+                port.Fake()->Drain();
+                port.Fake()->ProcessTimeouts();
+                ui.ui.ProcessMessages();
+                ms += 55;
+            }
+            ASSERT_TRUE(proto.InProgress());
+            port.SetOpen(false);
+            ui.ui.ProcessMessages();
+            EXPECT_FALSE(proto.InProgress());
+            EXPECT_EQ(finishes, 1);
+            EXPECT_EQ(code, ecCommNotOpen);
+            SetMsClockForTesting(nullptr);
+        }
+}
+
 // A receive whose port closes under it (with or without a cancel first:
 // ZMODEM, Kermit and B+ still wait for the peer's answer after one), then
 // the component destroyed: nothing reaches the dispatcher the close freed.
