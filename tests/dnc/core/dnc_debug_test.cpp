@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -126,28 +129,46 @@ TEST_F(DebugLine, AHeldLineStopsTheSendAfterTheHoldTime) {
 }
 
 // Every byte the machine sends lands in the file, XON and XOFF included;
-// the file replaces the old one once the capture is stopped.
+// the file replaces the old one once the capture is stopped. The capture is
+// stopped when every byte was offered to it: a handler of the test's own,
+// behind the capture's, counts what each delivery offered.
 TEST_F(DebugLine, ReceivedBytesAreCapturedExactlyUntilStopped) {
     test::WriteFile(dir.File("CAP.BIN"), "OLD");
     const std::string bytes = AllBytes(4);
-    std::atomic<bool> written{false};
+    auto offered = std::make_shared<std::atomic<size_t>>(0);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    ASSERT_NE(d, nullptr);
+    std::mutex m;
+    std::condition_variable cv;
+    bool counting = false;
     std::thread machineSends([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        {
+            std::unique_lock<std::mutex> l(m);
+            if (!cv.wait_for(l, std::chrono::seconds(60), [&] { return counting; })) return;
+        }
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(machine, bytes.data() + done, bytes.size() - done);
             if (n > 0) done += size_t(n);
             else std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        written = true;
     });
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     host.stop = [&] {
         EXPECT_EQ(test::ReadFile(dir.File("CAP.BIN")), "OLD");  // kept until the capture is whole
-        return written.load() || std::chrono::steady_clock::now() > limit;
+        if (!counting) {
+            // The capture's own handler is in place by its first look at the stop box.
+            d->RegisterEventTriggerHandler(offered.get(), [offered](uint32_t msg, uint32_t n, int32_t) {
+                if (msg == kMsgTriggerAvail) *offered += n;
+            });
+            std::lock_guard<std::mutex> l(m);
+            counting = true;
+            cv.notify_all();
+        }
+        return offered->load() >= bytes.size() || std::chrono::steady_clock::now() > limit;
     };
     TBinaryReceiveResult r = ReceiveBinary(port, dir.File("CAP.BIN"), host);
+    d->DeregisterEventTriggerHandler(offered.get());
     machineSends.join();
     EXPECT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Bytes, int64_t(bytes.size()));
