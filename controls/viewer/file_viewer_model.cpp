@@ -208,7 +208,7 @@ const char* TUiFileViewerModel::PageAt(int64_t offset, int& available) {
         const int64_t n = file_.ReadAt(page * kViewerPageSize, slot->Buffer.get(), kViewerPageSize, code);
         if (n < 0) RaiseIoError(code);
         // A short read is the end of the file, wherever the size said it was.
-        if (page * kViewerPageSize + n < fileSize_) {
+        if (n < kViewerPageSize && page * kViewerPageSize + n < fileSize_) {
             Shrunk(page * kViewerPageSize + n);
             if (offset >= fileSize_) return nullptr;
         }
