@@ -421,6 +421,7 @@ void TUiFileViewerModel::ReadHexLine(int64_t n) {
 
 const char* TUiFileViewerModel::FetchLine(int64_t line, int& length) {
     length = 0;
+    if (isOpen_) CheckSize();  // the held line too must not outlive a cut
     const int64_t last = inHex_ ? lastHex_ : lastText_;
     if (!isOpen_ || fileSize_ == 0 || line < 0 || (last >= 0 && line > last)) return "";
     if (lineBufLine_ != line) {
@@ -458,7 +459,10 @@ bool TUiFileViewerModel::SearchText(const std::string& textIn, uint8_t options) 
     }
     const int64_t len = static_cast<int64_t>(pattern.size());
     auto pat = [&](int64_t k) { return static_cast<unsigned char>(pattern[static_cast<size_t>(k)]); };
-    auto at = [&](int64_t off) { return table[static_cast<unsigned char>(ByteAt(off))]; };
+    auto at = [&](int64_t off) {
+        const int b = ByteAt(off);
+        return b < 0 ? -1 : static_cast<int>(table[b]);
+    };
     int64_t pos;
     if (options & vsoFromEnd)
         pos = backward ? fileSize_ - 1 : 0;
@@ -473,24 +477,68 @@ bool TUiFileViewerModel::SearchText(const std::string& textIn, uint8_t options) 
             if (on && m->OnBusy) m->OnBusy(false);
         }
     } off{this, busy};
+    // The bytes that stand for the pattern's first (forward) or last
+    // (backward) character: candidates are found a page at a time.
+    const unsigned char key = pat(backward ? len - 1 : 0);
+    std::vector<char> keys;
+    for (int i = 0; i < 256; ++i)
+        if (table[i] == key) keys.push_back(static_cast<char>(i));
+    auto matchesFrom = [&](int64_t s0) {
+        int64_t k = 0;
+        while (k < len && at(s0 + k) == pat(k)) ++k;
+        return k == len;
+    };
     int64_t start = -1;
     if (!backward) {
-        for (; pos >= 0 && pos <= fileSize_ - len; ++pos) {
-            int64_t k = 0;
-            while (k < len && at(pos + k) == pat(k)) ++k;
-            if (k == len) {
-                start = pos;
-                break;
+        while (pos >= 0 && pos <= fileSize_ - len && start < 0) {
+            int avail = 0;
+            const char* p = PageAt(pos, avail);
+            if (avail == 0) break;
+            const char* e = p + avail;
+            const char* q = p;
+            while (q < e) {
+                const char* hit = e;
+                for (char k : keys) {
+                    const void* h = std::memchr(q, k, static_cast<size_t>(hit - q));
+                    if (h) hit = static_cast<const char*>(h);
+                }
+                if (hit == e) break;
+                const int64_t cand = pos + (hit - p);
+                if (cand > fileSize_ - len) break;
+                if (matchesFrom(cand)) {
+                    start = cand;
+                    break;
+                }
+                q = hit + 1;
+                PageAt(pos, avail);  // the page stays the most recent one
             }
+            pos += avail;
         }
     } else {
-        for (pos = std::min(pos, fileSize_ - 1); pos >= len - 1; --pos) {
-            int64_t k = 0;
-            while (k < len && at(pos - k) == pat(len - 1 - k)) ++k;
-            if (k == len) {
-                start = pos - len + 1;
-                break;
+        pos = std::min(pos, fileSize_ - 1);
+        while (pos >= len - 1 && start < 0) {
+            const int64_t pageStart = pos / kViewerPageSize * kViewerPageSize;
+            int avail = 0;
+            const char* p = PageAt(pageStart, avail);
+            if (avail == 0) break;
+            const char* e = p + std::min<int64_t>(pos - pageStart + 1, avail);
+            while (e > p) {
+                const char* hit = nullptr;
+                for (char k : keys) {
+                    const void* h = memrchr(hit ? hit + 1 : p, k, static_cast<size_t>(e - (hit ? hit + 1 : p)));
+                    if (h) hit = static_cast<const char*>(h);
+                }
+                if (!hit) break;
+                const int64_t candEnd = pageStart + (hit - p);
+                if (candEnd < len - 1) break;
+                if (matchesFrom(candEnd - len + 1)) {
+                    start = candEnd - len + 1;
+                    break;
+                }
+                e = hit;
+                PageAt(pageStart, avail);
             }
+            pos = pageStart - 1;
         }
     }
     if (start < 0) return false;
