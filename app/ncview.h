@@ -43,9 +43,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The window the Window menu's "&File Viewer" shows (nullptr before).
+// The window the Window menu's "&File Viewer" shows (nullptr before it was made).
 Tncviewer* FileViewerWindow();
-// Shows it, made on first use.
-void ShowFileViewer();
 
 }  // namespace nv
