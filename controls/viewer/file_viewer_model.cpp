@@ -113,7 +113,7 @@ void TUiFileViewerModel::SetIsOpen(bool on) {
     }
     if (fileName_.empty()) return;
     fileSize_ = 0;
-    Busy(true);
+    const BusyScope busy(*this, true);
     try {
         int code = 0;
         if (!file_.Open(fileName_, code)) RaiseIoError(code);
@@ -126,7 +126,6 @@ void TUiFileViewerModel::SetIsOpen(bool on) {
         pageReads_ = 0;
         ApplyLineCount();
     } catch (...) {
-        Busy(false);
         isOpen_ = false;
         fileSize_ = 0;
         file_.Close();
@@ -134,7 +133,6 @@ void TUiFileViewerModel::SetIsOpen(bool on) {
         SetLineCount(0);
         throw;
     }
-    Busy(false);
 }
 
 void TUiFileViewerModel::SetInHexMode(bool on) {
@@ -249,8 +247,7 @@ void TUiFileViewerModel::FindLine(int64_t n) {
         from = furthest_;
     else if (dStart < dCur)
         from = {0, 0};
-    const bool busy = Distance(n, from.Line) > 100;
-    if (busy) Busy(true);
+    const BusyScope busy(*this, Distance(n, from.Line) > 100);
     const uint64_t shrinks = shrinks_;
     int64_t line = from.Line, lineStart = from.Offset;
     if (n > line) {
@@ -293,8 +290,7 @@ void TUiFileViewerModel::FindLine(int64_t n) {
             scan = resume;
         }
         if (shrinks_ != shrinks) {
-            if (busy) Busy(false);
-            FindLine(n);
+            FindLine(n);  // the file was cut short under the scan: again on what is left
             return;
         }
         if (atEnd && lastText_ < 0) {
@@ -335,8 +331,7 @@ void TUiFileViewerModel::FindLine(int64_t n) {
             lineStart = 0;
         }
         if (shrinks_ != shrinks) {
-            if (busy) Busy(false);
-            FindLine(n);
+            FindLine(n);  // the file was cut short under the scan: again on what is left
             return;
         }
     }
@@ -347,7 +342,6 @@ void TUiFileViewerModel::FindLine(int64_t n) {
     } else if (before.Line != current_.Line) {
         furthest_ = before;
     }
-    if (busy) Busy(false);
 }
 
 void TUiFileViewerModel::ReadTextLine(int64_t n) {
@@ -468,15 +462,7 @@ bool TUiFileViewerModel::SearchText(const std::string& textIn, uint8_t options) 
         pos = backward ? fileSize_ - 1 : 0;
     else
         pos = backward ? Caret().Line * 16 - 1 : (Caret().Line + 1) * 16;
-    const bool busy = (backward ? pos : fileSize_ - pos) > 1000;
-    if (busy) Busy(true);
-    struct BusyOff {
-        TUiFileViewerModel* m;
-        bool on;
-        ~BusyOff() {
-            if (on && m->OnBusy) m->OnBusy(false);
-        }
-    } off{this, busy};
+    const BusyScope busy(*this, (backward ? pos : fileSize_ - pos) > 1000);
     // The bytes that stand for the pattern's first (forward) or last
     // (backward) character: candidates are found a page at a time.
     const unsigned char key = pat(backward ? len - 1 : 0);

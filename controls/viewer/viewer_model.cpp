@@ -639,11 +639,7 @@ bool TUiViewerModel::SearchText(const std::string& textIn, uint8_t options) {
     const bool backward = options & vsoBackward;
     const bool matchCase = options & vsoMatchCase;
     const std::string pattern = matchCase ? text : platform::AnsiUpperCase(text);
-    Busy(true);
-    struct BusyOff {
-        TUiViewerModel* m;
-        ~BusyOff() { m->Busy(false); }
-    } off{this};
+    const BusyScope busy(*this, true);
     TViewerPos at = caret_;
     if (options & vsoFromEnd) {
         if (backward) {

@@ -161,6 +161,22 @@ protected:
     void Busy(bool on) {
         if (OnBusy) OnBusy(on);
     }
+    // The busy cursor for a scope, when on.
+    class BusyScope {
+    public:
+        BusyScope(TUiViewerModel& m, bool on) : m_(m), on_(on) {
+            if (on_) m_.Busy(true);
+        }
+        ~BusyScope() {
+            if (on_) m_.Busy(false);
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        TUiViewerModel& m_;
+        bool on_;
+    };
     void ForgetWidest() { widest_ = 0; }
 
 private:
