@@ -33,7 +33,7 @@ double PeakMegabytes(const std::string& pid) {
     return 0;
 }
 
-void MakeProgram(const std::string& path, long long bytes) {
+void MakeProgram(const std::string& path, long long bytes, const char* end) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::perror(path.c_str());
@@ -42,8 +42,8 @@ void MakeProgram(const std::string& path, long long bytes) {
     char line[96];
     long long written = 0;
     for (long long i = 0; written < bytes; ++i) {
-        const int n = std::snprintf(line, sizeof line, "N%08lld G01 X%.3f Y%.3f Z-%.3f F%lld\r\n", i, (i % 100000) * 0.125,
-                                    (i % 50000) * 0.25, (i % 7) * 0.5, 100 + i % 400);
+        const int n = std::snprintf(line, sizeof line, "N%08lld G01 X%.3f Y%.3f Z-%.3f F%lld%s", i, (i % 100000) * 0.125,
+                                    (i % 50000) * 0.25, (i % 7) * 0.5, 100 + i % 400, end);
         std::fwrite(line, 1, static_cast<size_t>(n), f);
         written += n;
     }
@@ -96,14 +96,16 @@ double RunLess(const std::string& path, double& peakMb) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // bench_file_viewer [size in MB] [lf]: CR LF line ends unless "lf" is given.
     const long long mb = argc > 1 ? std::atoll(argv[1]) : 1024;
+    const bool lf = argc > 2 && std::strcmp(argv[2], "lf") == 0;
     char folder[] = "/tmp/nv_bench_viewer_XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("mkdtemp");
         return 1;
     }
     const std::string path = std::string(folder) + "/program.nc";
-    MakeProgram(path, mb * 1024 * 1024);
+    MakeProgram(path, mb * 1024 * 1024, lf ? "\n" : "\r\n");
 
     const double before = PeakMegabytes("self");
     const auto start = Clock::now();
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
     std::remove(path.c_str());
     rmdir(folder);
 
-    std::printf("file: %lld MB, %lld lines, last line \"%s\"\n", mb, static_cast<long long>(viewer.LineCount()),
+    std::printf("file: %lld MB (%s line ends), %lld lines, last line \"%s\"\n", mb, lf ? "LF" : "CR LF", static_cast<long long>(viewer.LineCount()),
                 lastLine.c_str());
     std::printf("viewer   : %7.3f s  peak %7.1f MB (%.1f MB before opening; %d pages of 4096 bytes kept)\n", ours,
                 ourPeak, before, viewer.BufferPageCount());

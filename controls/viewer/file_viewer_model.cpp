@@ -17,11 +17,19 @@ constexpr size_t kLineBufSize = 1024 + 16;  // a cut text line, or a hex line wi
 constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
 
 const char* FindLineEnd(const char* p, const char* e) {
-    // memchr for each of the two bytes keeps the scan at memory speed
-    const void* cr = std::memchr(p, '\r', static_cast<size_t>(e - p));
-    const void* lf = std::memchr(p, '\n', cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : static_cast<size_t>(e - p));
-    if (lf) return static_cast<const char*>(lf);
-    return cr ? static_cast<const char*>(cr) : e;
+    // memchr for each of the two bytes, a window at a time, so that a file
+    // with only one kind of line end is not searched to the page end for
+    // the other at every line
+    constexpr size_t kWindow = 256;
+    while (p < e) {
+        const size_t n = std::min(static_cast<size_t>(e - p), kWindow);
+        const void* lf = std::memchr(p, '\n', n);
+        const size_t before = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
+        if (const void* cr = std::memchr(p, '\r', before)) return static_cast<const char*>(cr);
+        if (lf) return static_cast<const char*>(lf);
+        p += n;
+    }
+    return e;
 }
 
 int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
