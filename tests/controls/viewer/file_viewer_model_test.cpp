@@ -118,6 +118,11 @@ TEST(FileViewerModel, PagesAreReusedAndTheirCountClamped) {
     for (int round = 0; round < 3; ++round)
         for (int64_t l = 0; l < 20; ++l) EXPECT_EQ(v.Line(l), "N" + std::to_string(l) + " G01 X" + std::to_string(l));
     EXPECT_EQ(v.m.PageReads(), 1);  // one page read, then reused
+    // The thumb dragged to the bottom counts the lines and shows the last ones.
+    v.m.VScroll(5, v.m.ScrollMax());
+    EXPECT_EQ(v.m.LineCount(), 5001);
+    EXPECT_EQ(v.m.TopLine(), v.m.MaxTopLine());
+    EXPECT_EQ(v.m.ScrollDivisor(), 1);
     EXPECT_EQ(v.Count(), 5001);
     EXPECT_EQ(v.Line(4999), "N4999 G01 X4999");
     EXPECT_EQ(v.Line(5000), "");
@@ -192,8 +197,11 @@ TEST(FileViewerModel, SparseFilesOfTwoAndFiveGigabytesScrollToTheirLastLine) {
         v.m.SetBufferPageCount(4);
         v.Open(path);
         if (c.size < (int64_t{4} << 30)) {
-            // The end key counts the lines (a scan of the whole file).
+            // The end key counts the lines (a scan of the whole file, under the busy cursor).
+            int busy = 0;
+            v.m.OnBusy = [&](bool on) { busy += on ? 1 : 0; };
             v.m.ProcessCommand(ccLastPage);
+            EXPECT_GE(busy, 1);
             EXPECT_EQ(v.m.LineCount(), 4) << c.size;  // first, the hole, the last line, the empty line after it
             EXPECT_EQ(v.m.Caret().Line, 3);
             EXPECT_EQ(v.m.TopLine(), v.m.MaxTopLine());
