@@ -203,6 +203,12 @@ void TUiFileViewer::WndProc(Msg& msg) {
         case WM_PAINT: Paint(PaintCanvas()); return;
         case WM_GETDLGCODE: msg.result = DLGC_WANTARROWS; return;
         case WM_KEYDOWN: KeyDown(msg); return;
+        case WM_MOUSEACTIVATE:
+            if (Focused()) break;
+            // While an entry field of the form reports an error, a click
+            // here neither takes the focus from it nor acts.
+            msg.result = Controller() && Controller()->ErrorPending() ? MA_NOACTIVATEANDEAT : MA_ACTIVATE;
+            return;
         case WM_SETFOCUS:
             caret_->SetLinked(true);
             caret_->SetVisible(model_.ShowCaret());

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/gui/edit.h"
 #include "platform/gui/qt_internal.h"
 #include "support/test_support.h"
 #include "tests/controls/misc/gui_fixture.h"
@@ -44,6 +45,15 @@ protected:
     }
     void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(WidgetOf(*viewer), k, m);
+        Pump();
+    }
+    QPoint At(int x, int y) {
+        QWidget* w = WidgetOf(*viewer);
+        const TPoint o = viewer->ClientToScreen({x, y});
+        return w->mapFromGlobal(QPoint(o.x, o.y));
+    }
+    void Click(int x, int y, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::mouseClick(WidgetOf(*viewer), Qt::LeftButton, m, At(x, y));
         Pump();
     }
     QImage Grab() {
@@ -86,6 +96,34 @@ TEST_F(FileViewerTest, KeysMoveSelectAndMarkThroughTheCommandTable) {
     EXPECT_EQ(m.TopLine(), 0);
     Key(Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(m.Caret(), (TViewerPos{300, 4}));
+}
+
+TEST_F(FileViewerTest, ClicksPlaceTheCaretUnlessAFieldReportsAnError) {
+    test::WriteFile(dir.File("click.nc"), "G00 X0\r\nG01 X10 Y20\r\nM30\r\n");
+    viewer->SetFileName(dir.File("click.nc"));
+    viewer->SetIsOpen(true);
+    TUiFileViewerModel& m = viewer->Model();
+    const int lh = m.LineHeight(), cw = m.CharWidth();
+    Click(kViewerMargin + 4 * cw + 1, lh + 2);
+    EXPECT_EQ(m.Caret(), (TViewerPos{1, 4}));
+    Click(kViewerMargin + 2 * cw + 1, 2 * lh + 2, Qt::ShiftModifier);
+    EXPECT_EQ(m.SelStart(), (TViewerPos{1, 4}));
+    EXPECT_EQ(m.SelEnd(), (TViewerPos{2, 2}));
+    // Another control has the focus and an entry-field error is pending.
+    auto* edit = new TEdit(form.get(), form.get(), true);
+    edit->SetBounds(0, 285, 100, 14);
+    edit->Show();
+    edit->SetFocus();
+    Pump();
+    ASSERT_FALSE(viewer->Focused());
+    FindController(form.get())->SetErrorPending(true);
+    Click(kViewerMargin + 1, 2);
+    EXPECT_FALSE(viewer->Focused());
+    EXPECT_EQ(m.Caret(), (TViewerPos{2, 2}));
+    FindController(form.get())->SetErrorPending(false);
+    Click(kViewerMargin + 1, 2);
+    EXPECT_TRUE(viewer->Focused());
+    EXPECT_EQ(m.Caret(), (TViewerPos{0, 0}));
 }
 
 TEST_F(FileViewerTest, RowsMarkersAndTheSelectionArePainted) {
