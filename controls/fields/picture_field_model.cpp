@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "controls/fields/field_transfer.h"
 #include "controls/fields/intl_sup.h"
 #include "editor/base/ui_dates.h"
 #include "editor/base/ui_exceptions.h"
@@ -29,10 +28,9 @@ constexpr int32_t kLastDay = 876581;  // 3999-12-31
 
 }  // namespace
 
-TUiPictureFieldModel::TUiPictureFieldModel(const TUiIntlSup* intl) : TUiPictureBaseModel(intl, 1) {
-    type_ = 0;
-    pictureMask_ = DefaultMask(TPictureDataType::pftString, Intl());
-    ApplyMask(pictureMask_, 15);
+TUiPictureFieldModel::TUiPictureFieldModel(const TUiIntlSup* intl) : TUiPictureBaseModel(TUiFieldKind::fkPicture, intl) {
+    SetDataTypeCode(64);
+    ApplyMask(DefaultMask(TPictureDataType::pftString, Intl()), 15);
     WindowCreated();
 }
 
@@ -47,22 +45,21 @@ std::string TUiPictureFieldModel::DefaultMask(TPictureDataType t, const TUiIntlS
 
 void TUiPictureFieldModel::SetDataType(TPictureDataType t) {
     if (uint8_t(t) > 15) throw EUiException(GetUiString(uistr::ParameterInvalid));
-    if (uint8_t(t) == type_) return;
-    type_ = uint8_t(t);
-    SetDefaultRange(type_, lo_, hi_);
+    if (uint8_t(t) == typeCode_) return;
+    SetDataTypeCode(uint8_t(64 + uint8_t(t)));
+    SetDefaultRange();
     decimals_ = 0;
-    engine_.decimalPlaces = 0;
-    pictureMask_ = DefaultMask(t, Intl());
+    const std::string mask = DefaultMask(t, Intl());
     SetOptions(options_ + TUiEntryFieldOptions{O::efoCaretToEnd});
     text_.clear();
-    ApplyMask(pictureMask_, int(pictureMask_.size()));
+    ApplyMask(mask, int(mask.size()));
     windowCreated = false;
     WindowCreated();
 }
 
 void TUiPictureFieldModel::SetPictureMask(const std::string& value) {
-    if (value.empty() || value == pictureMask_) return;
-    if (value.find('.') != std::string::npos && !(type_ >= 9 && type_ <= 12)) throw EInvalidPictureMask(value);
+    if (value.empty() || value == mask_) return;
+    if (value.find('.') != std::string::npos && !(typeCode_ >= 9 && typeCode_ <= 12)) throw EInvalidPictureMask(value);
     std::string mask = value.substr(0, 255);
     // The parenthesis and trailing-minus marks belong to the numeric field.
     for (char mark : {'p', 'g'}) {
@@ -75,70 +72,49 @@ void TUiPictureFieldModel::SetPictureMask(const std::string& value) {
         const size_t at = plain.find(Intl().DecimalChar());
         if (at != std::string::npos && engine_.MaskHas('.')) plain[at] = '.';
     }
-    pictureMask_ = mask;
     editForm = false;
-    ApplyMask(mask, std::max(maxLength_, int(mask.size())));
-    text_.assign(size_t(maxLength_), ' ');
-    MergePlain(plain, false);
-}
-
-void TUiPictureFieldModel::SetMaxLength(int n) {
-    n = std::max(n, int(pictureMask_.size()));
-    if (n < 1 || n > 255 || n == maxLength_) return;
-    const std::string plain = PlainText();
-    ApplyMask(pictureMask_, n);
+    // The field takes the mask's length, as a form's designer sets it; a
+    // longer MaxLength set afterwards repeats the mask's last character.
+    ApplyMask(mask, int(mask.size()));
     text_.assign(size_t(maxLength_), ' ');
     MergePlain(plain, false);
 }
 
 void TUiPictureFieldModel::SetInitDateTime(bool on) {
     initDateTime_ = on;
-    if (type_ == 14) on ? SetAsDate(TodayDayNumber()) : SetEmptyValue();
-    else if (type_ == 15) on ? SetAsTime(NowSeconds()) : SetEmptyValue();
+    if (typeCode_ == 14) on ? SetAsDate(TodayDayNumber()) : SetEmptyValue();
+    else if (typeCode_ == 15) on ? SetAsTime(NowSeconds()) : SetEmptyValue();
 }
 
 void TUiPictureFieldModel::WindowCreated() {
     uint8_t saved[260] = {};
     const bool keep = windowCreated;
     if (keep) TransferValue(saved, 1);
-    caret_ = selStart_ = selEnd_ = activeEnd_ = 0;
-    insertMode = true;
-    charAccepted = true;
-    charExpected = literalNext = editForm = false;
+    ResetEditStates();
+    activeEnd_ = 0;
+    editForm = false;
     InstallDefaultRangeWhenEqual();
-    SetEmptyValue();
+    StartEmpty();
     if (!keep && initDateTime_) {
-        if (type_ == 14) SetAsDate(TodayDayNumber());
-        if (type_ == 15) SetAsTime(NowSeconds());
+        if (typeCode_ == 14) SetAsDate(TodayDayNumber());
+        if (typeCode_ == 15) SetAsTime(NowSeconds());
     }
     if (keep) TransferValue(saved, 2);
     windowCreated = true;
 }
 
-void TUiPictureFieldModel::SetAsDate(int32_t day) {
-    uint8_t b[4];
-    StoreLongValue(14, day, b);
-    SetValue(b);
-}
-
-void TUiPictureFieldModel::SetAsTime(int32_t seconds) {
-    uint8_t b[4];
-    StoreLongValue(15, seconds, b);
-    SetValue(b);
-}
-
 int32_t TUiPictureFieldModel::AsDate() const {
-    return Intl().DateStringToDate(pictureMask_, text_.substr(0, pictureMask_.size()), EffectiveEpoch());
+    return Intl().DateStringToDate(mask_, text_.substr(0, mask_.size()), EpochYear());
 }
 
 int32_t TUiPictureFieldModel::AsTime() const {
-    return Intl().TimeStringToTime(pictureMask_, text_.substr(0, pictureMask_.size()));
+    return Intl().TimeStringToTime(mask_, text_.substr(0, mask_.size()));
 }
 
 void TUiPictureFieldModel::GetValue(uint8_t* b) {
     const std::string plain = PlainText();
     const char first = plain.empty() ? 0 : plain[0];
-    switch (type_) {
+    switch (typeCode_) {
         case 0: {
             std::string s;
             if (!(Has(O::efoTrimBlanks) && IsEmpty())) {
@@ -160,7 +136,7 @@ void TUiPictureFieldModel::GetValue(uint8_t* b) {
 
 void TUiPictureFieldModel::PutValue(const uint8_t* b) {
     editForm = false;
-    switch (type_) {
+    switch (typeCode_) {
         case 0: {
             std::string s(reinterpret_cast<const char*>(b + 1), b[0]);
             if (int(s.size()) == maxLength_) text_ = s;  // a full display text
@@ -172,9 +148,9 @@ void TUiPictureFieldModel::PutValue(const uint8_t* b) {
         case 3: MergePlain(std::string(1, b[0] ? Intl().YesChar() : Intl().NoChar()), false); break;
         case 14:
         case 15: {
-            const int32_t v = LoadLongValue(type_, b);
-            text_ = type_ == 14 ? Intl().DateToDateString(pictureMask_, v, false)
-                                : Intl().TimeToTimeString(pictureMask_, v, false);
+            const int32_t v = LoadLongValue(typeCode_, b);
+            text_ = typeCode_ == 14 ? Intl().DateToDateString(mask_, v, false)
+                                : Intl().TimeToTimeString(mask_, v, false);
             text_.resize(size_t(maxLength_), ' ');
             break;
         }
@@ -189,25 +165,25 @@ void TUiPictureFieldModel::PutValue(const uint8_t* b) {
 void TUiPictureFieldModel::SetAsString(const std::string& value) {
     if (inUserValidation) return;
     uint8_t buf[260] = {};
-    if (type_ == 14 || type_ == 15) {
+    if (typeCode_ == 14 || typeCode_ == 15) {
         int32_t v = -1;
-        if (value.size() == pictureMask_.size())
-            v = type_ == 14 ? Intl().DateStringToDate(pictureMask_, value, EffectiveEpoch())
-                            : Intl().TimeStringToTime(pictureMask_, value);
-        StoreLongValue(type_, v, buf);
-    } else if (type_ == 0) {
+        if (value.size() == mask_.size())
+            v = typeCode_ == 14 ? Intl().DateStringToDate(mask_, value, EpochYear())
+                            : Intl().TimeStringToTime(mask_, value);
+        StoreLongValue(typeCode_, v, buf);
+    } else if (typeCode_ == 0) {
         buf[0] = uint8_t(std::min<size_t>(value.size(), 255));
         std::memcpy(buf + 1, value.data(), buf[0]);
-    } else if (type_ == 2 || type_ == 3) {
+    } else if (typeCode_ == 2 || typeCode_ == 3) {
         const char c = value.empty() ? 0 : UpperChar(value[0]);
         buf[0] = c && (c == Intl().TrueChar() || c == Intl().YesChar());
     } else {
         TRangeValue v;
         if (!TextToRange(Context(), value, v)) throw EEntryFieldError(GetUiString(uistr::ValueNotValidForType));
-        if (type_ == 1) buf[0] = v[0];
-        else if (IsIntegerType(type_)) StoreLongValue(type_, RangeLong(v), buf);
-        else if (type_ == 9) std::memcpy(buf, v.data(), 8);
-        else StoreFloatValue(type_, RangeExtended(v), buf);
+        if (typeCode_ == 1) buf[0] = v[0];
+        else if (IsIntegerType(typeCode_)) StoreLongValue(typeCode_, RangeLong(v), buf);
+        else if (typeCode_ == 9) std::memcpy(buf, v.data(), 8);
+        else StoreFloatValue(typeCode_, RangeExtended(v), buf);
     }
     SetValue(buf);
 }
@@ -217,7 +193,7 @@ uint16_t TUiPictureFieldModel::ValidateValue() {
     JustifyBeforeValidation();
     const std::string plain = PlainText();
     const char first = plain.empty() ? 0 : plain[0];
-    switch (type_) {
+    switch (typeCode_) {
         case 0:
             if (Has(O::efoTrimBlanks) && focused && !gettingValue) {
                 const std::string was = text_;
@@ -239,8 +215,8 @@ uint16_t TUiPictureFieldModel::ValidateValue() {
             break;
         }
         case 14: {
-            const std::string t = text_.substr(0, pictureMask_.size());
-            if (Intl().DateStringIsBlank(pictureMask_, t)) break;
+            const std::string t = text_.substr(0, mask_.size());
+            if (Intl().DateStringIsBlank(mask_, t)) break;
             const int32_t d = AsDate();
             if (d == kBadDate) code = kErrDate;
             else if (RangeLong(hi_) != 0 && (d < RangeLong(lo_) || d > RangeLong(hi_))) code = kErrRange;
@@ -252,12 +228,12 @@ uint16_t TUiPictureFieldModel::ValidateValue() {
             break;
         }
         case 15: {
-            const std::string t = text_.substr(0, pictureMask_.size());
+            const std::string t = text_.substr(0, mask_.size());
             int h, m, s;
-            if (!Intl().TimeStringToHMS(pictureMask_, t, h, m, s)) {
+            if (!Intl().TimeStringToHMS(mask_, t, h, m, s)) {
                 bool blank = true;
                 for (size_t i = 0; i < t.size(); ++i)
-                    if (std::strchr("hHmMsS", pictureMask_[i]) && t[i] != ' ') blank = false;
+                    if (std::strchr("hHmMsS", mask_[i]) && t[i] != ' ') blank = false;
                 if (blank) break;
             }
             const int32_t v = AsTime();
@@ -272,7 +248,8 @@ uint16_t TUiPictureFieldModel::ValidateValue() {
         }
         default: code = ValidateNumber();
     }
-    return UserValidation(code);
+    DoOnUserValidation(code);
+    return code;
 }
 
 char TUiPictureFieldModel::MaskCharAtCaret() const {
@@ -353,7 +330,7 @@ bool TUiPictureFieldModel::StepDate(bool wrap, double delta) {
             if (n == kBadDate || n < lo || n > hi) return false;
         }
     }
-    text_ = Intl().DateToDateString(pictureMask_, int32_t(n), false);
+    text_ = Intl().DateToDateString(mask_, int32_t(n), false);
     text_.resize(size_t(maxLength_), ' ');
     return true;
 }
@@ -376,7 +353,7 @@ bool TUiPictureFieldModel::StepTime(bool wrap, double delta) {
     // Passing midnight needs Wrap; leaving the range is refused either way.
     const bool wrapped = delta >= 0 ? w < v : w > v;
     if (w < lo || w > hi || (wrapped && !wrap)) return false;
-    text_ = Intl().TimeToTimeString(pictureMask_, w, false);
+    text_ = Intl().TimeToTimeString(mask_, w, false);
     text_.resize(size_t(maxLength_), ' ');
     return true;
 }
@@ -386,15 +363,15 @@ void TUiPictureFieldModel::StepValue(bool wrap, double delta) {
     uint8_t buf[260] = {};
     bool stepped = false;
     bool written = false;
-    if (type_ == 0) return;
-    if (type_ == 1) StepChar(wrap, delta, buf, stepped);
-    else if (type_ == 2 || type_ == 3) {
+    if (typeCode_ == 0) return;
+    if (typeCode_ == 1) StepChar(wrap, delta, buf, stepped);
+    else if (typeCode_ == 2 || typeCode_ == 3) {
         const std::string plain = PlainText();
         const char u = plain.empty() ? 0 : UpperChar(plain[0]);
-        buf[0] = type_ == 2 ? u != Intl().TrueChar() : u != Intl().YesChar();
+        buf[0] = typeCode_ == 2 ? u != Intl().TrueChar() : u != Intl().YesChar();
         stepped = true;
-    } else if (type_ == 14 || type_ == 15) {
-        written = type_ == 14 ? StepDate(wrap, delta) : StepTime(wrap, delta);
+    } else if (typeCode_ == 14 || typeCode_ == 15) {
+        written = typeCode_ == 14 ? StepDate(wrap, delta) : StepTime(wrap, delta);
         if (written) SetSelection(0, 255);
     } else {
         stepped = StepNumber(wrap, delta, buf);
@@ -412,9 +389,9 @@ void TUiPictureFieldModel::StepValue(bool wrap, double delta) {
     PositionCaret(false);
 }
 
-void TUiPictureFieldModel::FocusEnter() {
-    TUiPictureBaseModel::FocusEnter();
-    if (type_ >= 1 && type_ <= 3) caret_ = engine_.FirstEditPosition();
+void TUiPictureFieldModel::FocusArrived() {
+    TUiPictureBaseModel::FocusArrived();
+    if (typeCode_ >= 1 && typeCode_ <= 3) caret_ = engine_.FirstEditPosition();
 }
 
 // ---- editing ---------------------------------------------------------------
@@ -583,7 +560,7 @@ void TUiPictureFieldModel::NextRun() {
 }
 
 bool TUiPictureFieldModel::CheckTypedChar(char& c, bool literal) const {
-    const bool number = IsNumberType(type_);
+    const bool number = IsNumberType(typeCode_);
     const char dec = Intl().DecimalChar();
     if (number) {
         if (c == dec) c = '.';
@@ -606,7 +583,7 @@ void TUiPictureFieldModel::TypeChar(char ch) {
     const bool hasSel = selStart_ != selEnd_;
     char c = ch;
     if (hasSel && CheckTypedChar(c, literal)) DeleteSelection();
-    if (dot_ >= 0 && ch == Intl().DecimalChar() && IsFloatType(type_) == true) {
+    if (dot_ >= 0 && ch == Intl().DecimalChar() && IsFloatType(typeCode_) == true) {
         engine_.JustifyDecimalText(text_, dot_, first_, false, true, last_);
         caret_ = dot_ + 1;
         repaint_ = changed_ = true;
@@ -623,8 +600,8 @@ void TUiPictureFieldModel::TypeChar(char ch) {
             }
             AutoAdvance(caret_, 249);
         } else {
-            const bool dateSep = type_ == 14 && ch == Intl().DateSeparator();
-            const bool timeSep = type_ == 15 && ch == Intl().TimeSeparator();
+            const bool dateSep = typeCode_ == 14 && ch == Intl().DateSeparator();
+            const bool timeSep = typeCode_ == 15 && ch == Intl().TimeSeparator();
             if (dateSep || timeSep) {
                 const int rs = engine_.RunStart(std::min(caret_, last_), first_);
                 const int re = engine_.RunEnd(rs, last_);
@@ -649,7 +626,7 @@ void TUiPictureFieldModel::Paste(const std::string& text) {
         ++p;
     }
     caret_ = std::max(RightOverLiterals(p, last_ + 1), first_);
-    const bool number = IsNumberType(type_) || engine_.IsNumberMask();
+    const bool number = IsNumberType(typeCode_) || engine_.IsNumberMask();
     const char dec = Intl().DecimalChar();
     for (; i < text.size() && caret_ <= last_; ++i) {
         char c = text[i];
@@ -677,8 +654,8 @@ void TUiPictureFieldModel::Paste(const std::string& text) {
 void TUiPictureFieldModel::InsertNow(bool date) {
     const bool all = selStart_ == 0 && selEnd_ >= maxLength_;
     if (selStart_ != selEnd_ && !all) caret_ = std::max(RightOverLiterals(selStart_, last_ + 1), first_);
-    std::string now = date ? Intl().DateToDateString(pictureMask_, TodayDayNumber(), false)
-                           : Intl().TimeToTimeString(pictureMask_, NowSeconds(), false);
+    std::string now = date ? Intl().DateToDateString(mask_, TodayDayNumber(), false)
+                           : Intl().TimeToTimeString(mask_, NowSeconds(), false);
     now.resize(size_t(maxLength_), ' ');
     if (all) {
         text_ = now;
@@ -757,7 +734,7 @@ void TUiPictureFieldModel::MouseMove(int x) {
 }
 
 void TUiPictureFieldModel::DoubleClick(int x) {
-    if (type_ >= 9 && type_ <= 12) {
+    if (typeCode_ >= 9 && typeCode_ <= 12) {
         SetSelection(0, 255);
     } else {
         const int p = std::min(PositionFromX(x), maxLength_ - 1);
@@ -768,21 +745,8 @@ void TUiPictureFieldModel::DoubleClick(int x) {
     CaretFollows(-1);
 }
 
-void TUiPictureFieldModel::DoEditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) {
-    if (command == 249 && ch == 0) return;
-    if (IsReadOnly()) {
-        static const uint16_t kRefused[] = {1, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 43, 51, 54, 249};
-        for (uint16_t r : kRefused)
-            if (r == command) {
-                Beep();
-                return;
-            }
-    }
-    if (command >= 256) {
-        if (host.userCommand) host.userCommand(command);
-        command = 254;
-    }
-    if (type_ >= 1 && type_ <= 3) SingleCommand(command, ch, paste, x);
+void TUiPictureFieldModel::EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) {
+    if (typeCode_ >= 1 && typeCode_ <= 3) SingleCommand(command, ch, paste, x);
     else FullCommand(command, ch, paste, x, shift);
 }
 
@@ -815,8 +779,8 @@ void TUiPictureFieldModel::FullCommand(uint16_t command, char ch, const std::str
                 if (caret_ < textEnd_) DeleteAtCaret();
             }
             break;
-        case 4: if (type_ == 14) InsertNow(true); break;
-        case 5: if (type_ == 15) InsertNow(false); break;
+        case 4: if (typeCode_ == 14) InsertNow(true); break;
+        case 5: if (typeCode_ == 15) InsertNow(false); break;
         case 6:
             if (hasSel && host.copyText) host.copyText(SelectedText());
             selection = kLeave;
@@ -956,7 +920,7 @@ void TUiPictureFieldModel::FullCommand(uint16_t command, char ch, const std::str
         if (selection == kRepaint) repaint_ = true;
         else if (selection == kCollapse) selStart_ = selEnd_ = activeEnd_ = caret_;
     }
-    if (dot_ >= 0 && IsFloatType(type_)) {
+    if (dot_ >= 0 && IsFloatType(typeCode_)) {
         if (caretBefore < dot_ && dot_ < caret_) {
             engine_.JustifyDecimalText(text_, dot_, first_, false, true, last_);
             repaint_ = true;

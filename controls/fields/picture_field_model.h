@@ -13,14 +13,13 @@ class TUiPictureFieldModel : public TUiPictureBaseModel {
 public:
     explicit TUiPictureFieldModel(const TUiIntlSup* intl = nullptr);
 
-    TPictureDataType DataType() const { return TPictureDataType(type_); }
+    TPictureDataType DataType() const { return TPictureDataType(typeCode_); }
     // Installs the type's default mask, length and range; the value
     // restarts empty. EUiException 30188 for an unknown type.
     void SetDataType(TPictureDataType t);
-    // The value survives a new mask; EInvalidPictureMask for a '.' in the
-    // mask of a type without a fraction.
+    // The value survives a new mask, and MaxLength becomes its length;
+    // EInvalidPictureMask for a '.' in the mask of a type without a fraction.
     void SetPictureMask(const std::string& mask);
-    void SetMaxLength(int n);
     static std::string DefaultMask(TPictureDataType t, const TUiIntlSup& intl);
     bool InitDateTime() const { return initDateTime_; }
     void SetInitDateTime(bool on);
@@ -29,19 +28,18 @@ public:
     // or now), later ones keep the value.
     void WindowCreated();
     // Dates as day numbers, times as seconds; -1 for none.
-    void SetAsDate(int32_t day);
-    void SetAsTime(int32_t seconds);
     int32_t AsDate() const;
     int32_t AsTime() const;
-    void SetAsString(const std::string& value);
+    // Dates and times are read by the mask (a text of another length is no
+    // date or time); other types as every field reads them.
+    void SetAsString(const std::string& value) override;
 
     uint16_t ValidateValue() override;
     void StepValue(bool wrap, double delta) override;
-    void DoEditCommand(uint16_t command, char ch = 0, const std::string& paste = {}, int x = 0,
-                       bool shift = false) override;
-    void FocusEnter() override;
+    void FocusArrived() override;
 
 protected:
+    void EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) override;
     void GetValue(uint8_t* buffer) override;
     void PutValue(const uint8_t* buffer) override;
 

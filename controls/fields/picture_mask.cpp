@@ -194,8 +194,9 @@ bool TUiPictureMask::MergeIntoMask(std::string& dest, const std::string& src) co
                 d[size_t(w)] = fill();
             }
         }
-        // Digits or a sign left over: the value is wider than the mask.
-        if (digits > 0 || negative) fits = false;
+        // Digits or a sign left over: the value is wider than the mask
+        // (leading zeros lose nothing).
+        if (negative || t.substr(0, size_t(digits)).find_first_not_of("0 ") != std::string::npos) fits = false;
         if (maskDot > 0 && d[size_t(maskDot - 1)] == ' ') d[size_t(maskDot - 1)] = '0';
     } else {
         if (realType && int(t.size()) > n && t.find('.') != std::string::npos) {

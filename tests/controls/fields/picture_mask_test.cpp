@@ -71,6 +71,7 @@ TEST(PictureMask, AValueWiderThanItsMaskIsReported) {
         {"#####", "1234567", false}, {"#####", "12345", true}, {"#####", "-12345", false},
         {"#####", "-1234", true},    {"$##", "123", false},    {"$##", "12", true},
         {"999", "1234", false},      {"999", "12 ", true},     {"KK", "1FF", false},
+        {"KK", "00FF", true},        {"OOO", "00000017", true},
     };
     for (const Case& c : cases) {
         std::string out;
