@@ -263,7 +263,7 @@ void TUiPictureMask::DotToDecimalChar(std::string& s) const {
 }
 
 bool TUiPictureMask::PrepareEditText(std::string& text) const {
-    if (semiCount_ == 0) return HexOctBinMask();
+    if (semiCount_ == 0 || numericKind) return HexOctBinMask();
     text.resize(size_t(maxLength_), ' ');
     const TUiIntlSup& intl = Intl();
     const int last = LastDataPosition();
@@ -342,7 +342,8 @@ void TUiPictureMask::JustifyDecimalText(std::string& text, int dotPos, int first
 int TUiPictureMask::FirstEditPosition() const {
     int p = 0;
     while (p < maxLength_ - 1 && IsLiteralPos(p)) ++p;
-    return p + semiCount_;
+    // The calculator-style field never takes the semi-literals out.
+    return numericKind ? p : p + semiCount_;
 }
 
 int TUiPictureMask::LastDataPosition() const {
