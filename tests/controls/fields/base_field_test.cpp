@@ -162,3 +162,101 @@ TEST(EntryFieldBase, TextMarginMovesTheTextAndColourPairsRepaint) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+using namespace platform;
+using namespace fields::testing;
+
+TEST(EntryFieldBase, DrawnBordersReplaceTheFrameAndPaintTheirPensWidth) {
+    FieldForm f;
+    f.b->SetFocus();
+    Pump();
+    const int top = f.a->TextTop();
+    TUiBorders& b = f.a->Borders();
+    b.LeftBorder().SetPenColor(clBlue);
+    b.LeftBorder().SetPenWidth(3);
+    b.LeftBorder().SetEnabled(true);
+    EXPECT_EQ(f.a->BorderStyle(), bsNone);
+    EXPECT_FALSE(f.a->Ctl3D());
+    EXPECT_EQ(f.a->ClientWidth(), f.a->Width());
+    // A one-pixel side is drawn too, on the last column and row.
+    b.RightBorder().SetPenColor(clLime);
+    b.RightBorder().SetPenWidth(1);
+    b.RightBorder().SetEnabled(true);
+    b.BottomBorder().SetPenColor(clRed);
+    b.BottomBorder().SetPenWidth(1);
+    b.BottomBorder().SetEnabled(true);
+    b.TopBorder().SetPenColor(clBlue);
+    b.TopBorder().SetPenWidth(4);
+    b.TopBorder().SetEnabled(true);
+    const TBitmap p = misc::testing::Picture(*f.a);
+    const int w = f.a->ClientWidth(), h = f.a->ClientHeight(), y = h / 2;
+    EXPECT_EQ(misc::testing::PointsNotOf(p, {{0, y}, {2, y}, {5, 3}, {w / 2, 0}}, clBlue), std::vector<std::string>{});
+    EXPECT_EQ(misc::testing::PointsNotOf(p, {{w - 1, y}}, clLime), std::vector<std::string>{});
+    EXPECT_EQ(misc::testing::PointsNotOf(p, {{w / 2, h - 1}}, clRed), std::vector<std::string>{});
+    EXPECT_EQ(misc::testing::PointsNotOf(p, {{3, y}, {w - 2, y}, {w / 2, 4}, {w / 2, h - 2}}, clWindow),
+              std::vector<std::string>{});
+    // The text moves down by the top side's width (the frame is gone, too).
+    EXPECT_GE(f.a->TextTop(), 4);
+    EXPECT_NE(f.a->TextTop(), top);
+    for (TUiBorder* s : {&b.LeftBorder(), &b.RightBorder(), &b.TopBorder(), &b.BottomBorder()}) s->SetEnabled(false);
+    EXPECT_EQ(f.a->BorderStyle(), bsSingle);
+    EXPECT_TRUE(f.a->Ctl3D());
+    EXPECT_EQ(f.a->TextTop(), top);
+}
+
+TEST(EntryFieldBase, CaretCellFollowsTheCharacterAndShape) {
+    FieldForm f;
+    f.Type("WiW");
+    f.Key(Qt::Key_Home);
+    f.Key(Qt::Key_Right);
+    const TFont& font = f.a->Font();
+    TUiCaretPair& c = f.a->CaretPair();
+    EXPECT_EQ(c.CellWidth(), font.TextWidth("i"));
+    EXPECT_EQ(c.CellHeight(), font.Metrics().tmHeight);
+    const int lineX = c.X();
+    EXPECT_EQ(lineX, font.TextWidth("W") + f.a->TextMargin() - 2);
+    // A block caret covers the character: one pixel further right.
+    f.a->CaretIns()->SetShape(TUiCaretShape::csBlock);
+    f.Key(Qt::Key_Right);
+    f.Key(Qt::Key_Left);
+    EXPECT_EQ(c.X(), lineX + 1);
+    // A new font: the cell follows without scrolling.
+    TFont big = font;
+    big.SetSize(18);
+    f.a->SetFont(big);
+    EXPECT_EQ(c.CellHeight(), big.Metrics().tmHeight);
+    EXPECT_EQ(c.CellWidth(), big.TextWidth("i"));
+}
+
+TEST(EntryFieldBase, ScrollingKeepsTheCaretJustInside) {
+    FieldForm f;
+    f.a->SetBounds(f.a->Left(), f.a->Top(), 60, f.a->Height());
+    f.Type("WWWWWWWWWWWW");
+    const TFont& font = f.a->Font();
+    const int avail = f.a->ClientWidth() - f.a->TextMargin() - 1;
+    const std::string t = f.a->EditString();
+    auto width = [&](int from, int to) { return font.TextWidth(t.substr(size_t(from), size_t(to - from))); };
+    const int end = int(t.size());
+    const int s = f.a->ScrollOffset();
+    ASSERT_GT(s, 0);
+    // The least offset that shows the caret: one less would not fit.
+    EXPECT_LT(width(s, end), avail);
+    EXPECT_GE(width(s - 1, end), avail);
+    f.Key(Qt::Key_Left);
+    EXPECT_EQ(f.a->ScrollOffset(), s);  // still inside: no scroll
+    for (int i = 0; i < end; ++i) f.Key(Qt::Key_Left);
+    EXPECT_EQ(f.a->ScrollOffset(), 0);
+    f.Key(Qt::Key_End);
+    EXPECT_EQ(f.a->ScrollOffset(), s);
+    // Back to the second character: the offset goes home.
+    f.Key(Qt::Key_Home);
+    f.Key(Qt::Key_End);
+    for (int i = 0; i < end - 1; ++i) f.Key(Qt::Key_Left);
+    EXPECT_EQ(f.a->ScrollOffset(), 0);
+}
+
+}  // namespace
+}  // namespace nv

@@ -104,6 +104,74 @@ TEST(SimpleFieldKeys, ScriptsOfRealKeys) {
     }
 }
 
+TEST(SimpleFieldKeys, AltAndKeypadDigitsComposeOneCharacter) {
+    // Alt held, digits typed on the keypad (or the main keys), then Alt
+    // released, as separate key events so that Alt stays down in between.
+    auto send = [](QEvent::Type type, int key, Qt::KeyboardModifiers m, const QString& text = {}) {
+        QKeyEvent e(type, key, m, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    auto compose = [&](FieldForm&, const char* digits, Qt::KeyboardModifiers where = Qt::KeypadModifier) {
+        send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        for (const char* d = digits; *d; ++d) {
+            const int key = Qt::Key_0 + (*d - '0');
+            send(QEvent::KeyPress, key, Qt::AltModifier | where, QString(QChar(*d)));
+            send(QEvent::KeyRelease, key, Qt::AltModifier | where, QString(QChar(*d)));
+        }
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        Pump();
+    };
+    struct Case {
+        TSimpleDataType type;
+        const char* digits;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {TSimpleDataType::sftString, "65", "A", 0},
+        {TSimpleDataType::sftString, "0233", "\xE9", 0},  // the code itself
+        {TSimpleDataType::sftString, "130", "\xE9", 0},   // the OEM character of the code
+        {TSimpleDataType::sftString, "321", "A", 0},       // taken modulo 256
+        {TSimpleDataType::sftLongInt, "65", "", 1},        // composed, then refused by the mask
+        {TSimpleDataType::sftLongInt, "055", "7", 0},
+    };
+    for (const Case& c : cases) {
+        FieldForm f;
+        f.controller->SetEntryOptions({TUiBaseEFOption::efoBeepOnError});
+        f.a->SetDataType(c.type);
+        f.a->SetEditText("");
+        const int beeps = BeepCount();
+        compose(f, c.digits);
+        EXPECT_EQ(f.a->EditString(), c.text) << c.digits;
+        EXPECT_EQ(BeepCount() - beeps, c.beeps) << c.digits;
+    }
+    // Digits with Alt on the main keys compose nothing.
+    FieldForm f;
+    compose(f, "65", Qt::NoModifier);
+    EXPECT_EQ(f.a->EditString(), "");
+}
+
+TEST(SimpleFieldKeys, ANewDataTypeMakesTheWindowAnewWithTheEmptyValue) {
+    FieldForm f;
+    f.Type("abc");
+    f.Key(Qt::Key_Insert);  // overtype
+    f.a->SetBorderStyle(bsNone);  // other re-creations keep the value
+    EXPECT_EQ(f.a->EditString(), "abc");
+    f.a->SetDataType(TSimpleDataType::sftWord);
+    EXPECT_EQ(f.a->EditString(), "0");
+    EXPECT_EQ(f.a->MaxLength(), 5);
+    EXPECT_EQ(f.a->PictureMask(), '9');
+    EXPECT_EQ(f.a->RangeHi(), "65535");
+    // The empty value is set into a focused field: it is selected.
+    EXPECT_EQ(f.a->Model().SelStart(), 0);
+    EXPECT_EQ(f.a->Model().SelEnd(), 1);
+    EXPECT_TRUE(f.a->Model().insertMode);
+    EXPECT_TRUE(f.a->Focused());
+    f.Key(Qt::Key_End);
+    f.Type("12");
+    EXPECT_EQ(f.a->EditString(), "012");
+}
+
 TEST(SimpleFieldKeys, PasswordsNeverReachTheClipboard) {
     FieldForm f;
     f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoPasswordMode});
