@@ -15,11 +15,6 @@ using B = TUiBaseEFOption;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // The field's width: the mask without its parenthesis and trailing-minus marks.
 int FieldWidth(const std::string& mask) {
     int n = int(mask.size());
@@ -103,7 +98,7 @@ int TUiNumericFieldModel::IntLength() const {
 char TUiNumericFieldModel::DigitMask() const { return engine_.MaskAt(engine_.LastDataPosition()); }
 
 void TUiNumericFieldModel::LoadEntry() {
-    entry_ = Trim(engine_.StripMask(text_));
+    entry_ = TrimmedBlanks(engine_.StripMask(text_));
     negative_ = !entry_.empty() && entry_[0] == '-';
     if (negative_) entry_.erase(0, 1);
     // Zero in any form ("0", "0.00", "0000") is an empty entry, so the
@@ -398,7 +393,7 @@ std::string TUiNumericFieldModel::DisplayText() const {
             shown[g] = ' ';
         }
     }
-    return Trim(shown);
+    return TrimmedBlanks(shown);
 }
 
 }  // namespace nv

@@ -157,8 +157,7 @@ bool TUiPictureBaseModel::NumberToPlain(const uint8_t* b, std::string& plain) co
             while (!plain.empty() && plain.back() == '0') plain.pop_back();
             if (!plain.empty() && plain.back() == '.') plain.pop_back();
         }
-        const size_t a = plain.find_first_not_of(' ');
-        plain = a == std::string::npos ? std::string() : plain.substr(a, plain.find_last_not_of(' ') - a + 1);
+        plain = TrimmedBlanks(plain);
     }
     std::string probe;
     return engine_.MergeIntoMask(probe, plain);

@@ -19,11 +19,6 @@ using B = TUiBaseEFOption;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 constexpr int32_t kLastDay = 876581;  // 3999-12-31
 
 }  // namespace
@@ -119,7 +114,7 @@ void TUiPictureFieldModel::GetValue(uint8_t* b) {
             std::string s;
             if (!(Has(O::efoTrimBlanks) && IsEmpty())) {
                 s = Has(O::efoStripLiterals) ? engine_.CopyDataChars(text_) : text_;
-                if (Has(O::efoTrimBlanks)) s = Trim(s);
+                if (Has(O::efoTrimBlanks)) s = TrimmedBlanks(s);
             }
             b[0] = uint8_t(std::min<size_t>(s.size(), 255));
             std::memcpy(b + 1, s.data(), b[0]);
@@ -197,7 +192,7 @@ uint16_t TUiPictureFieldModel::ValidateValue() {
         case 0:
             if (Has(O::efoTrimBlanks) && focused && !gettingValue) {
                 const std::string was = text_;
-                MergePlain(Trim(plain), false);
+                MergePlain(TrimmedBlanks(plain), false);
                 if (text_ != was) Invalidate();
             }
             break;
@@ -605,7 +600,7 @@ void TUiPictureFieldModel::TypeChar(char ch) {
             if (dateSep || timeSep) {
                 const int rs = engine_.RunStart(std::min(caret_, last_), first_);
                 const int re = engine_.RunEnd(rs, last_);
-                if (!Trim(text_.substr(size_t(rs), size_t(re - rs + 1))).empty()) NextRun();
+                if (!TrimmedBlanks(text_.substr(size_t(rs), size_t(re - rs + 1))).empty()) NextRun();
             } else {
                 Beep();
             }

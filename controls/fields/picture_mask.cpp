@@ -16,6 +16,11 @@ bool IsSubstCode(char c) { return uint8_t(c) >= 241 && uint8_t(c) <= 248; }
 
 }  // namespace
 
+std::string TrimmedBlanks(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
 bool IsPictureDataChar(char c) { return c && std::strchr("!#123456789ABDEHKLMNOSXYabdhilmnstxy", c); }
 
 void ForcePictureCase(char mask, char& ch, char prev) {
@@ -144,8 +149,7 @@ bool TUiPictureMask::MergeIntoMask(std::string& dest, const std::string& src) co
             j = re;
             curLen = std::min(int(intl.CurrencyLeft().size()), re - rs + 1);
         }
-        const size_t a = t.find_first_not_of(' ');
-        t = a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+        t = TrimmedBlanks(t);
         bool negative = false;
         if (!t.empty() && t[0] == '-') {
             negative = true;
@@ -202,8 +206,7 @@ bool TUiPictureMask::MergeIntoMask(std::string& dest, const std::string& src) co
         if (realType && int(t.size()) > n && t.find('.') != std::string::npos) {
             while (!t.empty() && t.back() == '0') t.pop_back();
             if (!t.empty() && t.back() == '.') t.pop_back();
-            const size_t a = t.find_first_not_of(' ');
-            t = a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+            t = TrimmedBlanks(t);
         }
         std::vector<int> slots;
         for (int p = 0; p < n; ++p)

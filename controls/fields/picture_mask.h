@@ -14,6 +14,8 @@ namespace nv {
 
 class TUiIntlSup;
 
+// The text without blanks at either end.
+std::string TrimmedBlanks(const std::string& s);
 // Every mask character the user types at.
 bool IsPictureDataChar(char c);
 // Case forcing of a typed character by its mask character; `prev` is the

@@ -8,6 +8,7 @@
 #include "controls/fields/intl_sup.h"
 #include "controls/fields/numeric_field_model.h"
 #include "editor/base/ui_exceptions.h"
+#include "tests/controls/fields/model_fixture.h"
 
 namespace nv {
 namespace {
@@ -17,39 +18,17 @@ using O = TUiEntryFieldOption;
 using B = TUiBaseEFOption;
 
 const TUiIntlSup& Intl(bool comma = false) {
-    static const TUiIntlSup us{platform::LocaleConventions{}};
-    static const TUiIntlSup de = [] {
-        platform::LocaleConventions lc;
-        lc.decimal = ',';
-        lc.thousands = '.';
-        return TUiIntlSup(lc);
-    }();
-    return comma ? de : us;
+    return comma ? fields::testing::GermanIntl() : fields::testing::UsIntl();
 }
 
-struct Field {
+struct Field : fields::testing::HostedModel<TUiNumericFieldModel> {
     explicit Field(N type, const std::string& mask = {}, TUiBaseEFOptions entry = {B::efoBeepOnError},
                    bool comma = false)
-        : model(&Intl(comma)), entryOptions(entry) {
-        model.host.entryOptions = [this] { return entryOptions; };
-        model.host.beep = [this] { ++beeps; };
-        model.host.changed = [this] { ++changes; };
-        model.host.moveToField = [this](bool next) { moves += next ? ">" : "<"; };
+        : HostedModel(&Intl(comma), entry) {
         model.SetDataType(type);
         if (!mask.empty()) model.SetPictureMask(mask);
-        model.focused = true;
-        model.SaveRestoreText();
-        model.PlaceCaret();
-        model.FocusArrived();
+        Focus();
     }
-    void Type(const std::string& keys) {
-        for (char c : keys) {
-            model.DoEditCommand(252);
-            model.DoEditCommand(249, c);
-        }
-    }
-    void Command(uint16_t c) { model.DoEditCommand(c); }
-    std::string Text() const { return model.Text(); }
     template <typename T>
     T Value() {
         uint8_t buf[16] = {};
@@ -58,10 +37,6 @@ struct Field {
         std::memcpy(&v, buf, sizeof v);
         return v;
     }
-    TUiNumericFieldModel model;
-    TUiBaseEFOptions entryOptions;
-    int beeps = 0, changes = 0;
-    std::string moves;
 };
 
 TEST(NumericField, DefaultsAndTypes) {

@@ -8,6 +8,7 @@
 #include "controls/fields/intl_sup.h"
 #include "controls/fields/picture_field_model.h"
 #include "editor/base/ui_dates.h"
+#include "tests/controls/fields/model_fixture.h"
 
 namespace nv {
 namespace {
@@ -16,59 +17,17 @@ using P = TPictureDataType;
 using O = TUiEntryFieldOption;
 using B = TUiBaseEFOption;
 
-const TUiIntlSup& Us() {
-    static const TUiIntlSup intl{platform::LocaleConventions{}};
-    return intl;
-}
+const TUiIntlSup& Us() { return fields::testing::UsIntl(); }
 
-struct Field {
+// A focused field of a type and mask.
+struct Field : fields::testing::HostedModel<TUiPictureFieldModel> {
     explicit Field(P type, const std::string& mask = {},
                    TUiBaseEFOptions entry = {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes})
-        : model(&Us()), entryOptions(entry) {
-        model.host.entryOptions = [this] { return entryOptions; };
-        model.host.beep = [this] { ++beeps; };
-        model.host.changed = [this] { ++changes; };
-        model.host.invalidate = [this] { ++repaints; };
-        model.host.moveToField = [this](bool next) { moves += next ? ">" : "<"; };
-        model.host.copyText = [this](const std::string& s) { clipboard = s; };
-        model.host.positionFromX = [](int x) { return x; };
-        model.host.epoch = [] { return 1950; };
+        : HostedModel(&Us(), entry) {
         model.SetDataType(type);
         if (!mask.empty()) model.SetPictureMask(mask);
-        model.focused = true;
-        model.SaveRestoreText();
-        model.PlaceCaret();
-        if (entryOptions.Contains(B::efoAutoSelect)) model.SetSelection(0, 255);
-        model.FocusArrived();
+        Focus();
     }
-    void Command(uint16_t c) { model.DoEditCommand(c); }
-    // Each key as the base delivers it: a key-down without a command, then its character.
-    void Type(const std::string& keys) {
-        for (char c : keys) {
-            model.DoEditCommand(252);
-            model.DoEditCommand(249, c);
-        }
-    }
-    // Keys written as text: digits and letters are typed, '<' Left, '>'
-    // Right, 'B' Backspace, 'D' Del, 'H' Home, 'E' End.
-    void Keys(const std::string& script) {
-        for (char c : script) {
-            switch (c) {
-                case '<': Command(46); break;
-                case '>': Command(55); break;
-                case '~': Command(1); break;
-                case '^': Command(10); break;
-                case '{': Command(42); break;
-                case '}': Command(16); break;
-                default: Type(std::string(1, c));
-            }
-        }
-    }
-    std::string Text() const { return model.Text(); }
-    TUiPictureFieldModel model;
-    TUiBaseEFOptions entryOptions;
-    int beeps = 0, changes = 0, repaints = 0;
-    std::string moves, clipboard;
 };
 
 TEST(PictureEdit, KeyScripts) {

@@ -12,6 +12,7 @@
 #include "editor/base/ui_dates.h"
 #include "editor/base/ui_exceptions.h"
 #include "platform/base/strings.h"
+#include "tests/controls/fields/model_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -21,47 +22,17 @@ using P = TPictureDataType;
 using O = TUiEntryFieldOption;
 using B = TUiBaseEFOption;
 
-const TUiIntlSup& Us() {
-    static const TUiIntlSup intl{platform::LocaleConventions{}};
-    return intl;
-}
+const TUiIntlSup& Us() { return fields::testing::UsIntl(); }
 
-// A focused field with the controller's options and what it reports.
-struct Field {
+// A focused field of a type and mask.
+struct Field : fields::testing::HostedModel<TUiPictureFieldModel> {
     explicit Field(P type, const std::string& mask = {},
                    TUiBaseEFOptions entry = {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes})
-        : model(&Us()), entryOptions(entry) {
-        model.host.entryOptions = [this] { return entryOptions; };
-        model.host.beep = [this] { ++beeps; };
-        model.host.changed = [this] { ++changes; };
-        model.host.moveToField = [this](bool next) { moves += next ? ">" : "<"; };
-        model.host.copyText = [this](const std::string& s) { clipboard = s; };
-        model.host.positionFromX = [](int x) { return x; };  // one pixel per position
-        model.host.epoch = [this] { return epoch; };
+        : HostedModel(&Us(), entry) {
         model.SetDataType(type);
         if (!mask.empty()) model.SetPictureMask(mask);
         Focus();
     }
-    void Focus() {
-        model.focused = true;
-        model.SaveRestoreText();
-        model.PlaceCaret();
-        if (entryOptions.Contains(B::efoAutoSelect)) model.SetSelection(0, 255);
-        model.FocusArrived();
-    }
-    void Command(uint16_t c) { model.DoEditCommand(c); }
-    void Type(const std::string& keys) {
-        for (char c : keys) {
-            model.DoEditCommand(252);
-            model.DoEditCommand(249, c);
-        }
-    }
-    void Home() { Command(42); }
-    std::string Text() const { return model.Text(); }
-    TUiPictureFieldModel model;
-    TUiBaseEFOptions entryOptions;
-    int beeps = 0, changes = 0, epoch = 1950;
-    std::string moves, clipboard;
 };
 
 template <typename T>
