@@ -39,6 +39,11 @@ void TUiPictureField::SetCaretPosition(int position) {
     PositionCaret(true);
 }
 
+void TUiPictureField::SetEditText(const std::string& text) {
+    Model().MergeText(text);
+    Invalidate();
+}
+
 void TUiPictureField::Assign(const TUiBaseEntryField& source) {
     const auto* s = dynamic_cast<const TUiPictureField*>(&source);
     if (s) SetDataType(s->DataType());
@@ -77,6 +82,12 @@ void TUiNumericField::SetPictureMask(const std::string& mask) {
     if (mask.empty() || mask == Model().Mask()) return;
     Model().SetPictureMask(mask);
     if (HandleAllocated()) RecreateWnd();
+    Invalidate();
+}
+
+void TUiNumericField::SetEditText(const std::string& text) {
+    Model().MergeText(text);
+    if (Model().focused) Model().LoadEntry();
     Invalidate();
 }
 

@@ -28,6 +28,8 @@ public:
     void SetInitDateTime(bool on);
     // The caret on the nearest editable position at or before `position`.
     void SetCaretPosition(int position);
+    // A plain text laid out in the mask.
+    void SetEditText(const std::string& text);
 
     // From another picture field: its type, mask, ranges and date settings
     // besides what every field shares.
@@ -50,6 +52,8 @@ public:
     const std::string& PictureMask() const { return Model().Mask(); }
     // EInvalidPictureMask for a fraction type combining '.' with '9' or 'i'.
     void SetPictureMask(const std::string& mask);
+    // A plain number text laid out in the mask.
+    void SetEditText(const std::string& text);
 
     void Assign(const TUiBaseEntryField& source) override;
 
