@@ -246,6 +246,38 @@ TEST(PictureField, DatesAgreeWithPythonAcrossCenturiesAndLeapYears) {
     EXPECT_EQ(lines, 417);
 }
 
+TEST(PictureField, TwoDigitYearsLandInTheEpochsHundredYears) {
+    // python3 picks, for random dates and epochs, the one year of the
+    // hundred from the epoch with the text's last two digits; -1 where that
+    // year has no such day (29 February).
+    std::string out;
+    const char* script =
+        "import datetime, random\n"
+        "base=datetime.date(1600,1,1); r=random.Random(1950)\n"
+        "for i in range(300):\n"
+        "  e=r.choice([1600,1899,1900,1950,1999,2000,2001,2050,3899,r.randrange(1600,3901)])\n"
+        "  d=base+datetime.timedelta(days=r.randrange(0,876582)); m,dd,yy=d.month,d.day,d.year%100\n"
+        "  if i%5==0: m,dd,yy=2,29,r.choice([0,4,96,99,r.randrange(100)])\n"
+        "  y=[y for y in range(e,e+100) if y%100==yy][0]\n"
+        "  try: n=(datetime.date(y,m,dd)-base).days if y<=3999 else -1\n"
+        "  except ValueError: n=-1\n"
+        "  print(e, '%02d/%02d/%02d'%(m,dd,yy), n)\n";
+    ASSERT_EQ(test::RunPython(script, {}, out), 0);
+    Field f(P::pftDate, "mm/dd/yy");
+    int lines = 0;
+    for (const std::string& line : platform::SplitString(out, '\n')) {
+        if (line.empty()) continue;
+        int epoch, n;
+        char text[16];
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %15s %d", &epoch, text, &n), 3);
+        f.epoch = epoch;
+        f.model.SetAsString(text);
+        ASSERT_EQ(Get<int32_t>(f.model), n) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 300);
+}
+
 TEST(PictureField, DateSteps) {
     struct Case { const char* start; int caret; double delta; bool wrap; const char* lo; const char* hi; const char* after; };
     const Case cases[] = {
