@@ -677,8 +677,11 @@ int TUiPictureFieldModel::WordEndOf(int p) const {
 }
 
 void TUiPictureFieldModel::Extend(int activeBefore) {
-    if (selStart_ == activeBefore) selStart_ = activeEnd_;
-    else selEnd_ = activeEnd_;
+    // The active end may stand one past the text (Shift+End); the
+    // selection itself ends with the text.
+    const int end = std::min(activeEnd_, maxLength_);
+    if (selStart_ == std::min(activeBefore, maxLength_)) selStart_ = end;
+    else selEnd_ = end;
     if (selStart_ > selEnd_) std::swap(selStart_, selEnd_);
 }
 
@@ -741,6 +744,9 @@ void TUiPictureFieldModel::DoubleClick(int x) {
 }
 
 void TUiPictureFieldModel::EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) {
+    // Commands work on every position: a text set raw from outside is
+    // brought to the field's length first.
+    if (int(text_.size()) != maxLength_) text_.resize(size_t(maxLength_), ' ');
     if (typeCode_ >= 1 && typeCode_ <= 3) SingleCommand(command, ch, paste, x);
     else FullCommand(command, ch, paste, x, shift);
 }

@@ -250,3 +250,56 @@ TEST(PictureEdit, ArrowsStepWithArrowIncDec) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(PictureEdit, RandomCommandsKeepTheLayout) {
+    // Any sequence of commands leaves a full-length text whose literal
+    // positions are untouched, with caret and selection inside the field.
+    struct MaskCase { P type; const char* mask; };
+    const MaskCase masks[] = {{P::pftString, "(999) 999-9999"}, {P::pftString, "XXXXX-xxxx"},
+                              {P::pftDouble, "$###,###.##"},   {P::pftReal, "###.##"},
+                              {P::pftDate, "mm/dd/yyyy"},       {P::pftTime, "Hh:mm tt"},
+                              {P::pftLongInt, "KKKK"},          {P::pftChar, "!"},
+                              {P::pftBoolean, "B"}};
+    const uint16_t commands[] = {1, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 23, 29, 30,
+                                 42, 43, 44, 46, 51, 54, 55, 73, 74, 75, 249, 250, 251, 253};
+    const std::string chars = "0123456789abcXY .,-/:$()AMP";
+    uint32_t seed = 2026;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (const MaskCase& mc : masks) {
+        Field f(mc.type, mc.mask,
+                {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes, B::efoAutoAdvanceChar});
+        const TUiPictureMask& engine = f.model.Engine();
+        const std::string start = f.Text();
+        for (int step = 0; step < 3000; ++step) {
+            const uint16_t c = commands[next(sizeof commands / sizeof commands[0])];
+            const char ch = chars[next(uint32_t(chars.size()))];
+            std::string paste;
+            for (uint32_t i = next(8); i > 0; --i) paste += chars[next(uint32_t(chars.size()))];
+            if (c == 249) f.model.DoEditCommand(252);
+            f.model.DoEditCommand(c, ch, paste, int(next(uint32_t(f.model.MaxLength()) + 3)) - 1, next(2) == 0);
+            const std::string& t = f.Text();
+            ASSERT_EQ(int(t.size()), f.model.MaxLength()) << mc.mask << " after " << c;
+            for (int p = 0; p < f.model.MaxLength(); ++p)
+                if (engine.IsLiteralPos(p) && engine.MaskAt(p) != '.' && engine.MaskAt(p) != 'c' && engine.MaskAt(p) != 'C')
+                    ASSERT_EQ(t[size_t(p)], start[size_t(p)]) << mc.mask << " after " << c << " [" << t << "]";
+            ASSERT_GE(f.model.Caret(), 0);
+            ASSERT_LE(f.model.Caret(), f.model.MaxLength());
+            ASSERT_LE(f.model.SelStart(), f.model.SelEnd());
+            ASSERT_LE(f.model.SelEnd(), f.model.MaxLength());
+            if (next(50) == 0) {
+                f.model.FocusLeft(false);
+                f.model.ValidateValue();
+                f.Focus();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv
