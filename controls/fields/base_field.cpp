@@ -879,6 +879,10 @@ void TUiBaseEntryField::WndProc(Msg& msg) {
             if (PopupMenu) PopupMenu->Popup(*this, LoWord(uintptr_t(msg.lParam)), HiWord(uintptr_t(msg.lParam)));
             else OwnMenu(int16_t(LoWord(uintptr_t(msg.lParam))), int16_t(HiWord(uintptr_t(msg.lParam))), true);
             return;
+        case WM_ENABLE:
+            TUiCustomControlEx::WndProc(msg);
+            Invalidate();
+            return;
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: Paint(PaintCanvas()); return;
         case UIM_ERRORREPORT: ErrorReport(uint16_t(msg.wParam)); return;

@@ -172,6 +172,17 @@ void TUiBaseEntryFieldModel::Changed() const {
 
 int TUiBaseEntryFieldModel::DataSize() const { return ComputeDataSize(); }
 
+int TUiBaseEntryFieldModel::ComputeDataSize() const {
+    if (TypeCode() == 0 && kind_ == TUiFieldKind::fkPicture && Has(O::efoStripLiterals)) {
+        static const char* kData = "!#123456789ABDEHKLMNOSXYabdhilmnstxy$,";
+        int literals = 0;
+        for (char c : mask_)
+            if (!std::strchr(kData, c)) ++literals;
+        return maxLength_ - literals + 1;
+    }
+    return Context().DataSize();
+}
+
 int TUiBaseEntryFieldModel::TransferValue(void* buffer, int mode) {
     if (mode == 2 && buffer) {
         // The set epilogue: a value set is a fresh start for the edit state.

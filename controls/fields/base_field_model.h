@@ -179,8 +179,9 @@ public:
 
 protected:
     virtual void EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) = 0;
-    // Picture string fields with efoStripLiterals transfer fewer bytes.
-    virtual int ComputeDataSize() const { return Context().DataSize(); }
+    // The bytes of the value; a picture string field with efoStripLiterals
+    // leaves out the mask's literal positions.
+    virtual int ComputeDataSize() const;
     bool BaseOption(TUiBaseEFOption o) const;
     void Beep() const;
     void Changed() const;

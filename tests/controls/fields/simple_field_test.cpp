@@ -172,6 +172,36 @@ TEST(SimpleFieldKeys, ANewDataTypeMakesTheWindowAnewWithTheEmptyValue) {
     EXPECT_EQ(f.a->EditString(), "012");
 }
 
+TEST(SimpleFieldKeys, DraggingAndDoubleClickingSelect) {
+    FieldForm f;
+    f.Type("abc def");
+    f.b->SetFocus();
+    Pump();
+    QWidget* w = WidgetOf(*f.a);
+    const TFont& font = f.a->Font();
+    const int y = f.a->ClientHeight() / 2;
+    // Client x of the boundary before character i (the frame lies outside the client area).
+    auto at = [&](int i) {
+        const int frame = (f.a->Width() - f.a->ClientWidth()) / 2;
+        return frame + f.a->TextMargin() - 1 + font.TextWidth(f.a->EditString().substr(0, size_t(i)));
+    };
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(1) + 1, y));
+    Pump();
+    EXPECT_TRUE(f.a->Focused());
+    EXPECT_EQ(f.a->Model().Caret(), 1);
+    QTest::mouseMove(w, QPoint(at(5) + 1, y));
+    Pump();
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(5) + 1, y));
+    Pump();
+    EXPECT_EQ(f.a->Model().SelStart(), 1);
+    EXPECT_EQ(f.a->Model().SelEnd(), 5);
+    // The word under the mouse with the blanks after it.
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(1) + 1, y));
+    Pump();
+    EXPECT_EQ(f.a->Model().SelStart(), 0);
+    EXPECT_EQ(f.a->Model().SelEnd(), 4);
+}
+
 TEST(SimpleFieldKeys, PasswordsNeverReachTheClipboard) {
     FieldForm f;
     f.a->Model().SetOptions(f.a->Model().Options() + TUiEntryFieldOptions{TUiEntryFieldOption::efoPasswordMode});
