@@ -169,12 +169,19 @@ void TUiNumericFieldModel::AlignTyped() {
     const int typed = dot == std::string::npos ? -1 : int(entry_.size() - dot - 1);
     const int miss = typed < 0 ? decimalsShown_ + 1 : decimalsShown_ - typed;
     const int first = engine_.FirstEditPosition(), last = engine_.LastDataPosition();
+    text_.resize(size_t(maxLength_), ' ');
+    const int span = std::max(0, last - first + 1);
     if (miss > 0) {
-        text_.erase(size_t(last - miss + 1), size_t(miss));
-        text_.insert(size_t(first), size_t(miss), ' ');
+        // The point and the zero-filled decimals not typed yet leave the right edge.
+        const int n = std::min(miss, span);
+        text_.erase(size_t(last - n + 1), size_t(n));
+        text_.insert(size_t(first), size_t(n), ' ');
     } else if (miss < 0) {
-        text_.erase(size_t(first), size_t(-miss));
-        text_.insert(size_t(last + miss + 1), entry_.substr(dot + 1 + size_t(decimalsShown_)));
+        // More decimals than the mask shows: the rightmost characters.
+        const int n = std::min(-miss, span);
+        text_.erase(size_t(first), size_t(n));
+        const std::string tail = entry_.substr(dot + 1 + size_t(decimalsShown_));
+        text_.insert(size_t(last - n + 1), tail.substr(tail.size() - size_t(n)));
     }
     text_.resize(size_t(maxLength_), ' ');
 }

@@ -110,8 +110,10 @@ void TUiPictureMask::GetDigitLayout(int& width, int& decimals) const {
     } else {
         decimals = decimalPlaces;
     }
+    // Integer digits start at the first data position before the point: a
+    // mask that begins with its point has none.
     int p = 0;
-    while (p < maxLength_ && KindAt(p) != kData) ++p;
+    while (p < maxLength_ && KindAt(p) != kData && p != dot) ++p;
     width = 0;
     for (; p < maxLength_ && (KindAt(p) == kData || MaskAt(p) == ','); ++p)
         if (KindAt(p) == kData) ++width;

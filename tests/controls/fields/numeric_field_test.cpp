@@ -217,3 +217,43 @@ TEST(NumericField, ValidationAndStepping) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(NumericField, RandomKeysKeepTheFieldWhole) {
+    // Any keys leave a full-length text that reads as a number within the
+    // mask, with the caret at the right end.
+    struct MaskCase { N type; const char* mask; };
+    const MaskCase masks[] = {{N::nftDouble, "###.##"}, {N::nftDouble, ".##"},          {N::nftDouble, "$###,###.##p"},
+                              {N::nftLongInt, "iiig"},  {N::nftLongInt, "KKKK"},        {N::nftWord, "9"},
+                              {N::nftComp, "iiiiii"},   {N::nftExtended, "#.########"}, {N::nftDouble, "##,###.##"}};
+    const uint16_t commands[] = {1, 8, 9, 10, 13, 14, 15, 18, 43, 46, 51, 54, 55, 73, 249, 249, 249, 249, 250, 253};
+    const std::string chars = "0123456789.-,()$ aF";
+    uint32_t seed = 977;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (const MaskCase& mc : masks) {
+        Field f(mc.type, mc.mask, {B::efoBeepOnError, B::efoAutoSelect});
+        f.model.SetOptions(f.model.Options() + TUiEntryFieldOptions{O::efoArrowIncDec});
+        for (int step = 0; step < 3000; ++step) {
+            const uint16_t c = commands[next(sizeof commands / sizeof commands[0])];
+            std::string paste;
+            for (uint32_t i = next(9); i > 0; --i) paste += chars[next(uint32_t(chars.size()))];
+            if (c == 249) f.model.DoEditCommand(252);
+            f.model.DoEditCommand(c, chars[next(uint32_t(chars.size()))], paste);
+            ASSERT_EQ(int(f.Text().size()), f.model.MaxLength()) << mc.mask << " after " << c;
+            ASSERT_EQ(f.model.Caret(), f.model.Engine().LastDataPosition() + 1);
+            if (next(40) == 0) {
+                f.model.ValidateValue();
+                f.model.FocusLeft(false);
+                f.Focus();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv

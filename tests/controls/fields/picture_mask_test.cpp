@@ -140,7 +140,7 @@ TEST(PictureMask, JustifiesDecimalText) {
 TEST(PictureMask, DigitLayoutAndPositions) {
     struct Case { const char* mask; int width, decimals; };
     const Case cases[] = {{"###,###.##", 9, 2}, {"iiiiiiiiiii", 11, 0}, {"$###,###.##", 9, 2}, {"##########", 10, 0},
-                          {"###.##", 6, 2}};
+                          {"###.##", 6, 2}, {".##", 3, 2}, {"$.##", 3, 2}};
     for (const Case& c : cases) {
         int w, d;
         Mask(c.mask).GetDigitLayout(w, d);
