@@ -257,3 +257,32 @@ TEST(NumericField, RandomKeysKeepTheFieldWhole) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(NumericField, TypedNumbersReadBackAsTyped) {
+    uint32_t seed = 31;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (bool comma : {false, true}) {
+        Field f(N::nftDouble, "#######.##", {B::efoBeepOnError}, comma);
+        for (int i = 0; i < 200; ++i) {
+            const int whole = int(next(10000000)), cents = int(next(100));
+            const bool negative = whole < 1000000 && next(2);
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%d%c%02d", negative ? "-" : "", whole, comma ? ',' : '.', cents);
+            f.Command(13);
+            f.Type(text);
+            ASSERT_EQ(f.beeps, 0) << text;
+            ASSERT_EQ(f.model.ValidateValue(), 0) << text << " [" << f.Text() << "]";
+            const double want = (negative ? -1 : 1) * (whole + cents / 100.0);
+            ASSERT_NEAR(f.Value<double>(), want, 1e-6) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv
