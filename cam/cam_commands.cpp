@@ -1,5 +1,6 @@
 #include "cam/cam_commands.h"
 
+#include "cam/calculator_dialogs.h"
 #include "cam/wizard_dialogs.h"
 #include "editor/core/text_file_editor.h"
 #include "platform/base/clipboard.h"
@@ -30,6 +31,22 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     Wizard(r, "calc.lathe_grooving", "Lathe Grooving", ShowLatheGroovingDialog, results);
     // Pasted only when an editor window is active.
     Wizard(r, "calc.basic_motion", "Basic Motion", ShowBasicMotionDialog, [&bench] { bench.PasteIntoActiveEditor(); });
+    Wizard(r, "calc.engraver", "Ingraver (Text Engraving)", ShowEngraverDialog, results);
+    Wizard(r, "calc.speed_feed", "&Speed Feed Calculator", ShowSpeedFeedDialog, results);
+    Wizard(r, "calc.drill_depth", "Drill Depth Calculator", ShowDrillDepthDialog, results);
+    Wizard(r, "calc.triangle_solver", "&Triangle Solver", ShowTriangleDialog, results);
+    TCommand brevo;
+    brevo.Id = "calc.brevo_calc";
+    brevo.Menu = "&Calculators";
+    brevo.Caption = "&Brevo-Calc";
+    brevo.Run = [] { TBrevoCalcWindow::Instance().Show(); };
+    r.Register(std::move(brevo));
+    TCommand desk;
+    desk.Id = "calc.calculator";
+    desk.Menu = "&Calculators";
+    desk.Caption = "&Calculator";
+    desk.Run = [] { StartSystemCalculator(); };
+    r.Register(std::move(desk));
     TCommand c;
     c.Id = "calc.thread_cycle";
     c.Menu = "&Calculators";

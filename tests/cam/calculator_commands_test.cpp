@@ -1,0 +1,210 @@
+// The engraver and the shop calculators from the main window offscreen:
+// each Calculators menu item shows its dialog, OK pastes its program,
+// report or number into the results window, and an error keeps the dialog
+// open and pastes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/main_form.h"
+#include "cam/calculator_dialogs.h"
+#include "controls/misc/bound_dialog.h"
+#include "main_form_driving.h"
+#include "platform/base/clipboard.h"
+#include "platform/base/message_box.h"
+#include "shell/core/shared_vars.h"
+#include "shell/core/workbench_env.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct CalculatorCommandsTest : ::testing::Test {
+    CalculatorCommandsTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nFORMAT=1\r\nDIGR=4\r\n");
+        CurrentMachine = "Haas";
+        SetEngraverFontFolder(NV_STROKE_FONT_DIR);
+        form = std::make_unique<TMainForm>();
+    }
+    ~CalculatorCommandsTest() override {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        SetEngraverFontFolder("");
+        form.reset();
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    void Click(const char* id) {
+        const int item = form->Item(id);
+        ASSERT_NE(item, 0) << id;
+        ASSERT_TRUE(form->Frame().ItemEnabled(item)) << id;
+        ASSERT_TRUE(form->Frame().TriggerItem(item)) << id;
+        App().ProcessMessages();
+    }
+    std::string ResultsText() {
+        TEditorWindowModel* w = form->Workbench().ActiveWindow();
+        if (!w) return "(no window)";
+        EXPECT_EQ(w->Caption(), "Norvane Results");
+        return test::ParaTexts(w->Editor());
+    }
+    // Sets the fields (label, text), leaving each as the user would, and
+    // presses OK; then checks the dialog stayed open exactly when refused.
+    void Answer(std::vector<std::pair<std::string, std::string>> fields, bool refused = false,
+                std::function<void(TBoundDialog&)> check = {}) {
+        TBoundDialog::SetShownHookForTesting([=](TBoundDialog& d) {
+            for (const auto& [label, text] : fields) {
+                const int id = d.FindControl(label);
+                ASSERT_NE(id, 0) << label;
+                d.SetControlText(id, text);
+                d.ExitControl(id);
+            }
+            if (check) check(d);
+            d.Close(platform::mrOk);
+            if (refused) {
+                EXPECT_TRUE(d.Showing());
+                d.Close(platform::mrCancel);
+            }
+        });
+    }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(CalculatorCommandsTest, EngraverPastesItsProgram) {
+    ASSERT_TRUE(form->Start({}));
+    Answer({{"Text To Engrave", "I"}, {"Font Style", "Simplex"}});
+    Click("calc.engraver");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(ResultsText(), "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1||");
+    // Without its font: the message, the dialog stays open, nothing pasted.
+    test::TempDir empty;
+    SetEngraverFontFolder(empty.Path());
+    Answer({}, true);
+    Click("calc.engraver");
+    EXPECT_EQ(boxes, std::vector<std::string>{"The Font File (*.CHR) is Missing"});
+    EXPECT_EQ(ResultsText(), "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1||");
+}
+
+TEST_F(CalculatorCommandsTest, SpeedFeedRecalculatesAsFieldsAreLeftAndReports) {
+    ASSERT_TRUE(form->Start({}));
+    Answer({{"FPM", "100"}}, false, [](TBoundDialog& d) {
+        EXPECT_EQ(d.ControlText(d.FindControl("RPM")), "763.94373");
+        EXPECT_EQ(d.ControlText(d.FindControl("IPM")), "122.23100");
+    });
+    Click("calc.speed_feed");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string report = ResultsText();
+    EXPECT_EQ(report.rfind("Speed & Feed Calculation For Milling|Tool Diameter       : 0.50000|", 0), 0u) << report;
+    EXPECT_NE(report.find("|Cut Time = 0 Minutes, 1.29 Seconds|NC Code (Copy and Paste):|S764 F122.23||"),
+              std::string::npos)
+        << report;
+    // Turning relabels the diameter; a zero spindle speed is refused and
+    // leaves the fields as they were.
+    boxes.clear();
+    TBoundDialog::SetShownHookForTesting([this](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Turning"));
+        EXPECT_NE(d.FindControl("Turned Diameter"), 0);
+        const int rpm = d.FindControl("RPM");
+        d.SetControlText(rpm, "0");
+        d.ExitControl(rpm);
+        const int ipm = d.FindControl("IPM");
+        d.SetControlText(ipm, "50");
+        d.ExitControl(ipm);
+        EXPECT_EQ(boxes, std::vector<std::string>{"The RPM Cannot be Zero"});
+        EXPECT_EQ(d.ControlText(d.FindControl("IPR")), "0.16000");
+        EXPECT_EQ(d.ControlText(d.FindControl("Number of Teeth")), "1.00000");
+        d.SetControlText(rpm, "763.94373");
+        d.ClickButton(d.FindControl("Milling"));
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.speed_feed");
+    EXPECT_EQ(ResultsText(), report);
+}
+
+TEST_F(CalculatorCommandsTest, DrillDepthPastesTheZ) {
+    ASSERT_TRUE(form->Start({}));
+    Answer({{"Specify Depth By:", "Full Depth"}, {"Depth for Full Diameter :", "0.5"}});
+    Click("calc.drill_depth");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(ResultsText(), "-0.61266|");
+    // Centre drills for a .2 hole, then a .02 hole that none can make.
+    Answer({{"Specify Depth By:", "Center-Drill"}, {"Center Drill Hole Diameter :", "0.2"}}, true,
+           [this](TBoundDialog& d) {
+               EXPECT_TRUE(boxes.empty());
+               const int hole = d.FindControl("Center Drill Hole Diameter :");
+               d.SetControlText(hole, "0.02");
+               d.ExitControl(hole);
+           });
+    Click("calc.drill_depth");
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.front(), "Standard Center Drill Not Available for that Diameter Hole");
+    EXPECT_EQ(boxes.back(), "Standard Center Drill Not Available for that Diameter Hole");
+    EXPECT_EQ(ResultsText(), "-0.61266|");
+}
+
+TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
+    ASSERT_TRUE(form->Start({}));
+    Answer({{"Side \"A\"", "1"}, {"Side \"B\"", "1"}, {"Side \"C\"", "3"}}, true);
+    Click("calc.triangle_solver");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error, Bad Sides"});
+    boxes.clear();
+    Answer({{"Side \"A\"", "3"}, {"Side \"B\"", "4"}, {"Side \"C\"", "5"}});
+    Click("calc.triangle_solver");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(ResultsText(),
+              " Triangle results :|                                         Perimeter = 12.000000|"
+              " Side  A =  3.000000                          Area =  6.000000|"
+              " Side  B =  4.000000              Inscribed Circle =  2.000000|"
+              " Side  C =  5.000000          Circumscribed Circle =  5.000000|"
+              " Angle a = 36.869898 Deg =   36 Min =   52 Sec =   12|"
+              " Angle b = 53.130102 Deg =   53 Min =    7 Sec =   48|"
+              " Angle c = 90.000000 Deg =   90 Min =    0 Sec =    0|||");
+}
+
+TEST_F(CalculatorCommandsTest, SmallCalculatorCopiesItsValue) {
+    ASSERT_TRUE(form->Start({}));
+    TBrevoCalcWindow& w = TBrevoCalcWindow::Instance();
+    Click("calc.brevo_calc");
+    ASSERT_TRUE(w.Showing());
+    struct Case {
+        std::vector<const char*> keys;
+        const char* copied;
+    };
+    const Case cases[] = {{{"C", "2", ".", "5"}, "2.5"}, {{"C", "3"}, "3."}, {{"C", "1", "/", "3", "="}, "0.33333"}};
+    for (const Case& c : cases) {
+        for (const char* k : c.keys) ASSERT_TRUE(w.Press(k)) << k;
+        w.Dialog().ClickButton(w.Dialog().FindControl("&Copy To Clipboard"));
+        EXPECT_EQ(platform::GetClipboardText(), c.copied);
+    }
+    w.Dialog().Close(platform::mrCancel);
+    ASSERT_FALSE(w.Showing());
+    // "Calculator" starts the desktop's calculator; where there is none, the
+    // small one shows.
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    test::TempDir bin;
+    setenv("PATH", bin.Path().c_str(), 1);
+    Click("calc.calculator");
+    EXPECT_TRUE(w.Showing());
+    w.Dialog().Close(platform::mrCancel);
+    std::string out;
+    ASSERT_EQ(test::RunProgram({"/bin/ln", "-s", "/bin/true", bin.File("xcalc")}, out), 0);
+    Click("calc.calculator");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(w.Showing());
+}
+
+}  // namespace
+}  // namespace nv
