@@ -5,6 +5,7 @@
 #include "editor/core/text_file_editor.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
+#include "shell/core/pword.h"
 #include "shell/core/workbench.h"
 
 namespace nv {
@@ -34,7 +35,13 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     Wizard(r, "calc.engraver", "Ingraver (Text Engraving)", ShowEngraverDialog, results);
     Wizard(r, "calc.speed_feed", "&Speed Feed Calculator", ShowSpeedFeedDialog, results);
     Wizard(r, "calc.drill_depth", "Drill Depth Calculator", ShowDrillDepthDialog, results);
-    Wizard(r, "calc.triangle_solver", "&Triangle Solver", ShowTriangleDialog, results);
+    // A user who may not edit files gets the report on the clipboard only.
+    Wizard(r, "calc.triangle_solver", "&Triangle Solver", ShowTriangleDialog, [&bench] {
+        if (PwordForm().CheckRight(urEditFiles, false))
+            bench.PasteIntoResults();
+        else
+            platform::ShowMessage("Triangle Results Placed in WINDOWS Clipboard");
+    });
     TCommand brevo;
     brevo.Id = "calc.brevo_calc";
     brevo.Menu = "&Calculators";

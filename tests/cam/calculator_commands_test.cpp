@@ -40,6 +40,7 @@ struct CalculatorCommandsTest : ::testing::Test {
     ~CalculatorCommandsTest() override {
         TBoundDialog::SetShownHookForTesting(nullptr);
         SetEngraverFontFolder("");
+        UseSecurity = false;
         form.reset();
         platform::SetMessageHandler({});
         env.reset();
@@ -171,6 +172,14 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
               " Angle a = 36.869898 Deg =   36 Min =   52 Sec =   12|"
               " Angle b = 53.130102 Deg =   53 Min =    7 Sec =   48|"
               " Angle c = 90.000000 Deg =   90 Min =    0 Sec =    0|||");
+    // A user who may not edit files: the report stays on the clipboard.
+    UseSecurity = true;
+    Answer({{"Side \"A\"", "6"}, {"Side \"B\"", "8"}, {"Side \"C\"", "10"}});
+    Click("calc.triangle_solver");
+    UseSecurity = false;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Triangle Results Placed in WINDOWS Clipboard"});
+    EXPECT_EQ(platform::GetClipboardText().rfind(" Triangle results :\r\n                                         Perimeter = 24.000000\r\n", 0), 0u);
+    EXPECT_EQ(ResultsText().find("24.000000"), std::string::npos);
 }
 
 TEST_F(CalculatorCommandsTest, SmallCalculatorCopiesItsValue) {
