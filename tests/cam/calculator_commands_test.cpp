@@ -5,52 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "app/main_form.h"
 #include "cam/calculator_dialogs.h"
-#include "controls/misc/bound_dialog.h"
-#include "main_form_driving.h"
+#include "cam_menu_kit.h"
 #include "platform/base/clipboard.h"
-#include "platform/base/message_box.h"
-#include "shell/core/shared_vars.h"
-#include "shell/core/workbench_env.h"
-#include "shell_test_app.h"
-#include "support/test_support.h"
 
 namespace nv {
 namespace {
 
-using test::App;
-
-struct CalculatorCommandsTest : ::testing::Test {
-    CalculatorCommandsTest() {
-        App();
-        env = std::make_unique<test::WorkbenchEnv>();
-        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return static_cast<int>(platform::mrOk);
-        });
-        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
-        test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nFORMAT=1\r\nDIGR=4\r\n");
-        CurrentMachine = "Haas";
-        SetEngraverFontFolder(NV_STROKE_FONT_DIR);
-        form = std::make_unique<TMainForm>();
-    }
+struct CalculatorCommandsTest : test::CamMenuTest {
+    CalculatorCommandsTest() { SetEngraverFontFolder(NV_STROKE_FONT_DIR); }
     ~CalculatorCommandsTest() override {
-        TBoundDialog::SetShownHookForTesting(nullptr);
         SetEngraverFontFolder("");
         UseSecurity = false;
-        form.reset();
-        platform::SetMessageHandler({});
-        env.reset();
-    }
-    void Click(const char* id) {
-        const int item = form->Item(id);
-        ASSERT_NE(item, 0) << id;
-        ASSERT_TRUE(form->Frame().ItemEnabled(item)) << id;
-        ASSERT_TRUE(form->Frame().TriggerItem(item)) << id;
-        App().ProcessMessages();
     }
     std::string ResultsText() {
         TEditorWindowModel* w = form->Workbench().ActiveWindow();
@@ -59,7 +26,7 @@ struct CalculatorCommandsTest : ::testing::Test {
         return test::ParaTexts(w->Editor());
     }
     // Sets the fields (label, text), leaving each as the user would, and
-    // presses OK; then checks the dialog stayed open exactly when refused.
+    // presses OK; a refused OK must leave the dialog open (it is then cancelled).
     void Answer(std::vector<std::pair<std::string, std::string>> fields, bool refused = false,
                 std::function<void(TBoundDialog&)> check = {}) {
         TBoundDialog::SetShownHookForTesting([=](TBoundDialog& d) {
@@ -77,10 +44,6 @@ struct CalculatorCommandsTest : ::testing::Test {
             }
         });
     }
-
-    std::unique_ptr<test::WorkbenchEnv> env;
-    std::unique_ptr<TMainForm> form;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(CalculatorCommandsTest, EngraverPastesItsProgram) {
