@@ -31,6 +31,13 @@ namespace {
 
 std::string g_fontFolder;
 
+// A field's number, 0 when it holds none (its exit handler has said so).
+double Quiet(const std::string& text) {
+    double v = 0;
+    TryEvaluateText(text, v, false);
+    return v;
+}
+
 // The index of the ticked radio of a group, 0 when none is.
 int Ticked(const std::vector<bool>& radios) {
     for (size_t i = 0; i < radios.size(); ++i)
@@ -229,11 +236,11 @@ int ShowDrillDepthDialog() {
     // The depth from the fields as they stand; the reason where there is none.
     auto compute = [&f](double& z) {
         f.d.Store();
-        in.ToolDiameter = EvaluateText(t.Diameter);
-        in.TipAngle = EvaluateText(t.Tip);
-        in.Value = EvaluateText(t.Value);
-        in.Top = EvaluateText(t.Top);
-        in.Extra = EvaluateText(t.Extra);
+        in.ToolDiameter = Quiet(t.Diameter);
+        in.TipAngle = Quiet(t.Tip);
+        in.Value = Quiet(t.Value);
+        in.Top = Quiet(t.Top);
+        in.Extra = Quiet(t.Extra);
         in.Type = typeIndex + 1;
         in.Drill = drillIndex >= 0 ? firstDrill + drillIndex : -2;
         return ComputeDrillDepth(in, z);
@@ -245,9 +252,9 @@ int ShowDrillDepthDialog() {
     };
     auto fillDrills = [&d, drills, value] {
         d.Store();
-        t.Value = FixedReal(std::fabs(EvaluateText(t.Value)));
+        t.Value = FixedReal(std::fabs(Quiet(t.Value)));
         d.SetControlText(value, t.Value);
-        const std::vector<std::string> items = CenterDrillItems(EvaluateText(t.Value), firstDrill);
+        const std::vector<std::string> items = CenterDrillItems(Quiet(t.Value), firstDrill);
         drillIndex = items.empty() ? -1 : 0;
         d.SetComboItems(drills, items, drillIndex);
         if (items.empty()) ShowCamError(kNoCenterDrillMessage);
