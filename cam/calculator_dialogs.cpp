@@ -127,7 +127,7 @@ int ShowSpeedFeedDialog() {
     static bool mode[2] = {true, false}, units[2] = {true, false};
     TWizardForm f("Speed & Feed Calculator");
     TBoundDialog& d = f.d;
-    const int p = d.AddPage("Speed & Feed");
+    const int p = d.AddPage("Speed and Feed");
     const int modes = d.AddGroup(p, "Mode");
     d.AddRadio(modes, "Milling", &mode[0]);
     d.AddRadio(modes, "Turning", &mode[1]);
