@@ -373,12 +373,9 @@ struct TBrevoCalcWindow::Impl {
     }
 };
 
-TBrevoCalcWindow& TBrevoCalcWindow::Instance() {
-    static TBrevoCalcWindow w;
-    return w;
-}
+TBrevoCalcWindow::~TBrevoCalcWindow() = default;
 
-TBrevoCalcWindow::TBrevoCalcWindow() : impl_(new Impl) {
+TBrevoCalcWindow::TBrevoCalcWindow() : impl_(std::make_unique<Impl>()) {
     TBoundDialog& d = impl_->d;
     const int p = d.AddPage("Calculator");
     impl_->memory = d.AddLabel(p, " ");
@@ -429,11 +426,11 @@ void TBrevoCalcWindow::CopyToClipboard() {
     platform::SetClipboardText(s);
 }
 
-void StartSystemCalculator() {
+bool StartSystemCalculator() {
     // The desktops' calculators, the most common first.
     for (const char* program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
-        if (platform::StartProcess({program}, "") == 0) return;
-    TBrevoCalcWindow::Instance().Show();
+        if (platform::StartProcess({program}, "") == 0) return true;
+    return false;
 }
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 // their result (a program, a report or a number) on the clipboard,
 // returning mrOk. The small calculator is a window that stays open beside
 // the others.
+#include <memory>
 #include <string>
 
 namespace nv {
@@ -20,10 +21,13 @@ int ShowSpeedFeedDialog();
 int ShowDrillDepthDialog();
 int ShowTriangleDialog();
 
-// The small calculator window, made at its first use.
+// The small calculator window.
 class TBrevoCalcWindow {
 public:
-    static TBrevoCalcWindow& Instance();
+    TBrevoCalcWindow();
+    ~TBrevoCalcWindow();
+    TBrevoCalcWindow(const TBrevoCalcWindow&) = delete;
+    TBrevoCalcWindow& operator=(const TBrevoCalcWindow&) = delete;
     void Show();
     bool Showing() const;
     // A key as a click on it (false for a key the window lacks).
@@ -35,13 +39,11 @@ public:
     TBoundDialog& Dialog();
 
 private:
-    TBrevoCalcWindow();
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
-// The desktop's own calculator when one is installed, else the small
-// calculator window.
-void StartSystemCalculator();
+// Starts the desktop's own calculator; false when none is installed.
+bool StartSystemCalculator();
 
 }  // namespace nv

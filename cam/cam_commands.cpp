@@ -1,5 +1,7 @@
 #include "cam/cam_commands.h"
 
+#include <memory>
+
 #include "cam/calculator_dialogs.h"
 #include "cam/wizard_dialogs.h"
 #include "editor/core/text_file_editor.h"
@@ -11,6 +13,22 @@
 namespace nv {
 
 namespace {
+
+TBrevoCalcWindow* gBrevoCalc = nullptr;
+
+// The small calculator: made when first shown, kept while the main window's
+// commands are.
+struct TBrevoCalcHolder {
+    std::unique_ptr<TBrevoCalcWindow> window;
+    void Show() {
+        if (!window) window = std::make_unique<TBrevoCalcWindow>();
+        gBrevoCalc = window.get();
+        window->Show();
+    }
+    ~TBrevoCalcHolder() {
+        if (gBrevoCalc == window.get()) gBrevoCalc = nullptr;
+    }
+};
 
 void Wizard(TCommandRegistry& r, const char* id, const char* caption, int (*dialog)(), std::function<void()> paste) {
     TCommand c;
@@ -42,17 +60,21 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
         else
             platform::ShowMessage("Triangle Results Placed in WINDOWS Clipboard");
     });
+    auto calculator = std::make_shared<TBrevoCalcHolder>();
     TCommand brevo;
     brevo.Id = "calc.brevo_calc";
     brevo.Menu = "&Calculators";
     brevo.Caption = "&Brevo-Calc";
-    brevo.Run = [] { TBrevoCalcWindow::Instance().Show(); };
+    brevo.Run = [calculator] { calculator->Show(); };
     r.Register(std::move(brevo));
+    // The desktop's calculator; without one, the small one.
     TCommand desk;
     desk.Id = "calc.calculator";
     desk.Menu = "&Calculators";
     desk.Caption = "&Calculator";
-    desk.Run = [] { StartSystemCalculator(); };
+    desk.Run = [calculator] {
+        if (!StartSystemCalculator()) calculator->Show();
+    };
     r.Register(std::move(desk));
     TCommand c;
     c.Id = "calc.thread_cycle";
@@ -68,5 +90,7 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     };
     r.Register(std::move(c));
 }
+
+TBrevoCalcWindow* BrevoCalcWindowForTesting() { return gBrevoCalc; }
 
 }  // namespace nv

@@ -8,4 +8,8 @@ namespace nv {
 
 void RegisterCamCommands(TCommandRegistry& registry, TWorkbench& bench);
 
+class TBrevoCalcWindow;
+// The small calculator window once a command has made it (tests).
+TBrevoCalcWindow* BrevoCalcWindowForTesting();
+
 }  // namespace nv

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cam/calculator_dialogs.h"
+#include "cam/cam_commands.h"
 #include "cam_menu_kit.h"
 #include "platform/base/clipboard.h"
 
@@ -147,8 +148,9 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
 
 TEST_F(CalculatorCommandsTest, SmallCalculatorCopiesItsValue) {
     ASSERT_TRUE(form->Start({}));
-    TBrevoCalcWindow& w = TBrevoCalcWindow::Instance();
     Click("calc.brevo_calc");
+    ASSERT_TRUE(BrevoCalcWindowForTesting());
+    TBrevoCalcWindow& w = *BrevoCalcWindowForTesting();
     ASSERT_TRUE(w.Showing());
     struct Case {
         std::vector<const char*> keys;
