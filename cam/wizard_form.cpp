@@ -10,7 +10,9 @@
 
 namespace nv {
 
-void ShowCamError(const std::string& text) { platform::MessageDlg(text, platform::MsgDlgType::mtError, platform::mbOK); }
+void ShowCamError(const std::string& text) {
+    platform::MessageDlg(text, platform::MsgDlgType::mtError, platform::mbOK);
+}
 
 int TWizardForm::Number(int page, const std::string& label, std::string* text, double* value) {
     const int id = d.AddText(page, label, text);

@@ -56,7 +56,8 @@ std::string RecalculateSpeedFeed(TSpeedFeedFields& f, int kase) {
     const char* teethZero = "The Number of Teeth Cannot be Zero";
     switch (kase) {
         case sfFromSurfaceSpeed:
-            if (NearZero(d)) return f.Turning ? "The Turned Diameter Cannot be Zero" : "The Tool Diameter Cannot be Zero";
+            if (NearZero(d))
+                return f.Turning ? "The Turned Diameter Cannot be Zero" : "The Tool Diameter Cannot be Zero";
             n = v * u / (d * PiValue);
             fr = c * z;
             feed = fr * n;

@@ -53,13 +53,36 @@ TEST_F(CalculatorCommandsTest, EngraverPastesItsProgram) {
     Click("calc.engraver");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(ResultsText(), "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1||");
+    // Defaults, then a clockwise arc: the angle becomes the start angle and
+    // the radius is enabled; "I" of Simplex at .5 high stands on the arc of
+    // radius 2 about the start fields' centre, its stroke 4 units x .75
+    // x .5 (4/3) / 21 clockwise along the arc from 90 degrees.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        const int radius = d.FindControl("Arc Radius");
+        EXPECT_FALSE(d.Control(radius)->Enabled());
+        d.ClickButton(d.FindControl("&Defaults"));
+        EXPECT_EQ(d.ControlText(d.FindControl("Font Style")), "Simplex");
+        EXPECT_EQ(d.ControlText(d.FindControl("Text Height")), "0.50000");
+        d.ClickButton(d.FindControl("CW - Arc"));
+        EXPECT_TRUE(d.Control(radius)->Enabled());
+        EXPECT_EQ(d.ControlText(radius), "2.0");
+        const int angle = d.FindControl("Start Angle");
+        ASSERT_NE(angle, 0);
+        d.SetControlText(angle, "90");
+        d.Close(platform::mrOk);
+    });
+    Click("calc.engraver");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string both =
+        "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1|G00X.1269Y2.6636Z.1|G01Z-.5F5.|X.0952Y1.9977|G00Z.1||";
+    EXPECT_EQ(ResultsText(), both);
     // Without its font: the message, the dialog stays open, nothing pasted.
     test::TempDir empty;
     SetEngraverFontFolder(empty.Path());
     Answer({}, true);
     Click("calc.engraver");
     EXPECT_EQ(boxes, std::vector<std::string>{"The Font File (*.CHR) is Missing"});
-    EXPECT_EQ(ResultsText(), "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1||");
+    EXPECT_EQ(ResultsText(), both);
 }
 
 TEST_F(CalculatorCommandsTest, SpeedFeedRecalculatesAsFieldsAreLeftAndReports) {
@@ -142,7 +165,9 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
     Click("calc.triangle_solver");
     UseSecurity = false;
     EXPECT_EQ(boxes, std::vector<std::string>{"Triangle Results Placed in WINDOWS Clipboard"});
-    EXPECT_EQ(platform::GetClipboardText().rfind(" Triangle results :\r\n                                         Perimeter = 24.000000\r\n", 0), 0u);
+    EXPECT_EQ(platform::GetClipboardText().rfind(
+                  " Triangle results :\r\n                                         Perimeter = 24.000000\r\n", 0),
+              0u);
     EXPECT_EQ(ResultsText().find("24.000000"), std::string::npos);
 }
 
