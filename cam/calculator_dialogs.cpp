@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "cam/core/calculator.h"
 #include "cam/core/drill_depth.h"
 #include "cam/core/g76_cycle.h"
 #include "cam/core/speed_feed.h"
@@ -19,8 +18,6 @@
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/process_start.h"
-#include "platform/gui/button.h"
-#include "platform/gui/panel.h"
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 #include "shell/maths/wmathlib.h"
@@ -354,76 +351,6 @@ int ShowTriangleDialog() {
     d.Load();
     d.FocusControl(first);
     return d.Exec();
-}
-
-// ---- the small calculator ---------------------------------------------------------------------
-
-struct TBrevoCalcWindow::Impl {
-    TBoundDialog d{"Brevo-Calc"};
-    TCalculator calc;
-    std::string tape;
-    int display = 0, tapeId = 0, memory = 0;
-    std::map<std::string, platform::TButton*> keys;
-
-    void Refresh() {
-        d.SetControlCaption(display, calc.Display());
-        d.SetControlCaption(memory, calc.HasMemory() ? "M" : " ");
-        tape = calc.TapeText();
-        d.SetControlText(tapeId, tape);
-    }
-};
-
-TBrevoCalcWindow::~TBrevoCalcWindow() = default;
-
-TBrevoCalcWindow::TBrevoCalcWindow() : impl_(std::make_unique<Impl>()) {
-    TBoundDialog& d = impl_->d;
-    const int p = d.AddPage("Calculator");
-    impl_->memory = d.AddLabel(p, " ");
-    impl_->display = d.AddLabel(p, "0");
-    // The keys in rows, as on a desk calculator.
-    static const std::vector<std::vector<std::string>> rows = {
-        {"MC", "MR", "MS", "M+", "CT"}, {"Back", "CE", "C", "+/-", "Sqrt"}, {"7", "8", "9", "/", "%"},
-        {"4", "5", "6", "*", "1/x"},    {"1", "2", "3", "-", "="},         {"0", ".", "+"}};
-    auto* pad = new platform::TPanel(d.ControlOwner(), nullptr);
-    pad->SetFlow(platform::TFlowStyle::fsTopToBottom, 2);
-    for (const auto& row : rows) {
-        auto* line = new platform::TPanel(d.ControlOwner(), nullptr);
-        line->SetFlow(platform::TFlowStyle::fsLeftToRight, 2);
-        for (const std::string& k : row) {
-            auto* b = new platform::TButton(d.ControlOwner(), nullptr, k == "Back" ? "<-" : k);
-            b->SetBounds(0, 0, 48, 30);
-            b->OnClick = [this, k] {
-                impl_->calc.Press(k);
-                impl_->Refresh();
-            };
-            line->FlowChild(*b);
-            impl_->keys[k] = b;
-        }
-        pad->FlowChild(*line);
-    }
-    d.AddCustom(p, "", pad, nullptr, nullptr);
-    impl_->tapeId = d.AddMemo(p, "Tape", &impl_->tape);
-    d.AddBottomButton("&Copy To Clipboard", [this] { CopyToClipboard(); });
-    d.OnOk = [] { return true; };
-}
-
-void TBrevoCalcWindow::Show() { impl_->d.Show(); }
-bool TBrevoCalcWindow::Showing() const { return impl_->d.Showing(); }
-TBoundDialog& TBrevoCalcWindow::Dialog() { return impl_->d; }
-
-bool TBrevoCalcWindow::Press(const std::string& key) {
-    auto it = impl_->keys.find(key);
-    if (it == impl_->keys.end()) return false;
-    it->second->Click();
-    return true;
-}
-
-std::string TBrevoCalcWindow::DisplayText() const { return impl_->calc.Display(); }
-
-void TBrevoCalcWindow::CopyToClipboard() {
-    std::string s;
-    FormatReal(true, s, impl_->calc.Value());
-    platform::SetClipboardText(s);
 }
 
 bool StartSystemCalculator() {

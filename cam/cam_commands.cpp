@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cam/brevocalc.h"
 #include "cam/calculator_dialogs.h"
 #include "cam/wizard_dialogs.h"
 #include "editor/core/text_file_editor.h"
@@ -14,22 +15,6 @@ namespace nv {
 
 namespace {
 
-TBrevoCalcWindow* gBrevoCalc = nullptr;
-
-// The small calculator: made when first shown, kept while the main window's
-// commands are.
-struct TBrevoCalcHolder {
-    std::unique_ptr<TBrevoCalcWindow> window;
-    void Show() {
-        if (!window) window = std::make_unique<TBrevoCalcWindow>();
-        gBrevoCalc = window.get();
-        window->Show();
-    }
-    ~TBrevoCalcHolder() {
-        if (gBrevoCalc == window.get()) gBrevoCalc = nullptr;
-    }
-};
-
 void Wizard(TCommandRegistry& r, const char* id, const char* caption, int (*dialog)(), std::function<void()> paste) {
     TCommand c;
     c.Id = id;
@@ -41,7 +26,16 @@ void Wizard(TCommandRegistry& r, const char* id, const char* caption, int (*dial
     r.Register(std::move(c));
 }
 
+// The calculator window of the registered commands (tests make several main
+// windows, each with its own).
+std::weak_ptr<std::unique_ptr<TBrevocalcform>> gCalc;
+
 }  // namespace
+
+TBrevocalcform* MainBrevocalcForm() {
+    auto calc = gCalc.lock();
+    return calc ? calc->get() : nullptr;
+}
 
 void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     auto results = [&bench] { bench.PasteIntoResults(); };
@@ -60,22 +54,6 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
         else
             platform::ShowMessage("Triangle Results Placed in WINDOWS Clipboard");
     });
-    auto calculator = std::make_shared<TBrevoCalcHolder>();
-    TCommand brevo;
-    brevo.Id = "calc.brevo_calc";
-    brevo.Menu = "&Calculators";
-    brevo.Caption = "&Brevo-Calc";
-    brevo.Run = [calculator] { calculator->Show(); };
-    r.Register(std::move(brevo));
-    // The desktop's calculator; without one, the small one.
-    TCommand desk;
-    desk.Id = "calc.calculator";
-    desk.Menu = "&Calculators";
-    desk.Caption = "&Calculator";
-    desk.Run = [calculator] {
-        if (!StartSystemCalculator()) calculator->Show();
-    };
-    r.Register(std::move(desk));
     TCommand c;
     c.Id = "calc.thread_cycle";
     c.Menu = "&Calculators";
@@ -89,8 +67,31 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
         if (!bench.PasteIntoActiveEditor()) bench.PasteIntoResults();
     };
     r.Register(std::move(c));
-}
 
-TBrevoCalcWindow* BrevoCalcWindowForTesting() { return gBrevoCalc; }
+    // The calculator window belongs to the registration of the main window's
+    // commands: made on first use, then shown again with its tape and memory.
+    auto calc = std::make_shared<std::unique_ptr<TBrevocalcform>>();
+    gCalc = calc;
+    TCommand b;
+    b.Id = "calc.brevo_calc";
+    b.Menu = "&Calculators";
+    b.Caption = "&Brevo-Calc";
+    auto show = [calc] {
+        if (!*calc) *calc = std::make_unique<TBrevocalcform>();
+        (*calc)->Show();
+        (*calc)->BringToFront();
+    };
+    b.Run = show;
+    r.Register(std::move(b));
+    // The desktop's own calculator; without one, the small one.
+    TCommand desk;
+    desk.Id = "calc.calculator";
+    desk.Menu = "&Calculators";
+    desk.Caption = "&Calculator";
+    desk.Run = [show] {
+        if (!StartSystemCalculator()) show();
+    };
+    r.Register(std::move(desk));
+}
 
 }  // namespace nv

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "cam/brevocalc.h"
 #include "cam/calculator_dialogs.h"
 #include "cam/cam_commands.h"
 #include "cam_menu_kit.h"
@@ -171,38 +172,23 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
     EXPECT_EQ(ResultsText().find("24.000000"), std::string::npos);
 }
 
-TEST_F(CalculatorCommandsTest, SmallCalculatorCopiesItsValue) {
+// "Calculator" starts the desktop's calculator; where there is none, the
+// small one shows.
+TEST_F(CalculatorCommandsTest, CalculatorStartsTheDesktopsOrTheSmallOne) {
     ASSERT_TRUE(form->Start({}));
-    Click("calc.brevo_calc");
-    ASSERT_TRUE(BrevoCalcWindowForTesting());
-    TBrevoCalcWindow& w = *BrevoCalcWindowForTesting();
-    ASSERT_TRUE(w.Showing());
-    struct Case {
-        std::vector<const char*> keys;
-        const char* copied;
-    };
-    const Case cases[] = {{{"C", "2", ".", "5"}, "2.5"}, {{"C", "3"}, "3."}, {{"C", "1", "/", "3", "="}, "0.33333"}};
-    for (const Case& c : cases) {
-        for (const char* k : c.keys) ASSERT_TRUE(w.Press(k)) << k;
-        w.Dialog().ClickButton(w.Dialog().FindControl("&Copy To Clipboard"));
-        EXPECT_EQ(platform::GetClipboardText(), c.copied);
-    }
-    w.Dialog().Close(platform::mrCancel);
-    ASSERT_FALSE(w.Showing());
-    // "Calculator" starts the desktop's calculator; where there is none, the
-    // small one shows.
     const char* path = std::getenv("PATH");
     const std::string saved = path ? path : "";
     test::TempDir bin;
     setenv("PATH", bin.Path().c_str(), 1);
     Click("calc.calculator");
-    EXPECT_TRUE(w.Showing());
-    w.Dialog().Close(platform::mrCancel);
+    ASSERT_NE(MainBrevocalcForm(), nullptr);
+    EXPECT_TRUE(MainBrevocalcForm()->Visible());
+    MainBrevocalcForm()->Hide();
     std::string out;
     ASSERT_EQ(test::RunProgram({"/bin/ln", "-s", "/bin/true", bin.File("xcalc")}, out), 0);
     Click("calc.calculator");
     setenv("PATH", saved.c_str(), 1);
-    EXPECT_FALSE(w.Showing());
+    EXPECT_FALSE(MainBrevocalcForm()->Visible());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The shop calculators: speed and feed, drill depth, the triangle solver
-// (checked against Python's math) and the small calculator's engine.
+// The shop calculators: speed and feed, drill depth and the triangle solver
+// (checked against Python's math).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "cam/core/calculator.h"
 #include "cam/core/drill_depth.h"
 #include "cam/core/speed_feed.h"
 #include "cam/core/triangle_solver.h"
@@ -370,51 +369,6 @@ for line in sys.stdin:
     EXPECT_GT(counts[0], 0);
     EXPECT_GT(counts[1], 0);
     EXPECT_GT(counts[2], 0);
-}
-
-// ---- the small calculator ---------------------------------------------------------------------
-
-TEST(Calculator, KeysTapeAndMemory) {
-    struct Case {
-        const char* keys;  // blank-separated
-        const char* display;
-    };
-    const Case cases[] = {
-        {"2 . 5", "2.5"},
-        {"1 + 2 * 3 =", "9"},              // left to right, as the keys come
-        {"1 0 / 4 =", "2.5"},
-        {"1 / 3 =", "0.3333"},
-        {"2 0 0 + 1 0 %", "20"},
-        {"9 Sqrt", "3"},
-        {"4 1/x", "0.25"},
-        {"5 +/- * 2 =", "-10"},
-        {"1 2 3 Back", "12"},
-        {"1 / 0 =", "Error"},
-        {"1 / 0 = 5", "Error"},
-        {"1 / 0 = CE 5", "5"},
-        {"7 MS C MR + 1 =", "8"},
-        {"7 M+ M+ MR", "14"},
-        {"3 + =", "6"},                    // the shown value is the second operand
-        {". . 5", "0.5"},
-    };
-    for (const Case& c : cases) {
-        TCalculator calc;
-        std::istringstream keys(c.keys);
-        std::string k;
-        while (keys >> k) ASSERT_TRUE(calc.Press(k)) << k;
-        EXPECT_EQ(calc.Display(), c.display) << c.keys;
-    }
-    TCalculator calc;
-    EXPECT_FALSE(calc.Press("x"));
-    for (const char* k : {"1", "/", "3", "="}) calc.Press(k);
-    EXPECT_NEAR(calc.Value(), 1.0 / 3, 1e-15);  // the display rounds, the value does not
-    EXPECT_EQ(calc.TapeText(), "          1.0000 /\r\n          3.0000 =\r\n          0.3333 *\r\n"
-                               "________________\r\n");
-    calc.Press("CT");
-    EXPECT_TRUE(calc.Tape().empty());
-    for (int i = 0; i < 3400; ++i)
-        for (const char* k : {"1", "+", "1", "="}) calc.Press(k);
-    EXPECT_EQ(calc.Tape().size(), size_t(TCalculator::MaxTape));
 }
 
 }  // namespace
