@@ -8,15 +8,6 @@
 
 namespace nv {
 
-const TEngraveFont kEngraveFonts[kEngraveFontCount] = {
-    {"Complex", "LCOM", 4.0 / 3.0},          {"Euro Style", "EURO", 10000.0 / 9333.0},
-    {"Gothic", "GOTH", 25.0 / 21.0},         {"Italic", "TSCR", 8.0 / 7.0},
-    {"Sans-Serif", "SANS", 25.0 / 21.0},     {"Simplex", "SIMP", 4.0 / 3.0},
-    {"Triplex", "TRIP", 8.0 / 7.0},          {"Bold", "BOLD", 1.0},
-    {"Script", "SCRI", 1.0},                 {"Little", "LITT", 10000.0 / 8571.0},
-    {"Broadway", "BDWY", 25000.0 / 23349.0},
-};
-
 TCamResult EngraveStrokes(const TEngraveInput& in, const std::string& fontFolder,
                           std::vector<TEngraveStroke>& strokes) {
     strokes.clear();

@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "cam/core/cam_common.h"
+#include "cam/core/engrave_fonts.h"
 
 namespace nv {
 
 class tncpost;
-
-struct TEngraveFont {
-    const char* Caption;
-    const char* File;  // without ".CHR"
-    double K;          // height factor: the effective height is H x K
-};
-inline constexpr int kEngraveFontCount = 11;
-extern const TEngraveFont kEngraveFonts[kEngraveFontCount];
 
 inline constexpr int kEngraveMaxText = 80;  // characters used of the text
 

@@ -53,11 +53,11 @@ TEST_F(CalculatorCommandsTest, EngraverPastesItsProgram) {
     Answer({{"Text To Engrave", "I"}, {"Font Style", "Simplex"}});
     Click("calc.engraver");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_EQ(ResultsText(), "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1||");
+    EXPECT_EQ(ResultsText(), "G00X.1429Y1.Z.1|G01Z-.05F5.|Y0|G00Z.1||");
     // Defaults, then a clockwise arc: the angle becomes the start angle and
     // the radius is enabled; "I" of Simplex at .5 high stands on the arc of
     // radius 2 about the start fields' centre, its stroke 4 units x .75
-    // x .5 (4/3) / 21 clockwise along the arc from 90 degrees.
+    // x .5 / 21 clockwise along the arc from 90 degrees.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         const int radius = d.FindControl("Arc Radius");
         EXPECT_FALSE(d.Control(radius)->Enabled());
@@ -75,7 +75,7 @@ TEST_F(CalculatorCommandsTest, EngraverPastesItsProgram) {
     Click("calc.engraver");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::string both =
-        "G00X.1905Y1.3333Z.1|G01Z-.05F5.|Y0|G00Z.1|G00X.1269Y2.6636Z.1|G01Z-.5F5.|X.0952Y1.9977|G00Z.1||";
+        "G00X.1429Y1.Z.1|G01Z-.05F5.|Y0|G00Z.1|G00X.0893Y2.4984Z.1|G01Z-.5F5.|X.0714Y1.9987|G00Z.1||";
     EXPECT_EQ(ResultsText(), both);
     // Without its font: the message, the dialog stays open, nothing pasted.
     test::TempDir empty;

@@ -6,9 +6,12 @@
 //   make_stroke_fonts <hershey folder> <output folder>
 //
 // Font x runs from the glyph's left edge, font y up from the base line (the
-// foot of "H"); the capital height is the height of "H". A glyph whose
-// points do not fit the layout's 7-bit fields stops the build.
+// foot of "H"). The capital height written is the height of "H" times the
+// engraver's height factor k of the font (to the nearest unit): the engraver
+// scales by H k / cap, so the capitals come out at the text height H. A
+// glyph whose points do not fit the layout's 7-bit fields stops the build.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,20 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "cam/core/engrave_fonts.h"
+
 namespace {
 
+// The Hershey glyph set each font of the engraver's list is made from.
 struct Source {
-    const char* chr;   // output name, without ".CHR"
-    const char* jhf;   // Hershey file, without ".jhf"
-    const char* name;  // the font's description in the file's header
+    const char* chr;  // the engraver's file name, without ".CHR"
+    const char* jhf;  // Hershey file, without ".jhf"
 };
-
-// The engraver's font list and the Hershey glyph set each is made from.
-const Source kFonts[] = {
-    {"LCOM", "rowmand", "Complex"},    {"EURO", "futuram", "Euro Style"}, {"GOTH", "gothiceng", "Gothic"},
-    {"TSCR", "timesi", "Italic"},      {"SANS", "futural", "Sans-Serif"}, {"SIMP", "rowmans", "Simplex"},
-    {"TRIP", "rowmant", "Triplex"},    {"BOLD", "timesrb", "Bold"},       {"SCRI", "scripts", "Script"},
-    {"LITT", "timesr", "Little"},      {"BDWY", "timesib", "Broadway"},
+const Source kSources[] = {
+    {"LCOM", "rowmand"}, {"EURO", "futuram"}, {"GOTH", "gothiceng"}, {"TSCR", "timesi"},
+    {"SANS", "futural"}, {"SIMP", "rowmans"}, {"TRIP", "rowmant"},   {"BOLD", "timesrb"},
+    {"SCRI", "scripts"}, {"LITT", "timesr"},  {"BDWY", "timesib"},
 };
 
 struct Point {
@@ -97,17 +99,18 @@ void Put16(std::string& s, size_t at, int v) {
     s[at + 1] = char((v >> 8) & 0xFF);
 }
 
-bool WriteFont(const Source& f, const std::vector<Glyph>& glyphs, const std::string& path) {
+bool WriteFont(const nv::TEngraveFont& font, const char* jhf, const std::vector<Glyph>& glyphs,
+               const std::string& path) {
     const int first = 32;
     const int n = int(glyphs.size());
-    if (n <= 'H' - first) return Fail(std::string(f.jhf) + ": no glyph for H");
+    if (n <= 'H' - first) return Fail(std::string(jhf) + ": no glyph for H");
     int base = -1000, top = 1000;
     for (const Point& p : glyphs['H' - first].points) {
         base = std::max(base, p.y);
         top = std::min(top, p.y);
     }
-    const int cap = base - top;
-    if (cap <= 0 || cap > 100) return Fail(std::string(f.jhf) + ": capital height out of range");
+    const int cap = int(std::lround((base - top) * font.K));
+    if (base - top <= 0 || cap <= 0 || cap > 255) return Fail(std::string(jhf) + ": capital height out of range");
     std::string strokes;
     std::vector<int> offsets, widths;
     int lowest = 0;
@@ -119,12 +122,12 @@ bool WriteFont(const Source& f, const std::vector<Glyph>& glyphs, const std::str
         int left = g.left;
         for (const Point& p : g.points) left = std::min(left, p.x);
         const int width = g.right - left;
-        if (width < 0 || width > 255) return Fail(std::string(f.jhf) + ": glyph width out of range");
+        if (width < 0 || width > 255) return Fail(std::string(jhf) + ": glyph width out of range");
         widths.push_back(width);
         for (const Point& p : g.points) {
             const int x = p.x - left, y = base - p.y;
             if (x < 0 || x > 127 || y < -27 || y > 100)
-                return Fail(std::string(f.jhf) + ": glyph " + std::to_string(first + i) + " outside the layout");
+                return Fail(std::string(jhf) + ": glyph " + std::to_string(first + i) + " outside the layout");
             lowest = std::min(lowest, y);
             strokes += char(0x80 | x);
             strokes += char((p.penUp ? 0 : 0x80) | (y & 0x7F));
@@ -132,11 +135,11 @@ bool WriteFont(const Source& f, const std::vector<Glyph>& glyphs, const std::str
         strokes += '\0';
         strokes += '\0';
     }
-    if (strokes.size() > 0xFFFF) return Fail(std::string(f.jhf) + ": stroke area above 64 KiB");
+    if (strokes.size() > 0xFFFF) return Fail(std::string(jhf) + ": stroke area above 64 KiB");
     // Header: a text block ended by 0x1A, then the font's table at 0x80.
     std::string out(0x90, '\0');
-    const std::string text = std::string("PK\b\bBGI Stroked Font ") + f.chr + " (" + f.name +
-                             ", from Hershey " + f.jhf + ")\r\n\x1A";
+    const std::string text = std::string("PK\b\bBGI Stroked Font ") + font.File + " (" + font.Caption +
+                             ", from Hershey " + jhf + ")\r\n\x1A";
     out.replace(0, text.size(), text);
     out[0x80] = '+';
     Put16(out, 0x81, n);
@@ -169,10 +172,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string src = std::string(argv[1]) + "/", dst = std::string(argv[2]) + "/";
-    for (const Source& f : kFonts) {
+    for (const nv::TEngraveFont& font : nv::kEngraveFonts) {
+        const char* jhf = nullptr;
+        for (const Source& s : kSources)
+            if (std::string(s.chr) == font.File) jhf = s.jhf;
+        if (!jhf) {
+            Fail(std::string("no Hershey glyphs for ") + font.File);
+            return 1;
+        }
         std::vector<Glyph> glyphs;
-        if (!ReadGlyphs(src + f.jhf + ".jhf", glyphs)) return 1;
-        if (!WriteFont(f, glyphs, dst + f.chr + ".CHR")) return 1;
+        if (!ReadGlyphs(src + jhf + ".jhf", glyphs)) return 1;
+        if (!WriteFont(font, jhf, glyphs, dst + font.File + ".CHR")) return 1;
     }
     return 0;
 }

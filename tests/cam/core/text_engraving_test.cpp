@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -53,7 +54,8 @@ std::vector<HersheyGlyph> ReadHershey(const std::string& name) {
 
 // The text's strokes in the linear layout from the Hershey source: x from
 // the glyph's leftmost extent, y up from the foot of "H", scaled by
-// H k / cap on y and by wf on top on x.
+// H k / cap on y and by wf on top on x, cap being the font's capital height
+// stretched by k to whole units (so that the capitals stand H high).
 std::vector<TEngraveStroke> ExpectedStrokes(const std::string& jhf, const std::string& text, double h, double k,
                                             double wf, double spacing, double x0, double y0) {
     const auto glyphs = ReadHershey(jhf);
@@ -62,7 +64,7 @@ std::vector<TEngraveStroke> ExpectedStrokes(const std::string& jhf, const std::s
         top = std::min(top, y);
         foot = std::max(foot, y);
     }
-    const double s = h * k / (foot - top);
+    const double s = h * k / std::lround((foot - top) * k);
     std::vector<TEngraveStroke> out;
     double advance = 0;
     for (char c : text) {
@@ -108,6 +110,29 @@ TEST(TextEngraving, StrokesAreTheHersheyGlyphsScaledAndPlaced) {
         std::vector<TEngraveStroke> got;
         ASSERT_TRUE(EngraveStrokes(in, kFonts, got).Ok());
         ExpectSameStrokes(got, ExpectedStrokes(c.jhf, c.text, 0.5, kEngraveFonts[c.font].K, 0.75, c.spacing, 1, 2));
+    }
+}
+
+// The text height is the height of the capitals: exactly where k times the
+// glyphs' capital height is a whole number of units, else within half a unit.
+TEST(TextEngraving, CapitalsStandAtTheTextHeight) {
+    for (int font = 0; font < kEngraveFontCount; ++font) {
+        SCOPED_TRACE(kEngraveFonts[font].Caption);
+        TEngraveInput in;
+        in.Text = "H";
+        in.Font = font;
+        in.Height = 0.25;
+        std::vector<TEngraveStroke> got;
+        ASSERT_TRUE(EngraveStrokes(in, kFonts, got).Ok());
+        double low = 1e9, high = -1e9;
+        for (const TEngraveStroke& p : got) {
+            low = std::min(low, p.Y);
+            high = std::max(high, p.Y);
+        }
+        const double units = 21 * kEngraveFonts[font].K;  // Hershey capitals are 21 units high
+        const double tolerance = std::fabs(units - std::nearbyint(units)) < 1e-9 ? 1e-12 : 0.25 * 0.5 / units;
+        EXPECT_NEAR(low, 0, 1e-12);
+        EXPECT_NEAR(high, 0.25, tolerance);
     }
 }
 
@@ -294,9 +319,9 @@ TEST(TextEngraving, ProgramDrawsTheStrokesInRs274) {
     {
         tncpost post(settings);
         ASSERT_TRUE(WriteEngravingProgram(in, kFonts, "M", post).Ok());
-        // "I" of Simplex: one stroke from the top of the capitals down to
-        // the base line, 4 units from the glyph's edge.
-        EXPECT_EQ(test::Joined(post.Lines()), "G00X1.1905Y1.3333Z.1\nG01Z-.05F5.\nY0\nG00Z.1\n");
+        // "I" of Simplex: one stroke from the top of the capitals (1 high)
+        // down to the base line, 4 of its 21 units x .75 from the edge.
+        EXPECT_EQ(test::Joined(post.Lines()), "G00X1.1429Y1.Z.1\nG01Z-.05F5.\nY0\nG00Z.1\n");
     }
     in.Text = "AB8";
     tncpost post(settings);
