@@ -6,61 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/main_form.h"
 #include "cam/brevocalc.h"
+#include "cam_menu_kit.h"
 #include "controls/misc/calculator.h"
-#include "controls/misc/bound_dialog.h"
-#include "main_form_driving.h"
 #include "platform/base/clipboard.h"
-#include "platform/base/message_box.h"
-#include "shell/core/shared_vars.h"
-#include "shell/core/workbench_env.h"
-#include "shell_test_app.h"
-#include "support/test_support.h"
 
 namespace nv {
 namespace {
 
-using test::App;
-
-struct WizardCommandsTest : ::testing::Test {
-    WizardCommandsTest() {
-        App();
-        env = std::make_unique<test::WorkbenchEnv>();
-        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return static_cast<int>(platform::mrOk);
-        });
-        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
-        test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nFORMAT=1\r\nDIGR=4\r\n");
-        CurrentMachine = "Haas";
-        form = std::make_unique<TMainForm>();
-    }
-    ~WizardCommandsTest() override {
-        TBoundDialog::SetShownHookForTesting(nullptr);
-        form.reset();
-        platform::SetMessageHandler({});
-        env.reset();
-    }
-    // The menu item, as a click on it.
-    void Click(const char* id) {
-        const int item = form->Item(id);
-        ASSERT_NE(item, 0) << id;
-        ASSERT_TRUE(form->Frame().ItemEnabled(item)) << id;
-        ASSERT_TRUE(form->Frame().TriggerItem(item)) << id;
-        App().ProcessMessages();
-    }
-    std::string ActiveText() {
-        TEditorWindowModel* w = form->Workbench().ActiveWindow();
-        return w ? test::ParaTexts(w->Editor()) : "(no window)";
-    }
-
-    std::unique_ptr<test::WorkbenchEnv> env;
-    std::unique_ptr<TMainForm> form;
-    std::vector<std::string> boxes;
-};
+using WizardCommandsTest = test::CamMenuTest;
 
 TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     ASSERT_TRUE(form->Start({}));
