@@ -39,6 +39,10 @@ TCamResult RunPost(Moves moves) {
 // no tool value, the lathe compensation set to its plain mode.
 void BeginLatheProgram(tncpost& post, const std::string& machine);
 
+// The refusal of a cutter stepover that would never advance the passes:
+// empty when it is above zero.
+std::string StepoverMessage(double stepover);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);
 

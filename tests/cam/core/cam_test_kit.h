@@ -31,6 +31,8 @@ struct Rs274Move {
     std::string Kind;  // rapid, feed, arc
     double X = 0, Y = 0, Z = 0;
     double R0 = 0, R1 = 0;  // arcs: start and end distance from the centre
+    double CX = 0, CY = 0;  // arcs: the centre
+    int Turns = 0;          // arcs: positive counter-clockwise
 };
 
 struct Rs274Run {
@@ -60,8 +62,7 @@ inline Rs274Run RunRs274(const std::string& header, const std::vector<std::strin
         }
         w >> m.X >> m.Y >> m.Z;
         if (m.Kind == "arc") {
-            double cx = 0, cy = 0;
-            w >> cx >> cy >> m.R0 >> m.R1;
+            w >> m.CX >> m.CY >> m.R0 >> m.R1 >> m.Turns;
         }
         run.Moves.push_back(m);
     }
