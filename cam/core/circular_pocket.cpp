@@ -109,12 +109,14 @@ private:
             }
             Feed(xc + P(), yc, z, in_.RoughFeed);
         } else {
-            // From the wall allowance inward; the last ring cleans the
-            // pilot hole's edge, never beyond the wall allowance.
+            // From the wall allowance inward, the first ring a full circle
+            // (a spiral's inner half would leave the wall uncut); the last
+            // ring cleans the pilot hole's edge, never beyond the wall
+            // allowance.
             const double edge = std::min(in_.PilotRadius + in_.Stock + in_.ToolDiameter / 2, wall);
             for (double r = wall;; r -= s) {
                 const bool last = r < P() - ZeroTolerance;
-                if (last) spiral_ = false;
+                spiral_ = in_.Pattern == 1 && r != wall && !last;
                 CircleRing(in_.RoughFeed, 2 * (last ? edge : r));
                 if (last) break;
             }

@@ -147,16 +147,22 @@ std::vector<TPocketRing> RectanglePocketRings(const TRectanglePocketInput& in) {
     if (in.Slot) return rings;
     const double cr = RingInset(in);
     const double a = in.Width / 2 - cr, b = in.Height / 2 - cr;
-    // Rings from the outside in, while the next offset still fits inside
-    // the inset rectangle.
-    for (double m = in.ToolDiameter / 2 + in.Stock; std::min(a, b) - m > ZeroTolerance; m += in.Stepover) {
+    auto ring = [&](double m) {
         const double x0 = in.CentreX - (a - m), x1 = in.CentreX + (a - m);
         const double y0 = in.CentreY - (b - m), y1 = in.CentreY + (b - m);
         // Cut clockwise from the lower right corner, or counter-clockwise
         // from the lower left.
         if (in.Clockwise) rings.push_back({{x1, y0}, {x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
         else rings.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-    }
+    };
+    // Rings from the outside in, while the next offset still fits inside
+    // the inset rectangle.
+    const double half = std::min(a, b);
+    double m = in.ToolDiameter / 2 + in.Stock, last = -1;
+    for (; half - m > ZeroTolerance; m += in.Stepover) ring(last = m);
+    // An innermost ring wider than the tool would leave an island in the
+    // middle: one more pass along the centre line cuts it.
+    if (last >= 0 && half - last > in.ToolDiameter / 2 + ZeroTolerance) ring(half);
     std::reverse(rings.begin(), rings.end());
     return rings;
 }

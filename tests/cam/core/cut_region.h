@@ -28,7 +28,7 @@ inline double ClipArea(const ClipperLib::Paths& paths) {
 // at or below cutZ, swept by the tool radius. The run starts at (x0, y0, z0).
 inline ClipperLib::Paths CutRegion(const Rs274Run& run, double toolRadius, double cutZ, double x0 = 0,
                                    double y0 = 0, double z0 = 1e9) {
-    ClipperLib::ClipperOffset offset(2.0, 2e-6 * kClipScale);
+    ClipperLib::ClipperOffset offset(2.0, 2e-5 * kClipScale);
     ClipperLib::Path path;
     auto flush = [&] {
         if (!path.empty()) offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
@@ -54,7 +54,7 @@ inline ClipperLib::Paths CutRegion(const Rs274Run& run, double toolRadius, doubl
                     while (sweep >= -1e-9) sweep -= twoPi;
                     sweep += (m.Turns + 1) * twoPi;
                 }
-                const double step = 2 * std::acos(1 - std::min(1.0, 2e-6 / std::max(r, 1e-9)));
+                const double step = 2 * std::acos(1 - std::min(1.0, 2e-5 / std::max(r, 1e-9)));
                 const int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
                 for (int i = 1; i <= n; ++i) {
                     const double a = a0 + sweep * i / n;
@@ -87,7 +87,7 @@ inline ClipperLib::Path RoundedRectanglePath(double xc, double yc, double w, dou
     const double from[4] = {-M_PI / 2, 0, M_PI / 2, M_PI};
     for (int k = 0; k < 4; ++k) {
         const int c = order[k];
-        const int n = rc > 0 ? 200 : 1;
+        const int n = rc > 0 ? 90 : 1;
         for (int i = 0; i <= n; ++i) {
             const double a = from[k] + (M_PI / 2) * i / std::max(n, 1);
             p.push_back(ClipPoint(cx[c] + rc * std::cos(a), cy[c] + rc * std::sin(a)));
@@ -96,7 +96,7 @@ inline ClipperLib::Path RoundedRectanglePath(double xc, double yc, double w, dou
     return p;
 }
 
-inline ClipperLib::Path CirclePath(double xc, double yc, double r, int n = 2000) {
+inline ClipperLib::Path CirclePath(double xc, double yc, double r, int n = 720) {
     ClipperLib::Path p;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
@@ -116,19 +116,37 @@ inline double AreaOutside(const ClipperLib::Paths& a, const ClipperLib::Paths& b
 }
 
 inline ClipperLib::Paths Grown(const ClipperLib::Path& p, double by) {
-    ClipperLib::ClipperOffset o(2.0, 2e-6 * kClipScale);
+    ClipperLib::ClipperOffset o(2.0, 2e-5 * kClipScale);
     o.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
     o.Execute(out, by * kClipScale);
     return out;
 }
 
+inline ClipperLib::Path Rotated(ClipperLib::Path p, double degrees, double cx, double cy) {
+    const double a = degrees * M_PI / 180;
+    for (auto& q : p) {
+        const double x = q.X / kClipScale - cx, y = q.Y / kClipScale - cy;
+        q = ClipPoint(cx + x * std::cos(a) - y * std::sin(a), cy + x * std::sin(a) + y * std::cos(a));
+    }
+    return p;
+}
+
 // rs274 prints four decimals: the cut is judged to within 2e-4.
 inline constexpr double kCutSlack = 2e-4;
 
-// The cut covers the target and stays inside it grown by margin.
-inline void ExpectCutCovers(const ClipperLib::Paths& cut, const ClipperLib::Path& target, double margin) {
-    EXPECT_LT(AreaOutside(Grown(target, -kCutSlack), cut), 1e-7) << "the cut leaves part of the target uncut";
+// The cut covers the target (but for a hole in it) and stays inside it
+// grown by margin.
+inline void ExpectCutCovers(const ClipperLib::Paths& cut, const ClipperLib::Path& target, double margin,
+                            const ClipperLib::Path& hole = {}) {
+    ClipperLib::Paths inner = Grown(target, -kCutSlack);
+    if (!hole.empty()) {
+        ClipperLib::Clipper c;
+        c.AddPaths(inner, ClipperLib::ptSubject, true);
+        c.AddPaths(Grown(hole, kCutSlack), ClipperLib::ptClip, true);
+        c.Execute(ClipperLib::ctDifference, inner, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    }
+    EXPECT_LT(AreaOutside(inner, cut), 1e-7) << "the cut leaves part of the target uncut";
     EXPECT_LT(AreaOutside(cut, Grown(target, margin + kCutSlack)), 1e-7) << "the cut reaches outside";
 }
 
