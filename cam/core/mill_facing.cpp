@@ -57,38 +57,42 @@ struct TFacer {
         } while (y <= r);
     }
 
-    void AlongX() {
+    // Passes along one axis (u), stepping along the other (v) from the
+    // base: along X u is X, along Y u is Y, and the loops turn the other way.
+    void Parallel(bool alongY) {
         const double s = in.Stepover, sc = in.SideClearance;
-        const double left = in.BaseX - sc, right = in.BaseX + in.Width + sc, top = in.BaseY + in.Height;
-        double y = in.BaseY + s - in.ToolDiameter / 2;
-        post.LinearMove(true, right, y, in.Clearance, in.Feed);
-        Feed(right, y);
+        const double u0 = (alongY ? in.BaseY : in.BaseX) - sc;
+        const double u1 = (alongY ? in.BaseY + in.Height : in.BaseX + in.Width) + sc;
+        const double vEnd = alongY ? in.BaseX + in.Width : in.BaseY + in.Height;
+        auto at = [alongY](double u, double v, double& x, double& y) {
+            x = alongY ? v : u;
+            y = alongY ? u : v;
+        };
+        double x = 0, y = 0, cx = 0, cy = 0;
+        auto feed = [&](double u, double v) {
+            at(u, v, x, y);
+            Feed(x, y);
+        };
+        // A loop at the pass end u from v to v + s, bulging outward.
+        auto loop = [&](bool ccw, double u, double v) {
+            at(u, v + s, x, y);
+            at(u, v + s / 2, cx, cy);
+            Loop(ccw != alongY, x, y, cx, cy);
+        };
+        double v = (alongY ? in.BaseX : in.BaseY) + s - in.ToolDiameter / 2;
+        at(u1, v, x, y);
+        post.LinearMove(true, x, y, in.Clearance, in.Feed);
+        feed(u1, v);
         do {
-            Feed(left, y);
-            if (y + s > top) break;
-            Loop(false, left, y + s, left, y + s / 2);
-            y += s;
-            Feed(right, y);
-            Loop(true, right, y + s, right, y + s / 2);
-            y += s;
-        } while (y <= top);
-    }
-
-    void AlongY() {
-        const double s = in.Stepover, sc = in.SideClearance;
-        const double bottom = in.BaseY - sc, top = in.BaseY + in.Height + sc, right = in.BaseX + in.Width;
-        double x = in.BaseX + s - in.ToolDiameter / 2;
-        post.LinearMove(true, x, top, in.Clearance, in.Feed);
-        Feed(x, top);
-        do {
-            Feed(x, bottom);
-            if (x + s > right) break;
-            Loop(true, x + s, bottom, x + s / 2, bottom);
-            x += s;
-            Feed(x, top);
-            Loop(false, x + s, top, x + s / 2, top);
-            x += s;
-        } while (x <= right);
+            feed(u0, v);
+            if (v + s > vEnd) break;
+            loop(false, u0, v);
+            v += s;
+            feed(u1, v);
+            // Made without a test: after the last pass it rises beyond the stock.
+            loop(true, u1, v);
+            v += s;
+        } while (v <= vEnd);
     }
 };
 
@@ -116,8 +120,7 @@ TCamResult WriteMillFacingProgram(const TMillFacingInput& in, const std::string&
         post.SetRotation(angle * DegToRad, in.BaseX, in.BaseY);
         TFacer f{in, post};
         if (in.Circle) f.Circle();
-        else if (in.AlongY) f.AlongY();
-        else f.AlongX();
+        else f.Parallel(in.AlongY);
         post.ZMove(true, in.Clearance, in.Feed);
         post.EndProgram();
     });

@@ -109,30 +109,29 @@ private:
         } else {
             Feed(p1x, yB, z);
         }
+        // Each side: along it to (sx, sy), then round the corner to (ex, ey)
+        // about (cx, cy). A slot turns about each end by a half circle.
+        struct Side {
+            double sx, sy, ex, ey, cx, cy;
+        };
+        std::vector<Side> sides;
         if (in_.Slot) {
             const double first = in_.Clockwise ? left : right, second = in_.Clockwise ? right : left;
-            Feed(first, yB, z);
-            Corner(sharp, first, yT, first, yc, z);
-            Feed(second, yT, z);
-            Corner(sharp, second, yB, second, yc, z);
+            sides = {{first, yB, first, yT, first, yc}, {second, yT, second, yB, second, yc}};
         } else if (in_.Clockwise) {
-            Feed(left, yB, z);
-            Corner(sharp, xL, low, left, low, z);
-            Feed(xL, high, z);
-            Corner(sharp, left, yT, left, high, z);
-            Feed(right, yT, z);
-            Corner(sharp, xR, high, right, high, z);
-            Feed(xR, low, z);
-            Corner(sharp, right, yB, right, low, z);
+            sides = {{left, yB, xL, low, left, low},
+                     {xL, high, left, yT, left, high},
+                     {right, yT, xR, high, right, high},
+                     {xR, low, right, yB, right, low}};
         } else {
-            Feed(right, yB, z);
-            Corner(sharp, xR, low, right, low, z);
-            Feed(xR, high, z);
-            Corner(sharp, right, yT, right, high, z);
-            Feed(left, yT, z);
-            Corner(sharp, xL, high, left, high, z);
-            Feed(xL, low, z);
-            Corner(sharp, left, yB, left, low, z);
+            sides = {{right, yB, xR, low, right, low},
+                     {xR, high, right, yT, right, high},
+                     {left, yT, xL, high, left, high},
+                     {xL, low, left, yB, left, low}};
+        }
+        for (const Side& e : sides) {
+            Feed(e.sx, e.sy, z);
+            Corner(sharp, e.ex, e.ey, e.cx, e.cy, z);
         }
     }
 

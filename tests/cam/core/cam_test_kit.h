@@ -82,6 +82,27 @@ inline void ExpectSoundRun(const Rs274Run& run) {
     }
 }
 
+// Input a generator must refuse: the change to its defaults and the message.
+template <class Input>
+struct TRefusal {
+    void (*set)(Input&);
+    const char* message;
+};
+
+// Each refused with its message before anything is written.
+template <class Input, class Write, size_t N>
+void ExpectRefusals(const TRefusal<Input> (&cases)[N], Write write) {
+    for (const TRefusal<Input>& c : cases) {
+        SCOPED_TRACE(c.message);
+        Input in;
+        c.set(in);
+        TFixedNcPostSettings settings(MillSettings());
+        tncpost post(settings);
+        EXPECT_EQ(write(in, "M", post).Message, c.message);
+        EXPECT_TRUE(post.Lines().empty());
+    }
+}
+
 inline std::string Joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\n";

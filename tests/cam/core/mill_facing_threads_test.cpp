@@ -82,6 +82,15 @@ TEST(MillFacing, PatternsPlacedAsTheDialogSays) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "G03Y4.I0J.25F50.");
     EXPECT_EQ(lines.back(), "G00Z.1");
+    // Up and down: passes along Y, the first loop counter-clockwise below
+    // the stock.
+    TMillFacingInput y;
+    y.AlongY = true;
+    const auto ly = Facing(y);
+    ASSERT_GE(ly.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(ly.begin(), ly.begin() + 5),
+              (std::vector<std::string>{"G00X0Y4.1Z.1", "G01Z-.25F10.", "Y-.1", "G03X.5I.25J0F50.", "G01Y4.1F10."}));
+    EXPECT_EQ(ly[5], "G02X1.I.25J0F50.");
     // A circle of diameter 6: the first pass at Y -3 with half length
     // sqrt(9 - 2.5^2) and the side clearance.
     TMillFacingInput circle;
@@ -108,11 +117,7 @@ TEST(MillFacing, PatternsPlacedAsTheDialogSays) {
 }
 
 TEST(MillFacing, RefusesBeforeAnyOutput) {
-    struct Case {
-        void (*set)(TMillFacingInput&);
-        const char* message;
-    };
-    const Case cases[] = {
+    const test::TRefusal<TMillFacingInput> cases[] = {
         {[](TMillFacingInput& in) { in.Stepover = 0; }, "Cutter Stepover Cannot Be Zero"},
         {[](TMillFacingInput& in) { in.Stepover = -0.5; }, "Cutter Stepover Cannot Be Negative"},
         {[](TMillFacingInput& in) { in.Circle = true, in.Stepover = -0.5; }, "Cutter Stepover Cannot Be Negative"},
@@ -122,15 +127,7 @@ TEST(MillFacing, RefusesBeforeAnyOutput) {
         {[](TMillFacingInput& in) { in.Height = 0; }, "The Width and Height must be above zero"},
         {[](TMillFacingInput& in) { in.ToolDiameter = 0; }, "The Tool Diameter must be above zero"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        TMillFacingInput in;
-        c.set(in);
-        TFixedNcPostSettings settings(MillSettings());
-        tncpost post(settings);
-        EXPECT_EQ(WriteMillFacingProgram(in, "M", post).Message, c.message);
-        EXPECT_TRUE(post.Lines().empty());
-    }
+    test::ExpectRefusals(cases, WriteMillFacingProgram);
 }
 
 // ---- thread milling ---------------------------------------------------------------------------
@@ -237,11 +234,7 @@ TEST(ThreadMilling, EntryAndExitAsTheDialogSays) {
 }
 
 TEST(ThreadMilling, RefusesBeforeAnyOutput) {
-    struct Case {
-        void (*set)(TThreadMillingInput&);
-        const char* message;
-    };
-    const Case cases[] = {
+    const test::TRefusal<TThreadMillingInput> cases[] = {
         {[](TThreadMillingInput& in) { in.Arcs = true, in.ArcRadius = 0.25; },
          "Arc In/Out radius must be greater than Tool Radius"},
         {[](TThreadMillingInput& in) { in.ToolDiameter = 1.0; }, "Tool Too Big to fit"},
@@ -258,15 +251,7 @@ TEST(ThreadMilling, RefusesBeforeAnyOutput) {
          "The thread milling needs more than 1000000 moves"},
         {[](TThreadMillingInput& in) { in.ToolDiameter = 0; }, "The Tool Diameter must be above zero"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        TThreadMillingInput in;
-        c.set(in);
-        TFixedNcPostSettings settings(MillSettings());
-        tncpost post(settings);
-        EXPECT_EQ(WriteThreadMillingProgram(in, "M", post).Message, c.message);
-        EXPECT_TRUE(post.Lines().empty());
-    }
+    test::ExpectRefusals(cases, WriteThreadMillingProgram);
     // The arc radius does not matter while the arcs are off.
     TThreadMillingInput noArcs;
     noArcs.ArcRadius = 0.25;

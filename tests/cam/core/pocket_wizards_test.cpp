@@ -154,11 +154,7 @@ TEST(CircularPocket, LevelsAndDraftAsTheDialogSays) {
 }
 
 TEST(CircularPocket, RefusesBeforeAnyOutput) {
-    struct Case {
-        void (*set)(TCircularPocketInput&);
-        const char* message;
-    };
-    const Case cases[] = {
+    const test::TRefusal<TCircularPocketInput> cases[] = {
         {[](TCircularPocketInput& in) { in.Radius = 0.25; }, "Tool Too Big to fit"},
         {[](TCircularPocketInput& in) { in.Stock = 1.75; }, "Tool Too Big to fit"},
         {[](TCircularPocketInput& in) { in.PilotRadius = 2.5; }, "Pilot Hole Too Big"},
@@ -173,15 +169,7 @@ TEST(CircularPocket, RefusesBeforeAnyOutput) {
          "The pocket needs more than 1000000 moves"},
         {[](TCircularPocketInput& in) { in.ToolDiameter = 0; }, "The Tool Diameter must be above zero"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        TCircularPocketInput in;
-        c.set(in);
-        TFixedNcPostSettings settings(MillSettings());
-        tncpost post(settings);
-        EXPECT_EQ(WriteCircularPocketProgram(in, "M", post).Message, c.message);
-        EXPECT_TRUE(post.Lines().empty());
-    }
+    test::ExpectRefusals(cases, WriteCircularPocketProgram);
     // A finish alone needs no stepover, and a negative finish step counts by its size.
     TCircularPocketInput finish;
     finish.Procedure = 1, finish.Stepover = 0, finish.FinishLevels = true, finish.FinishStep = -0.25;
@@ -326,11 +314,7 @@ TEST(RectanglePocket, LevelsAndEntriesAsTheDialogSays) {
 }
 
 TEST(RectanglePocket, RefusesBeforeAnyOutput) {
-    struct Case {
-        void (*set)(TRectanglePocketInput&);
-        const char* message;
-    };
-    const Case cases[] = {
+    const test::TRefusal<TRectanglePocketInput> cases[] = {
         {[](TRectanglePocketInput& in) { in.CornerRadius = 2.1; }, "Corner Radius is Too Large To Fit"},
         {[](TRectanglePocketInput& in) { in.CornerRadius = -0.1; }, "The Corner Radius must not be negative"},
         {[](TRectanglePocketInput& in) { in.ToolDiameter = 4, in.CornerRadius = 0; }, "Tool Too Big to fit"},
@@ -347,15 +331,7 @@ TEST(RectanglePocket, RefusesBeforeAnyOutput) {
          "The pocket needs more than 1000000 moves"},
         {[](TRectanglePocketInput& in) { in.ToolDiameter = -1; }, "The Tool Diameter must be above zero"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        TRectanglePocketInput in;
-        c.set(in);
-        TFixedNcPostSettings settings(MillSettings());
-        tncpost post(settings);
-        EXPECT_EQ(WriteRectanglePocketProgram(in, "M", post).Message, c.message);
-        EXPECT_TRUE(post.Lines().empty());
-    }
+    test::ExpectRefusals(cases, WriteRectanglePocketProgram);
     // A corner radius of exactly half the height is accepted as half-round ends.
     TRectanglePocketInput half;
     half.CornerRadius = 2.0;
