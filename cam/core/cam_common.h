@@ -43,6 +43,9 @@ void BeginLatheProgram(tncpost& post, const std::string& machine);
 // empty when it is above zero.
 std::string StepoverMessage(double stepover);
 
+// Sets the machine and begins a mill program with the arc tolerance asked.
+void BeginMillProgram(tncpost& post, const std::string& machine);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);
 

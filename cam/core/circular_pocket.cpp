@@ -203,10 +203,8 @@ std::string CheckCircularPocketInput(const TCircularPocketInput& in) {
 TCamResult WriteCircularPocketProgram(const TCircularPocketInput& in, const std::string& machine, tncpost& post) {
     if (std::string m = CheckCircularPocketInput(in); !m.empty()) return {m};
     return RunPost([&] {
-        post.SetMachine(machine);
-        post.BeginProgram();
+        BeginMillProgram(post, machine);
         post.SetToolValue(in.ToolDiameter);
-        post.AskArcTolerance();
         TCircularPocket(in, post).Run();
         post.EndProgram();
     });

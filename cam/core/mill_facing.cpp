@@ -114,9 +114,7 @@ TCamResult WriteMillFacingProgram(const TMillFacingInput& in, const std::string&
         double angle = in.BaseAngle;
         // A circle is always cut along X and turned.
         if (in.Circle && in.AlongY) angle += 90;
-        post.SetMachine(machine);
-        post.BeginProgram();
-        post.AskArcTolerance();
+        BeginMillProgram(post, machine);
         post.SetRotation(angle * DegToRad, in.BaseX, in.BaseY);
         TFacer f{in, post};
         if (in.Circle) f.Circle();

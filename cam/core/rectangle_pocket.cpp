@@ -198,9 +198,7 @@ TCamResult WriteRectanglePocketProgram(const TRectanglePocketInput& in, const st
                                        tncpost& post) {
     if (std::string m = CheckRectanglePocketInput(in); !m.empty()) return {m};
     return RunPost([&] {
-        post.SetMachine(machine);
-        post.BeginProgram();
-        post.AskArcTolerance();
+        BeginMillProgram(post, machine);
         post.SetRotation(in.BaseAngle * DegToRad, in.CentreX, in.CentreY);
         TRectanglePocket(in, post).Run();
         post.EndProgram();

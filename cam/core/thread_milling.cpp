@@ -142,9 +142,7 @@ std::string CheckThreadMillingInput(const TThreadMillingInput& in) {
 TCamResult WriteThreadMillingProgram(const TThreadMillingInput& in, const std::string& machine, tncpost& post) {
     if (std::string m = CheckThreadMillingInput(in); !m.empty()) return {m};
     return RunPost([&] {
-        post.SetMachine(machine);
-        post.BeginProgram();
-        post.AskArcTolerance();
+        BeginMillProgram(post, machine);
         post.SetToolValue(in.ToolDiameter);
         post.SetRotation(in.StartAngle * DegToRad, in.OriginX, in.OriginY);
         TThreadMill(in, post).Run();

@@ -82,6 +82,16 @@ inline void ExpectSoundRun(const Rs274Run& run) {
     }
 }
 
+// A generator's program for a mill; the generator must accept the input.
+template <class Input, class Write>
+std::vector<std::string> MillProgram(const Input& in, Write write) {
+    TFixedNcPostSettings settings(MillSettings());
+    tncpost post(settings);
+    const auto r = write(in, "M", post);
+    EXPECT_TRUE(r.Ok()) << r.Message;
+    return post.Lines();
+}
+
 // Input a generator must refuse: the change to its defaults and the message.
 template <class Input>
 struct TRefusal {

@@ -11,22 +11,10 @@
 namespace nv {
 namespace {
 
-using test::MillSettings;
 
-std::vector<std::string> Facing(const TMillFacingInput& in) {
-    TFixedNcPostSettings settings(MillSettings());
-    tncpost post(settings);
-    const TCamResult r = WriteMillFacingProgram(in, "M", post);
-    EXPECT_TRUE(r.Ok()) << r.Message;
-    return post.Lines();
-}
-
+std::vector<std::string> Facing(const TMillFacingInput& in) { return test::MillProgram(in, WriteMillFacingProgram); }
 std::vector<std::string> Threads(const TThreadMillingInput& in) {
-    TFixedNcPostSettings settings(MillSettings());
-    tncpost post(settings);
-    const TCamResult r = WriteThreadMillingProgram(in, "M", post);
-    EXPECT_TRUE(r.Ok()) << r.Message;
-    return post.Lines();
+    return test::MillProgram(in, WriteThreadMillingProgram);
 }
 
 TEST(MillFacing, DefaultsFaceTheRectangleInNinePasses) {

@@ -11,20 +11,10 @@
 namespace nv {
 namespace {
 
-using test::MillSettings;
 
-template <class Input, class Write>
-std::vector<std::string> Program(const Input& in, Write write) {
-    TFixedNcPostSettings settings(MillSettings());
-    tncpost post(settings);
-    const TCamResult r = write(in, "M", post);
-    EXPECT_TRUE(r.Ok()) << r.Message;
-    return post.Lines();
-}
-
-std::vector<std::string> Circular(const TCircularPocketInput& in) { return Program(in, WriteCircularPocketProgram); }
+std::vector<std::string> Circular(const TCircularPocketInput& in) { return test::MillProgram(in, WriteCircularPocketProgram); }
 std::vector<std::string> Rectangle(const TRectanglePocketInput& in) {
-    return Program(in, WriteRectanglePocketProgram);
+    return test::MillProgram(in, WriteRectanglePocketProgram);
 }
 
 // The radii of the full circles of a run, in order.
