@@ -49,8 +49,9 @@ TEST(MillFacing, EveryPatternFacesItsShape) {
         c.set(in);
         const auto run = test::RunRs274("G17 G20 G90", Facing(in));
         test::ExpectSoundRun(run);
-        for (const auto& m : run.Moves)
+        for (const auto& m : run.Moves) {
             if (m.Kind != "rapid") EXPECT_NEAR(m.Z, in.Depth, 1e-9);
+        }
         const ClipperLib::Paths cut = test::CutRegion(run, in.ToolDiameter / 2, in.Depth);
         const double margin = in.ToolDiameter / 2 + in.SideClearance + in.Stepover;
         if (in.Circle) {
