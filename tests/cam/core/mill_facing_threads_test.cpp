@@ -50,7 +50,9 @@ TEST(MillFacing, EveryPatternFacesItsShape) {
         const auto run = test::RunRs274("G17 G20 G90", Facing(in));
         test::ExpectSoundRun(run);
         for (const auto& m : run.Moves) {
-            if (m.Kind != "rapid") EXPECT_NEAR(m.Z, in.Depth, 1e-9);
+            if (m.Kind != "rapid") {
+                EXPECT_NEAR(m.Z, in.Depth, 1e-9);
+            }
         }
         const ClipperLib::Paths cut = test::CutRegion(run, in.ToolDiameter / 2, in.Depth);
         const double margin = in.ToolDiameter / 2 + in.SideClearance + in.Stepover;
