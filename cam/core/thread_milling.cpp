@@ -95,7 +95,9 @@ private:
             Feed(bx + Lead(), by, zEnd);
             post_.LinearMove(true, bx + Lead(), by, zc, in_.Feed);
         } else {
-            const double x = in_.Internal ? xo : xo + rm + rt_ + zc;
+            // An external thread is left outward by the clearance plane's
+            // height above the thread, never inward into the part.
+            const double x = in_.Internal ? xo : xo + rm + rt_ + (zc - zt);
             Feed(x, yo, zEnd);
             post_.LinearMove(true, x, yo, zc, in_.Feed);
         }
@@ -121,6 +123,7 @@ std::string CheckThreadMillingInput(const TThreadMillingInput& in) {
     // disabled otherwise).
     if (in.Arcs && !(in.ArcRadius > rt)) return "Arc In/Out radius must be greater than Tool Radius";
     if (in.Threads < 1) return "The Number of Threads must be at least 1";
+    if (!(in.Clearance > in.TopZ)) return "The -Z- Clearance Plane must lie above the thread";
     if (!(in.Pitch > 0)) return "The Thread Pitch must be above zero";
     if (!(in.MajorDiameter > 0)) return "The Major Diameter must be above zero";
     if (!(std::fabs(in.TaperAngle) < 90)) return "The Taper Angle must lie between -90 and 90 degrees";

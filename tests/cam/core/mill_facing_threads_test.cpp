@@ -206,6 +206,12 @@ TEST(ThreadMilling, EntryAndExitAsTheDialogSays) {
     ext.Internal = false;
     const auto e = Threads(ext);
     EXPECT_EQ(e[e.size() - 2], "G01X.85");
+    // Below the part's top the exit still moves outward, by the clearance
+    // plane's height above the thread.
+    ext.TopZ = -1, ext.Clearance = -0.9;
+    const auto low = Threads(ext);
+    EXPECT_EQ(low[low.size() - 2], "G01X.85");
+    EXPECT_EQ(low.back(), "G00Z-.9");
     // Arcs, clockwise internal: the lead line from A' to A, the compensation
     // words at the start of the block to A, cancelled before the lead out.
     TThreadMillingInput arcs;
@@ -236,6 +242,7 @@ TEST(ThreadMilling, RefusesBeforeAnyOutput) {
         {[](TThreadMillingInput& in) { in.TaperAngle = 90; }, "The Taper Angle must lie between -90 and 90 degrees"},
         {[](TThreadMillingInput& in) { in.Threads = 0; }, "The Number of Threads must be at least 1"},
         {[](TThreadMillingInput& in) { in.Pitch = 0; }, "The Thread Pitch must be above zero"},
+        {[](TThreadMillingInput& in) { in.TopZ = 0.1; }, "The -Z- Clearance Plane must lie above the thread"},
         {[](TThreadMillingInput& in) { in.TaperAngle = 1, in.StepAngle = 0; },
          "The Angular Step For Taper must be above zero"},
         {[](TThreadMillingInput& in) { in.TaperAngle = 1, in.StepAngle = 0.004; },
