@@ -44,7 +44,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"calc.lathe_grooving"},
             {"calc.mill_facing"},
             {"calc.rectangle_pocket"},
-            {"calc.brevo_calc", "&Brevo-Calc"},
+            {"calc.brevo_calc"},
             {"calc.speed_feed", "&Speed Feed Calculator"},
             {"calc.thread_cycle"},
             {"calc.thread_milling"},

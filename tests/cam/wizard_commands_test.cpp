@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "cam/brevocalc.h"
+#include "controls/misc/calculator.h"
 #include "controls/misc/bound_dialog.h"
 #include "main_form_driving.h"
 #include "platform/base/clipboard.h"
@@ -71,6 +73,26 @@ TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     EXPECT_EQ(ActiveText(),
               "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
               "X1.0607Y1.0607|G80||");
+    // The page shown chooses the pattern; the cycle values below the pages hold for it too.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Bolt Circle"));
+        d.SetActivePage(d.FindPage("Linear"));
+        d.SetControlText(d.FindControl("Feed: "), "7");
+        d.Close(platform::mrOk);
+    });
+    Click("calc.drill_patterns");
+    EXPECT_EQ(ActiveText(),
+              "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
+              "X1.0607Y1.0607|G80|G81X0Y0Z-.5R.1F7.|X1.|X2.|X3.|X4.|X5.|X6.|X7.|G80||");
+    // The dialog keeps its values between showings: back to the defaults for the other tests.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Linear"));
+        d.SetActivePage(d.FindPage("Bolt Circle"));
+        d.SetControlText(d.FindControl("Feed: "), "5.00000");
+        d.Store();
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.drill_patterns");
 }
 
 // An input error keeps the dialog open (the test then cancels it) and
@@ -242,10 +264,16 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
         EXPECT_EQ(d.FindControl("-Z- Center"), 0);
         d.SetControlText(d.FindControl("-X-"), "1");
         d.SetControlText(d.FindControl("Feed:"), "10");
+        // It opens on the first page; the page shown is the step Next adds.
+        EXPECT_EQ(d.ActivePage(), d.FindPage("Linear/Rapid"));
+        d.ClickButton(d.FindControl("&Next"));
+        // A step shows the program's own page, where Next adds no step (the
+        // pasted text shows one).
+        EXPECT_EQ(d.ActivePage(), d.FindPage("NC-Code"));
         d.ClickButton(d.FindControl("&Next"));
         // An offset corner on a straight line: the message, the dialog stays
         // and the step before is kept.
-        d.SetControlText(d.FindControl("Step:"), "Offset");
+        d.SetActivePage(d.FindPage("Offset"));
         d.SetControlText(d.FindControl("-Y- Mid"), "0.75");
         d.ClickButton(d.FindControl("&Next"));
         EXPECT_TRUE(d.Showing());
@@ -254,6 +282,31 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
     Click("calc.basic_motion");
     EXPECT_EQ(boxes, std::vector<std::string>{"Points form a Straight Line"});
     EXPECT_EQ(ActiveText(), "T1|G01X1.Y0Z0F10.|M30||");
+}
+
+TEST_F(WizardCommandsTest, BrevoCalcStaysOpenBesideTheEditorAndCopiesItsValue) {
+    ASSERT_TRUE(form->Start({}));
+    EXPECT_EQ(MainBrevocalcForm(), nullptr);
+    Click("calc.brevo_calc");
+    TBrevocalcform* calc = MainBrevocalcForm();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_TRUE(calc->Visible());
+    EXPECT_FALSE(calc->Modal());
+    EXPECT_EQ(calc->Caption(), "Brevo-Calc");
+    TUiCalculator& c = calc->UiCalculator1();
+    EXPECT_EQ(c.ClientWidth(), 328);
+    c.SetText("5/2=");
+    calc->CopyToClipboard1().Click();
+    EXPECT_EQ(platform::GetClipboardText(), "2.5");
+    c.SetText("1+2=");
+    calc->CopyToClipboard1().Click();
+    EXPECT_EQ(platform::GetClipboardText(), "3.");
+    // Chosen again, the same window comes back with its tape.
+    calc->Hide();
+    Click("calc.brevo_calc");
+    EXPECT_EQ(MainBrevocalcForm(), calc);
+    EXPECT_TRUE(calc->Visible());
+    EXPECT_EQ(c.Model().Tape().Lines().back(), std::string(c.Model().Tape().CharWidth(), '_'));
 }
 
 }  // namespace
