@@ -42,6 +42,10 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     Wizard(r, "calc.drill_patterns", "Drilling Patterns", ShowDrillingPatternsDialog, results);
     Wizard(r, "calc.lathe_facing", "Lathe Facing", ShowLatheFacingDialog, results);
     Wizard(r, "calc.lathe_grooving", "Lathe Grooving", ShowLatheGroovingDialog, results);
+    Wizard(r, "calc.mill_facing", "Mill Facing", ShowMillFacingDialog, results);
+    Wizard(r, "calc.thread_milling", "Thread Milling", ShowThreadMillingDialog, results);
+    Wizard(r, "calc.circular_pocket", "Circular Pocketing / Hole Bore", ShowCircularPocketDialog, results);
+    Wizard(r, "calc.rectangle_pocket", "Rectangle/Slot Pocket", ShowRectanglePocketDialog, results);
     // Pasted only when an editor window is active.
     Wizard(r, "calc.basic_motion", "Basic Motion", ShowBasicMotionDialog, [&bench] { bench.PasteIntoActiveEditor(); });
     Wizard(r, "calc.engraver", "Ingraver (Text Engraving)", ShowEngraverDialog, results);

@@ -10,6 +10,7 @@
 #include "cam/core/g76_cycle.h"
 #include "cam/core/lathe_facing.h"
 #include "cam/core/lathe_grooving.h"
+#include "cam/wizard_form.h"
 #include "controls/misc/bound_dialog.h"
 #include "geometry/ncpost.h"
 #include "machine/core/setup_store.h"
