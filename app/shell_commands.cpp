@@ -3,7 +3,9 @@
 // editor's search and insert commands, which bring their captions; the
 // placeholders belong to features still to come.
 #include <algorithm>
+#include <memory>
 
+#include "app/about_box.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -11,6 +13,7 @@
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
+#include "app/ncview.h"
 
 namespace nv {
 
@@ -202,7 +205,11 @@ void TMainForm::RegisterShellCommands() {
     c = Cmd("window.minimize_all", "&Window", "&Minimize All", [this] { frame_.MinimizeAll(); });
     c.Enabled = anyWindow;
     r.Register(c);
-    r.Placeholder("window.file_viewer", "&Window", "&File Viewer");
+    auto viewer = std::make_shared<std::unique_ptr<Tncviewer>>();
+    r.Register(Cmd("window.file_viewer", "&Window", "&File Viewer", [viewer] {
+        if (!*viewer) *viewer = std::make_unique<Tncviewer>();
+        (*viewer)->Show();
+    }));
     r.Reserve("window.read_only", "&Window");
     r.Placeholder("window.split", "&Window", "&Split").Visible = false;
 
@@ -215,9 +222,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(Cmd("help.dnc", "&Help", "&DNC Help", [] {
         CallHtmlHelp(nullptr, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM", HH_DISPLAY_TOC, 0);
     }));
-    r.Register(Cmd("help.about", "&Help", "&About...", [] {
-        platform::MessageDlg(std::string(EditionName) + " 2020", platform::MsgDlgType::mtInformation, platform::mbOK);
-    }));
+    r.Register(Cmd("help.about", "&Help", "&About...", [] { ShowAboutBox(); }));
 }
 
 }  // namespace nv

@@ -1,5 +1,7 @@
 #include "cam/wizard_dialogs.h"
 
+#include "cam/wizard_form.h"
+
 #include <functional>
 #include <vector>
 
@@ -8,8 +10,8 @@
 #include "cam/core/g76_cycle.h"
 #include "cam/core/lathe_facing.h"
 #include "cam/core/lathe_grooving.h"
+#include "cam/wizard_form.h"
 #include "cam/core/wizard_sketch.h"
-#include "cam/wizard_picture.h"
 #include "controls/misc/bound_dialog.h"
 #include "geometry/ncpost.h"
 #include "machine/core/setup_store.h"
@@ -24,83 +26,6 @@
 namespace nv {
 
 namespace {
-
-void Error(const std::string& text) { platform::MessageDlg(text, platform::MsgDlgType::mtError, platform::mbOK); }
-
-// A dialog whose number fields hold expressions: each is evaluated and
-// written back when left, and all are read (and checked) before output.
-class TWizardForm {
-public:
-    explicit TWizardForm(const std::string& caption) : d(caption) {}
-
-    int Number(int page, const std::string& label, std::string* text, double* value) {
-        const int id = d.AddText(page, label, text);
-        d.SetControlExit(id, [this, id] { EvaluateEditField(d, id); });
-        fields_.push_back({label, text, value});
-        return id;
-    }
-    // Every number field into its value; false (after the message naming
-    // the field) when one holds no number.
-    bool ReadNumbers() {
-        for (const Field& f : fields_) {
-            std::string label = f.label;
-            while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-            if (!TryEvaluateText(*f.text, *f.value, false)) {
-                Error("Invalid number in \"" + label + "\": \"" + *f.text + "\"");
-                return false;
-            }
-        }
-        return true;
-    }
-    // The fields that hold a number into their values, without a word about
-    // the others (a picture follows the input while it is typed).
-    void PeekNumbers() {
-        for (const Field& f : fields_) {
-            double v = 0;
-            if (TryEvaluateText(*f.text, v, false)) *f.value = v;
-        }
-    }
-    // A picture on the page that follows the input: sketch() is drawn now
-    // and after every change of a control or a page.
-    void Picture(int page, std::function<TSketch()> sketch) {
-        auto* picture = new TWizardPicture(d.ControlOwner());
-        picture->SetName("Picture" + std::to_string(pictures_.size() + 1));
-        d.AddCustom(page, "", picture, nullptr, nullptr);
-        pictures_.push_back({picture, std::move(sketch)});
-    }
-    void ShowPictures() {
-        PeekNumbers();
-        for (auto& [picture, sketch] : pictures_) picture->SetSketch(sketch());
-    }
-    void Help(const std::string& topic) {
-        d.AddBottomButton("&Help", [topic] { ShowHelpTopic(topic); });
-    }
-
-    TBoundDialog d;
-
-private:
-    struct Field {
-        std::string label;
-        std::string* text;
-        double* value;
-    };
-    std::vector<Field> fields_;
-    std::vector<std::pair<TWizardPicture*, std::function<TSketch()>>> pictures_;
-};
-
-// Runs one program's writer calls for the current machine; on success the
-// program is on the clipboard.
-bool WriteProgram(const std::function<TCamResult(tncpost&)>& write) {
-    TSetupStorePostSettings source(ZVXSetupDlg());
-    tncpost post(source);
-    const TCamResult r = write(post);
-    if (!r.Ok()) {
-        Error(r.Message);
-        return false;
-    }
-    post.CopyToClipboard();
-    return true;
-}
 
 std::string Text(double v) { return FixedReal(v); }
 
@@ -379,7 +304,7 @@ int ShowThreadCycleDialog() {
         sync();
         const TG76Output out = GenerateThreadCycle(fields, static_cast<TThreadDialect>(newDialect));
         if (!out.Message.empty()) {
-            Error(out.Message);
+            ShowCamError(out.Message);
             return false;
         }
         newCycle = MemoText(out.Lines);
@@ -586,7 +511,7 @@ int ShowBasicMotionDialog() {
             }
         });
         // An error adds nothing and keeps every step entered so far.
-        if (!r.Ok()) return Error(r.Message);
+        if (!r.Ok()) return ShowCamError(r.Message);
         program = motion.Text();
         d.Load();
         d.SetActivePage(code);
@@ -594,7 +519,7 @@ int ShowBasicMotionDialog() {
     f.Help("BasicMotion");
     d.OnOk = [&] {
         if (post.Lines().empty()) {
-            Error("No motion was entered: press \"Next\" to add each move");
+            ShowCamError("No motion was entered: press \"Next\" to add each move");
             return false;
         }
         platform::SetClipboardText(motion.Finish());
