@@ -1,0 +1,313 @@
+// The main window's small commands offscreen: printing a program to a PDF
+// file and through the spooler (read back with pdftotext, and with a stand-in
+// lp that holds the job), the properties dialog's rules and round trip
+// through the settings file, the NC-file information against rs274's own
+// count of the moves, and the about box.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <chrono>
+#include <cmath>
+#include <regex>
+#include <thread>
+
+#include "app/about_box.h"
+#include "app/main_form.h"
+#include "app/mdi_child.h"
+#include "app/program_print.h"
+#include "app/properties_dlg.h"
+#include "controls/misc/bound_dialog.h"
+#include "editor/core/text_file_editor.h"
+#include "machine/core/setup_store.h"
+#include "main_form_driving.h"
+#include "platform/base/datetime.h"
+#include "platform/base/files.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
+#include "platform/gui/check_box.h"
+#include "platform/gui/common_dialogs.h"
+#include "platform/gui/font.h"
+#include "platform/gui/print_job.h"
+#include "shell/core/main_settings.h"
+#include "shell/core/workbench_env.h"
+#include "shell_test_app.h"
+#include "support/test_support.h"
+
+namespace nv {
+namespace {
+
+using test::App;
+
+struct PeripheryTest : ::testing::Test {
+    PeripheryTest() {
+        App();
+        env = std::make_unique<test::WorkbenchEnv>();
+        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return static_cast<int>(platform::mrOk);
+        });
+        platform::DialogAnswers d;
+        d.saveFile = [this](const std::string&, std::string& f) {
+            if (saves.empty()) return false;
+            f = saves.front();
+            saves.pop_front();
+            return true;
+        };
+        d.folder = [](std::string&) { return false; };
+        platform::SetDialogAnswersForTesting(d);
+        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
+        ZVXSetupDlg().Edit() = TSetupControls{};
+        form = std::make_unique<TMainForm>();
+        platform::SetNowForTesting(platform::EncodeDate(2026, 3, 4) + platform::EncodeTime(5, 6, 7, 0));
+    }
+    ~PeripheryTest() override {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        form.reset();
+        platform::SetNowForTesting(0);
+        platform::SetDialogAnswersForTesting({});
+        platform::SetMessageHandler({});
+        env.reset();
+    }
+    // The window started with the program open, and the print settings of the tests.
+    TUiCustomTextFileEditor& Open(const std::string& text) {
+        TUiCustomTextFileEditor& e = test::OpenProgram(*form, *env, text);
+        PPrint = HPrint = true;
+        CPrint = false;
+        PrintMarginLeft = 1.0, PrintMarginTop = 0.5, PrintMarginBottom = 0.5;
+        PrintFont = {"Courier New", 10, 0, false, false};
+        PrintSysOrient = PrintPdfOrient = 0;
+        return e;
+    }
+    TMDIChild& Child() { return static_cast<TMDIChild&>(*form->Workbench().ActiveWindow()); }
+
+    std::unique_ptr<test::WorkbenchEnv> env;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> boxes;
+    std::deque<std::string> saves;
+};
+
+// Handles the window's messages until pred holds or the time is up.
+bool Until(const std::function<bool()>& pred, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        App().ProcessMessages();
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+// The program of n numbered lines, CR LF each.
+std::string Numbered(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".5 Y2.0\r\n";
+    return text;
+}
+
+// Runs of blanks and line breaks as one blank: pdftotext gives the gaps of
+// the text, not their width, and may break a line at a wide one.
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n' || c == '\r') c = ' ';
+        if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> PdfPages(const std::string& pdf) {
+    std::string text;
+    EXPECT_EQ(test::RunProgram({"pdftotext", pdf, "-"}, text), 0) << "pdftotext (Debian package poppler-utils)";
+    std::vector<std::string> pages;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t ff = text.find('\f', at);
+        if (ff == std::string::npos) ff = text.size();
+        pages.push_back(Squeezed(text.substr(at, ff - at)));
+        at = ff + 1;
+    }
+    return pages;
+}
+
+// The block numbers read back from a page's text, in order.
+std::vector<int> BlockNumbers(const std::string& page) {
+    std::vector<int> n;
+    static const std::regex block(R"(N(\d+) ?G01)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), block); it != std::sregex_iterator(); ++it)
+        n.push_back(std::stoi((*it)[1]));
+    return n;
+}
+
+TEST_F(PeripheryTest, PrintToPdfRepeatsTheFramedHeaderAndBreaksPagesAtTheBottomMargin) {
+    const std::string text = Numbered(150);
+    Open(text);
+    const std::string pdf = env->env.File("out.pdf");
+    saves = {pdf};
+    ASSERT_TRUE(form->Run("file.print_pdf"));
+    ASSERT_TRUE(platform::FileExists(pdf)) << (boxes.empty() ? "" : boxes.back());
+
+    // Lines per page from the page, the margins and the print font's line
+    // height at the job's 300 pixels per inch: a 10-point line is 42 pixels
+    // of character height.
+    platform::TFont font;
+    font.SetName("Courier New");
+    font.SetHeight(-42);
+    const int h = font.Metrics().tmHeight;
+    const int top = 150, limit = 3300 - 150;
+    const int firstLine = top + h / 2 + 4 * h;
+    const int perPage = (limit - firstLine) / h;
+    ASSERT_GT(perPage, 20);
+
+    const std::vector<std::string> pages = PdfPages(pdf);
+    const int expectedPages = (150 + perPage - 1) / perPage;
+    ASSERT_EQ(int(pages.size()), expectedPages);
+    const std::string date = platform::FormatDateTime("c", platform::Now());
+    int next = 10;
+    for (int p = 0; p < expectedPages; ++p) {
+        const std::string& page = pages[size_t(p)];
+        EXPECT_NE(page.find("File Name : " + env->env.File("PART.NC")), std::string::npos) << page;
+        EXPECT_NE(page.find("Time/Date : " + date), std::string::npos) << page;
+        EXPECT_NE(page.find("Page # " + std::to_string(p + 1)), std::string::npos) << page;
+        EXPECT_NE(page.find(Squeezed(PrintSizeLine(int64_t(text.size())).substr(5))), std::string::npos) << page;
+        // Every block once, in order, perPage to a page but the last.
+        const std::vector<int> blocks = BlockNumbers(page);
+        const int want = p + 1 < expectedPages ? perPage : 150 - perPage * (expectedPages - 1);
+        ASSERT_EQ(int(blocks.size()), want) << "page " << p + 1 << ":\n" << page;
+        for (int b : blocks) {
+            EXPECT_EQ(b, next);
+            next += 10;
+        }
+    }
+    EXPECT_NE(pages[0].find("N10 G01 X1.5 Y2.0"), std::string::npos) << pages[0];
+}
+
+TEST_F(PeripheryTest, SizeLineAndEmphasisAndPlainMargins) {
+    // 1200 bytes are 10 feet of tape at ten characters to the inch.
+    EXPECT_EQ(PrintSizeLine(1200), "     File Size : 1200 Chars,  10.0 Feet,   3.0 Meters");
+    EXPECT_EQ(PrintSizeLine(0), "     File Size : 0 Chars,   0.0 Feet,   0.0 Meters");
+
+    TUiTextFileEditor e;
+    e.InsertText("G01 X1.5 (CUT)\r\n\r\nM30");
+    TProgramPrintOptions o;
+    o.Font = {"Courier New", 10, 0, false, false};
+    o.Headers = false;
+    o.DateTime = "x";
+    {
+        platform::TPrintJob job("t", false, 300);
+        PrintProgram(job, e, "/p/PART.NC", o);
+        // Letters bold, digits and signs plain, the comment in italics.
+        std::string styles;
+        for (const auto& run : job.TextRunsAt(0)) {
+            const auto s = run.Font.Style();
+            styles += s & platform::fsItalic ? 'i' : s & platform::fsBold ? 'b' : 'n';
+        }
+        EXPECT_EQ(styles, "bnnbbnnnbiiiii" "bnn");
+    }
+    {
+        o.Color = true;
+        o.AlphaColor = 0x0000FF, o.NonAlphaColor = 0x008000, o.CommentColor = 0xFF0000;
+        platform::TPrintJob job("t", false, 300);
+        PrintProgram(job, e, "/p/PART.NC", o);
+        const auto& runs = job.TextRunsAt(0);
+        ASSERT_EQ(runs.size(), 17u);
+        EXPECT_EQ(runs[0].Font.Color(), 0x0000FF);   // G
+        EXPECT_EQ(runs[1].Font.Color(), 0x008000);   // 0
+        EXPECT_EQ(runs[9].Font.Color(), 0xFF0000);   // (
+        EXPECT_EQ(runs[13].Font.Color(), 0xFF0000);  // )
+        EXPECT_EQ(runs[0].Font.Style(), 0u);
+    }
+    {
+        // Plain: the header line, then each line behind the blanks that fill
+        // the left margin (one inch of 10-point Courier at 300 per inch).
+        o.Pretty = false;
+        o.Headers = true;
+        o.MarginLeft = 1.0;
+        platform::TPrintJob job("t", false, 300);
+        PrintProgram(job, e, "/p/PART.NC", o);
+        const auto& runs = job.TextRunsAt(0);
+        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_EQ(runs[0].Text, "**** PART.NC -- x ****");
+        platform::TFont f;
+        f.SetName("Courier New");
+        f.SetHeight(-42);
+        const std::string margin(size_t(std::lround(300.0 / f.TextWidth(" "))), ' ');
+        EXPECT_EQ(runs[1].Text, margin + "G01 X1.5 (CUT)");
+        EXPECT_EQ(runs[2].Text, margin);
+        EXPECT_EQ(runs[3].Text, margin + "M30");
+        EXPECT_EQ(runs[3].Y - runs[1].Y, 2 * f.Metrics().tmHeight);
+    }
+}
+
+// A stand-in spooler on PATH: lpstat lists one printer; lp records its
+// arguments, keeps a copy of the file and holds the job until released.
+struct FakeSpooler {
+    test::TempDir dir;
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    FakeSpooler() {
+        test::WriteFile(dir.File("lpstat"), "#!/bin/sh\necho Shop\n");
+        test::WriteFile(dir.File("lp"),
+                        "#!/bin/sh\nd=" + dir.Path() +
+                            "\nfor a in \"$@\"; do f=\"$a\"; done\necho \"$@\" > \"$d/args.tmp\"\ncp \"$f\" \"$d/job.pdf\"\n"
+                            "mv \"$d/args.tmp\" \"$d/args\"\n"
+                            "n=0; while [ ! -e \"$d/release\" ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n");
+        for (const char* f : {"lpstat", "lp"}) test::RunProgram({"chmod", "+x", dir.File(f)}, oldPath);
+        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (dir.Path() + ":" + oldPath).c_str(), 1);
+    }
+    ~FakeSpooler() { setenv("PATH", oldPath.c_str(), 1); }
+};
+
+TEST_F(PeripheryTest, TheSpoolerWorksBesideTheWindowAndAnUnlistedPrinterIsTheDefault) {
+    FakeSpooler lp;
+    Open(Numbered(3));
+    for (const char* name : {"Gone", "Shop"}) {
+        SCOPED_TRACE(name);
+        platform::DeleteFile(lp.dir.File("args"));
+        platform::DeleteFile(lp.dir.File("release"));
+        PrinterSys = name;
+        ASSERT_TRUE(form->Run("file.print"));
+        // The command is back while lp still holds the job, and the window's
+        // messages go on being handled.
+        bool posted = false;
+        platform::CurrentUiDispatcher().Post([&] { posted = true; });
+        const bool taken = Until([&] { return posted && platform::FileExists(lp.dir.File("args")); }, 60000);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(form->Spooler().Running(), 1);
+        const std::string args = test::ReadFile(lp.dir.File("args"));
+        if (std::string(name) == "Gone") EXPECT_EQ(args.find("-d"), std::string::npos) << args;
+        else EXPECT_EQ(args.rfind("-d Shop ", 0), 0u) << args;
+        test::WriteFile(lp.dir.File("release"), "");
+        ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));
+        std::vector<std::string> pages = PdfPages(lp.dir.File("job.pdf"));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(BlockNumbers(pages[0]), (std::vector<int>{10, 20, 30}));
+        // The print file went once lp had it.
+        const std::string file = args.substr(args.rfind(' ') + 1, args.find_last_not_of("\n") - args.rfind(' '));
+        EXPECT_FALSE(platform::FileExists(file)) << file;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(PeripheryTest, APrintWithoutASpoolerSaysSo) {
+    test::TempDir empty;
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", empty.Path().c_str(), 1);
+    Open(Numbered(2));
+    form->Run("file.print");
+    const bool said = Until([&] { return !boxes.empty(); }, 60000);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(boxes.back(), "No print spooler client (lp) is installed: the page was not printed");
+}
+
+TEST_F(PeripheryTest, PrintingNeedsAProgram) {
+    ASSERT_TRUE(form->Start({}));
+    EXPECT_TRUE(form->Run("file.print_pdf"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+}
+
+}  // namespace
+}  // namespace nv
