@@ -92,7 +92,7 @@ double ReadNumber(const std::string& text) {
 int DelayTicks(const std::string& text) {
     int v = 0;
     if (!TryStrToInt(text, v)) v = int(std::lround(ReadNumber(text)));
-    return v >= 0 ? SettingsSecsToTicks(v) : std::abs(v);
+    return DelayFromSettings(v);
 }
 
 std::string PrinterCaption(const std::string& name) { return name.empty() ? std::string("None Selected") : name; }
@@ -165,8 +165,10 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     w.tabSize = std::to_string(EdTabSize), w.wrapCol = std::to_string(EdWrapColumn);
     w.syntax = ShowSyntax, w.forceCaps = ForceCaps, w.newWin = StartNewWindow, w.oldBar = BoldToolbar;
     w.newBar = NewToolbar, w.menus = BoldMenu, w.highTool = HighlightTools;
-    w.comment = LineCommentChar, w.dtr = std::to_string(SettingsTicksToSecs(DtrDelay));
-    w.comOpen = std::to_string(SettingsTicksToSecs(ComOpenDelay));
+    // Seconds; a delay that is no whole number of seconds shows as its
+    // negative count of ticks, so that OK gives it back unchanged.
+    w.comment = LineCommentChar, w.dtr = std::to_string(DelayToSettings(DtrDelay));
+    w.comOpen = std::to_string(DelayToSettings(ComOpenDelay));
     w.inBuf = std::clamp(ComInSize, 1024, 4096), w.outBuf = std::clamp(ComOutSize, 1024, 4096);
     w.alert = DncAlert, w.rtsLow = RtsLowForWrite, w.portLog = ComPortLog;
     w.pretty = PPrint, w.color = CPrint, w.headers = HPrint, w.lineWidth = std::clamp<int>(PrintLineWidth, 1, 25);

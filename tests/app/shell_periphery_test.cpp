@@ -28,6 +28,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/check_box.h"
+#include "shell/core/pword.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/font.h"
 #include "platform/gui/print_job.h"
@@ -307,6 +308,221 @@ TEST_F(PeripheryTest, PrintingNeedsAProgram) {
     ASSERT_TRUE(form->Start({}));
     EXPECT_TRUE(form->Run("file.print_pdf"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+}
+
+
+// rs274's moves of a program, counted by kind: traverses, feeds, clockwise
+// and counter-clockwise arcs (an arc's rotation is its fifth argument).
+std::vector<int> Rs274Counts(const std::string& program) {
+    static const char* script = R"(
+import os, re, subprocess, sys, tempfile
+with tempfile.TemporaryDirectory() as home:
+    out = os.path.join(home, 'canon.txt')
+    subprocess.run(['rs274', '-g', sys.argv[1], out], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=home), timeout=60)
+    n = [0, 0, 0, 0]
+    for line in open(out):
+        m = re.search(r'(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\((.*)\)', line)
+        if not m: continue
+        if m.group(1) == 'STRAIGHT_TRAVERSE': n[0] += 1
+        elif m.group(1) == 'STRAIGHT_FEED': n[1] += 1
+        elif int(m.group(2).split(',')[4]) < 0: n[2] += 1
+        else: n[3] += 1
+    print(*n)
+)";
+    std::string out;
+    EXPECT_EQ(test::RunPython(script, {program}, out), 0) << "rs274 (Debian package linuxcnc-uspace)";
+    std::vector<int> n(4, -1);
+    sscanf(out.c_str(), "%d %d %d %d", &n[0], &n[1], &n[2], &n[3]);
+    return n;
+}
+
+std::vector<std::string> InformationLines(TMainForm& form) {
+    std::vector<std::string> lines;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        lines = d.LabelTexts();
+        d.Close(platform::mrOk);
+    });
+    form.Run("ncutil.information");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    return lines;
+}
+
+TEST_F(PeripheryTest, InformationCountsTheMovesAsRs274Makes) {
+    ASSERT_TRUE(form->Start({}));
+    const std::string corpus = std::string(NV_SOURCE_DIR) + "/tests/plotter/core/rs274_corpus/";
+    for (const char* name : {"lines_planes.nc", "arcs_xy.nc", "arcs_planes.nc"}) {
+        SCOPED_TRACE(name);
+        const std::string path = env->env.File(name);
+        platform::CopyFileBytes(corpus + name, path, false);
+        form->Workbench().OpenFileByName(path);
+        App().ProcessMessages();
+        const std::vector<std::string> lines = InformationLines(*form);
+        ASSERT_EQ(lines.size(), 16u);
+        EXPECT_EQ(lines[0], std::string("File Name: ") + name);
+        EXPECT_EQ(lines[5], "Modified: No");
+        const std::vector<int> n = Rs274Counts(path);
+        ASSERT_GT(n[0] + n[1] + n[2] + n[3], 4);
+        EXPECT_EQ(lines[12], "G00 = " + std::to_string(n[0]));
+        EXPECT_EQ(lines[13], "G01 = " + std::to_string(n[1]));
+        EXPECT_EQ(lines[14], "G02 = " + std::to_string(n[2]));
+        EXPECT_EQ(lines[15], "G03 = " + std::to_string(n[3]));
+        if (std::string(name) == "lines_planes.nc") {
+            // Home, the incremental moves and the retract are inside.
+            EXPECT_EQ(lines[6], "X-Min: 0.00000");
+            EXPECT_EQ(lines[9], "X-Max: 3.25000");
+            EXPECT_EQ(lines[8], "Z-Min: -0.12500");
+            EXPECT_EQ(lines[11], "Z-Max: 1.00000");
+        }
+    }
+    // A program of 1200 characters is 10 feet of tape; G words read whole
+    // (G17, G04 and a comment's G01 are no moves), modal moves count.
+    std::string text = "G17 G04 P1. X0\r\nG1 X1. (G01 X2)\r\nY2.\r\nG00G91X1.\r\nG80\r\nX3.\r\n";
+    text += std::string(1200 - text.size() - 2, ';') + "\r\n";
+    Open(text);
+    Child().Editor().InsertText("X");
+    const std::vector<std::string> lines = InformationLines(*form);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[1], "Characters: 1201");
+    EXPECT_EQ(lines[2], "Lines: 8");  // the empty line after the last line end is the editor's too
+    EXPECT_EQ(lines[3], "Feet: 10.0");
+    EXPECT_EQ(lines[4], "Meters: 3.0");
+    EXPECT_EQ(lines[5], "Modified: Yes");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.end()),
+              (std::vector<std::string>{"G00 = 1", "G01 = 2", "G02 = 0", "G03 = 0"}));
+}
+
+TEST_F(PeripheryTest, InformationNeedsAProgramAndTheAboutBoxShowsTheVersion) {
+    ASSERT_TRUE(form->Start({}));
+    EXPECT_TRUE(InformationLines(*form).empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+    std::vector<std::string> lines;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        lines = d.LabelTexts();
+        d.Close(platform::mrOk);
+    });
+    ASSERT_TRUE(form->Run("help.about"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Norvane Pro 2020", "Norvane Pro 2020", "Version", "6.200"}));
+}
+
+bool Checked(TBoundDialog& d, const std::string& caption) {
+    return static_cast<platform::TCheckBox*>(d.Control(d.FindControl(caption)))->Checked();
+}
+void Click(TBoundDialog& d, const std::string& caption) {
+    static_cast<platform::TCheckBox*>(d.Control(d.FindControl(caption)))->Click();
+}
+bool Enabled(TBoundDialog& d, const std::string& caption) { return d.Control(d.FindControl(caption))->Enabled(); }
+
+TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettingsFile) {
+    ASSERT_TRUE(form->Start({}));
+    ShowSyntax = EdWordWrap = true;
+    EdWrapToWindow = false, EdWrapToColumn = true;
+    EdWordStarKeys = true;
+    EdColor = 0xFFFFFF;
+    PPrint = true;
+    const std::string tapes = DefaultTapeFolder;
+    // Cancel: the rules and the folder defaults, and nothing changed.
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        EXPECT_TRUE(Enabled(d, "Alpha"));
+        Click(d, "Syntax Highlighting");
+        EXPECT_FALSE(Enabled(d, "Alpha"));
+        EXPECT_FALSE(Enabled(d, "Non-Alpha"));
+        EXPECT_FALSE(Enabled(d, "Comments"));
+        Click(d, "Syntax Highlighting");
+        EXPECT_TRUE(Enabled(d, "Comments"));
+
+        EXPECT_TRUE(Enabled(d, "Wrap Column"));
+        Click(d, "Wrap to Window");
+        EXPECT_FALSE(Checked(d, "Wrap to Column"));
+        EXPECT_FALSE(Enabled(d, "Wrap Column"));
+        Click(d, "Wordwrap");
+        EXPECT_FALSE(Enabled(d, "Wrap to Window"));
+        EXPECT_FALSE(Enabled(d, "Wrap to Column"));
+        EXPECT_FALSE(Enabled(d, "Wrap Column"));
+
+        Click(d, "Pretty Printing");
+        EXPECT_FALSE(Enabled(d, "Print In Color"));
+
+        d.ClickButton(d.FindControl("RQ Defaults"));
+        EXPECT_EQ(d.ControlText(d.FindControl("Default Folder for NC-Code Files")), BaseFolder + "RQ/TAPES/");
+        d.ClickButton(d.FindControl("New Defaults"));
+        EXPECT_EQ(d.ControlText(d.FindControl("Folder For Post/Plotter Settings")), BaseFolder + "Common/");
+        d.Close(platform::mrCancel);
+    });
+    ASSERT_TRUE(form->Run("setup.properties"));
+    EXPECT_EQ(DefaultTapeFolder, tapes);
+    EXPECT_TRUE(EdWordWrap && ShowSyntax && EdWrapToColumn);
+
+    // OK: what was typed reaches the settings file.
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        const int left = d.FindControl("Left");
+        d.SetControlText(left, "3/4");
+        d.ExitControl(left);
+        EXPECT_EQ(d.ControlText(left), "0.75000");
+        d.SetControlText(d.FindControl("DTR Delay (DNC-8 HUB)"), "-5");
+        d.SetControlText(d.FindControl("Com Port Open Delay"), "2");
+        d.SetControlText(d.FindControl("Editor Background Color"), "Navy");
+        d.SetControlText(d.FindControl("Entity Pick Zone:"), "nonsense");
+        Click(d, "Print Page Headers");
+        d.Close(platform::mrOk);
+    });
+    ASSERT_TRUE(form->Run("setup.properties"));
+    EXPECT_EQ(DtrDelay, 5);
+    EXPECT_EQ(ComOpenDelay, SettingsSecsToTicks(2));
+    EXPECT_EQ(PrintMarginLeft, 0.75);
+    EXPECT_EQ(PickZone, 0);
+    EXPECT_EQ(EdColor, 0x800000);
+    EXPECT_FALSE(EdWordStarKeys);  // the hidden box is never loaded
+    platform::IniFile ini(MainIniPath);
+    EXPECT_EQ(ini.ReadString("GENERAL", "EDCOLOR", ""), "8388608");
+    EXPECT_EQ(ini.ReadString("GENERAL", "DTRDELAY", ""), "-5");
+    EXPECT_EQ(ini.ReadString("GENERAL", "COMOPENDELAY", ""), "2");
+    EXPECT_EQ(ini.ReadString("GENERAL", "WORDSTAR", ""), "0");
+    const bool headers = HPrint;
+
+    // Read back, the dialog shows the same: two seconds as 2, five ticks as -5.
+    DtrDelay = ComOpenDelay = 0, EdColor = 0, PrintMarginLeft = 0;
+    LoadGeneralSettings();
+    EXPECT_EQ(HPrint, headers);
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        EXPECT_EQ(d.ControlText(d.FindControl("Com Port Open Delay")), "2");
+        EXPECT_EQ(d.ControlText(d.FindControl("DTR Delay (DNC-8 HUB)")), "-5");
+        EXPECT_EQ(d.ControlText(d.FindControl("Editor Background Color")), "Navy");
+        EXPECT_EQ(d.ControlText(d.FindControl("Left")), "0.75000");
+        d.Close(platform::mrOk);
+    });
+    ASSERT_TRUE(form->Run("setup.properties"));
+    EXPECT_EQ(DtrDelay, 5);
+}
+
+TEST_F(PeripheryTest, PropertiesNeedTheRightsToSettingsFoldersAndPasswords) {
+    ASSERT_TRUE(form->Start({}));
+    for (int rights : {(1 << urChangeSystemSettings) | (1 << urChangeFolders),
+                       (1 << urChangeSystemSettings) | (1 << urChangePasswords),
+                       (1 << urChangeFolders) | (1 << urChangePasswords)}) {
+        SCOPED_TRACE(rights);
+        boxes.clear();
+        env->LogInUserWithRights(rights);
+        bool shown = false;
+        TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+            shown = true;
+            d.Close(platform::mrCancel);
+        });
+        form->Run("setup.properties");
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Insufficient Priviliges for this Function"});
+        PwordForm().LogOff();
+        platform::DeleteFile(PwordForm().UserListFileName());
+        PwordForm().FormCreate();
+    }
+    env->LogInUserWithRights((1 << urChangeSystemSettings) | (1 << urChangeFolders) | (1 << urChangePasswords));
+    bool shown = false;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        shown = true;
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.properties");
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
