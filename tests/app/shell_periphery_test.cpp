@@ -27,6 +27,8 @@
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
+#include "controls/misc/flat_spinner.h"
+#include "platform/gui/application.h"
 #include "platform/gui/check_box.h"
 #include "shell/core/pword.h"
 #include "platform/gui/common_dialogs.h"
@@ -523,6 +525,37 @@ TEST_F(PeripheryTest, PropertiesNeedTheRightsToSettingsFoldersAndPasswords) {
     });
     form->Run("setup.properties");
     EXPECT_TRUE(shown);
+}
+
+// The mouse as a spinner's press loop polls it: the button up again at
+// once, the pointer on a client point of the control.
+struct ShortClick {
+    ShortClick(platform::TWindow& w, int x, int y) {
+        const platform::TPoint screen = w.ClientToScreen({x, y});
+        platform::SetInputStateForTesting([] { return false; }, [screen] { return screen; });
+        w.Perform(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(x, y));
+    }
+    ~ShortClick() { platform::SetInputStateForTesting(nullptr, nullptr); }
+};
+
+TEST_F(PeripheryTest, TheWidthSpinnerWidensAndNarrowsTheEditorWithinItsBounds) {
+    Open("G0 X1.\r\n");
+    TMDIChild& c = Child();
+    TUiFlatSpinner& s = c.View().WidthSpinner();
+    EXPECT_EQ(s.Width(), 22);
+    EXPECT_EQ(s.Height(), 13);
+    EXPECT_EQ(s.Hint(), "Set Editor Width");
+    EXPECT_EQ(s.Style(), stNormalHorizontal);
+    c.SetPlotSplit(7);
+    { ShortClick right(s, 16, 6); }
+    EXPECT_EQ(c.PlotSplit(), 8);
+    { ShortClick left(s, 4, 6); }
+    { ShortClick left(s, 4, 6); }
+    EXPECT_EQ(c.PlotSplit(), 6);
+    for (int i = 0; i < 8; ++i) ShortClick right(s, 16, 6);
+    EXPECT_EQ(c.PlotSplit(), 12);
+    for (int i = 0; i < 12; ++i) ShortClick left(s, 4, 6);
+    EXPECT_EQ(c.PlotSplit(), 2);
 }
 
 }  // namespace
