@@ -558,5 +558,81 @@ TEST_F(PeripheryTest, TheWidthSpinnerWidensAndNarrowsTheEditorWithinItsBounds) {
     EXPECT_EQ(c.PlotSplit(), 2);
 }
 
+platform::TWindow& Spinner(TBoundDialog& d) {
+    auto* w = dynamic_cast<platform::TWindow*>(d.ControlOwner()->FindComponent("UiSpinner1"));
+    EXPECT_NE(w, nullptr);
+    return *w;
+}
+
+TEST_F(PeripheryTest, TheSetupDialogsSpinnerStepsTheLeaderLength) {
+    ASSERT_TRUE(form->Start({}));
+    std::vector<std::string> texts;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        const int llen = d.FindControl("Leader Len");
+        platform::TWindow& spin = Spinner(d);
+        EXPECT_EQ(spin.Width(), 14);
+        EXPECT_EQ(spin.Height(), 19);
+        d.SetControlText(llen, "3");
+        { ShortClick up(spin, 7, 4); }
+        texts.push_back(d.ControlText(llen));
+        { ShortClick up(spin, 7, 4); }
+        { ShortClick down(spin, 7, 15); }
+        { ShortClick down(spin, 7, 15); }
+        { ShortClick down(spin, 7, 15); }
+        { ShortClick down(spin, 7, 15); }
+        texts.push_back(d.ControlText(llen));
+        d.SetControlText(llen, "2.5");
+        { ShortClick up(spin, 7, 4); }
+        texts.push_back(d.ControlText(llen));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(texts, (std::vector<std::string>{"4", "1", "2.5"}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"'2.5' is not a valid integer value."});
+}
+
+TEST_F(PeripheryTest, TheViewSetupsStarSpinnerTurnsTheEye) {
+    Open("G0 X1. Y1. Z1.\r\nG1 X2.\r\n");
+    TMDIChild& c = Child();
+    c.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    std::vector<double> eyes;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        platform::TWindow& star = Spinner(d);
+        EXPECT_EQ(star.Width(), 49);
+        EXPECT_EQ(star.Hint(), "Rotate View, Center Button for Default");
+        auto eye = [&] {
+            for (const char* f : {"X - Eye", "Y - Eye", "Z - Eye"}) eyes.push_back(std::stod(d.ControlText(d.FindControl(f))));
+        };
+        // The plain star's four buttons meet in its middle: the view's
+        // default is the button beside it.
+        d.ClickButton(d.FindControl("Default"));
+        eye();
+        { ShortClick up(star, 24, 4); }
+        eye();
+        { ShortClick down(star, 24, 44); }
+        eye();
+        { ShortClick right(star, 44, 24); }
+        eye();
+        d.Close(platform::mrCancel);
+    });
+    ASSERT_TRUE(form->Run("plot.view_3d"));
+    ASSERT_EQ(eyes.size(), 12u);
+    // The default eye near (-50, -50, 50).
+    EXPECT_NEAR(eyes[0], -50, 0.1);
+    EXPECT_NEAR(eyes[1], -50, 0.1);
+    EXPECT_NEAR(eyes[2], 50, 0.1);
+    // Up turns the polar angle 5 degrees: the eye keeps its distance and
+    // azimuth and comes lower; down turns it back.
+    const double d0 = std::hypot(eyes[0], eyes[1], eyes[2]), d1 = std::hypot(eyes[3], eyes[4], eyes[5]);
+    EXPECT_NEAR(d1, d0, 1e-3);
+    EXPECT_NEAR(std::acos(eyes[5] / d1) - std::acos(eyes[2] / d0), 5 * M_PI / 180, 1e-4);
+    EXPECT_NEAR(eyes[6], eyes[0], 1e-4);
+    EXPECT_NEAR(eyes[8], eyes[2], 1e-4);
+    // Right turns the azimuth 5 degrees at the same height.
+    EXPECT_NEAR(eyes[11], eyes[8], 1e-4);
+    EXPECT_NEAR(std::atan2(eyes[10], eyes[9]) - std::atan2(eyes[7], eyes[6]), 5 * M_PI / 180, 1e-4);
+}
+
 }  // namespace
 }  // namespace nv
