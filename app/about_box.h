@@ -1,12 +1,9 @@
 #pragma once
-// The about box: the product line twice and the program's version.
-#include <string>
-#include <vector>
-
+// The about box: the product line twice, the version under "Version", the
+// maker's web address as a link that opens in the browser, and OK.
 namespace nv {
 
-// "Norvane Pro 2020" (twice), "Version", and the version with three decimals.
-std::vector<std::string> AboutLines();
+// Shows the box modally.
 void ShowAboutBox();
 
 }  // namespace nv

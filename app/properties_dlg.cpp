@@ -1,12 +1,12 @@
 #include "app/properties_dlg.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "controls/misc/bound_dialog.h"
+#include "controls/table/color_combo_box.h"
 #include "machine/numeric_edit.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
@@ -24,50 +24,20 @@ using namespace platform;
 
 namespace {
 
-struct TNamedColour {
-    const char* Name;
-    int Value;
-};
-// The sixteen basic colours, as colour values (blue in the high byte).
-constexpr std::array<TNamedColour, 16> kColours{{{"Black", 0x000000},
-                                                 {"Maroon", 0x000080},
-                                                 {"Green", 0x008000},
-                                                 {"Olive", 0x008080},
-                                                 {"Navy", 0x800000},
-                                                 {"Purple", 0x800080},
-                                                 {"Teal", 0x808000},
-                                                 {"Gray", 0x808080},
-                                                 {"Silver", 0xC0C0C0},
-                                                 {"Red", 0x0000FF},
-                                                 {"Lime", 0x00FF00},
-                                                 {"Yellow", 0x00FFFF},
-                                                 {"Blue", 0xFF0000},
-                                                 {"Fuchsia", 0xFF00FF},
-                                                 {"Aqua", 0xFFFF00},
-                                                 {"White", 0xFFFFFF}}};
-
-// A colour box: the sixteen names, and the colour it was shown with when
-// that is none of them (kept, so that OK does not lose it).
+// A colour box's variable and the colour it was shown with: a colour that
+// is none of the sixteen (a value the settings file held) stays as it was
+// unless another is chosen.
 struct TColourBox {
     int* Variable = nullptr;
-    int Index = 0;
-    int Other = 0;
-    std::vector<std::string> Items() const {
-        std::vector<std::string> items;
-        for (const TNamedColour& c : kColours) items.push_back(c.Name);
-        items.push_back("Custom");
-        return items;
-    }
+    int Shown = 0;
+    bool Chosen = false;
+    TUiColorComboBox* Box = nullptr;
     void Show() {
-        Other = *Variable;
-        Index = 16;
-        for (size_t i = 0; i < kColours.size(); ++i)
-            if (kColours[i].Value == *Variable) Index = int(i);
+        Shown = *Variable;
+        Box->SetSelectedColor(static_cast<TColor>(Shown));
+        Chosen = int(Box->SelectedColor()) == Shown;
     }
-    void Keep() const {
-        if (Index >= 0 && Index < 16) *Variable = kColours[size_t(Index)].Value;
-        else *Variable = Other;
-    }
+    void Keep() const { *Variable = Chosen ? int(Box->SelectedColor()) : Shown; }
 };
 
 std::string Real5(double v) {
@@ -176,11 +146,13 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     w.black = GBlackBack, w.white = !GBlackBack;
     w.pick = Real5(PickZone), w.tol = Real5(DrawTol);
     TColourBox colours[7] = {{&EdColor}, {&HColor}, {&AColor}, {&NaColor}, {&CColor}, {&GColor}, {&TpColor}};
-    for (TColourBox& c : colours) c.Show();
 
     TBoundDialog d(std::string(EditionName) + " 2020 Properties");
     auto colourBox = [&](int page, const char* caption, TColourBox& c) {
-        return d.AddCombo(page, caption, c.Items(), &c.Index);
+        c.Box = new TUiColorComboBox(d.ControlOwner(), nullptr);
+        c.Box->SetBounds(0, 0, 111, 22);
+        c.Box->OnSelectionChange = [&c] { c.Chosen = true; };
+        return d.AddCustom(page, caption, c.Box, [&c] { c.Show(); }, nullptr);
     };
     // A check box with a handler after the dialog's own.
     auto onClick = [&](int id, std::function<void()> fn) {

@@ -4,6 +4,7 @@
 // placeholders belong to features still to come.
 #include <algorithm>
 
+#include "app/about_box.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"

@@ -97,24 +97,16 @@ int ShowDrillingPatternsDialog() {
     } t;
     TWizardForm f("Drilling Patterns");
     TBoundDialog& d = f.d;
-    const int pattern = d.AddTopCombo("Pattern:", [](int index) { in.Pattern = index; });
-    d.SetTopComboItems(pattern, {"Bolt Circle", "Linear", "Grid", "Rectangle"}, in.Pattern);
-    const int cycle = d.AddPage("Cycle");
-    d.AddSpin(cycle, "G Code", 0, 999, &in.Cycle);
-    f.Number(cycle, "Rapid Plane", &t.RapidPlane, &in.RapidPlane);
-    f.Number(cycle, "-Z- Depth", &t.Depth, &in.Depth);
-    f.Number(cycle, "-X- Base: ", &t.BaseX, &in.BaseX);
-    f.Number(cycle, "-Y- Base:", &t.BaseY, &in.BaseY);
-    f.Number(cycle, "Feed: ", &t.Feed, &in.Feed);
-    f.Number(cycle, "Peck:", &t.Peck, &in.Peck);
-    const int bolt = d.AddPage("Bolt Circle");
+    // The pattern is the page shown; the cycle values below the pages hold for each.
+    const int holes = d.AddPage("Pattern");
+    const int bolt = d.AddPage("Bolt Circle", holes);
     d.AddSpin(bolt, "Number of Holes :", -1000000, 100000000, &in.BoltHoles);
     f.Number(bolt, "Bolt Circle Diameter :", &t.Diameter, &in.BoltDiameter);
     f.Number(bolt, "Angle of the First Hole :", &t.First, &in.FirstAngle);
     d.AddCheck(bolt, "Clockwise Direction", &in.Clockwise);
     const int full = d.AddCheck(bolt, "Holes Fill a Full Circle", &in.FullCircle);
     const int last = f.Number(bolt, "Angle of the Last Hole", &t.Last, &in.LastAngle);
-    const int linear = d.AddPage("Linear");
+    const int linear = d.AddPage("Linear", holes);
     d.AddSpin(linear, "Number of Holes :", -1000000, 100000000, &in.LinearHoles);
     d.AddCheck(linear, "End Point of Pattern is Known", &in.EndPointKnown);
     const int end = d.AddGroup(linear, "End Point");
@@ -123,20 +115,33 @@ int ShowDrillingPatternsDialog() {
     const int polar = d.AddGroup(linear, "Distance / Angle");
     f.Number(polar, "Distance Between Holes :", &t.Pitch, &in.Pitch);
     f.Number(polar, "Base Angle of Holes :", &t.Angle, &in.LinearAngle);
-    const int grid = d.AddPage("Grid");
+    const int grid = d.AddPage("Grid", holes);
     d.AddSpin(grid, "Number of Columns :", -1000000, 100000000, &in.Columns);
     f.Number(grid, "Distance Between Columns :", &t.DistX, &in.ColumnPitch);
     d.AddSpin(grid, "Number of Rows :", -1000000, 100000000, &in.Rows);
     f.Number(grid, "Distance Between Rows :", &t.DistY, &in.RowPitch);
     f.Number(grid, "Base Angle of Grid :", &t.GridAngle, &in.GridAngle);
     d.AddCheck(grid, "Drill Along -X- First", &in.GridXFirst);
-    const int rect = d.AddPage("Rectangle");
+    const int rect = d.AddPage("Rectangle", holes);
     d.AddSpin(rect, "Number of Holes in -X- :", -1000000, 100000000, &in.RectColumns);
     f.Number(rect, "Distance Between Columns :", &t.Width, &in.RectWidth);
     d.AddSpin(rect, "Number of Holes in -Y- :", -1000000, 100000000, &in.RectRows);
     f.Number(rect, "Distance Between Rows :", &t.Height, &in.RectHeight);
     f.Number(rect, "Base Angle of Rectangle:", &t.RectAngle, &in.RectAngle);
     d.AddCheck(rect, "Drill Along -X- First", &in.RectXFirst);
+    const int cycle = d.AddGroup(holes, "Cycle");
+    d.AddSpin(cycle, "G Code", 0, 999, &in.Cycle);
+    f.Number(cycle, "Rapid Plane", &t.RapidPlane, &in.RapidPlane);
+    f.Number(cycle, "-Z- Depth", &t.Depth, &in.Depth);
+    f.Number(cycle, "-X- Base: ", &t.BaseX, &in.BaseX);
+    f.Number(cycle, "-Y- Base:", &t.BaseY, &in.BaseY);
+    f.Number(cycle, "Feed: ", &t.Feed, &in.Feed);
+    f.Number(cycle, "Peck:", &t.Peck, &in.Peck);
+    const int patternPages[4] = {bolt, linear, grid, rect};
+    d.OnPageChange = [&d, holes, patternPages] {
+        for (int i = 0; i < 4; ++i)
+            if (d.ActivePage(holes) == patternPages[i]) in.Pattern = i;
+    };
     f.Help("DrillingPatterns");
     auto follow = [&d, last] { d.SetControlEnabled(last, !in.FullCircle); };
     (void)full;
@@ -150,6 +155,7 @@ int ShowDrillingPatternsDialog() {
     };
     d.Load();
     follow();
+    d.SetActivePage(patternPages[in.Pattern >= 0 && in.Pattern <= 3 ? in.Pattern : 0]);
     return d.Exec();
 }
 
@@ -401,12 +407,10 @@ int ShowBasicMotionDialog() {
     tncpost post(source);
     TBasicMotion motion(post, CurrentMachine, lathe);
     std::string program;
-    int page = s.Page;
     double v[40] = {};
     TWizardForm f("Insert Basic Motion Codes");
     TBoundDialog& d = f.d;
-    const int mode = d.AddTopCombo("Step:", [&page](int i) { page = i; });
-    d.SetTopComboItems(mode, {"Linear/Rapid", "CW/CCW", "Drill/Tap", "Offset"}, page);
+    d.SetOkCaption("Done");
     const int lin = d.AddPage("Linear/Rapid");
     d.AddCheck(lin, "Lathe Mode", &lathe);
     d.AddCombo(lin, "Mode", {"Linear", "Rapid"}, &s.LinearMode);
@@ -452,6 +456,14 @@ int ShowBasicMotionDialog() {
     });
     const int code = d.AddPage("NC-Code");
     d.AddMemo(code, "", &program);
+    // The page shown is the step Next adds; the program's own page adds none.
+    const int stepPages[4] = {lin, circ, drill, off};
+    auto stepOfPage = [&]() {
+        const int shown = d.ActivePage();
+        for (int i = 0; i < 4; ++i)
+            if (stepPages[i] == shown) return i;
+        return -1;
+    };
     auto value = [&d](int id) {
         double x = 0;
         TryEvaluateText(d.ControlText(id), x, false);
@@ -506,7 +518,9 @@ int ShowBasicMotionDialog() {
         d.Store();
         if (lathe != was) relabel();
     };
-    d.AddBottomButton("&Next", [&] {
+    const int next = d.AddBottomButton("&Next", [&] {
+        const int page = stepOfPage();
+        if (page < 0) return;
         d.Store();
         if (!f.ReadNumbers()) return;
         motion.SetLathe(lathe);
@@ -535,6 +549,7 @@ int ShowBasicMotionDialog() {
         if (!r.Ok()) return Error(r.Message);
         program = motion.Text();
         d.Load();
+        d.SetActivePage(code);
     });
     f.Help("BasicMotion");
     d.OnOk = [&] {
@@ -547,8 +562,11 @@ int ShowBasicMotionDialog() {
     };
     d.Load();
     relabel();
+    d.SetDefaultButton(next);
+    // It opens on the page last used for a step.
+    d.SetActivePage(stepPages[s.Page >= 0 && s.Page <= 3 ? s.Page : 0]);
     const int result = d.Exec();
-    s.Page = page;
+    s.Page = stepOfPage() >= 0 ? stepOfPage() : 0;
     return result;
 }
 

@@ -68,6 +68,7 @@ struct TBoundDialog::Impl {
         TPanel* panel = nullptr;     // the tab sheet or the group box
         TTabSheet* sheet = nullptr;  // nullptr for a group
         TPageControl* sub = nullptr; // its notebook of sub-pages
+        TPageControl* notebook = nullptr;  // the notebook it is a page of
     };
     TBoundDialog* owner = nullptr;
     TForm form;
@@ -147,10 +148,18 @@ TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<
     impl_->cancel = cancel;
     impl_->pages = new TPageControl(&f, &f);
     impl_->pages->SetAlign(TAlign::alClient);
+    impl_->pages->OnChange = [this] {
+        if (OnPageChange) OnPageChange();
+    };
     f.OnCloseQuery = [this](int) { return true; };
 }
 
-TBoundDialog::~TBoundDialog() = default;
+TBoundDialog::~TBoundDialog() {
+    // The notebooks report their pages going as page changes: nobody hears them now.
+    impl_->pages->OnChange = nullptr;
+    for (Impl::Page& p : impl_->pageList)
+        if (p.sub) p.sub->OnChange = nullptr;
+}
 
 int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
     TPageControl* owner = impl_->pages;
@@ -158,13 +167,16 @@ int TBoundDialog::AddPage(const std::string& caption, int parentPage) {
         Impl::Page& parent = impl_->pageList.at(static_cast<size_t>(parentPage));
         if (!parent.sub) {
             parent.sub = new TPageControl(parent.panel, nullptr);
+            parent.sub->OnChange = [this] {
+                if (OnPageChange) OnPageChange();
+            };
             parent.panel->FlowChild(*parent.sub, 1);
         }
         owner = parent.sub;
     }
     TTabSheet& sheet = owner->AddPage(caption);
     sheet.SetFlow(TFlowStyle::fsTopToBottom, 2);
-    impl_->pageList.push_back({&sheet, &sheet, nullptr});
+    impl_->pageList.push_back({&sheet, &sheet, nullptr, owner});
     return static_cast<int>(impl_->pageList.size()) - 1;
 }
 
@@ -373,6 +385,30 @@ void TBoundDialog::SetPageEnabled(int page, bool on) {
     if (p.sheet) p.sheet->SetTabEnabled(on);
     else p.panel->SetEnabled(on);
 }
+
+int TBoundDialog::ActivePage(int parentPage) const {
+    const TPageControl* notebook =
+        parentPage < 0 ? impl_->pages : impl_->pageList.at(static_cast<size_t>(parentPage)).sub;
+    const int shown = notebook ? notebook->ActivePageIndex() : -1;
+    if (shown < 0) return -1;
+    const TTabSheet* sheet = &notebook->Page(shown);
+    for (size_t i = 0; i < impl_->pageList.size(); ++i)
+        if (impl_->pageList[i].sheet == sheet) return static_cast<int>(i);
+    return -1;
+}
+
+void TBoundDialog::SetActivePage(int page) {
+    const Impl::Page& p = impl_->pageList.at(static_cast<size_t>(page));
+    if (p.notebook) p.notebook->SetActivePageIndex(p.sheet->PageIndex());
+}
+
+int TBoundDialog::FindPage(const std::string& caption) const {
+    for (size_t i = 0; i < impl_->pageList.size(); ++i)
+        if (impl_->pageList[i].sheet && impl_->pageList[i].sheet->Caption() == caption) return static_cast<int>(i);
+    return -1;
+}
+
+void TBoundDialog::SetOkCaption(const std::string& caption) { impl_->ok->SetCaption(caption); }
 
 void TBoundDialog::SetGroupVisible(int group, bool on) {
     Impl::Page& p = impl_->pageList.at(static_cast<size_t>(group));

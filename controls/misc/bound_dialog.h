@@ -63,6 +63,14 @@ public:
     // The window's own caption.
     void SetCaption(const std::string& caption);
     void SetPageEnabled(int page, bool on);
+    // The page shown (AddPage's number; -1 when there are none) of the top
+    // notebook, or of the sub-pages of parentPage; and the page to show.
+    int ActivePage(int parentPage = -1) const;
+    void SetActivePage(int page);
+    // Runs when the user (or SetActivePage) shows another page of any notebook.
+    std::function<void()> OnPageChange;
+    // The OK button's caption (a wizard that collects steps closes with "Done").
+    void SetOkCaption(const std::string& caption);
     // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
     void SetGroupVisible(int group, bool on);
     // A group's caption and enabled state (its controls keep their own).
@@ -97,6 +105,8 @@ public:
     std::string ControlText(int id) const;
     void SetControlText(int id, const std::string& text);  // as if typed
     void ClickButton(int id);
+    // A page by its caption (the first added), -1 when none.
+    int FindPage(const std::string& caption) const;
     // A control by its label or caption (the first added), 0 when none.
     int FindControl(const std::string& labelOrCaption) const;
     // The captions of the dialog's lines of text, in the order added (tests).

@@ -80,7 +80,7 @@ void TNcInterpreter::CycleReturnRapid(double x, double z) {
 // ---- Drilling --------------------------------------------------------------
 
 void TNcInterpreter::LatheDrillCycle() {
-    const std::string zLetter = s_.PVS(3);
+    const std::string zLetter = ZLetter(s_);
     if (!BlockHas(s_.BlockText, zLetter)) return;  // nothing to drill
     bool found = false;
     const int f = WordFormat(s_);
@@ -92,7 +92,8 @@ void TNcInterpreter::LatheDrillCycle() {
         v *= ScaleZ(s_);
         s_.Z = v + offZ_ + (s_.Absolute ? 0 : s_.OldZ);
     }
-    double peck = UsableLetter(s_.PVS(32)) ? Word(s_.PVS(32), found, 2, l, r) : (found = false, 0.0);
+    const std::string peckLetter = FirstPassDepthLetter(s_);
+    double peck = UsableLetter(peckLetter) ? Word(peckLetter, found, 2, l, r) : (found = false, 0.0);
     if (!found || std::fabs(peck) < Tiny) peck = 1.0;
     peck = std::fabs(peck);
     const double depth = std::fabs(startZ - s_.Z);
@@ -375,7 +376,7 @@ void TNcInterpreter::LatheRoughCycle(bool facing) {
     s_.Plane = 1;
     int type = RoughingCycleType(s_);
     if (type < 1 || type > 3) type = 1;
-    const std::string letter = UsableLetter(s_.PVS(71)) ? s_.PVS(71) : std::string("D");
+    const std::string letter = UsableLetter(RoughingDepthLetter(s_)) ? RoughingDepthLetter(s_) : std::string("D");
     double v = 0;
     if (type != 3 && twoLineMarker_ == 0 && !BlockHas(s_.BlockText, "P") && !BlockHas(s_.BlockText, "Q")) {
         // The first line of a two-line cycle: only the depth of cut.

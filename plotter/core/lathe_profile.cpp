@@ -45,7 +45,7 @@ bool ReadAddressValue(std::string_view letter, std::string_view text, double& va
 
 std::string StripLineComments(const TPlotState& s, std::string_view text) {
     std::string t(text);
-    const std::string alt = s.PVS(26), start = s.PVS(24), stop = s.PVS(25);
+    const std::string alt = AltMessageStart(s), start = MessageStart(s), stop = MessageStop(s);
     if (!alt.empty() && alt != "NONE") {
         size_t a = t.find(alt);
         if (a != std::string::npos) t.erase(a);
@@ -69,7 +69,7 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
                                       double& j, double& k, double& radius, double& startAngle, double& endAngle,
                                       std::string_view text) const {
     std::string block(text);
-    StripComments(block, s.PVS(24), s.PVS(25), "");
+    StripComments(block, MessageStart(s), MessageStop(s), "");
     if (block.find_first_not_of(" \t") == std::string::npos) {
         kind = -1;
         return;
@@ -102,13 +102,13 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
     const double work[3] = {s.WorkOffsets[0][1], s.WorkOffsets[0][2], s.WorkOffsets[0][3]};
     bool any = false;
     for (int a = 0; a < 3; ++a) {
-        TAddressValue v = GetAddressValue(block, s.PVS(1 + a), format, left, right);
-        if (v.Found && s.PVS(1 + a) != "NONE") {
+        TAddressValue v = GetAddressValue(block, AxisLetter(s, a), format, left, right);
+        if (v.Found && AxisLetter(s, a) != "NONE") {
             any = true;
             *axes[a] = v.Value * factor * AxisScale(s, a) + work[a] + (s.Absolute ? 0 : start[a]);
         }
-        TAddressValue u = GetAddressValue(block, s.PVS(7 + a), format, left, right);
-        if (u.Found && s.PVS(7 + a) != "NONE") {
+        TAddressValue u = GetAddressValue(block, IncrementalLetter(s, a), format, left, right);
+        if (u.Found && IncrementalLetter(s, a) != "NONE") {
             any = true;
             *axes[a] = start[a] + u.Value * factor * IncrementalScale(s, a);
         }
@@ -121,8 +121,8 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
     i = j = k = 0;
     double* ijk[3] = {&i, &j, &k};
     for (int a = 0; a < 3; ++a) {
-        TAddressValue v = GetAddressValue(block, s.PVS(4 + a), format, left, right);
-        if (v.Found && s.PVS(4 + a) != "NONE") *ijk[a] = v.Value * factor * CentreScale(s, a);
+        TAddressValue v = GetAddressValue(block, CentreLetter(s, a), format, left, right);
+        if (v.Found && CentreLetter(s, a) != "NONE") *ijk[a] = v.Value * factor * CentreScale(s, a);
     }
     // The plane's horizontal and vertical coordinates.
     auto hv = [&](double px, double py, double pz, double& h, double& vv) {
@@ -131,7 +131,7 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
         else h = py, vv = pz;
     };
     const int method = ArcCentreMethod(s);
-    TAddressValue rw = GetAddressValue(block, s.PVS(10), format, left, right);
+    TAddressValue rw = GetAddressValue(block, ArcRadiusLetter(s), format, left, right);
     if (method == 1 || (method == 5 && !rw.Found)) {
         i += start[0], j += start[1], k += start[2];
     } else if (method == 2) {

@@ -16,26 +16,26 @@ void TNcInterpreter::DrillCycleBlock() {
     int count = 1;
     double stepX = 0, stepY = 0;
     bool found;
-    if (!s_.Absolute && UsableLetter(s_.PVS(46))) {
-        double l = Word(s_.PVS(46), found, WordFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
+    if (!s_.Absolute && UsableLetter(RepeatLetter(s_))) {
+        double l = Word(RepeatLetter(s_), found, WordFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
         if (found) {
             count = int(std::lround(l));
             if (count < 0) count = 0;
             if (count > 100000) count = 100000;  // a count read from the program is bounded
             // The X and Y words are the step between the holes; every hole
             // keeps the block's depth (a Z step would drill each hole deeper).
-            double v = AxisWord(s_.PVS(1), found);
+            double v = AxisWord(AxisLetter(s_, 0), found);
             if (found) stepX = v * ScaleX(s_);
-            v = AxisWord(s_.PVS(2), found);
+            v = AxisWord(AxisLetter(s_, 1), found);
             if (found) stepY = v * ScaleY(s_);
         }
     }
-    double v = UsableLetter(s_.PVS(11)) ? AxisWord(s_.PVS(11), found) : (found = false, 0.0);
+    double v = UsableLetter(RapidPlaneLetter(s_)) ? AxisWord(RapidPlaneLetter(s_), found) : (found = false, 0.0);
     if (found) {
         axisSeen_ = true;
         s_.RPlane = v * ScaleZ(s_) + offZ_;
     }
-    v = AxisWord(s_.PVS(3), found);
+    v = AxisWord(ZLetter(s_), found);
     if (found) {
         axisSeen_ = true;
         s_.Z = v * ScaleZ(s_) + offZ_;

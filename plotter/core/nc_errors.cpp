@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plotter/core/nc_interpreter.h"
+#include "plotter/core/plot_parameters.h"
 #include "plotter/core/plot_state.h"
 #include "shell/maths/wmathlib.h"
 
@@ -95,7 +96,7 @@ std::string ReportError(TPlotState& s, TErrorDialogHost* host, int code, double 
         // comments go, or their letters would read as words (the F of a
         // "(FINISH)" as a feed of 0).
         s.BlockText = s.LineText;
-        StripComments(s.BlockText, s.PVS(24), s.PVS(25), s.PVS(26));
+        StripComments(s.BlockText, MessageStart(s), MessageStop(s), AltMessageStart(s));
     }
     return message;
 }

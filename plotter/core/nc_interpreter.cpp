@@ -140,7 +140,7 @@ void TNcInterpreter::StartRun() {
     s_.ToolTime = 0;
     lastBlockTime_ = 0;
     hitCount_ = 0;
-    if (MachineKind(s_) == kMachineEdm && s_.PVS(13) == NoStringValue && host_.Prompt())
+    if (MachineKind(s_) == kMachineEdm && FeedLetter(s_) == NoStringValue && host_.Prompt())
         InputNumber(*host_.Prompt(), "Enter Feedrate in IPM", s_.Feed, s_.Feed);
     if (s_.EndOfProgram) return;
     int slot = s_.Operations.FindOperationByTool(s_.ToolNumber, s_.Lathe);
@@ -180,7 +180,7 @@ bool TNcInterpreter::ReadNextBlock() {
     s_.LineText.assign(line);
     s_.BlockText.assign(line);
     ++s_.CurrentLine;
-    StripComments(s_.BlockText, s_.PVS(24), s_.PVS(25), s_.PVS(26));
+    StripComments(s_.BlockText, MessageStart(s_), MessageStop(s_), AltMessageStart(s_));
     // A directive line starts with "<": time directives and annotations.
     size_t first = s_.BlockText.find_first_not_of(" \t");
     if (first != std::string::npos && s_.BlockText[first] == '<') {
@@ -366,20 +366,20 @@ void TNcInterpreter::InterpretBlock() {
             const int f = RotaryFormat(s_), l = RotaryDigitsLeft(s_), r = RotaryDigitsRight(s_);
             modeBeforeRotary_ = s_.Mode;
             bool found;
-            double v = UsableLetter(s_.PVS(27)) ? Word(s_.PVS(27), found, f, l, r) : (found = false, 0.0);
+            double v = UsableLetter(RotaryLetter(s_, 0)) ? Word(RotaryLetter(s_, 0), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.A = v * DegToRad;
                 s_.Mode = 21;
                 axisSeen_ = true;
             }
-            v = UsableLetter(s_.PVS(28)) ? Word(s_.PVS(28), found, f, l, r) : (found = false, 0.0);
+            v = UsableLetter(RotaryLetter(s_, 1)) ? Word(RotaryLetter(s_, 1), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.B = v * DegToRad;
                 s_.Mode = 22;
                 axisSeen_ = true;
             }
             const bool cornerC = BlockHas(s_.BlockText, ",C") || BlockHas(s_.BlockText, ", C");
-            v = (UsableLetter(s_.PVS(69)) && !cornerC) ? Word(s_.PVS(69), found, f, l, r) : (found = false, 0.0);
+            v = (UsableLetter(RotaryLetter(s_, 2)) && !cornerC) ? Word(RotaryLetter(s_, 2), found, f, l, r) : (found = false, 0.0);
             if (found) {
                 s_.C = v * DegToRad;
                 s_.Mode = 23;
@@ -409,7 +409,7 @@ void TNcInterpreter::InterpretBlock() {
         if (!CheckLimits()) return;
     }
     if (s_.Lathe && s_.Css) {
-        if (s_.PVS(18) == NoStringValue) s_.CssRadius = std::fabs(s_.X);
+        if (CssRadiusLetter(s_) == NoStringValue) s_.CssRadius = std::fabs(s_.X);
         else s_.CssRadius = std::fabs(s_.X - s_.OldX + s_.CssRadius);
     }
     ReadSpindleAndFeed();
@@ -446,9 +446,9 @@ void TNcInterpreter::InterpretBlock() {
         Word("M", found, 0, 0, 0);
         if (found) s_.StopAfterBlock = true;
     }
-    if (UsableLetter(s_.PVS(14))) {
+    if (UsableLetter(ToolLetter(s_))) {
         bool found;
-        double t = Word(s_.PVS(14), found, 0, 4, 4);
+        double t = Word(ToolLetter(s_), found, 0, 4, 4);
         if (found) {
             s_.ToolNumber = int(std::lround(t));
             s_.StopAfterBlock = true;
@@ -512,19 +512,19 @@ void TNcInterpreter::ToolAccounting() {
 void TNcInterpreter::ApplyGCode(int code) {
     const int type = MachineKind(s_);
     const bool mill = type == kMachineMill, lathe = type == kMachineLathe;
-    auto is = [&](int n) { return s_.PVI(n) != NoIntValue && code == s_.PVI(n); };
-    if (is(2) || is(3) || is(92)) s_.Mode = MmRapid;
-    if (is(4) || is(5)) s_.Mode = MmLinear;
-    if (is(6) || is(7)) s_.Mode = MmCW;
-    if (is(8) || is(9)) s_.Mode = MmCCW;
+    auto is = [&](int entry) { return IsGCode(s_, entry, code); };
+    if (is(gcRapid) || is(gcAltRapid) || is(gcToolLength)) s_.Mode = MmRapid;
+    if (is(gcLinear) || is(gcAltLinear)) s_.Mode = MmLinear;
+    if (is(gcClockwise) || is(gcAltClockwise)) s_.Mode = MmCW;
+    if (is(gcCounterClockwise) || is(gcAltCounterClockwise)) s_.Mode = MmCCW;
     if (mill) {
-        for (int n = 33; n <= 39; ++n)
+        for (int n = gcDrillCycle; n <= gcFineBoreCycle; ++n)
             if (is(n)) {
                 s_.Mode = MmCycle;
                 cycleActive_ = cycleStarted_ = true;
-                feedOut_ = n >= 36;
+                feedOut_ = n >= gcTapCycle;
                 peckCycle_ = false;
-                if (n == 35) {
+                if (n == gcDeepDrillCycle) {
                     peckCycle_ = true;
                     // Custom post 6 gives the peck as a second Z word.
                     size_t marked = std::string::npos;
@@ -539,7 +539,7 @@ void TNcInterpreter::ApplyGCode(int code) {
                         }
                     }
                     bool found = false;
-                    double v = UsableLetter(s_.PVS(15)) ? AxisWord(s_.PVS(15), found) : 0;
+                    double v = UsableLetter(PeckLetter(s_)) ? AxisWord(PeckLetter(s_), found) : 0;
                     if (marked != std::string::npos) s_.BlockText[marked] = 'Z';
                     if (found) peck_ = v;
                     else {
@@ -548,80 +548,80 @@ void TNcInterpreter::ApplyGCode(int code) {
                     }
                 }
             }
-        if (is(32)) {
+        if (is(gcCancelCycle)) {
             peckCycle_ = false;
             s_.Mode = MmRapid;
             cycleActive_ = false;
         }
-        if (is(40)) fullRetract_ = false;
-        if (is(41)) {
+        if (is(gcRetractToClearance)) fullRetract_ = false;
+        if (is(gcFullRetract)) {
             fullRetract_ = true;
             initialZ_ = s_.OldZ;
         }
     }
     if (lathe) {
         if (s_.ModalMode < MmFinCyc || s_.ModalMode > MmDrlCyc) cycleReturnMode_ = s_.ModalMode;
-        if (is(146)) s_.Mode = MmGroove1;
-        if (is(145)) s_.Mode = MmGroove2;
-        if (is(144)) s_.Mode = MmPattern;
-        if (is(138)) s_.Mode = MmFinCyc;
-        if (is(139)) s_.Mode = MmFacCyc;
-        if (is(29)) s_.Mode = MmThdCyc;
-        if (is(30)) s_.Mode = MmRghCyc;
-        if (is(31)) s_.Mode = MmDrlCyc;
-        if (is(28)) s_.Mode = MmThread;
-        if (is(26)) s_.Css = false;
-        if (is(27)) {
+        if (is(gcLatheGrooveCycle)) s_.Mode = MmGroove1;
+        if (is(gcLatheFaceGrooveCycle)) s_.Mode = MmGroove2;
+        if (is(gcLatheStockRemovalCycle)) s_.Mode = MmPattern;
+        if (is(gcLatheFinishCycle)) s_.Mode = MmFinCyc;
+        if (is(gcLatheRoughFaceCycle)) s_.Mode = MmFacCyc;
+        if (is(gcLatheThreadCycle)) s_.Mode = MmThdCyc;
+        if (is(gcLatheRoughTurnCycle)) s_.Mode = MmRghCyc;
+        if (is(gcLatheDrillCycle)) s_.Mode = MmDrlCyc;
+        if (is(gcLongHandThread)) s_.Mode = MmThread;
+        if (is(gcDirectRpm)) s_.Css = false;
+        if (is(gcCss)) {
             s_.Css = true;
             if (s_.Mode == MmThread) Report(NcCssThread);
             bool found = false;
-            double r = UsableLetter(s_.PVS(18)) ? AxisWord(s_.PVS(18), found) : 0;
-            if (UsableLetter(s_.PVS(18)) && found) s_.CssRadius = std::fabs(r);
-            else if (!UsableLetter(s_.PVS(18))) s_.CssRadius = std::fabs(s_.X);
+            double r = UsableLetter(CssRadiusLetter(s_)) ? AxisWord(CssRadiusLetter(s_), found) : 0;
+            if (UsableLetter(CssRadiusLetter(s_)) && found) s_.CssRadius = std::fabs(r);
+            else if (!UsableLetter(CssRadiusLetter(s_))) s_.CssRadius = std::fabs(s_.X);
         }
     }
     if (mill || lathe) {
-        if (is(58)) s_.FeedMode = 0;
-        if (is(59)) s_.FeedMode = 1;
+        if (is(gcPerMinute)) s_.FeedMode = 0;
+        if (is(gcPerRevolution)) s_.FeedMode = 1;
     }
     if (type == kMachinePunch && !(s_.Mode >= 1 && s_.Mode <= 3)) {
         s_.Mode = MmCycle;
         cycleActive_ = true;
     }
     s_.ModalMode = s_.Mode;
-    if (is(25) || is(117)) {
+    if (is(gcGoHome) || is(gcAltGoHome)) {
         goHome_ = true;
         s_.Mode = s_.ModalMode = MmRapid;
-        if (is(117)) goHomeAlt_ = true;
+        if (is(gcAltGoHome)) goHomeAlt_ = true;
     }
-    if (is(13)) Dwell(false);
-    else if (is(14)) Dwell(true);
+    if (is(gcDwellSeconds)) Dwell(false);
+    else if (is(gcDwellRevolutions)) Dwell(true);
     if (s_.BlockEnds()) return;
-    if (is(95)) s_.Mode = MmPreset;
+    if (is(gcPreset)) s_.Mode = MmPreset;
     if (code >= 54 && code <= 59) {
         const auto& w = s_.WorkOffsets[size_t(code - 53)];
         s_.WorkOffsets[0] = w;
         offX_ = w[1], offY_ = w[2], offZ_ = w[3], offA_ = w[4], offB_ = w[5], offC_ = w[6];
     }
     maxSpeedBlock_ = false;
-    if (lathe && is(42)) {
+    if (lathe && is(gcMaxRpm)) {
         maxSpeedBlock_ = true;
         bool found = false;
-        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 4, 4) : 0;
+        double v = UsableLetter(SpeedLetter(s_)) ? Word(SpeedLetter(s_), found, 0, 4, 4) : 0;
         if (found) {
             maxSpeedSet_ = true;
             spindleMax_ = v;
             s_.MaxSpindleSpeed = v;
         }
     }
-    if (is(18)) s_.Metric = false;
-    else if (is(19)) s_.Metric = true;
-    else if (is(15)) s_.Absolute = true;
-    else if (is(16)) s_.Absolute = false;
-    else if (is(21)) s_.Plane = 0;
-    else if (is(22)) s_.Plane = 1;
-    else if (is(23)) s_.Plane = 2;
-    else if (is(140)) {
+    if (is(gcInch)) s_.Metric = false;
+    else if (is(gcMetric)) s_.Metric = true;
+    else if (is(gcAbsolute)) s_.Absolute = true;
+    else if (is(gcIncremental)) s_.Absolute = false;
+    else if (is(gcPlaneXY)) s_.Plane = 0;
+    else if (is(gcPlaneZX)) s_.Plane = 1;
+    else if (is(gcPlaneYZ)) s_.Plane = 2;
+    else if (is(gcStoreFixtureOffsets)) {
         std::string block = s_.BlockText;
         s_.SetWorkOffsetBlock(block);
         if (block.empty()) s_.BlockText = " ";
@@ -633,9 +633,9 @@ void TNcInterpreter::Dwell(bool revolutions) {
     s_.Mode = revolutions ? MmRDwell : MmDwell;
     bool found = false;
     double v = 0;
-    if (UsableLetter(s_.PVS(23))) v = Word(s_.PVS(23), found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
-    if (!found && UsableLetter(s_.PVS(30))) {
-        for (char ch : s_.PVS(30)) {
+    if (UsableLetter(DwellLetter(s_))) v = Word(DwellLetter(s_), found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
+    if (!found && UsableLetter(AltDwellLetters(s_))) {
+        for (char ch : AltDwellLetters(s_)) {
             char l[2] = {char(std::toupper((unsigned char)ch)), 0};
             v = Word(l, found, DwellFormat(s_), InchDigitsLeft(s_), InchDigitsRight(s_));
             if (found) break;
@@ -665,7 +665,7 @@ void TNcInterpreter::Preset() {
     double* offs[3] = {&offX_, &offY_, &offZ_};
     for (int a = 0; a < 3; ++a) {
         bool found = false;
-        double v = AxisWord(s_.PVS(1 + a), found);
+        double v = AxisWord(AxisLetter(s_, a), found);
         if (!found) continue;
         v *= AxisScale(s_, a);
         if (how == 0) *offs[a] = *axes[a] - v;
@@ -680,13 +680,13 @@ void TNcInterpreter::ReadAxisWords() {
     const double offs[3] = {offX_, offY_, offZ_};
     for (int a = 0; a < 3; ++a) {
         bool found = false;
-        double v = AxisWord(s_.PVS(1 + a), found);
+        double v = AxisWord(AxisLetter(s_, a), found);
         if (found) {
             axisSeen_ = moveSeen_ = true;
             v *= AxisScale(s_, a);
             *axes[a] = s_.Absolute ? v + offs[a] : olds[a] + v;
         }
-        v = AxisWord(s_.PVS(7 + a), found);
+        v = AxisWord(IncrementalLetter(s_, a), found);
         if (found) {
             axisSeen_ = moveSeen_ = true;
             *axes[a] = olds[a] + v * IncrementalScale(s_, a);
@@ -714,8 +714,8 @@ bool TNcInterpreter::CheckLimits() {
 void TNcInterpreter::ReadSpindleAndFeed() {
     if (MachineKind(s_) <= kMachineLathe && !maxSpeedBlock_) {
         bool found = false;
-        double v = UsableLetter(s_.PVS(12)) ? Word(s_.PVS(12), found, 0, 0, 0) : 0;
-        if (!found && UsableLetter(s_.PVS(65))) v = Word(s_.PVS(65), found, 0, 0, 0);
+        double v = UsableLetter(SpeedLetter(s_)) ? Word(SpeedLetter(s_), found, 0, 0, 0) : 0;
+        if (!found && UsableLetter(AltSpeedLetter(s_))) v = Word(AltSpeedLetter(s_), found, 0, 0, 0);
         if (found) {
             if (SpeedChangeSeconds(s_) > 0) s_.ToolTime += SpeedChangeSeconds(s_) / 60;
             if (s_.Css) s_.SurfaceSpeed = v;
@@ -730,8 +730,8 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         if (!TPlotState::NearUnset(s_.MaxSpindleSpeed) && s_.SpindleSpeed > s_.MaxSpindleSpeed)
             s_.SpindleSpeed = s_.MaxSpindleSpeed;
     }
-    if (UsableLetter(s_.PVS(17)) && BlockHas(s_.BlockText, s_.PVS(17))) {
-        s_.BlockText.erase(s_.BlockText.find(s_.PVS(17)), s_.PVS(17).size());
+    if (UsableLetter(RapidString(s_)) && BlockHas(s_.BlockText, RapidString(s_))) {
+        s_.BlockText.erase(s_.BlockText.find(RapidString(s_)), RapidString(s_).size());
         s_.Mode = s_.ModalMode = MmRapid;
         rapidString_ = true;
     }
@@ -739,12 +739,12 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         bool found = false;
         if (s_.FeedMode == 0) {
             const int f = IpmFeedFormat(s_), l = IpmFeedDigitsLeft(s_), r = IpmFeedDigitsRight(s_);
-            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
-            if (!found && UsableLetter(s_.PVS(29))) v = Word(s_.PVS(29), found, f, l, r);
+            double v = UsableLetter(FeedLetter(s_)) ? Word(FeedLetter(s_), found, f, l, r) : 0;
+            if (!found && UsableLetter(AltFeedLetter(s_))) v = Word(AltFeedLetter(s_), found, f, l, r);
             if (found) s_.Feed = v;
         } else if (s_.FeedMode == 1) {
             const int f = IprFeedFormat(s_), l = IprFeedDigitsLeft(s_), r = IprFeedDigitsRight(s_);
-            double v = UsableLetter(s_.PVS(13)) ? Word(s_.PVS(13), found, f, l, r) : 0;
+            double v = UsableLetter(FeedLetter(s_)) ? Word(FeedLetter(s_), found, f, l, r) : 0;
             if (found) s_.FeedPerRev = v;
             s_.Feed = s_.SpindleSpeed * s_.FeedPerRev;
         }
@@ -754,12 +754,11 @@ void TNcInterpreter::ReadSpindleAndFeed() {
         }
     }
     if (s_.Mode == MmThread) {
-        const int letters[4] = {20, 73, 19, 72};
         bool found = false;
         double v = 0;
-        for (int n : letters) {
-            if (!UsableLetter(s_.PVS(n))) continue;
-            v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
+        for (const std::string& letter : ThreadLeadLetters(s_)) {
+            if (!UsableLetter(letter)) continue;
+            v = Word(letter, found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
             if (found) break;
         }
         if (found) {
@@ -887,13 +886,13 @@ void TNcInterpreter::ArcBlock() {
     const int f = WordFormat(s_);
     const int l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
     bool found;
-    double v = UsableLetter(s_.PVS(4)) ? Word(s_.PVS(4), found, f, l, r) : (found = false, 0.0);
+    double v = UsableLetter(CentreLetter(s_, 0)) ? Word(CentreLetter(s_, 0), found, f, l, r) : (found = false, 0.0);
     if (found) arcI_ = v * CentreScaleX(s_), haveI_ = true;
-    v = UsableLetter(s_.PVS(5)) ? Word(s_.PVS(5), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(CentreLetter(s_, 1)) ? Word(CentreLetter(s_, 1), found, f, l, r) : (found = false, 0.0);
     if (found) arcJ_ = v * CentreScaleY(s_), haveJ_ = true;
-    v = UsableLetter(s_.PVS(6)) ? Word(s_.PVS(6), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(CentreLetter(s_, 2)) ? Word(CentreLetter(s_, 2), found, f, l, r) : (found = false, 0.0);
     if (found) arcK_ = v * CentreScaleZ(s_), haveK_ = true;
-    v = UsableLetter(s_.PVS(10)) ? Word(s_.PVS(10), found, f, l, r) : (found = false, 0.0);
+    v = UsableLetter(ArcRadiusLetter(s_)) ? Word(ArcRadiusLetter(s_), found, f, l, r) : (found = false, 0.0);
     if (found) arcR_ = v, haveR_ = true;
 
     int plane = s_.Plane;
@@ -1087,21 +1086,20 @@ bool TNcInterpreter::PolarArcEnd(double& ch, double& cv, double* const p[3], con
 // ---- Threads, rotary ------------------------------------------------------
 
 void TNcInterpreter::ThreadCycleBlock() {
-    if (!BlockHas(s_.BlockText, s_.PVS(1)) && !BlockHas(s_.BlockText, s_.PVS(3))) {
+    if (!BlockHas(s_.BlockText, AxisLetter(s_, 0)) && !BlockHas(s_.BlockText, ZLetter(s_))) {
         s_.Mode = MmDwell;
         axisSeen_ = false;
         return;
     }
     bool found;
-    double v = AxisWord(s_.PVS(1), found);
+    double v = AxisWord(AxisLetter(s_, 0), found);
     if (found) s_.X = v * ScaleX(s_) + offX_ + (s_.Absolute ? 0 : s_.OldX - offX_), axisSeen_ = true;
-    v = AxisWord(s_.PVS(3), found);
+    v = AxisWord(ZLetter(s_), found);
     if (found) s_.Z = v * ScaleZ(s_) + offZ_ + (s_.Absolute ? 0 : s_.OldZ - offZ_), axisSeen_ = true;
-    const int letters[4] = {20, 73, 19, 72};
     found = false;
-    for (int n : letters) {
-        if (!UsableLetter(s_.PVS(n))) continue;
-        v = Word(s_.PVS(n), found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
+    for (const std::string& letter : ThreadLeadLetters(s_)) {
+        if (!UsableLetter(letter)) continue;
+        v = Word(letter, found, WordFormat(s_), LeadDigitsLeft(s_), LeadDigitsRight(s_));
         if (found) break;
     }
     if (found) {
@@ -1115,9 +1113,9 @@ void TNcInterpreter::ThreadCycleBlock() {
         return;
     }
     double depth = 1.0, first = 1.0;
-    v = UsableLetter(s_.PVS(31)) ? AxisWord(s_.PVS(31), found) : (found = false, 0.0);
+    v = UsableLetter(ThreadDepthLetter(s_)) ? AxisWord(ThreadDepthLetter(s_), found) : (found = false, 0.0);
     if (found) depth = v;
-    v = UsableLetter(s_.PVS(32)) ? AxisWord(s_.PVS(32), found) : (found = false, 0.0);
+    v = UsableLetter(FirstPassDepthLetter(s_)) ? AxisWord(FirstPassDepthLetter(s_), found) : (found = false, 0.0);
     if (found) first = v;
     const double length = std::fabs(s_.OldZ - s_.Z);
     long passes = NearZero(first) ? 2 : std::lround((depth / first) * (depth / first));

@@ -1,11 +1,15 @@
 #pragma once
 // The machine parameters the backplotter reads, by name. The parameter
-// table keeps them by number (keys "PVI" + n and "PVR" + n of the machine's
-// section); the readers take them from here, so that the numbers stand only
-// here, in the table's own loading (plot_state.cpp) and in the interpreter's
-// G code table, where each of the machine's G codes is the parameter of
-// that number. Each accessor returns the stored value as it is, unset
-// values included (NoIntValue, NoRealValue).
+// table keeps them by number (keys "PVI", "PVR" and "PVS" + n of the
+// machine's section); the readers take them from here, so that the numbers
+// stand only here and in the table's own loading (plot_state.cpp). The
+// machine's G codes are integer parameters too: the G code table below
+// names the parameter of each function. Each accessor returns the stored
+// value as it is, unset values included (NoIntValue, NoRealValue,
+// NoStringValue).
+#include <array>
+#include <string>
+
 #include "plotter/core/plot_state.h"
 
 namespace nv {
@@ -162,5 +166,100 @@ inline double CentreScale(const TPlotState& s, int axis) {
 inline double RotaryIndexTime(const TPlotState& s, int axis) { return s.PVR(54 + axis); }
 // The top speed of spindle speed range k (1 to 6).
 inline double SpeedRangeMaxSpeed(const TPlotState& s, int k) { return s.PVR(21 + k); }
+
+// ---- strings: the machine's address letters
+// X, Y, Z (0, 1, 2): the axis letter, the arc centre letter, the incremental letter.
+inline std::string AxisLetter(const TPlotState& s, int axis) { return s.PVS(1 + axis); }
+inline std::string CentreLetter(const TPlotState& s, int axis) { return s.PVS(4 + axis); }
+inline std::string IncrementalLetter(const TPlotState& s, int axis) { return s.PVS(7 + axis); }
+inline std::string ZLetter(const TPlotState& s) { return AxisLetter(s, 2); }
+inline std::string ArcRadiusLetter(const TPlotState& s) { return s.PVS(10); }
+// The rapid plane of cycles.
+inline std::string RapidPlaneLetter(const TPlotState& s) { return s.PVS(11); }
+inline std::string SpeedLetter(const TPlotState& s) { return s.PVS(12); }
+inline std::string FeedLetter(const TPlotState& s) { return s.PVS(13); }
+inline std::string ToolLetter(const TPlotState& s) { return s.PVS(14); }
+// The depth increment of a peck cycle.
+inline std::string PeckLetter(const TPlotState& s) { return s.PVS(15); }
+// A text that makes a block a rapid move.
+inline std::string RapidString(const TPlotState& s) { return s.PVS(17); }
+inline std::string CssRadiusLetter(const TPlotState& s) { return s.PVS(18); }
+// The thread lead, in the order a block is searched for it: Z, its
+// alternate, X, its alternate.
+inline std::array<std::string, 4> ThreadLeadLetters(const TPlotState& s) {
+    return {s.PVS(20), s.PVS(73), s.PVS(19), s.PVS(72)};
+}
+inline std::string DwellLetter(const TPlotState& s) { return s.PVS(23); }
+// The comment delimiters.
+inline std::string MessageStart(const TPlotState& s) { return s.PVS(24); }
+inline std::string MessageStop(const TPlotState& s) { return s.PVS(25); }
+inline std::string AltMessageStart(const TPlotState& s) { return s.PVS(26); }
+// Rotary motion about X, Y and Z (0, 1, 2).
+inline std::string RotaryLetter(const TPlotState& s, int axis) { return axis == 2 ? s.PVS(69) : s.PVS(27 + axis); }
+inline std::string AltFeedLetter(const TPlotState& s) { return s.PVS(29); }
+// One or more letters, each of which may carry the dwell time.
+inline std::string AltDwellLetters(const TPlotState& s) { return s.PVS(30); }
+// The thread depth of the thread cycle (a punch keeps its rotating tool axis here).
+inline std::string ThreadDepthLetter(const TPlotState& s) { return s.PVS(31); }
+// The first pass depth of the thread cycle (the lathe's drilling cycle reads its peck with it too).
+inline std::string FirstPassDepthLetter(const TPlotState& s) { return s.PVS(32); }
+// The incremental repeat count of cycles.
+inline std::string RepeatLetter(const TPlotState& s) { return s.PVS(46); }
+inline std::string AltSpeedLetter(const TPlotState& s) { return s.PVS(65); }
+// The cut depth of the roughing cycles.
+inline std::string RoughingDepthLetter(const TPlotState& s) { return s.PVS(71); }
+
+// ---- the G code table: each entry is the integer parameter that holds the
+// machine's G code for that function (unset: the machine has none).
+enum TGCodeEntry : int {
+    gcRapid = 2,
+    gcAltRapid = 3,
+    gcLinear = 4,
+    gcAltLinear = 5,
+    gcClockwise = 6,
+    gcAltClockwise = 7,
+    gcCounterClockwise = 8,
+    gcAltCounterClockwise = 9,
+    gcDwellSeconds = 13,
+    gcDwellRevolutions = 14,
+    gcAbsolute = 15,
+    gcIncremental = 16,
+    gcInch = 18,
+    gcMetric = 19,
+    gcPlaneXY = 21,
+    gcPlaneZX = 22,
+    gcPlaneYZ = 23,
+    gcGoHome = 25,
+    gcDirectRpm = 26,
+    gcCss = 27,
+    gcLongHandThread = 28,
+    gcLatheThreadCycle = 29,
+    gcLatheRoughTurnCycle = 30,
+    gcLatheDrillCycle = 31,
+    gcCancelCycle = 32,
+    gcDrillCycle = 33,  // the mill's cycles, from here ...
+    gcDrillCycle2 = 34,
+    gcDeepDrillCycle = 35,
+    gcTapCycle = 36,  // (from here on they feed out of the hole)
+    gcBoreCycle = 37,
+    gcReamCycle = 38,
+    gcFineBoreCycle = 39,  // ... to here
+    gcRetractToClearance = 40,
+    gcFullRetract = 41,
+    gcMaxRpm = 42,
+    gcPerMinute = 58,
+    gcPerRevolution = 59,
+    gcToolLength = 92,
+    gcPreset = 95,
+    gcAltGoHome = 117,
+    gcLatheFinishCycle = 138,
+    gcLatheRoughFaceCycle = 139,
+    gcStoreFixtureOffsets = 140,
+    gcLatheStockRemovalCycle = 144,
+    gcLatheFaceGrooveCycle = 145,
+    gcLatheGrooveCycle = 146,
+};
+// True when code is the machine's G code for entry e.
+inline bool IsGCode(const TPlotState& s, int e, int code) { return s.PVI(e) != NoIntValue && code == s.PVI(e); }
 
 }  // namespace nv

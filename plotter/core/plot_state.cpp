@@ -212,7 +212,7 @@ void TPlotState::ResetMachineState(TInputHost* prompt) {
     MeanRapid = (RapidFeedX(*this) + RapidFeedY(*this) + RapidFeedZ(*this)) / 3;
     if (NearZero(MeanRapid)) MeanRapid = 1.0;
     TimeFactor = NearZero(PunchStrokesPerMinute(*this)) ? 1.0 : 60 / PunchStrokesPerMinute(*this) / 60;
-    if (PVS(13) == NoStringValue) Feed = RapidFeedX(*this);
+    if (FeedLetter(*this) == NoStringValue) Feed = RapidFeedX(*this);
     if (DefaultFeedMode(*this) >= 0 && DefaultFeedMode(*this) <= 2) FeedMode = DefaultFeedMode(*this);
     SpindleRange = DefaultSpeedRange(*this);
     LastSpindleM = -9999;

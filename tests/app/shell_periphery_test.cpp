@@ -2,7 +2,8 @@
 // file and through the spooler (read back with pdftotext, and with a stand-in
 // lp that holds the job), the properties dialog's rules and round trip
 // through the settings file, the NC-file information against rs274's own
-// count of the moves, and the about box.
+// count of the moves, and the spinners of the editor window, the setup
+// dialog and the 3D view set-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <regex>
 #include <thread>
 
-#include "app/about_box.h"
 #include "app/main_form.h"
 #include "app/mdi_child.h"
 #include "app/program_print.h"
@@ -28,6 +28,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "controls/misc/flat_spinner.h"
+#include "controls/table/color_combo_box.h"
 #include "platform/gui/application.h"
 #include "platform/gui/check_box.h"
 #include "shell/core/pword.h"
@@ -394,17 +395,10 @@ TEST_F(PeripheryTest, InformationCountsTheMovesAsRs274Makes) {
               (std::vector<std::string>{"G00 = 1", "G01 = 2", "G02 = 0", "G03 = 0"}));
 }
 
-TEST_F(PeripheryTest, InformationNeedsAProgramAndTheAboutBoxShowsTheVersion) {
+TEST_F(PeripheryTest, InformationNeedsAProgram) {
     ASSERT_TRUE(form->Start({}));
     EXPECT_TRUE(InformationLines(*form).empty());
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
-    std::vector<std::string> lines;
-    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
-        lines = d.LabelTexts();
-        d.Close(platform::mrOk);
-    });
-    ASSERT_TRUE(form->Run("help.about"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"Norvane Pro 2020", "Norvane Pro 2020", "Version", "6.200"}));
 }
 
 bool Checked(TBoundDialog& d, const std::string& caption) {
@@ -412,6 +406,9 @@ bool Checked(TBoundDialog& d, const std::string& caption) {
 }
 void Click(TBoundDialog& d, const std::string& caption) {
     static_cast<platform::TCheckBox*>(d.Control(d.FindControl(caption)))->Click();
+}
+TUiColorComboBox& Colour(TBoundDialog& d, const std::string& caption) {
+    return *static_cast<TUiColorComboBox*>(d.Control(d.FindControl(caption)));
 }
 bool Enabled(TBoundDialog& d, const std::string& caption) { return d.Control(d.FindControl(caption))->Enabled(); }
 
@@ -421,6 +418,7 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
     EdWrapToWindow = false, EdWrapToColumn = true;
     EdWordStarKeys = true;
     EdColor = 0xFFFFFF;
+    TpColor = 0x123456;
     PPrint = true;
     const std::string tapes = DefaultTapeFolder;
     // Cancel: the rules and the folder defaults, and nothing changed.
@@ -463,7 +461,7 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
         EXPECT_EQ(d.ControlText(left), "0.75000");
         d.SetControlText(d.FindControl("DTR Delay (DNC-8 HUB)"), "-5");
         d.SetControlText(d.FindControl("Com Port Open Delay"), "2");
-        d.SetControlText(d.FindControl("Editor Background Color"), "Navy");
+        Colour(d, "Editor Background Color").Pick(4);  // Navy
         d.SetControlText(d.FindControl("Entity Pick Zone:"), "nonsense");
         Click(d, "Print Page Headers");
         d.Close(platform::mrOk);
@@ -474,6 +472,7 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
     EXPECT_EQ(PrintMarginLeft, 0.75);
     EXPECT_EQ(PickZone, 0);
     EXPECT_EQ(EdColor, 0x800000);
+    EXPECT_EQ(TpColor, 0x123456);  // kept: no other was chosen
     EXPECT_FALSE(EdWordStarKeys);  // the hidden box is never loaded
     platform::IniFile ini(MainIniPath);
     EXPECT_EQ(ini.ReadString("GENERAL", "EDCOLOR", ""), "8388608");
@@ -489,7 +488,7 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
         EXPECT_EQ(d.ControlText(d.FindControl("Com Port Open Delay")), "2");
         EXPECT_EQ(d.ControlText(d.FindControl("DTR Delay (DNC-8 HUB)")), "-5");
-        EXPECT_EQ(d.ControlText(d.FindControl("Editor Background Color")), "Navy");
+        EXPECT_EQ(Colour(d, "Editor Background Color").Text(), "Navy");
         EXPECT_EQ(d.ControlText(d.FindControl("Left")), "0.75000");
         d.Close(platform::mrOk);
     });

@@ -70,6 +70,26 @@ TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     EXPECT_EQ(ActiveText(),
               "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
               "X1.0607Y1.0607|G80||");
+    // The page shown chooses the pattern; the cycle values below the pages hold for it too.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Bolt Circle"));
+        d.SetActivePage(d.FindPage("Linear"));
+        d.SetControlText(d.FindControl("Feed: "), "7");
+        d.Close(platform::mrOk);
+    });
+    Click("calc.drill_patterns");
+    EXPECT_EQ(ActiveText(),
+              "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
+              "X1.0607Y1.0607|G80|G81X0Y0Z-.5R.1F7.|X1.|X2.|X3.|X4.|X5.|X6.|X7.|G80||");
+    // The dialog keeps its values between showings: back to the defaults for the other tests.
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Linear"));
+        d.SetActivePage(d.FindPage("Bolt Circle"));
+        d.SetControlText(d.FindControl("Feed: "), "5.00000");
+        d.Store();
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.drill_patterns");
 }
 
 // An input error keeps the dialog open (the test then cancels it) and
@@ -167,10 +187,16 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
         EXPECT_EQ(d.FindControl("-Z- Center"), 0);
         d.SetControlText(d.FindControl("-X-"), "1");
         d.SetControlText(d.FindControl("Feed:"), "10");
+        // It opens on the first page; the page shown is the step Next adds.
+        EXPECT_EQ(d.ActivePage(), d.FindPage("Linear/Rapid"));
+        d.ClickButton(d.FindControl("&Next"));
+        // A step shows the program's own page, where Next adds no step (the
+        // pasted text shows one).
+        EXPECT_EQ(d.ActivePage(), d.FindPage("NC-Code"));
         d.ClickButton(d.FindControl("&Next"));
         // An offset corner on a straight line: the message, the dialog stays
         // and the step before is kept.
-        d.SetControlText(d.FindControl("Step:"), "Offset");
+        d.SetActivePage(d.FindPage("Offset"));
         d.SetControlText(d.FindControl("-Y- Mid"), "0.75");
         d.ClickButton(d.FindControl("&Next"));
         EXPECT_TRUE(d.Showing());
