@@ -45,7 +45,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"calc.lathe_grooving"},
             {"calc.mill_facing", "Mill Facing"},
             {"calc.rectangle_pocket", "Rectangle/Slot Pocket"},
-            {"calc.brevo_calc", "&Brevo-Calc"},
+            {"calc.brevo_calc"},
             {"calc.speed_feed", "&Speed Feed Calculator"},
             {"calc.thread_cycle"},
             {"calc.thread_milling", "Thread Milling"},

@@ -8,7 +8,6 @@
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
-#include "platform/base/trash.h"
 #include "platform/base/message_box.h"
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
@@ -212,7 +211,7 @@ void TMainForm::SpecialOpen() {
     // Deleting and renaming change files: the edit right guards them too.
     actions.deleteFile = [](const std::string& f, std::string& error) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;
-        return platform::MoveToTrash(f, error);
+        return DeleteToTrash(f, error);
     };
     actions.renameFile = [this](const std::string& f, const std::string& typed, std::string& message) {
         if (!PwordForm().CheckRight(urEditFiles, true)) return false;

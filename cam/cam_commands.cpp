@@ -1,5 +1,8 @@
 #include "cam/cam_commands.h"
 
+#include <memory>
+
+#include "cam/brevocalc.h"
 #include "cam/wizard_dialogs.h"
 #include "editor/core/text_file_editor.h"
 #include "platform/base/clipboard.h"
@@ -21,7 +24,16 @@ void Wizard(TCommandRegistry& r, const char* id, const char* caption, int (*dial
     r.Register(std::move(c));
 }
 
+// The calculator window of the registered commands (tests make several main
+// windows, each with its own).
+std::weak_ptr<std::unique_ptr<TBrevocalcform>> gCalc;
+
 }  // namespace
+
+TBrevocalcform* MainBrevocalcForm() {
+    auto calc = gCalc.lock();
+    return calc ? calc->get() : nullptr;
+}
 
 void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     auto results = [&bench] { bench.PasteIntoResults(); };
@@ -43,6 +55,21 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
         if (!bench.PasteIntoActiveEditor()) bench.PasteIntoResults();
     };
     r.Register(std::move(c));
+
+    // The calculator window belongs to the registration of the main window's
+    // commands: made on first use, then shown again with its tape and memory.
+    auto calc = std::make_shared<std::unique_ptr<TBrevocalcform>>();
+    gCalc = calc;
+    TCommand b;
+    b.Id = "calc.brevo_calc";
+    b.Menu = "&Calculators";
+    b.Caption = "&Brevo-Calc";
+    b.Run = [calc] {
+        if (!*calc) *calc = std::make_unique<TBrevocalcform>();
+        (*calc)->Show();
+        (*calc)->BringToFront();
+    };
+    r.Register(std::move(b));
 }
 
 }  // namespace nv

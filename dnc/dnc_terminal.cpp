@@ -1,6 +1,7 @@
 #include "dnc/dnc_terminal.h"
 
 #include "controls/misc/meter.h"
+#include "controls/misc/fs_folder_dialog.h"
 #include "dnc/core/direct_transfer.h"
 #include "dnc/dnc_debug_menu.h"
 #include "machine/core/setup_store.h"
@@ -409,7 +410,7 @@ void TDncTerminal::SingleSendClick() {
 
 bool TDncTerminal::DirectFolder(const std::string& caption, const std::string& start, std::string& folder) {
     folder = start;
-    if (link_->CurrentRecord().DftAsk == 1 || ZVXSetupDlg().Controls().CBDFTask) return SelectFolderDialog(caption, folder);
+    if (link_->CurrentRecord().DftAsk == 1 || ZVXSetupDlg().Controls().CBDFTask) return BrowseForFolder(caption, folder);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controls/misc/fs_folder_dialog.h"
 #include "machine/confirm_text_form.h"
 #include "machine/core/setup_backup.h"
 #include "machine/core/setup_report.h"
@@ -367,7 +368,7 @@ void TSetupForm::BuildDefaultsPage() {
         std::string browse = f.browse;
         d_.AddButton(g, "...", [this, field, browse] {
             std::string folder = *field;
-            if (!platform::SelectFolderDialog(browse, folder)) return;
+            if (!BrowseForFolder(browse, folder)) return;
             *field = platform::IncludeTrailingPathDelimiter(folder);
             store_.Edit() = work_;
             d_.Load();
@@ -389,12 +390,12 @@ void TSetupForm::BuildBottomButtons() {
     d_.AddBottomButton("&Print", [this] { PrintReport(); });
     d_.AddBottomButton("->&Restore", [] {
         std::string folder;
-        if (!platform::SelectFolderDialog("Location to Restore From", folder)) return;
+        if (!BrowseForFolder("Location to Restore From", folder)) return;
         ReportCopy(RestoreCommonFolder(folder));
     });
     d_.AddBottomButton("<-&Backup", [] {
         std::string folder;
-        if (!platform::SelectFolderDialog("Location to Backup to", folder)) return;
+        if (!BrowseForFolder("Location to Backup to", folder)) return;
         ReportCopy(BackupCommonFolder(folder));
     });
     d_.AddBottomButton("Help", [] { ShowHelpContext(SetupHelpContext); });

@@ -6,6 +6,7 @@
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"
+#include "controls/misc/fs_folder_dialog.h"
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/html_help.h"
 #include "shell/maths/wmathlib.h"
@@ -323,7 +324,7 @@ bool ShowSplitterDialog(TNcUtilitySession& s) {
     int folder = d.AddText(page, "Output Folder", &ws.Split.Folder);
     d.AddButton(page, "...", [&] {
         std::string f = d.ControlText(folder);
-        if (platform::SelectFolderDialog("Output Folder", f)) d.SetControlText(folder, f);
+        if (BrowseForFolder("Output Folder", f)) d.SetControlText(folder, f);
     });
     d.AddText(page, "Output File Extension ", &ws.Split.Ext);
     d.AddText(page, "Output File Prefix", &ws.Split.Prefix);

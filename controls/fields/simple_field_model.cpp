@@ -19,33 +19,6 @@ namespace {
 
 constexpr const char* kAllowedMasks = "!#123456789ABEKLOXYabilx";
 
-bool InLetters(char c) {
-    const unsigned char u = uint8_t(c);
-    if (c == ' ' || c == ',' || c == '-' || c == '.') return true;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    return u >= 128 && platform::IsCharAlpha1252(u);
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int64_t NearestInt(long double v) { return platform::RoundHalfEven(double(v)); }
-
-// A floating-point value in the transfer layout of its type (comp: the
-// nearest whole number), and back.
-void StoreFloat(uint8_t t, long double v, uint8_t* b) {
-    if (t == 9 || t == 11) {
-        const double d = double(v);
-        std::memcpy(b, &d, 8);
-    } else if (t == 12) {
-        const float f = float(v);
-        std::memcpy(b, &f, 4);
-    } else if (t == 10) {
-        std::memcpy(b, ToExtendedBytes(v).data(), 10);
-    } else {
-        const int64_t i = NearestInt(v);
-        std::memcpy(b, &i, 8);
-    }
-}
-
 // The value v moved by step within lo..hi: from an end in the direction of
 // delta to the other end when wrapping; false when it stays.
 bool StepWithin(long double v, long double lo, long double hi, long double step, double delta, bool wrap,
@@ -59,52 +32,21 @@ bool StepWithin(long double v, long double lo, long double hi, long double step,
     return true;
 }
 
-long double LoadFloat(uint8_t t, const uint8_t* b) {
-    if (t == 9 || t == 11) {
-        double d;
-        std::memcpy(&d, b, 8);
-        return d;
-    }
-    if (t == 12) {
-        float f;
-        std::memcpy(&f, b, 4);
-        return f;
-    }
-    if (t == 10) return FromExtendedBytes(b);
-    int64_t i;
-    std::memcpy(&i, b, 8);
-    return (long double)i;
-}
-
 }  // namespace
 
-TUiSimpleFieldModel::TUiSimpleFieldModel(const TUiIntlSup* intl) : intl_(intl) {
-    options_ = {O::efoCaretToEnd, O::efoTrimBlanks};
-}
-
-const TUiIntlSup& TUiSimpleFieldModel::Intl() const { return intl_ ? *intl_ : TUiIntlSup::Shared(); }
-
-TUiNumberContext TUiSimpleFieldModel::Context() const {
-    TUiNumberContext c;
-    c.dataType = TypeCode();
-    c.mask = std::string(1, mask_);
-    c.maxLength = maxLength_;
-    c.decimalPlaces = decimals_;
-    c.epoch = epoch_;
-    c.intl = &Intl();
-    return c;
-}
+TUiSimpleFieldModel::TUiSimpleFieldModel(const TUiIntlSup* intl) : TUiBaseEntryFieldModel(TUiFieldKind::fkSimple, intl) {}
 
 void TUiSimpleFieldModel::SetDataType(TSimpleDataType t) {
     if (uint8_t(t) > 13) throw EUiException(GetUiString(uistr::ParameterInvalid));
     if (t == dataType_) return;
     dataType_ = t;
+    SetDataTypeCode(uint8_t(t));
     SetOptions(options_ + TUiEntryFieldOptions{O::efoCaretToEnd});
-    SetDefaultRange(TypeCode(), lo_, hi_);
+    SetDefaultRange();
     static const int kMax[14] = {15, 1, 1, 1, 11, 5, 6, 3, 4, 14, 14, 14, 14, 14};
     static const char kMask[14] = {'X', 'X', 'B', 'Y', 'i', '9', 'i', '9', 'i', '#', '#', '#', '#', 'i'};
     SetMaxLength(kMax[uint8_t(t)]);
-    mask_ = kMask[uint8_t(t)];
+    mask_ = std::string(1, kMask[uint8_t(t)]);
     decimals_ = 0;
     windowCreated = false;
     text_.clear();
@@ -112,69 +54,12 @@ void TUiSimpleFieldModel::SetDataType(TSimpleDataType t) {
 }
 
 void TUiSimpleFieldModel::SetPictureMask(char c) {
-    if (c == mask_) return;
+    if (c == mask_[0]) return;
     if (!c || !std::strchr(kAllowedMasks, c)) throw EInvalidPictureMask(std::string(1, c));
     // The value survives the new mask.
-    uint8_t scratch[260] = {};
-    TransferValue(scratch, 1);
-    mask_ = c;
-    TransferValue(scratch, 2);
+    ReplacePictureMask(std::string(1, c));
 }
 
-void TUiSimpleFieldModel::SetMaxLength(int n) {
-    if (n < 1 || n > 255 || n == maxLength_) return;
-    maxLength_ = n;
-    if (int(text_.size()) > n) text_.resize(size_t(n));
-    SetCaret(caret_);
-}
-
-void TUiSimpleFieldModel::SetOptions(TUiEntryFieldOptions o) {
-    if (o != options_) {
-        if (o.Contains(O::efoForceInsert)) o = o - TUiEntryFieldOptions{O::efoForceOvertype};
-        if (o.Contains(O::efoForceOvertype)) o = o - TUiEntryFieldOptions{O::efoForceInsert};
-    }
-    // What a simple field of the type cannot use.
-    const uint8_t t = TypeCode();
-    if (t == 0) o = o - TUiEntryFieldOptions{O::efoRightJustify, O::efoStripLiterals};
-    else if (t <= 3)
-        o = o - TUiEntryFieldOptions{O::efoCaretToEnd, O::efoForceInsert, O::efoRightJustify, O::efoStripLiterals, O::efoTrimBlanks};
-    else o = o - TUiEntryFieldOptions{O::efoRightJustify, O::efoStripLiterals, O::efoTrimBlanks};
-    options_ = o;
-}
-
-void TUiSimpleFieldModel::SetPasswordChar(char c) {
-    passwordChar_ = c;
-    if (!c) options_ = options_ - TUiEntryFieldOptions{O::efoPasswordMode};
-}
-
-void TUiSimpleFieldModel::SetEpoch(int e, int controllerEpoch) {
-    if (e != epoch_ && (e == 0 || (e >= 1600 && e <= 3999))) epoch_ = e;
-    if (controllerEpoch == epoch_) epoch_ = 0;
-}
-
-std::string TUiSimpleFieldModel::RangeHi() const { return RangeToText(Context(), hi_); }
-std::string TUiSimpleFieldModel::RangeLo() const { return RangeToText(Context(), lo_); }
-
-void TUiSimpleFieldModel::SetRangeHi(const std::string& text) {
-    TRangeValue v;
-    if (!TextToRange(Context(), text, v)) throw EInvalidRangeValue(TypeCode());
-    hi_ = v;
-}
-void TUiSimpleFieldModel::SetRangeLo(const std::string& text) {
-    TRangeValue v;
-    if (!TextToRange(Context(), text, v)) throw EInvalidRangeValue(TypeCode());
-    lo_ = v;
-}
-
-bool TUiSimpleFieldModel::BaseOption(TUiBaseEFOption o) const {
-    return host.entryOptions && host.entryOptions().Contains(o);
-}
-void TUiSimpleFieldModel::Beep() const {
-    if (BaseOption(TUiBaseEFOption::efoBeepOnError) && host.beep) host.beep();
-}
-void TUiSimpleFieldModel::Changed() const {
-    if (!settingValue && host.changed) host.changed();
-}
 
 int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
     if (!buffer) return 0;
@@ -199,7 +84,7 @@ int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
             default: {
                 long double v = 0;
                 if (!ReadNumberText(text_, Intl().DecimalChar(), v)) v = 0;
-                StoreFloat(t, v, b);
+                StoreFloatValue(t, v, b);
             }
         }
         return c.DataSize();
@@ -209,7 +94,7 @@ int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
         case 0: {
             std::string s(reinterpret_cast<const char*>(b + 1), b[0]);
             if (int(s.size()) > maxLength_) s.resize(size_t(maxLength_));
-            for (char& ch : s) ForceCase(mask_, ch, char(255));
+            for (char& ch : s) ForceCase(mask_[0], ch, char(255));
             text_ = s;
             break;
         }
@@ -230,109 +115,35 @@ int TUiSimpleFieldModel::TransferValue(void* buffer, int mode) {
             break;
         }
         default: {
-            const long double v = LoadFloat(t, b);
+            const long double v = LoadFloatValue(t, b);
             if (t == 13) {
                 // Whole numbers keep the point in scientific form whatever the locale.
                 text_ = RealToText(v, decimals_, maxLength_, false, '.');
             } else {
-                text_ = RealToText(v, decimals_, maxLength_, mask_ == 'E', Intl().DecimalChar());
+                text_ = RealToText(v, decimals_, maxLength_, mask_[0] == 'E', Intl().DecimalChar());
             }
             if (int(text_.size()) > maxLength_) text_.resize(size_t(maxLength_));
         }
     }
-    // The set epilogue.
-    if (focused) {
-        PlaceCaret();
-        if (host.positionCaret) host.positionCaret(true);
-        if (!gettingValue) SetSelection(0, 255);
-    } else {
-        errorShown = false;
-    }
-    modified = false;
-    everModified = false;
-    if (host.invalidate) host.invalidate();
-    return c.DataSize();
-}
-
-void TUiSimpleFieldModel::SetValue(const void* buffer) {
-    if (inUserValidation) return;
-    settingValue = true;
-    try {
-        TransferValue(const_cast<void*>(buffer), 2);
-    } catch (...) {
-        settingValue = false;
-        throw;
-    }
-    settingValue = false;
-}
-
-uint16_t TUiSimpleFieldModel::ValidateAndGetValue(void* buffer) {
-    gettingValue = true;
-    const uint16_t code = ValidateValue();
-    if (code == 0) TransferValue(buffer, 1);
-    gettingValue = false;
-    return code;
-}
-
-void TUiSimpleFieldModel::SetAsString(const std::string& value) {
-    if (inUserValidation) return;
-    const uint8_t t = TypeCode();
-    uint8_t buf[260] = {};
-    if (t == 0) {
-        buf[0] = uint8_t(std::min<size_t>(value.size(), 255));
-        std::memcpy(buf + 1, value.data(), buf[0]);
-    } else if (t == 2 || t == 3) {
-        const char c = value.empty() ? 0 : UpperChar(value[0]);
-        buf[0] = !value.empty() && (c == Intl().TrueChar() || c == Intl().YesChar());
-    } else {
-        TRangeValue v;
-        if (!TextToRange(Context(), value, v)) throw EEntryFieldError(GetUiString(uistr::ValueNotValidForType));
-        if (t == 1) buf[0] = v[0];
-        else if (IsIntegerType(t)) std::memcpy(buf, v.data(), 4);  // narrowed by the layout's width
-        else if (t == 9) std::memcpy(buf, v.data(), 8);
-        else StoreFloat(t, RangeExtended(v), buf);
-    }
-    SetValue(buf);
-}
-
-void TUiSimpleFieldModel::SetEmptyValue() {
-    uint8_t buf[260] = {};
-    const uint8_t t = TypeCode();
-    if (t == 1) buf[0] = (lo_[0] > ' ' || hi_[0] < ' ') ? lo_[0] : ' ';
-    else if (IsIntegerType(t)) {
-        const int32_t v = (RangeLong(lo_) > 0 || RangeLong(hi_) < 0) ? RangeLong(lo_) : 0;
-        std::memcpy(buf, &v, 4);
-    } else if (t == 9) {
-        const double v = (RangeDouble(lo_) > 0 || RangeDouble(hi_) < 0) ? RangeDouble(lo_) : 0;
-        std::memcpy(buf, &v, 8);
-    } else if (IsFloatType(t)) {
-        const long double v = (RangeExtended(lo_) > 0 || RangeExtended(hi_) < 0) ? RangeExtended(lo_) : 0;
-        StoreFloat(t, v, buf);
-    }
-    TransferValue(buf, 2);
+    return TUiBaseEntryFieldModel::TransferValue(buffer, 2);
 }
 
 void TUiSimpleFieldModel::WindowCreated() {
     uint8_t saved[260] = {};
     const bool keep = windowCreated;
     if (keep) TransferValue(saved, 1);
-    caret_ = selStart_ = selEnd_ = 0;
-    insertMode = true;
-    charAccepted = true;
-    charExpected = literalNext = false;
+    ResetEditStates();
     const uint8_t t = TypeCode();
     bool equal;
     if (t <= 3) equal = lo_[0] == hi_[0];
     else if (IsIntegerType(t)) equal = RangeLong(lo_) == RangeLong(hi_);
     else if (t == 9) equal = RangeDouble(lo_) == RangeDouble(hi_);
     else equal = RangeExtended(lo_) == RangeExtended(hi_);
-    if (t == 0 || equal) SetDefaultRange(t, lo_, hi_);
+    if (t == 0 || equal) SetDefaultRange();
     SetEmptyValue();
     if (keep) TransferValue(saved, 2);
     windowCreated = true;
 }
-
-bool TUiSimpleFieldModel::IsEmpty() const { return text_.find_first_not_of(' ') == std::string::npos; }
 
 void TUiSimpleFieldModel::Reformat(const void* value) {
     if (focused && !gettingValue) TransferValue(const_cast<void*>(value), 2);
@@ -375,95 +186,21 @@ uint16_t TUiSimpleFieldModel::ValidateValue() {
             if (d < RangeDouble(lo_) || d > RangeDouble(hi_)) code = kErrRange;
             else Reformat(&d);
         } else {
-            if (t == 13) v = (long double)NearestInt(v);
+            if (t == 13) v = (long double)platform::RoundHalfEven(double(v));
             if (v < RangeExtended(lo_) || v > RangeExtended(hi_)) code = kErrRange;
             else {
                 uint8_t buf[16] = {};
-                StoreFloat(t, v, buf);
+                StoreFloatValue(t, v, buf);
                 Reformat(buf);
             }
         }
     }
-    if (!inUserValidation && host.userValidation) {
-        inUserValidation = true;
-        try {
-            host.userValidation(code);
-        } catch (...) {
-            inUserValidation = false;
-            throw;
-        }
-        inUserValidation = false;
-    }
+    DoOnUserValidation(code);
     return code;
 }
 
-// Mask characters: what each accepts and how it forces case.
-void TUiSimpleFieldModel::ForceCase(char mask, char& ch, char prev) {
-    switch (mask) {
-        case '!': case 'A': case 'B': case 'E': case 'K': case 'N': case 'Y': ch = UpperChar(ch); break;
-        case 'L': case 'l': ch = LowerChar(ch); break;
-        case 'x':
-            if (prev == ' ' || prev == '-') ch = UpperChar(ch);
-            break;
-        default: break;
-    }
-}
-
-bool TUiSimpleFieldModel::CharFitsMaskOf(char mask, char& ch, bool fix, char prev, const TUiIntlSup& intl) {
-    if (ch == 0) return false;
-    if (fix) ForceCase(mask, ch, prev);
-    const char c = ch;
-    switch (mask) {
-        case '#': return IsDigit(c) || c == ' ' || c == '-' || c == '.';
-        case '9': case 'D': case 'd': case 'H': case 'h': case 'M': case 'm': case 'S': case 's': case 'y':
-            return IsDigit(c) || c == ' ';
-        case 'A': case 'a': case 'l': case 'N': case 'n': return InLetters(c);
-        case 'B': return c == intl.TrueChar() || c == intl.FalseChar();
-        case 'Y': return c == intl.YesChar() || c == intl.NoChar();
-        case 'b': return c == '0' || c == '1' || c == ' ';
-        case 'E': return IsDigit(c) || c == '+' || c == 'E' || c == ' ' || c == '-' || c == '.';
-        case 'i': return IsDigit(c) || c == ' ' || c == '-';
-        case 'K': return IsDigit(c) || (c >= 'A' && c <= 'F') || c == ' ';
-        case 'O': return (c >= '0' && c <= '7') || c == ' ';
-        default: return true;  // ! L X x t and the user classes (every character #1..#255)
-    }
-}
-
-void TUiSimpleFieldModel::PlaceCaret() {
-    if (Has(O::efoCaretToEnd)) caret_ = int(text_.size());
-    else caret_ = 0;
-}
-
-void TUiSimpleFieldModel::SetSelection(int start, int end) {
-    if (end < start) return;
-    const int l = int(text_.size());
-    selStart_ = std::min(start, l);
-    selEnd_ = std::min(end, l);
-}
-
-void TUiSimpleFieldModel::SetSelMessage(int start, int end) {
-    if (start == 0xFFFF) selStart_ = selEnd_ = 0;
-    else if (start == 0 && end == 0xFFFF) SetSelection(0, 255);
-    else if (end >= start) SetSelection(start, end);
-    if (host.invalidate) host.invalidate();
-}
-
-std::string TUiSimpleFieldModel::SelectedText() const {
-    if (selEnd_ <= selStart_) return {};
-    return text_.substr(size_t(selStart_), size_t(selEnd_ - selStart_));
-}
-
 std::string TUiSimpleFieldModel::DisplayText() const {
-    std::string s = text_;
-    for (char& c : s)
-        if (uint8_t(c) < 32) c = char(c + 64);
-    const uint8_t t = TypeCode();
-    if (IsNumberType(t) && !focused &&
-        (zeroDisplay_ == TZeroDisplay::zdHide ||
-         (zeroDisplay_ == TZeroDisplay::zdHideUntilModified && !modified && !everModified))) {
-        long double v;
-        if (ReadNumberText(text_, Intl().DecimalChar(), v) && double(v) == zeroValue_) s.assign(s.size(), ' ');
-    }
+    std::string s = TUiBaseEntryFieldModel::DisplayText();
     if (s.empty()) return s;
     if (!uninitialized_ || focused) {
         if (Has(O::efoPasswordMode)) s.assign(s.size(), passwordChar_);
@@ -474,30 +211,7 @@ std::string TUiSimpleFieldModel::DisplayText() const {
     return s;
 }
 
-void TUiSimpleFieldModel::Restore() {
-    if (!hasRestore_) return;
-    text_ = restore_;
-    PlaceCaret();
-    SetSelection(0, 255);
-    modified = false;
-    if (host.invalidate) host.invalidate();
-    Changed();
-}
-
-void TUiSimpleFieldModel::DoEditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) {
-    if (command == 249 && ch == 0) return;
-    if (IsReadOnly()) {
-        static const uint16_t kRefused[] = {1, 7, 8, 9, 10, 11, 12, 13, 14, 43, 51, 54, 249};
-        for (uint16_t r : kRefused)
-            if (r == command) {
-                Beep();
-                return;
-            }
-    }
-    if (command >= 256) {
-        if (host.userCommand) host.userCommand(command);
-        command = 254;
-    }
+void TUiSimpleFieldModel::EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) {
     if (TypeCode() == 0 || IsNumberType(TypeCode())) TextCommand(command, ch, paste, x, shift);
     else CharCommand(command, ch, paste, x);
 }
@@ -552,7 +266,7 @@ bool TUiSimpleFieldModel::TypedCharFits(char& ch, char prev) const {
         else if (ch == '.') ch = 0;
     }
     if (uint8_t(ch) < 32 && !literalNext) return false;
-    if (!CharFitsMaskOf(mask_, ch, true, prev, Intl())) return false;
+    if (!CharFitsMaskOf(mask_[0], ch, true, prev, Intl())) return false;
     if (number && ch == '.') ch = dec;
     return true;
 }
@@ -677,7 +391,7 @@ void TUiSimpleFieldModel::TextCommand(uint16_t command, char ch, const std::stri
                     if (c == '.' || c == ' ') c = 0;
                     else if (c == Intl().DecimalChar()) c = '.';
                 }
-                if (!CharFitsMaskOf(mask_, c, true, char(255), Intl())) continue;
+                if (!CharFitsMaskOf(mask_[0], c, true, char(255), Intl())) continue;
                 if (L() == maxLength_ && caret_ < L() && BaseOption(TUiBaseEFOption::efoInsertPushes)) text_.pop_back();
                 if (L() < maxLength_) {
                     if (number && c == '.') c = Intl().DecimalChar();
@@ -820,7 +534,7 @@ void TUiSimpleFieldModel::CharCommand(uint16_t command, char ch, const std::stri
         case 46: case 74: AdvanceCheck(-1, command); break;
         case 51:
             for (char c : paste)
-                if (CharFitsMaskOf(mask_, c, true, char(255), Intl())) {
+                if (CharFitsMaskOf(mask_[0], c, true, char(255), Intl())) {
                     text_ = std::string(1, c);
                     level += 10;
                     break;
@@ -836,7 +550,7 @@ void TUiSimpleFieldModel::CharCommand(uint16_t command, char ch, const std::stri
         case 249:
             if (charExpected) {
                 char c = ch;
-                const bool fits = (uint8_t(c) >= 32 || literalNext) && CharFitsMaskOf(mask_, c, true, ' ', Intl());
+                const bool fits = (uint8_t(c) >= 32 || literalNext) && CharFitsMaskOf(mask_[0], c, true, ' ', Intl());
                 if (fits) {
                     text_ = std::string(1, c);
                     level += 10;
@@ -888,7 +602,7 @@ void TUiSimpleFieldModel::StepValue(bool wrap, double delta) {
                 continue;
             }
             char probe = char(c);
-            if (CharFitsMaskOf(mask_, probe, true, ' ', Intl()) && probe == char(c)) {
+            if (CharFitsMaskOf(mask_[0], probe, true, ' ', Intl()) && probe == char(c)) {
                 buf[0] = c;
                 stepped = true;
                 break;
@@ -914,8 +628,8 @@ void TUiSimpleFieldModel::StepValue(bool wrap, double delta) {
         const long double hi = t == 9 ? RangeDouble(hi_) : RangeExtended(hi_);
         long double n;
         if (!StepWithin(v, lo, hi, delta, delta, wrap, n)) return;
-        if (t == 13) n = std::clamp((long double)NearestInt(n), lo, hi);
-        StoreFloat(t, n, buf);
+        if (t == 13) n = std::clamp((long double)platform::RoundHalfEven(double(n)), lo, hi);
+        StoreFloatValue(t, n, buf);
         stepped = true;
     }
     if (stepped) {

@@ -1,18 +1,33 @@
 #include "dnc/core/direct_transfer.h"
 
+#include "editor/base/fs_tools.h"
 #include "platform/base/files.h"
 
 namespace nv {
 namespace {
 
+// One file through the file operation: an existing target is replaced only
+// when the host confirms it, and the copy appears whole or not at all.
 bool CopyOne(const std::string& from, const std::string& to, TDncHost& host, DirectCopyResult& r) {
-    if (platform::FileExists(to) && !host.Confirm("Do you really want to overwrite " + to + "?")) {
-        r.Errors.push_back("File [" + to + "] exists and was not replaced");
-        return false;
+    TFsFileOperation op;
+    op.SetOptions({foAllowUndo, foFilesOnly});
+    op.SetFileMappings({{from, to}});
+    op.OnConfirmReplace = [&host, &to](const std::string&, const std::string&) {
+        return host.Confirm("Do you really want to overwrite " + to + "?") ? fcaYes : fcaNo;
+    };
+    int code = 0;
+    try {
+        op.Execute();
+        code = op.Results().empty() ? op.LastErrorCode() : op.Results().front().ErrorCode;
+        if (!op.Results().empty() && op.Results().front().Skipped) {
+            r.Errors.push_back("File [" + to + "] exists and was not replaced");
+            return false;
+        }
+    } catch (const EFsFileOpError& e) {
+        code = e.ErrorCode();
     }
-    int io = 0;
-    if (!platform::CopyFileBytes(from, to, false, &io)) {
-        r.Errors.push_back("File [" + from + "] Could not be copied to " + to + " (error " + std::to_string(io) + ")");
+    if (code != 0) {
+        r.Errors.push_back("File [" + from + "] Could not be copied to " + to + " (error " + std::to_string(code) + ")");
         return false;
     }
     ++r.Copied;

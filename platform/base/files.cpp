@@ -213,6 +213,20 @@ bool IsSymbolicLink(const std::string& path) {
 }
 bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
+bool RenameNoReplace(const std::string& from, const std::string& to, int* ioCode) {
+    auto fail = [ioCode](int e) {
+        if (ioCode) *ioCode = e;
+        return false;
+    };
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
+    // A file system without the no-replace rename: check, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return fail(EEXIST);
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    return fail(errno);
+}
+
 int64_t FileSize(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return -1;

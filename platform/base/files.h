@@ -58,6 +58,10 @@ std::string ResolvedPath(const std::string& path);
 // The path itself is a symbolic link (dangling or not).
 bool IsSymbolicLink(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// A rename that never replaces an entry already at `to` (atomic where the
+// file system has the no-replace rename). ioCode receives the error number:
+// EEXIST when `to` exists, EXDEV when the two are on different file systems.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* ioCode = nullptr);
 int64_t FileSize(const std::string& path);  // -1 when missing
 std::vector<std::string> ListDirectory(const std::string& dir);  // names, without "." and ".."
 // The last modification as local date and time; false when the file is missing.

@@ -83,6 +83,10 @@ struct TWindow::Impl {
     int lastPressButton = 0;
     QPoint lastPressPos;
     bool lastPressWasDouble = false;
+    // Alt plus keypad digits being composed: the code so far (-1: none) and
+    // whether it names an OEM character (no leading zero).
+    int altCode = -1;
+    bool altOem = false;
     // The toolkit event being turned into messages, and the widget class's own handler.
     QEvent* current = nullptr;
     bool defaultCalled = false;

@@ -169,6 +169,30 @@ QCursor CursorOf(int c) {
 
 bool InDialog(QWidget* w) { return w && qobject_cast<QDialog*>(w->window()) != nullptr; }
 
+// The upper half of the OEM code page (437) that Alt plus a number without
+// a leading zero names, as Unicode.
+const uint16_t kOem437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
+    0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310,
+    0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF,
+    0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2,
+    0x25A0, 0x00A0};
+
+// The character Alt plus a number typed on the keypad produces: with a
+// leading zero the code itself, else the OEM character of that code in the
+// program's code page ('?' where it has none).
+int AltNumpadChar(int code, bool oem) {
+    code &= 0xFF;
+    if (!oem || code < 128) return code;
+    const int b = UnicodeToCp1252(kOem437High[code - 128]);
+    return b < 0 ? '?' : b;
+}
+
 // The character a key produces, as the platform's key translation gives it; -1 for none.
 int CharOfKey(QKeyEvent* k) {
     Qt::KeyboardModifiers m = k->modifiers();
@@ -485,6 +509,22 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
         }
         int vk = QtKeyToVirtualKey(key, mods, k->nativeVirtualKey());
         bool alt = mods & Qt::AltModifier;
+        // Alt held while digits are typed on the keypad composes one character,
+        // given when Alt is released; any other key ends the composition.
+        const bool altDigit = press && alt && !(mods & Qt::ControlModifier) && vk >= 0x60 && vk <= 0x69;
+        int composed = -1;
+        if (altDigit) {
+            if (impl->altCode < 0) {
+                impl->altCode = 0;
+                impl->altOem = vk != 0x60;
+            }
+            impl->altCode = (impl->altCode * 10 + (vk - 0x60)) % 256;
+        } else if (key == Qt::Key_Alt || key == Qt::Key_AltGr) {
+            if (!press && impl->altCode > 0) composed = AltNumpadChar(impl->altCode, impl->altOem);
+            if (!press || !k->isAutoRepeat()) impl->altCode = -1;
+        } else if (press) {
+            impl->altCode = -1;
+        }
         bool handledAll = true;
         bool consumed = false;
         if (vk != 0) {
@@ -505,7 +545,11 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e) {
             impl->defaultCalled = savedDefault;
             consumed = press && km.result == kKeyConsumed;
         }
-        if (press && !consumed) {
+        if (composed >= 0) {
+            send(Msg{WM_CHAR, uintptr_t(composed), 1, 0});
+            if (!alive()) return true;
+        }
+        if (press && !consumed && !altDigit) {
             int ch = CharOfKey(k);
             if (ch >= 0) {
                 uint32_t id = (alt && !(mods & Qt::ControlModifier)) ? WM_SYSCHAR : WM_CHAR;

@@ -1,5 +1,8 @@
 #include "shell/core/special_open.h"
 
+#include <cerrno>
+
+#include "editor/base/fs_tools.h"
 #include "platform/base/files.h"
 #include "platform/base/strings.h"
 
@@ -21,12 +24,19 @@ bool RenameWithCompanions(TAssetmgr& assets, const std::string& oldPath, const s
     if (name.find('.') == std::string::npos) name += platform::ExtractFileExt(oldPath);
     std::string folder = platform::ExtractFilePath(oldPath);
     newPath = folder + name;
-    if (platform::FileExists(newPath) || platform::DirectoryExists(newPath)) {
-        message = "The Name Entered Already Exists";
-        return false;
+    // The rename never replaces a file that already has the new name.
+    TFsFileOperation op;
+    op.SetOperation(fopRename);
+    op.SetOptions({foAllowUndo, foFilesOnly});
+    op.SetSourceFiles({oldPath});
+    op.SetDestination(newPath);
+    bool renamed = false;
+    try {
+        renamed = op.Execute();
+    } catch (const EFsFileOpError&) {
     }
-    if (!platform::RenameFile(oldPath, newPath)) {
-        message = "Cannot rename " + oldPath;
+    if (!renamed) {
+        message = op.LastErrorCode() == EEXIST ? "The Name Entered Already Exists" : "Cannot rename " + oldPath;
         return false;
     }
     std::string companions;
@@ -39,6 +49,22 @@ bool RenameWithCompanions(TAssetmgr& assets, const std::string& oldPath, const s
         assets.RenameEntry(oldPath, newPath);
     }
     return true;
+}
+
+bool DeleteToTrash(const std::string& path, std::string& error) {
+    TFsFileOperation op;
+    op.SetOperation(fopDelete);
+    op.SetOptions({foAllowUndo, foFilesOnly, foNoConfirmation, foSilent});
+    op.SetSourceFiles({path});
+    try {
+        if (op.Execute()) return true;
+    } catch (const EFsFileOpError& e) {
+        error = e.Message();
+        return false;
+    }
+    error = op.Results().empty() ? op.LastErrorText() : op.Results().front().Message;
+    if (error.empty()) error = "Cannot delete " + path;
+    return false;
 }
 
 }  // namespace nv

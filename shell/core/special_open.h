@@ -14,5 +14,8 @@ namespace nv {
 // moves a file elsewhere. An empty name does nothing (false, no message).
 bool RenameWithCompanions(TAssetmgr& assets, const std::string& oldPath, const std::string& typedName,
                           std::string& newPath, std::string& message);
+// Moves the file (never a folder) to the desktop's trash; false with the
+// reason in error.
+bool DeleteToTrash(const std::string& path, std::string& error);
 
 }  // namespace nv

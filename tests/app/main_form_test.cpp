@@ -94,6 +94,13 @@ struct MainFormTest : ::testing::Test {
             inputs.pop_front();
             return true;
         };
+        d.folder = [this](std::string& f) {
+            folderStarts.push_back(f);
+            if (folders.empty()) return false;
+            f = folders.front();
+            folders.pop_front();
+            return !f.empty();
+        };
         platform::SetDialogAnswersForTesting(d);
         LoginAnswers l;
         l.login = [this](std::string& u, std::string& p) {
@@ -155,6 +162,8 @@ struct MainFormTest : ::testing::Test {
     bool stripDump = false;
     std::deque<std::string> inputs;
     std::vector<std::string> prompts;
+    std::deque<std::string> folders;  // the folder dialog's answers ("": cancelled)
+    std::vector<std::string> folderStarts;
 };
 
 TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
@@ -510,6 +519,32 @@ TEST_F(MainFormTest, SetupDialogAddsRenamesAndDeletesMachines) {
     std::vector<std::string> names = form->Workbench().MachineNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Haas 2", "Okuma"}));
+}
+
+TEST_F(MainFormTest, SetupBackupAndRestoreCopyTheCommonFolderThroughTheFolderBrowser) {
+    ASSERT_TRUE(Start({}));
+    const std::string note = CommonFolder + "NOTE.TXT";
+    test::WriteFile(note, "ours");
+    test::TempDir backup;
+    folders = {backup.Path() + "/", "", backup.Path()};
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("<-&Backup"));
+        d.ClickButton(d.FindControl("->&Restore"));  // cancelled: nothing happens
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(test::ReadFile(backup.File("NOTE.TXT")), "ours");
+    EXPECT_EQ(folderStarts.size(), 2u);
+
+    // A restore replaces the common folder's file with the backup's.
+    test::WriteFile(backup.File("NOTE.TXT"), "backed up");
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("->&Restore"));
+        d.Close(platform::mrCancel);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(test::ReadFile(note), "backed up");
+    EXPECT_TRUE(folders.empty());
 }
 
 // The first machine of a fresh install shows the defaults it is stored

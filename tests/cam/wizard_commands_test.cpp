@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "cam/brevocalc.h"
+#include "controls/misc/calculator.h"
 #include "controls/misc/bound_dialog.h"
 #include "main_form_driving.h"
 #include "platform/base/clipboard.h"
@@ -205,6 +207,31 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
     Click("calc.basic_motion");
     EXPECT_EQ(boxes, std::vector<std::string>{"Points form a Straight Line"});
     EXPECT_EQ(ActiveText(), "T1|G01X1.Y0Z0F10.|M30||");
+}
+
+TEST_F(WizardCommandsTest, BrevoCalcStaysOpenBesideTheEditorAndCopiesItsValue) {
+    ASSERT_TRUE(form->Start({}));
+    EXPECT_EQ(MainBrevocalcForm(), nullptr);
+    Click("calc.brevo_calc");
+    TBrevocalcform* calc = MainBrevocalcForm();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_TRUE(calc->Visible());
+    EXPECT_FALSE(calc->Modal());
+    EXPECT_EQ(calc->Caption(), "Brevo-Calc");
+    TUiCalculator& c = calc->UiCalculator1();
+    EXPECT_EQ(c.ClientWidth(), 328);
+    c.SetText("5/2=");
+    calc->CopyToClipboard1().Click();
+    EXPECT_EQ(platform::GetClipboardText(), "2.5");
+    c.SetText("1+2=");
+    calc->CopyToClipboard1().Click();
+    EXPECT_EQ(platform::GetClipboardText(), "3.");
+    // Chosen again, the same window comes back with its tape.
+    calc->Hide();
+    Click("calc.brevo_calc");
+    EXPECT_EQ(MainBrevocalcForm(), calc);
+    EXPECT_TRUE(calc->Visible());
+    EXPECT_EQ(c.Model().Tape().Lines().back(), std::string(c.Model().Tape().CharWidth(), '_'));
 }
 
 }  // namespace

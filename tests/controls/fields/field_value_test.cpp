@@ -379,3 +379,75 @@ TEST(FieldKeys, SelectionMessagesAndDisplay) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+using O = TUiEntryFieldOption;
+
+// The shared model under another field kind, as the picture and numeric
+// fields use it: the text is the value.
+class KindModel : public TUiBaseEntryFieldModel {
+public:
+    KindModel(TUiFieldKind kind, uint8_t type) : TUiBaseEntryFieldModel(kind, nullptr) { SetDataTypeCode(type); }
+    uint16_t ValidateValue() override { return 0; }
+    void StepValue(bool, double) override {}
+    void SetMask(const std::string& m) { mask_ = m; }
+
+protected:
+    void EditCommand(uint16_t, char, const std::string&, int, bool) override {}
+};
+
+TEST(FieldBaseModel, OptionsEachKindAndTypeCannotUseAreRemoved) {
+    using K = TUiFieldKind;
+    const TUiEntryFieldOptions all{O::efoArrowIncDec,  O::efoCaretToEnd,     O::efoForceInsert,    O::efoInputRequired,
+                                   O::efoPasswordMode, O::efoReadOnly,       O::efoRightAlign,     O::efoRightJustify,
+                                   O::efoSoftValidation, O::efoStripLiterals, O::efoTrimBlanks};
+    struct Case {
+        K kind;
+        uint8_t type;
+        TUiEntryFieldOptions removed;
+    };
+    const Case cases[] = {
+        {K::fkSimple, 0, {O::efoRightJustify, O::efoStripLiterals}},
+        {K::fkSimple, 6, {O::efoRightJustify, O::efoStripLiterals, O::efoTrimBlanks}},
+        {K::fkPicture, 0, {}},
+        {K::fkPicture, 1,
+         {O::efoCaretToEnd, O::efoForceInsert, O::efoRightJustify, O::efoStripLiterals, O::efoTrimBlanks}},
+        {K::fkPicture, 4, {O::efoStripLiterals, O::efoTrimBlanks}},
+        {K::fkPicture, 14, {O::efoRightJustify, O::efoStripLiterals, O::efoTrimBlanks}},
+        {K::fkNumeric, 4,
+         {O::efoCaretToEnd, O::efoForceInsert, O::efoRightAlign, O::efoRightJustify, O::efoStripLiterals,
+          O::efoTrimBlanks}},
+    };
+    for (const Case& c : cases) {
+        KindModel m(c.kind, c.type);
+        m.SetOptions(all);
+        EXPECT_EQ(m.Options(), all - c.removed) << int(c.kind) << " " << int(c.type);
+        EXPECT_EQ(m.DataTypeCode(), uint8_t(int(c.kind) << 6 | c.type));
+    }
+    KindModel bad(TUiFieldKind::fkPicture, 0);
+    EXPECT_THROW(bad.SetDataTypeCode(16), EUiException);
+    // Both force flags: insert wins.
+    bad.SetOptions({O::efoForceInsert, O::efoForceOvertype});
+    EXPECT_EQ(bad.Options(), TUiEntryFieldOptions{O::efoForceInsert});
+}
+
+TEST(FieldBaseModel, StrippedPictureStringsTransferWithoutTheirLiterals) {
+    KindModel m(TUiFieldKind::fkPicture, 0);
+    m.SetMask("AA-99/XX");  // two literal positions
+    m.SetMaxLength(8);
+    EXPECT_EQ(m.DataSize(), 9);
+    m.SetOptions(m.Options() + TUiEntryFieldOptions{O::efoStripLiterals});
+    EXPECT_EQ(m.DataSize(), 7);
+    // A mask longer than the length asked for keeps the length.
+    m.SetMaxLength(5);
+    EXPECT_EQ(m.MaxLength(), 8);
+    EXPECT_EQ(m.MaskCharAt(3), '9');
+    EXPECT_EQ(m.MaskCharAt(40), 'X');
+    // Dates and times only take their own values.
+    EXPECT_THROW(m.SetAsDate(1), EInvalidDataType);
+}
+
+}  // namespace
+}  // namespace nv

@@ -12,90 +12,14 @@
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
 #include "platform/gui/qt_internal.h"
+#include "tests/controls/fields/field_fixture.h"
 #include "tests/controls/misc/gui_fixture.h"
 
 namespace nv {
 namespace {
 
 using namespace platform;
-
-const TUiIntlSup& Intl(bool comma) {
-    static TUiIntlSup us{LocaleConventions{}};
-    static TUiIntlSup de = [] {
-        LocaleConventions lc;
-        lc.decimal = ',';
-        lc.thousands = '.';
-        return TUiIntlSup(lc);
-    }();
-    return comma ? de : us;
-}
-
-void Pump() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-// Waits, with a generous limit, until the condition holds.
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(10);
-    return done();
-}
-
-// A field that notes the button releases it is sent.
-class RecordingField : public TUiSimpleField {
-public:
-    using TUiSimpleField::TUiSimpleField;
-    void WndProc(Msg& msg) override {
-        if (msg.id == WM_LBUTTONUP) ups.push_back(msg.lParam);
-        TUiSimpleField::WndProc(msg);
-    }
-    std::vector<intptr_t> ups;
-};
-
-struct FieldForm {
-    explicit FieldForm(bool comma = false) {
-        misc::testing::App();
-        form = std::make_unique<TForm>();
-        controller = new TUiController(form.get());
-        a = new TUiSimpleField(form.get(), &Intl(comma));
-        b = new RecordingField(form.get(), &Intl(comma));
-        button = new TButton(form.get(), form.get(), "OK");
-        a->SetParentControl(form.get());
-        b->SetParentControl(form.get());
-        form->SetBounds(0, 0, 300, 140);
-        a->SetBounds(10, 10, 130, 25);
-        b->SetBounds(10, 45, 130, 25);
-        button->SetBounds(10, 80, 80, 25);
-        controller->OnError = [this](TComponent* s, uint16_t code, const std::string& text) {
-            errors.push_back(std::to_string(code) + " " + text + (s == a ? " A" : " B"));
-        };
-        controller->OnPreEdit = [this](TComponent* s, TWinControl*) { preEdits += s == a ? "A" : "B"; };
-        form->Show();
-        a->Show();
-        b->Show();
-        button->Show();
-        a->HandleNeeded();
-        b->HandleNeeded();
-        (void)QTest::qWaitForWindowExposed(WidgetOf(*form));
-        a->SetFocus();
-        Pump();
-        preEdits.clear();
-    }
-    void Type(const char* text) {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        Pump();
-    }
-    void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-        Pump();
-    }
-    std::unique_ptr<TForm> form;
-    TUiController* controller;
-    TUiSimpleField* a;
-    RecordingField* b;
-    TButton* button;
-    std::vector<std::string> errors;
-    std::string preEdits;
-};
+using namespace fields::testing;
 
 TEST(SimpleFieldKeys, ScriptsOfRealKeys) {
     struct Case {
@@ -178,6 +102,104 @@ TEST(SimpleFieldKeys, ScriptsOfRealKeys) {
         EXPECT_EQ(f.a->EditString(), c.text) << c.name;
         EXPECT_EQ(BeepCount() - beeps, c.beeps) << c.name;
     }
+}
+
+TEST(SimpleFieldKeys, AltAndKeypadDigitsComposeOneCharacter) {
+    // Alt held, digits typed on the keypad (or the main keys), then Alt
+    // released, as separate key events so that Alt stays down in between.
+    auto send = [](QEvent::Type type, int key, Qt::KeyboardModifiers m, const QString& text = {}) {
+        QKeyEvent e(type, key, m, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    auto compose = [&](FieldForm&, const char* digits, Qt::KeyboardModifiers where = Qt::KeypadModifier) {
+        send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        for (const char* d = digits; *d; ++d) {
+            const int key = Qt::Key_0 + (*d - '0');
+            send(QEvent::KeyPress, key, Qt::AltModifier | where, QString(QChar(*d)));
+            send(QEvent::KeyRelease, key, Qt::AltModifier | where, QString(QChar(*d)));
+        }
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        Pump();
+    };
+    struct Case {
+        TSimpleDataType type;
+        const char* digits;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {TSimpleDataType::sftString, "65", "A", 0},
+        {TSimpleDataType::sftString, "0233", "\xE9", 0},  // the code itself
+        {TSimpleDataType::sftString, "130", "\xE9", 0},   // the OEM character of the code
+        {TSimpleDataType::sftString, "321", "A", 0},       // taken modulo 256
+        {TSimpleDataType::sftLongInt, "65", "", 1},        // composed, then refused by the mask
+        {TSimpleDataType::sftLongInt, "055", "7", 0},
+    };
+    for (const Case& c : cases) {
+        FieldForm f;
+        f.controller->SetEntryOptions({TUiBaseEFOption::efoBeepOnError});
+        f.a->SetDataType(c.type);
+        f.a->SetEditText("");
+        const int beeps = BeepCount();
+        compose(f, c.digits);
+        EXPECT_EQ(f.a->EditString(), c.text) << c.digits;
+        EXPECT_EQ(BeepCount() - beeps, c.beeps) << c.digits;
+    }
+    // Digits with Alt on the main keys compose nothing.
+    FieldForm f;
+    compose(f, "65", Qt::NoModifier);
+    EXPECT_EQ(f.a->EditString(), "");
+}
+
+TEST(SimpleFieldKeys, ANewDataTypeMakesTheWindowAnewWithTheEmptyValue) {
+    FieldForm f;
+    f.Type("abc");
+    f.Key(Qt::Key_Insert);  // overtype
+    f.a->SetBorderStyle(bsNone);  // other re-creations keep the value
+    EXPECT_EQ(f.a->EditString(), "abc");
+    f.a->SetDataType(TSimpleDataType::sftWord);
+    EXPECT_EQ(f.a->EditString(), "0");
+    EXPECT_EQ(f.a->MaxLength(), 5);
+    EXPECT_EQ(f.a->PictureMask(), '9');
+    EXPECT_EQ(f.a->RangeHi(), "65535");
+    // The empty value is set into a focused field: it is selected.
+    EXPECT_EQ(f.a->Model().SelStart(), 0);
+    EXPECT_EQ(f.a->Model().SelEnd(), 1);
+    EXPECT_TRUE(f.a->Model().insertMode);
+    EXPECT_TRUE(f.a->Focused());
+    f.Key(Qt::Key_End);
+    f.Type("12");
+    EXPECT_EQ(f.a->EditString(), "012");
+}
+
+TEST(SimpleFieldKeys, DraggingAndDoubleClickingSelect) {
+    FieldForm f;
+    f.Type("abc def");
+    f.b->SetFocus();
+    Pump();
+    QWidget* w = WidgetOf(*f.a);
+    const TFont& font = f.a->Font();
+    const int y = f.a->ClientHeight() / 2;
+    // Client x of the boundary before character i (the frame lies outside the client area).
+    auto at = [&](int i) {
+        const int frame = (f.a->Width() - f.a->ClientWidth()) / 2;
+        return frame + f.a->TextMargin() - 1 + font.TextWidth(f.a->EditString().substr(0, size_t(i)));
+    };
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(1) + 1, y));
+    Pump();
+    EXPECT_TRUE(f.a->Focused());
+    EXPECT_EQ(f.a->Model().Caret(), 1);
+    QTest::mouseMove(w, QPoint(at(5) + 1, y));
+    Pump();
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(5) + 1, y));
+    Pump();
+    EXPECT_EQ(f.a->Model().SelStart(), 1);
+    EXPECT_EQ(f.a->Model().SelEnd(), 5);
+    // The word under the mouse with the blanks after it.
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(at(1) + 1, y));
+    Pump();
+    EXPECT_EQ(f.a->Model().SelStart(), 0);
+    EXPECT_EQ(f.a->Model().SelEnd(), 4);
 }
 
 TEST(SimpleFieldKeys, PasswordsNeverReachTheClipboard) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/base/files.h"
 #include "support/test_support.h"
 
@@ -62,6 +64,27 @@ TEST_F(SpecialOpenTest, RenameRefusals) {
         EXPECT_EQ(test::ReadFile(a), "A");
         EXPECT_EQ(test::ReadFile(b), "B");
     }
+}
+
+TEST_F(SpecialOpenTest, DeleteMovesTheFileToTheTrashAndNeverAFolder) {
+    test::TempDir data;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    test::WriteFile(dir.File("A.TAP"), "A");
+    platform::ForceDirectories(dir.File("sub"));
+    test::WriteFile(dir.File("sub/B.TAP"), "B");
+    std::string error, folderError;
+    const bool file = DeleteToTrash(dir.File("A.TAP"), error);
+    const bool folder = DeleteToTrash(dir.File("sub"), folderError);
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(file) << error;
+    EXPECT_FALSE(platform::FileExists(dir.File("A.TAP")));
+    EXPECT_EQ(test::ReadFile(data.File("Trash/files/A.TAP")), "A");
+    EXPECT_FALSE(folder);
+    EXPECT_FALSE(folderError.empty());
+    EXPECT_EQ(test::ReadFile(dir.File("sub/B.TAP")), "B");
 }
 
 }  // namespace
