@@ -35,8 +35,8 @@ std::vector<std::string> NcInfoLines(TMDIChild& window) {
         FormatReal(false, text, value);
         lines.push_back(label + text);
     }
-    TMotionCounts c;
-    CountMotionBlocks(plot.View().State(), plot.View().Program(), c);
+    TMotionBlockCounts c;
+    CountProgramMotionBlocks(plot.View().State(), plot.View().Program(), c);
     lines.push_back("G00 = " + std::to_string(c.Rapid));
     lines.push_back("G01 = " + std::to_string(c.Linear));
     lines.push_back("G02 = " + std::to_string(c.CW));

@@ -88,14 +88,25 @@ std::vector<std::string> SystemPrinterNames() {
     return names;
 }
 
-bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
+namespace {
+
+// lp's arguments: the printer only when the spooler lists it (else the
+// default prints), then the file (of the private temporary folder: an
+// absolute path).
+std::vector<std::string> LpArguments(const std::string& path, const std::string& printer) {
     std::vector<std::string> argv{"lp"};
     if (!printer.empty()) {
         const std::vector<std::string> known = SystemPrinterNames();
         if (std::find(known.begin(), known.end(), printer) != known.end()) argv.insert(argv.end(), {"-d", printer});
     }
-    argv.push_back(path);  // a file of the private temporary folder: an absolute path
-    const int code = StartProcess(argv, "");
+    argv.push_back(path);
+    return argv;
+}
+
+}  // namespace
+
+bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
+    const int code = StartProcess(LpArguments(path, printer), "");
     if (code == 0) return true;
     error = code == 2 ? "No print spooler client (lp) is installed: the page was not printed"
                       : "Cannot start the print spooler client (lp): " + IoCodeText(code);
@@ -153,16 +164,9 @@ void TPrintSpooler::Submit(const std::string& path, const std::string& printer, 
         if (!OnPath("lp")) {
             error = "No print spooler client (lp) is installed: the page was not printed";
         } else {
-            std::vector<std::string> argv{"lp"};
-            if (!printer.empty()) {
-                const std::vector<std::string> known = SystemPrinterNames();
-                if (std::find(known.begin(), known.end(), printer) != known.end())
-                    argv.insert(argv.end(), {"-d", printer});
-            }
-            argv.push_back(path);
             std::string out;
             // lp returns once the spooler holds the job; two minutes bound a hung one.
-            ok = RunProcessOutput(argv, out, 120000, 64 << 10);
+            ok = RunProcessOutput(LpArguments(path, printer), out, 120000, 64 << 10);
             if (!ok) error = "The print spooler did not take the job (lp failed): the page was not printed";
         }
         if (removeAfter) DeleteFile(path);

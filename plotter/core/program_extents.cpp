@@ -79,11 +79,11 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
     return true;
 }
 
-bool CountMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionCounts& counts,
+bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
                        const std::function<bool(int percent)>& progress) {
     TPlotState s;
     s.Params = plot.Params;
-    TMotionCounts c;
+    TMotionBlockCounts c;
     int mode = -1;  // none until a motion code
     const int format = WordFormat(s);
     const int left = WordDigitsRight(s), right = WordDigitsLeft(s);

@@ -27,11 +27,11 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
 // it. G words are read whole, as the interpreter reads them (G1 is G01 and
 // not G17, G04 is not G00), and comments count nothing; a canned cycle
 // (G80..G89) leaves the four motions until the next motion code.
-struct TMotionCounts {
+struct TMotionBlockCounts {
     int Rapid = 0, Linear = 0, CW = 0, CCW = 0;
 };
 // progress as for the extents; false when cancelled (counts then as they were).
-bool CountMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionCounts& counts,
+bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
                        const std::function<bool(int percent)>& progress = {});
 
 }  // namespace nv
