@@ -633,5 +633,50 @@ TEST_F(PeripheryTest, TheViewSetupsStarSpinnerTurnsTheEye) {
     EXPECT_NEAR(std::atan2(eyes[10], eyes[9]) - std::atan2(eyes[7], eyes[6]), 5 * M_PI / 180, 1e-4);
 }
 
+TEST_F(PeripheryTest, TheFontButtonsChangeTheFontsAtOnceAndOkWritesThem) {
+    ASSERT_TRUE(form->Start({}));
+    struct Keep {
+        TFontSettings editor = EditorFont, print = PrintFont;
+        ~Keep() { EditorFont = editor, PrintFont = print; }
+    } keep;
+    std::vector<bool> fixedOnly;
+    platform::DialogAnswers a;
+    a.font = [&](bool fixed, platform::TFontChoice& f) {
+        fixedOnly.push_back(fixed);
+        f.Name = fixed ? "DejaVu Sans Mono" : "Liberation Serif";
+        f.Size = fixed ? 12 : 14;
+        f.Bold = !fixed;
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(a);
+    std::string editorFontDuring;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Editor Font"));
+        editorFontDuring = EditorFont.Name;
+        d.ClickButton(d.FindControl("Printer Font"));
+        d.Close(platform::mrCancel);
+    });
+    ASSERT_TRUE(form->Run("setup.properties"));
+    EXPECT_EQ(fixedOnly, (std::vector<bool>{true, false}));  // the editor's font is of fixed pitch
+    EXPECT_EQ(editorFontDuring, "DejaVu Sans Mono");
+    // Cancel keeps what the font buttons set; OK writes it.
+    EXPECT_EQ(EditorFont.Size, 12);
+    EXPECT_EQ(PrintFont.Name, "Liberation Serif");
+    EXPECT_TRUE(PrintFont.Bold);
+    test::AnswerDialog(nullptr);
+    ASSERT_TRUE(form->Run("setup.properties"));
+    platform::IniFile ini(MainIniPath);
+    EXPECT_EQ(ini.ReadString("GENERAL", "FONTNAME", ""), "DejaVu Sans Mono");
+    EXPECT_EQ(ini.ReadString("GENERAL", "FONTSIZE", ""), "12");
+    EXPECT_EQ(ini.ReadString("GENERAL", "PFONTNAME", ""), "Liberation Serif");
+    EXPECT_EQ(ini.ReadString("GENERAL", "PFONTSIZE", ""), "14");
+    EditorFont = {};
+    PrintFont = {};
+    LoadGeneralSettings();
+    EXPECT_EQ(EditorFont.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(PrintFont.Size, 14);
+    EXPECT_TRUE(PrintFont.Bold);
+}
+
 }  // namespace
 }  // namespace nv
