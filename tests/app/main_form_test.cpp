@@ -183,7 +183,7 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
     // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("ncutil.information");
+    int arithmetic = form->Item("calc.calculator");
     ASSERT_NE(arithmetic, 0);
     EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
     EXPECT_FALSE(form->Run("dnc.remote"));
