@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "platform/base/files.h"
 #include "tests/support/test_support.h"
@@ -14,16 +14,18 @@ namespace {
 
 constexpr double kDeg = 180 / 3.14159265358979323846;
 
+// A number in five decimals, whatever the C locale says.
+std::string F(double v) {
+    if (std::fabs(v) < 5e-6) v = 0;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
+    return std::string(buf, r.ptr);
+}
+
 // An element in five decimals, arc angles in degrees: "L x y xe ye" or "A cx cy r sa fa".
 std::string Text(const tgEntity& e) {
-    char buf[160];
-    auto r = [](double v) { return std::fabs(v) < 5e-6 ? 0.0 : v; };
-    if (e.IsLine())
-        std::snprintf(buf, sizeof buf, "L %.5f %.5f %.5f %.5f", r(e.X()), r(e.Y()), r(e.XE()), r(e.YE()));
-    else
-        std::snprintf(buf, sizeof buf, "A %.5f %.5f %.5f %.5f %.5f", r(e.X()), r(e.Y()), r(e.R()), r(e.SA() * kDeg),
-                      r(e.FA() * kDeg));
-    return buf;
+    if (e.IsLine()) return "L " + F(e.X()) + " " + F(e.Y()) + " " + F(e.XE()) + " " + F(e.YE());
+    return "A " + F(e.X()) + " " + F(e.Y()) + " " + F(e.R()) + " " + F(e.SA() * kDeg) + " " + F(e.FA() * kDeg);
 }
 
 std::vector<std::string> Texts(const std::vector<tgEntity>& elements) {
@@ -57,12 +59,11 @@ struct ProfileCase {
 // Every coordinate below is worked out by hand from the rows.
 TEST(EasyGeometry, ProfilesGiveTheirLinesAndTangentCorners) {
     const double s2 = std::sqrt(2.0);
-    char arc45[80], foot45[120], line45[80];
     // Mill: a 45 degree taper to X 2, then a radius 1 into the horizontal
     // line to X 5: the centre lies 1 below Y 2 and 1 from the line y = x.
-    std::snprintf(line45, sizeof line45, "L 0.00000 0.00000 %.5f %.5f", 1 + s2 / 2, 1 + s2 / 2);
-    std::snprintf(arc45, sizeof arc45, "A %.5f 1.00000 1.00000 90.00000 135.00000", 1 + s2);
-    std::snprintf(foot45, sizeof foot45, "L %.5f 2.00000 5.00000 2.00000", 1 + s2);
+    const std::string line45 = "L 0.00000 0.00000 " + F(1 + s2 / 2) + " " + F(1 + s2 / 2);
+    const std::string arc45 = "A " + F(1 + s2) + " 1.00000 1.00000 90.00000 135.00000";
+    const std::string foot45 = "L " + F(1 + s2) + " 2.00000 5.00000 2.00000";
     const ProfileCase cases[] = {
         {"lathe steps", true, 0, 0.5, {{ezFirst, "-1"}, {ezSecond, "2"}, {ezFirst, "-2"}, {ezNone, "0"}},
          {"L 0.00000 0.50000 -1.00000 0.50000", "L -1.00000 0.50000 -1.00000 1.00000",
