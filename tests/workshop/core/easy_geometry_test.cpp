@@ -39,7 +39,7 @@ struct Row {
     const char* text;
 };
 
-TEasyGeometry Table(bool lathe, std::initializer_list<Row> rows) {
+TEasyGeometry Table(bool lathe, const std::vector<Row>& rows) {
     TEasyGeometry g;
     g.SetLatheMode(lathe);
     int k = 1;
@@ -93,11 +93,7 @@ TEST(EasyGeometry, ProfilesGiveTheirLinesAndTangentCorners) {
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TEasyGeometry g;
-        g.SetLatheMode(c.lathe);
-        int k = 1;
-        for (const Row& r : c.rows) g.SetRow(k++, r.type, r.text);
-        ASSERT_TRUE(g.EvaluateRows().empty());
+        const TEasyGeometry g = Table(c.lathe, c.rows);
         const TEzBuild b = g.Build(c.first, c.second);
         EXPECT_EQ(b.StoppedAt, 0) << b.Error;
         EXPECT_EQ(Texts(b.Elements), c.elements);
@@ -141,11 +137,7 @@ TEST(EasyGeometry, ARowThatCannotBeFollowedSaysWhichAndWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        TEasyGeometry g;
-        g.SetLatheMode(c.lathe);
-        int k = 1;
-        for (const Row& r : c.rows) g.SetRow(k++, r.type, r.text);
-        ASSERT_TRUE(g.EvaluateRows().empty());
+        const TEasyGeometry g = Table(c.lathe, c.rows);
         const TEzBuild b = g.Build(0, 0);
         EXPECT_EQ(b.StoppedAt, c.stoppedAt);
         EXPECT_EQ(b.Error, c.error);
