@@ -405,6 +405,11 @@ void TSioDataPacketManager::Trigger(uint32_t msg, uint32_t wParam, int32_t lPara
 void TSioDataPacketManager::HandleTrigger(uint32_t msg, uint32_t wParam, int32_t lParam) {
     if (!enabled_ || !dispatcher_) return;
     if (msg == kMsgTriggerAvail) {
+        // With every packet off the bytes are no packet's: they stay on the
+        // line for whoever reads it meanwhile (a transfer, or a wait for the
+        // machine, that a request's answer started).
+        if (std::none_of(packets_.begin(), packets_.end(), [](const TSioDataPacket* pk) -> bool { return pk->enabled_; }))
+            return;
         size_t n = wParam;
         size_t old = buffer_.size();
         std::string bytes(n, '\0');

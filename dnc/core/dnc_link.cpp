@@ -316,16 +316,20 @@ bool TDncLink::WaitForXon() {
                 watch->seen = true;
         });
     bool got = false;
-    for (int round = 0; !host_.StopWaiting() && port_.Open(); ++round) {
+    // The port may close meanwhile (and its dispatcher go with it).
+    auto live = [&] { return d && port_.Open() && port_.CurrentDispatcher() == d; };
+    for (int round = 0; !host_.StopWaiting() && live(); ++round) {
         if (watch->seen) {
             host_.Verbose("Wait Char received=[" + std::to_string(static_cast<unsigned char>(watch->xon)) + "]\r\n");
             got = true;
             break;
         }
-        if (port_.CharReady()) {
-            char c = port_.GetChar();
-            host_.Verbose("Wait Char received=[" + std::to_string(static_cast<unsigned char>(c)) + "]\r\n");
-            if (c == port_.XOnChar()) {
+        // A byte seen ready may be a delivery's by the time it is read: the
+        // dispatcher's read then finds nothing (the port's own read would
+        // throw out of the wait).
+        if (int c = d->GetChar(); c >= 0) {
+            host_.Verbose("Wait Char received=[" + std::to_string(c) + "]\r\n");
+            if (static_cast<char>(c) == watch->xon) {
                 got = true;
                 break;
             }
@@ -337,7 +341,7 @@ bool TDncLink::WaitForXon() {
     }
     // A port closed (or reopened) meanwhile took the handler with its
     // dispatcher; a delivery still running holds the watch itself.
-    if (d && port_.Open() && port_.CurrentDispatcher() == d) d->DeregisterEventTriggerHandler(watch.get());
+    if (live()) d->DeregisterEventTriggerHandler(watch.get());
     port_.SetSWFlowOptions(saved);
     host_.HideWaiting();
     return got;

@@ -208,13 +208,14 @@ void TRemoteServer::Serve(const Request& r) {
             break;
         }
         host_.LogActivity("Remote Command \"Receive\", Machine [" + machine + "],File [" + res.Path + "]");
-        host_.ShowLine("Waiting [" + std::to_string(rec.RemoteRecvDelay) + "] Seconds\r\n");
         // The program's own text may hold request strings: no request is
         // recognised while it comes in. The request itself (and whatever
         // came before it) is no part of the program: the tape is what the
-        // machine punches after it, within the request delay.
+        // machine punches after it, within the request delay (with the
+        // requests off no one else takes those bytes).
         for (auto& p : packets_) p->SetEnabled(false);
         port_.FlushInBuffer();
+        host_.ShowLine("Waiting [" + std::to_string(rec.RemoteRecvDelay) + "] Seconds\r\n");
         Wait(rec.RemoteRecvDelay);
         if (!running_) return;
         host_.ShowLine("Receiving File ...\r\n");

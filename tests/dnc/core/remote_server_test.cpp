@@ -138,7 +138,11 @@ struct Host : TDncHost {
     void ShowError(const std::string& t) override { errors.push_back(t); }
     void ShowInfo(const std::string&) override {}
     void LogActivity(const std::string& t) override { log.push_back(t); }
-    void ShowLine(const std::string& t) override { screen += t; }
+    void ShowLine(const std::string& t) override {
+        screen += t;
+        if (onLine) onLine(t);
+    }
+    std::function<void(const std::string&)> onLine;
     void ShowWaiting(const std::string&) override {
         waiting = true;
         if (onWaiting) onWaiting();
@@ -274,19 +278,21 @@ TEST_F(RemoteLine, SendListAndMessageRequestsAreServed) {
 TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
     SendBodyOptions o;
     o.TapeCode = 0;
-    // The machine punches its program a moment after its request.
-    Punch("(RCV NEW)");
+    // The machine punches its program within the request delay, before the
+    // receive has begun: the tape is all it punched after its request.
+    rec.RemoteRecvDelay = 1;
+    link->SetCurrentRecord(rec);
     // The comment's '(' is 0x1A in EIA: data, not the end of the tape.
     std::string tape = std::string(5, '\0') + ConvertSendBody("%\r\nN10 G01 X1. (ROUGH)\r\n%\r\n", o).Body;
-    std::thread punch([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        (void)::write(machine, tape.data(), tape.size());
-    });
+    host.onLine = [&](const std::string& t) {
+        if (t.find("Waiting [1] Seconds") != std::string::npos) Punch(tape);
+    };
+    Punch("(RCV NEW)");
     ui.ui.RunUntil([&] {
         server->Poll();
         return !link->Busy() && platform::FileExists(dir.File("up/NEW.TAP"));
-    }, 10000);
-    punch.join();
+    }, 30000);
+    host.onLine = nullptr;
     std::string got = test::ReadFile(dir.File("up/NEW.TAP"));
     got.erase(0, got.find('%'));
     EXPECT_EQ(got, "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
