@@ -281,6 +281,35 @@ TEST_F(DncLine, AHangUpDuringAReceiveFailsItAndTheOldProgramStays) {
     EXPECT_EQ(got, AsEiaReadsIt(Program(60)).substr(0, got.size()));
 }
 
+// The port closed under a receive (the operator closes it, its window
+// goes) ends the receive as failed: the link is free, says why, the old
+// program stays, and the finish does not open the port again.
+TEST_F(DncLine, APortClosedDuringAReceiveFailsItAndTheOldProgramStays) {
+    rec.TapeCode = 2;
+    rec.EofTimeout = 120;
+    link->SetCurrentRecord(rec);
+    test::WriteFile(dir.File("R.TAP"), "OLD");
+    ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
+    const std::string half = Program(60).substr(0, 700);
+    ASSERT_EQ(::write(hold, half.data(), half.size()), ssize_t(half.size()));
+    auto written = [&] {
+        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
+        return proto.Record().BytesDone;
+    };
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return written() >= 512; }, 20000));
+    ASSERT_FALSE(finished);
+    port.SetOpen(false);
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000)) << "the receive did not end with its port";
+    EXPECT_EQ(result, ecCommNotOpen);
+    EXPECT_FALSE(proto.InProgress());
+    EXPECT_FALSE(link->Busy());
+    ASSERT_FALSE(host.errors.empty());
+    EXPECT_EQ(host.errors.back(), "Protocol Error:  " + ErrorMsg(ecCommNotOpen));
+    EXPECT_EQ(test::ReadFile(dir.File("R.TAP")), "OLD");
+    EXPECT_FALSE(platform::FileExists(dir.File("R.TAP.part")));
+    EXPECT_FALSE(port.Open());
+}
+
 // A character that EIA cannot carry refuses the string as it refuses a
 // program: nothing reaches the machine, and the user is told which setting.
 TEST_F(DncLine, AStringWithoutEiaCodesIsRefusedBeforeAnythingGoesOut) {
