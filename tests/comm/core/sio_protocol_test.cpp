@@ -639,6 +639,27 @@ TEST_F(AsciiTest, NextFileHandlerAndNoFileToSend) {
     EXPECT_EQ(result, ecNoMatchingFiles);
 }
 
+// A fake port whose clock moves a tick with each turn of its dispatcher.
+struct FakeClockLine {
+    FakeClockLine() {
+        SetMsClockForTesting([this] { return ms.load(); });
+        port.SetOpen(true);
+    }
+    ~FakeClockLine() { SetMsClockForTesting(nullptr); }
+    void Turns(int n) {
+        for (int i = 0; i < n && port.Fake(); ++i) {
+            port.Fake()->Drain();
+            port.Fake()->ProcessTimeouts();
+            ui.ui.ProcessMessages();
+            ms += 55;
+        }
+    }
+    std::atomic<uint32_t> ms{1000000};
+    UiScope ui;
+    TempDir dir;
+    FakePort port;
+};
+
 // The port closing under a transfer ends it at once, both ways and in every
 // protocol (those that wait for the peer's answer to a cancel too): the
 // finish says the port is gone, and the component is free for the next.
@@ -646,12 +667,10 @@ TEST(ProtocolTeardown, APortClosedUnderTheTransferEndsItAsFailed) {
     for (TProtocolType type : {ptXmodem, ptYmodem, ptZmodem, ptKermit, ptAscii, ptBPlus})
         for (bool sending : {true, false}) {
             SCOPED_TRACE(std::to_string(type) + (sending ? " send" : " receive"));
-            std::atomic<uint32_t> ms{1000000};
-            SetMsClockForTesting([&] { return ms.load(); });
-            UiScope ui;
-            TempDir dir;
-            FakePort port;
-            port.SetOpen(true);
+            FakeClockLine line;
+            FakePort& port = line.port;
+            TempDir& dir = line.dir;
+            UiScope& ui = line.ui;
             TSioProtocol proto;
             int finishes = 0, code = 0;
             proto.OnProtocolFinish = [&](TSioCustomProtocol&, int c) {
@@ -669,19 +688,13 @@ TEST(ProtocolTeardown, APortClosedUnderTheTransferEndsItAsFailed) {
                 proto.SetFileName(dir.File("IN.NC"));
                 proto.StartReceive();
             }
-            for (int i = 0; i < 3; ++i) {
-                port.Fake()->Drain();
-                port.Fake()->ProcessTimeouts();
-                ui.ui.ProcessMessages();
-                ms += 55;
-            }
+            line.Turns(3);
             ASSERT_TRUE(proto.InProgress());
             port.SetOpen(false);
             ui.ui.ProcessMessages();
             EXPECT_FALSE(proto.InProgress());
             EXPECT_EQ(finishes, 1);
             EXPECT_EQ(code, ecCommNotOpen);
-            SetMsClockForTesting(nullptr);
         }
 }
 
@@ -692,12 +705,10 @@ TEST(ProtocolTeardown, APortClosedUnderTheTransferEndsItAsFailed) {
 TEST(ProtocolTeardown, AComponentOutlivingItsPortsDispatcherLetsItGo) {
     for (TProtocolType type : {ptXmodem, ptYmodem, ptZmodem, ptKermit, ptAscii, ptBPlus})
         for (bool cancelFirst : {false, true}) {
-            std::atomic<uint32_t> ms{1000000};
-            SetMsClockForTesting([&] { return ms.load(); });
-            UiScope ui;
-            TempDir dir;
-            FakePort port;
-            port.SetOpen(true);
+            FakeClockLine line;
+            FakePort& port = line.port;
+            TempDir& dir = line.dir;
+            UiScope& ui = line.ui;
             auto proto = std::make_unique<TSioProtocol>();
             int finishes = 0;
             proto->OnProtocolFinish = [&](TSioCustomProtocol&, int) { ++finishes; };
@@ -706,14 +717,7 @@ TEST(ProtocolTeardown, AComponentOutlivingItsPortsDispatcherLetsItGo) {
             proto->SetDestinationDirectory(dir.Path());
             proto->SetFileName(dir.File("IN.NC"));
             proto->StartReceive();
-            auto turns = [&](int n) {
-                for (int i = 0; i < n && port.Fake(); ++i) {
-                    port.Fake()->Drain();
-                    port.Fake()->ProcessTimeouts();
-                    ui.ui.ProcessMessages();
-                    ms += 55;
-                }
-            };
+            auto turns = [&](int n) { line.Turns(n); };
             turns(3);
             EXPECT_TRUE(proto->InProgress()) << type;
             if (cancelFirst) {
@@ -737,7 +741,6 @@ TEST(ProtocolTeardown, AComponentOutlivingItsPortsDispatcherLetsItGo) {
             turns(20);
             EXPECT_FALSE(next.InProgress()) << type;
             port.SetOpen(false);
-            SetMsClockForTesting(nullptr);
         }
 }
 

@@ -136,6 +136,12 @@ protected:
     void StartReader() { reader.Start(hold); }
     void StopReader() { reader.Stop(); }
     std::string Take() { return reader.Take(); }
+    // The bytes a receive has in its file (read under the lock the
+    // protocol's steps hold).
+    int64_t Written() {
+        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
+        return proto.Record().BytesDone;
+    }
     // Runs the user-interface queue for ms and returns what the peer read.
     std::string Drain(int ms) {
         bool own = !reader.Running();
@@ -259,13 +265,8 @@ TEST_F(DncLine, AHangUpDuringAReceiveFailsItAndTheOldProgramStays) {
     ASSERT_GT(half.size(), 600u);
     ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
     ASSERT_EQ(::write(hold, half.data(), half.size()), ssize_t(half.size()));
-    // Two whole blocks of 256 are in the file before the line goes (read
-    // under the lock the protocol's steps hold).
-    auto written = [&] {
-        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
-        return proto.Record().BytesDone;
-    };
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return written() >= 512; }, 20000));
+    // Two whole blocks of 256 are in the file before the line goes.
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return Written() >= 512; }, 20000));
     ASSERT_FALSE(finished);
     ::kill(pair->Pid(), SIGKILL);
     ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000)) << "the receive did not see the hang-up";
@@ -292,11 +293,7 @@ TEST_F(DncLine, APortClosedDuringAReceiveFailsItAndTheOldProgramStays) {
     ASSERT_TRUE(link->StartReceive(dir.File("R.TAP")));
     const std::string half = Program(60).substr(0, 700);
     ASSERT_EQ(::write(hold, half.data(), half.size()), ssize_t(half.size()));
-    auto written = [&] {
-        std::lock_guard<std::recursive_mutex> lock(proto.Record().Lock);
-        return proto.Record().BytesDone;
-    };
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return written() >= 512; }, 20000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return Written() >= 512; }, 20000));
     ASSERT_FALSE(finished);
     port.SetOpen(false);
     ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000)) << "the receive did not end with its port";
