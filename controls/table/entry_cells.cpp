@@ -279,4 +279,47 @@ void TUiTCSimpleField::SetPictureMask(char c) {
     ForBoth([c](TUiBaseEntryField& f) { static_cast<TUiSimpleField&>(f).SetPictureMask(c); });
 }
 
+// ---- the numeric cell --------------------------------------------------------------
+
+TUiTCNumericField::TUiTCNumericField(TComponent* owner) : TUiTCBaseEntryField(owner) { CreateFields(); }
+
+TUiBaseEntryField* TUiTCNumericField::CreateEditField(TComponent* owner) {
+    auto* f = new TUiTCNumericFieldEdit(owner);
+    f->CellOwner = this;
+    return f;
+}
+
+void TUiTCNumericField::SetDataType(TNumericDataType t) {
+    ForBoth([t](TUiBaseEntryField& f) { static_cast<TUiNumericField&>(f).SetDataType(t); });
+}
+
+void TUiTCNumericField::SetPictureMask(const std::string& mask) {
+    ForBoth([&mask](TUiBaseEntryField& f) { static_cast<TUiNumericField&>(f).SetPictureMask(mask); });
+}
+
+// ---- the picture cell --------------------------------------------------------------
+
+TUiTCPictureField::TUiTCPictureField(TComponent* owner) : TUiTCBaseEntryField(owner) { CreateFields(); }
+
+TUiBaseEntryField* TUiTCPictureField::CreateEditField(TComponent* owner) {
+    auto* f = new TUiTCPictureFieldEdit(owner);
+    f->CellOwner = this;
+    return f;
+}
+
+void TUiTCPictureField::SetDataType(TPictureDataType t) {
+    ForBoth([t](TUiBaseEntryField& f) { static_cast<TUiPictureField&>(f).SetDataType(t); });
+}
+
+void TUiTCPictureField::SetEpoch(int e) {
+    ForBoth([e](TUiBaseEntryField& f) { f.SetEpoch(e); });
+}
+
+void TUiTCPictureField::SetPictureMask(const std::string& mask) {
+    ForBoth([&mask](TUiBaseEntryField& f) {
+        static_cast<TUiPictureField&>(f).SetPictureMask(mask);
+        if (f.HandleAllocated()) f.RecreateWnd();
+    });
+}
+
 }  // namespace nv

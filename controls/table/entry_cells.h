@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/fields/base_field.h"
+#include "controls/fields/picture_field.h"
 #include "controls/fields/simple_field.h"
 #include "controls/table/text_cells.h"
 
@@ -59,6 +60,14 @@ protected:
 };
 
 class TUiTCSimpleFieldEdit : public TUiTCFieldEditor<TUiSimpleField> {
+public:
+    using TUiTCFieldEditor::TUiTCFieldEditor;
+};
+class TUiTCNumericFieldEdit : public TUiTCFieldEditor<TUiNumericField> {
+public:
+    using TUiTCFieldEditor::TUiTCFieldEditor;
+};
+class TUiTCPictureFieldEdit : public TUiTCFieldEditor<TUiPictureField> {
 public:
     using TUiTCFieldEditor::TUiTCFieldEditor;
 };
@@ -174,6 +183,35 @@ public:
     void SetDataType(TSimpleDataType t);
     char PictureMask() const { return Edit().PictureMask(); }
     void SetPictureMask(char c);
+
+protected:
+    TUiBaseEntryField* CreateEditField(TComponent* owner) override;
+};
+
+class TUiTCNumericField : public TUiTCBaseEntryField {
+public:
+    explicit TUiTCNumericField(TComponent* owner);
+    TUiNumericField& Edit() const { return static_cast<TUiNumericField&>(EditField()); }
+    TNumericDataType DataType() const { return Edit().DataType(); }
+    void SetDataType(TNumericDataType t);
+    const std::string& PictureMask() const { return Edit().PictureMask(); }
+    void SetPictureMask(const std::string& mask);
+
+protected:
+    TUiBaseEntryField* CreateEditField(TComponent* owner) override;
+};
+
+class TUiTCPictureField : public TUiTCBaseEntryField {
+public:
+    explicit TUiTCPictureField(TComponent* owner);
+    TUiPictureField& Edit() const { return static_cast<TUiPictureField&>(EditField()); }
+    TPictureDataType DataType() const { return Edit().DataType(); }
+    void SetDataType(TPictureDataType t);
+    int Epoch() const { return Edit().BaseModel().StoredEpoch(); }
+    void SetEpoch(int e);
+    const std::string& PictureMask() const { return Edit().PictureMask(); }
+    // Both fields' windows are made anew with the mask.
+    void SetPictureMask(const std::string& mask);
 
 protected:
     TUiBaseEntryField* CreateEditField(TComponent* owner) override;

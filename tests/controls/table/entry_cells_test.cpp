@@ -31,6 +31,11 @@ struct LogCapture {
     std::vector<std::string> lines;
 };
 
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
 void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -116,42 +121,47 @@ protected:
     std::vector<std::string> errorTexts;
 };
 
-// A word cell: a value past its range is reported once, whichever way the
-// user tries to leave, and the editor stays with the old value kept; a
-// value in range is saved as the word's two bytes.
+// A word cell, simple or numeric: a value past its range is reported once
+// and the editor stays with the old value kept; a move of the grid's own
+// is refused too, with a report of its own; a value in range is saved as
+// the word's two bytes.
 TEST_F(EntryCellGrid, WordCellOutOfRangeReportsOnceAndKeepsTheEditor) {
-    auto* cell = new TUiTCSimpleField(form.get());
-    cell->SetDataType(TSimpleDataType::sftWord);
-    Use(cell);
-    Put<uint16_t>(1, 99);
-    Key(Qt::Key_F2);
-    ASSERT_NE(Editor(), nullptr);
-    EXPECT_EQ(Editor()->EditString(), "99");
-    Key(Qt::Key_End);
-    Type("999");  // 99999: past 65535
-    EXPECT_EQ(Editor()->EditString(), "99999");
-    Key(Qt::Key_Down);
-    EXPECT_EQ(grid->EditingCell(), cell);
-    EXPECT_EQ(grid->ActiveRow(), 1);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], kErrRange);
-    // A move of the grid's own is refused too, with a report of its own.
-    grid->SetActiveCell(2, 1);
-    Pump();
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(grid->ActiveRow(), 1);
-    EXPECT_EQ(grid->EditingCell(), cell);
-    EXPECT_EQ(Get<uint16_t>(1), 99);
-    // Back in range the value is written and the grid moves on.
-    Key(Qt::Key_Backspace);
-    Key(Qt::Key_Backspace);
-    Type("1");
-    const size_t before = errors.size();
-    Key(Qt::Key_Down);
-    EXPECT_EQ(errors.size(), before);
-    EXPECT_EQ(grid->EditingCell(), nullptr);
-    EXPECT_EQ(grid->ActiveRow(), 2);
-    EXPECT_EQ(Get<uint16_t>(1), 9991);
+    auto* simple = new TUiTCSimpleField(form.get());
+    simple->SetDataType(TSimpleDataType::sftWord);
+    auto* numeric = new TUiTCNumericField(form.get());
+    numeric->SetDataType(TNumericDataType::nftWord);
+    numeric->SetPictureMask("99999");
+    for (TUiTCBaseEntryField* cell : std::initializer_list<TUiTCBaseEntryField*>{simple, numeric}) {
+        SCOPED_TRACE(cell == simple ? "simple" : "numeric");
+        errors.clear();
+        Use(cell);
+        Put<uint16_t>(1, 99);
+        Key(Qt::Key_F2);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Trimmed(Editor()->EditString()), "99");
+        Key(Qt::Key_End);
+        Type("999");  // 99999: past 65535
+        EXPECT_EQ(Trimmed(Editor()->EditString()), "99999");
+        Key(Qt::Key_Down);
+        EXPECT_EQ(grid->EditingCell(), cell);
+        EXPECT_EQ(grid->ActiveRow(), 1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], kErrRange);
+        grid->SetActiveCell(2, 1);
+        Pump();
+        EXPECT_EQ(errors.size(), 2u);
+        EXPECT_EQ(grid->ActiveRow(), 1);
+        EXPECT_EQ(grid->EditingCell(), cell);
+        EXPECT_EQ(Get<uint16_t>(1), 99);
+        Key(Qt::Key_Backspace);
+        Key(Qt::Key_Backspace);
+        Type("1");
+        Key(Qt::Key_Down);
+        EXPECT_EQ(errors.size(), 2u);
+        EXPECT_EQ(grid->EditingCell(), nullptr);
+        EXPECT_EQ(grid->ActiveRow(), 2);
+        EXPECT_EQ(Get<uint16_t>(1), 9991);
+    }
 }
 
 // Esc: the field takes back the text it had when it got the focus before
@@ -223,31 +233,55 @@ TEST(EntryCells, DisplayTextIsTrimmedAndNeedsTheWholeValue) {
     EXPECT_NE(log.lines[0].find("holds 3 bytes, its value needs 4"), std::string::npos) << log.lines[0];
 }
 
-// A long-integer cell paints its value as a string cell paints the same
-// text: trimmed and placed by the cell's alignment.
+// A long-integer cell, simple or numeric (whose mask pads the number with
+// blanks), paints its value as a string cell paints the same text: trimmed
+// and placed by the cell's alignment.
 TEST(EntryCells, LongIntegerPaintsLikeItsTextAligned) {
     misc::testing::App();
-    TUiTCSimpleField cell(nullptr);
-    cell.SetDataType(TSimpleDataType::sftLongInt);
+    TUiTCSimpleField simple(nullptr);
+    simple.SetDataType(TSimpleDataType::sftLongInt);
+    TUiTCNumericField numeric(nullptr);
+    numeric.SetDataType(TNumericDataType::nftLongInt);
     TUiTCString plain(nullptr);
-    for (TUiTblAdjust adjust : {otaCenterRight, otaCenterLeft, otaCenter}) {
-        TUiCellAttributes attr;
-        attr.Color = clWhite;
-        attr.Adjust = adjust;
-        int32_t v = 1234;
-        TBitmap a(80, 20), b(80, 20);
-        cell.DrawCell(a.Canvas(), {0, 0, 80, 20}, 0, 0, attr, {&v, sizeof v});
-        char counted[5] = {4, '1', '2', '3', '4'};
-        plain.DrawCell(b.Canvas(), {0, 0, 80, 20}, 0, 0, attr, {counted, sizeof counted});
-        int ink = 0, differ = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 80; ++x) {
-                ink += a.Pixel(x, y) != ColorToRGB(clWhite);
-                differ += a.Pixel(x, y) != b.Pixel(x, y);
-            }
-        EXPECT_GT(ink, 10) << int(adjust);
-        EXPECT_EQ(differ, 0) << int(adjust);
-    }
+    int32_t v = 1234;
+    EXPECT_NE(numeric.PaintField().BaseModel().DisplayText(), "1234");  // padded by the mask
+    for (TUiTCBaseEntryField* cell : std::initializer_list<TUiTCBaseEntryField*>{&simple, &numeric})
+        for (TUiTblAdjust adjust : {otaCenterRight, otaCenterLeft, otaCenter}) {
+            SCOPED_TRACE(cell == &simple ? "simple" : "numeric");
+            TUiCellAttributes attr;
+            attr.Color = clWhite;
+            attr.Adjust = adjust;
+            TBitmap a(80, 20), b(80, 20);
+            cell->DrawCell(a.Canvas(), {0, 0, 80, 20}, 0, 0, attr, {&v, sizeof v});
+            char counted[5] = {4, '1', '2', '3', '4'};
+            plain.DrawCell(b.Canvas(), {0, 0, 80, 20}, 0, 0, attr, {counted, sizeof counted});
+            int ink = 0, differ = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    ink += a.Pixel(x, y) != ColorToRGB(clWhite);
+                    differ += a.Pixel(x, y) != b.Pixel(x, y);
+                }
+            EXPECT_GT(ink, 10) << int(adjust);
+            EXPECT_EQ(differ, 0) << int(adjust);
+        }
+}
+
+// A picture cell of a string in its 15-character mask: typed text is saved
+// as a counted string of the mask's length, within the value's 16 bytes.
+TEST_F(EntryCellGrid, PictureStringCellSavesACountedString) {
+    auto* cell = Use(new TUiTCPictureField(form.get()));
+    ASSERT_EQ(cell->PictureMask(), "XXXXXXXXXXXXXXX");
+    ASSERT_EQ(cell->DataSize(), 16);
+    values[1].fill(0xEE);
+    values[1][0] = 0;
+    Type("F");  // opens the editor with the key
+    ASSERT_NE(Editor(), nullptr);
+    Type("acemill");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    const std::string saved(reinterpret_cast<const char*>(values[1].data() + 1), values[1][0]);
+    EXPECT_EQ(Trimmed(saved), "Facemill");
+    EXPECT_EQ(cell->DisplayText({values[1].data(), 16}), "Facemill");
 }
 
 // Cell data smaller than the value is neither read nor written: editing
