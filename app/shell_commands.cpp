@@ -4,6 +4,7 @@
 // placeholders belong to features still to come.
 #include <algorithm>
 
+#include "app/about_box.h"
 #include "machine/setup_form.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
@@ -215,9 +216,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(Cmd("help.dnc", "&Help", "&DNC Help", [] {
         CallHtmlHelp(nullptr, platform::ExtractFilePath(HtmlHelpFile) + "VKWDNC.CHM", HH_DISPLAY_TOC, 0);
     }));
-    r.Register(Cmd("help.about", "&Help", "&About...", [] {
-        platform::MessageDlg(std::string(EditionName) + " 2020", platform::MsgDlgType::mtInformation, platform::mbOK);
-    }));
+    r.Register(Cmd("help.about", "&Help", "&About...", [] { ShowAboutBox(); }));
 }
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 // and the import status window; Print and Print To PDF of the view.
 #include <memory>
 
+#include "controls/fields/ui_menu_mru.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
@@ -53,11 +54,11 @@ public:
     }
     void ShowError(const std::string& text) override { MessageDlg(text, MsgDlgType::mtError, mbOK); }
     void AddRecentFile(const std::string& path) override {
-        if (recent_.Add(path)) RecentChanged();
+        if (w_.RecentFiles().List().Add(path)) w_.SaveState();
     }
     void RemoveRecentFile(const std::string& path) override {
-        recent_.Remove(path);
-        RecentChanged();
+        w_.RecentFiles().List().Remove(path);
+        w_.SaveState();
     }
     void ClearToolPath() override { w_.ToolPath().clear(); }
     IDxfImportStatus* ImportStatus() override {
@@ -77,28 +78,10 @@ public:
     }
     void Repaint() override { w_.Redraw(); }
     TDXFStatDlg& Status() { return status_; }
-    TRecentFiles& Recent() { return recent_; }
-    // The list saved (each change at once: a later crash keeps it) and shown.
-    void RecentChanged() {
-        recent_.Save(MainIniPath);
-        ShowRecent();
-    }
-    void ShowRecent() {
-        const std::vector<std::string>& names = recent_.Items();
-        for (int k = 0; k < TRecentFiles::MaxItems; ++k) {
-            TMenuItem* item = w_.Item(RecentId(k));
-            if (!item) return;  // before the menus are built
-            const bool used = k < static_cast<int>(names.size());
-            item->SetCaption(RecentFileCaption(k + 1, used ? names[size_t(k)] : std::string()));
-            item->SetVisible(used);
-        }
-    }
-    static std::string RecentId(int k) { return "file.recent" + std::to_string(k + 1); }
 
 private:
     TArtWorkshop& w_;
     TDXFStatDlg status_;
-    TRecentFiles recent_;
     std::string folder_;
 };
 
@@ -156,20 +139,16 @@ void RegisterWorkshopFileCommands(TArtWorkshop& window, TCommandRegistry& regist
     save.Buttons.push_back({TCommandBar::ButtonBar, "", "Save", "Save a DXF File", 12});
     add("file.print", "&File", "Print", [w] { PrintWorkshop(*w, false); }).SeparatorBefore = true;
     add("file.print_pdf", "&File", "Print To PDF", [w] { PrintWorkshop(*w, true); });
-    for (int k = 0; k < TRecentFiles::MaxItems; ++k) {
-        TCommand& c = add(WindowFileHost::RecentId(k).c_str(), "&File/Recent Files", "", [w, state, caption, k] {
-            const std::vector<std::string>& names = state->host.Recent().Items();
-            if (k >= static_cast<int>(names.size())) return;
-            const std::string name = names[size_t(k)];
+    // The recent files fill this sub-menu themselves; a click opens the file
+    // (which moves it to the top, or takes it off the list when it is gone).
+    registry.Reserve("file.recent_files", "&File/Recent Files");
+    window.OnMenusBuilt.push_back([w, state, caption] {
+        w->RecentFiles().OnClick = [w, state, caption](TUiMenuMRU&, const std::string& name, TUiMRUClickAction&) {
             w->ShowPrompt("");
             if (state->files.OpenRecentFile(name)) caption();
             w->Redraw();
-        });
-        c.Visible = false;
-    }
-    // The list of the last run, shown once the window has built its menus.
-    state->host.Recent().Load(MainIniPath);
-    window.OnMenusBuilt.push_back([state] { state->host.ShowRecent(); });
+        };
+    });
     add("insert.dxf_symbol", "&Insert", "&DXF Symbol", [w, state] {
         state->files.InsertSymbol();
         w->Redraw();

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/core/ui_store.h"
+#include "controls/fields/ui_component_state.h"
+#include "controls/fields/ui_menu_mru.h"
+#include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "platform/base/virtual_keys.h"
@@ -125,7 +129,31 @@ private:
     TArtWorkshop& w_;
 };
 
-TArtWorkshop::TArtWorkshop() : bitmap_(1, 1) {
+namespace {
+
+constexpr const char* kRecentSection = "TArtWorkshop.UiMenuMRU1.Items";
+
+// Earlier versions kept the recent files in the main settings file: a store
+// without a list of its own takes that one over.
+void AdoptEarlierRecentFiles(TUiIniFileStore& store, const std::string& mainIni) {
+    if (mainIni.empty()) return;
+    const IniDocument old = IniFile(mainIni).Load();
+    if (!old.SectionExists(kRecentSection)) return;
+    store.Open();
+    try {
+        if (!store.ValueExists(kRecentSection, "Count"))
+            for (const auto& [key, value] : old.Values(kRecentSection)) store.WriteString(kRecentSection, key, value);
+    } catch (...) {
+        store.Close();
+        throw;
+    }
+    store.Close();
+}
+
+}  // namespace
+
+TArtWorkshop::TArtWorkshop() : bitmap_(1, 1), store_(std::make_unique<TUiIniFileStore>()) {
+    SetName("ArtWorkshop");
     SetCaption("Geometry Workshop");
     // The form keeps the face colour: its tool bar and status bar show through
     // to it (a black form would hide their captions); the drawing area is black or white.
@@ -138,6 +166,20 @@ TArtWorkshop::TArtWorkshop() : bitmap_(1, 1) {
     RegisterWorkshopWindowCommands(*this, commands_);
     menu_ = std::make_unique<TMainMenu>();
     BuildMenus();
+    GuardedCall([this] { AdoptEarlierRecentFiles(*store_, MainIniPath); });
+    recent_ = new TUiMenuMRU(this);
+    recent_->SetName("UiMenuMRU1");
+    recent_->BeginLoading();
+    recent_->SetMaxItems(12);
+    recent_->SetMenuItem(SubMenu("&File/Recent Files"));
+    recent_->SetStore(store_.get());
+    recent_->EndLoading();
+    state_ = new TUiComponentState(this);
+    state_->BeginLoading();
+    state_->SetSection("TArtWorkshop");
+    state_->SetStorage(store_.get());
+    state_->SetStoredProperties({"UiMenuMRU1.Items"});
+    state_->EndLoading();
     for (const auto& built : OnMenusBuilt) built();
     new TMenuBarControl(this, this, *menu_);
     toolBar_ = new TToolBar(this, this);
@@ -166,11 +208,23 @@ TArtWorkshop::TArtWorkshop() : bitmap_(1, 1) {
     drawing_->SetFolder(".");
     PrepareView();
     drawing_->Clear(*surface_);
+    DoCreate();
 }
 
 TArtWorkshop::~TArtWorkshop() {
+    DoDestroy();
     // The controls go first: their handlers reach into the window.
     DestroyComponents();
+}
+
+TMenuItem* TArtWorkshop::SubMenu(const std::string& path) {
+    for (auto& [p, item] : subMenus_)
+        if (p == path) return item;
+    return nullptr;
+}
+
+void TArtWorkshop::SaveState() {
+    GuardedCall([this] { state_->SaveState(); });
 }
 
 TWinControl& TArtWorkshop::Display() { return *display_; }
@@ -205,7 +259,9 @@ void TArtWorkshop::BuildMenu(TMenuItem& menu, const std::string& path) {
             std::string sub = c.Menu.substr(0, c.Menu.find('/', prefix.size()));
             if (std::find(subsDone.begin(), subsDone.end(), sub) != subsDone.end()) continue;
             subsDone.push_back(sub);
-            BuildMenu(menu.AddSubMenu(sub.substr(prefix.size())), sub);
+            TMenuItem& subMenu = menu.AddSubMenu(sub.substr(prefix.size()));
+            subMenus_.push_back({sub, &subMenu});
+            BuildMenu(subMenu, sub);
         }
     }
 }

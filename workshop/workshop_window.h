@@ -33,6 +33,9 @@ class TPopupMenu;
 class TCanvasPlotSurface;
 class TWorkshopDisplay;
 class TPromptPanel;
+class TUiIniFileStore;
+class TUiMenuMRU;
+class TUiComponentState;
 
 class TArtWorkshop : public platform::TForm {
 public:
@@ -115,8 +118,20 @@ public:
     TXhatchdlg& HatchDialog() { return hatch_; }
     TInfoDlg& InfoDialog() { return *info_; }
 
-    // Run once the menus are built (the recent files fill their items).
+    // Run once the menus are built and the recent files are there.
     std::vector<std::function<void()>> OnMenusBuilt;
+    // The sub-menu of a menu path ("&File/Recent Files"), nullptr when none.
+    platform::TMenuItem* SubMenu(const std::string& path);
+
+    // The workshop's store (its INI file in the user's configuration
+    // folder), its recent files ("UiMenuMRU1": twelve, in the "Recent Files"
+    // menu) and the state saver that keeps them (section "TArtWorkshop").
+    TUiIniFileStore& Store() { return *store_; }
+    TUiMenuMRU& RecentFiles() { return *recent_; }
+    TUiComponentState& StateSaver() { return *state_; }
+    // Saves the kept state now (after each change of the recent files, so
+    // that a later crash keeps it); a store that cannot be written is reported.
+    void SaveState();
 
     // Runs the "Save DXF" command of the file commands when they are there;
     // true when the drawing is saved afterwards.
@@ -148,9 +163,13 @@ private:
     std::unique_ptr<Trwindow> drawing_;
     platform::TBitmap bitmap_;
     std::unique_ptr<TCanvasPlotSurface> surface_;
+    std::unique_ptr<TUiIniFileStore> store_;
     TCommandRegistry commands_;
     std::unique_ptr<platform::TMainMenu> menu_;
     std::vector<std::pair<std::string, platform::TMenuItem*>> items_;
+    std::vector<std::pair<std::string, platform::TMenuItem*>> subMenus_;
+    TUiMenuMRU* recent_ = nullptr;
+    TUiComponentState* state_ = nullptr;
     std::unique_ptr<platform::TPopupMenu> popup_;
     platform::TToolBar* toolBar_ = nullptr;
     platform::TStatusBar* statusBar_ = nullptr;

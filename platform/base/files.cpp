@@ -286,11 +286,16 @@ std::string HomeFolder() {
     return home ? home : "";
 }
 
-std::string ProgramFolder() {
+std::string ProgramFilePath() {
     std::vector<char> buf(PATH_MAX + 1);
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
     if (n <= 0) return std::string();
-    return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramFolder() {
+    const std::string path = ProgramFilePath();
+    return path.empty() ? std::string() : ExtractFilePath(path);
 }
 
 namespace {

@@ -80,6 +80,8 @@ std::string ConfigFolder();
 std::string HomeFolder();
 // The folder of the running program, with the trailing '/'; "" when unknown.
 std::string ProgramFolder();
+// The running program's file with its folder; "" when unknown.
+std::string ProgramFilePath();
 // A private 0700 folder for the program's temporary files, created on first
 // use in $TMPDIR (or /tmp) as "norvane-<pid>-XXXXXX".
 std::string PrivateTempFolder();

@@ -548,6 +548,16 @@ void TForm::ShowOverModalForm() {
     w->raise();
 }
 
+void TForm::DoCreate() {
+    if (OnCreate) GuardedCall([this] { OnCreate(); });
+}
+
+void TForm::DoDestroy() {
+    if (destroyDone_) return;
+    destroyDone_ = true;
+    if (OnDestroy) GuardedCall([this] { OnDestroy(); });
+}
+
 int TForm::ShowModal() {
     QWidget* w = WidgetOf(*this);
     if (!w || modal_) return mrCancel;

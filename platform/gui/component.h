@@ -155,6 +155,13 @@ public:
     // that is active (the main window when none is).
     void FitToContents(int minWidth, int minHeight);
     void CentreOnOwner();
+    // The form's creation and destruction as events: a form built in code
+    // calls DoCreate at the end of its constructor and DoDestroy first in its
+    // destructor, while its components are all there (DoDestroy runs once).
+    std::function<void()> OnCreate;
+    std::function<void()> OnDestroy;
+    void DoCreate();
+    void DoDestroy();
     // A modeless form shown while a modal one is up belongs to that form
     // until it closes, so that it takes clicks and keys too (otherwise the
     // modal form blocks it); it is placed at the owner's lower right.
@@ -182,6 +189,7 @@ public:
 private:
     int modalResult_ = mrNone;
     bool modal_ = false;
+    bool destroyDone_ = false;
     bool acceptFiles_ = false;
 };
 

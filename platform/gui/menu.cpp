@@ -70,6 +70,38 @@ TMenuItem& TMenuItem::AddSeparator() {
     return *items_.back();
 }
 
+TMenuItem& TMenuItem::Insert(int index, const std::string& caption, std::function<void()> onClick) {
+    index = std::clamp(index, 0, int(items_.size()));
+    auto child = std::unique_ptr<TMenuItem>(new TMenuItem);
+    TMenuItem& c = *child;
+    c.OnClick = std::move(onClick);
+    QAction* before = index < int(items_.size()) ? items_[size_t(index)]->impl_->action.data() : nullptr;
+    auto* a = new QAction(QText(caption), impl_->menu);
+    impl_->menu->insertAction(before, a);
+    QObject::connect(a, &QAction::triggered, a, [&c] { Fire(c.OnClick); });
+    QObject::connect(a, &QAction::changed, a, [&c] { c.Changed(); });
+    c.impl_->action = a;
+    items_.insert(items_.begin() + index, std::move(child));
+    return c;
+}
+
+TMenuItem& TMenuItem::InsertSeparator(int index) {
+    index = std::clamp(index, 0, int(items_.size()));
+    auto child = std::unique_ptr<TMenuItem>(new TMenuItem);
+    child->separator_ = true;
+    QAction* before = index < int(items_.size()) ? items_[size_t(index)]->impl_->action.data() : nullptr;
+    child->impl_->action = impl_->menu->insertSeparator(before);
+    TMenuItem& c = *child;
+    items_.insert(items_.begin() + index, std::move(child));
+    return c;
+}
+
+int TMenuItem::IndexOf(const TMenuItem& child) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == &child) return int(i);
+    return -1;
+}
+
 void TMenuItem::Remove(TMenuItem& child) {
     auto it = std::find_if(items_.begin(), items_.end(), [&](auto& p) { return p.get() == &child; });
     if (it != items_.end()) items_.erase(it);

@@ -27,6 +27,11 @@ public:
                    const std::string& shortcut = std::string());
     TMenuItem& AddSubMenu(const std::string& caption);
     TMenuItem& AddSeparator();
+    // A child at a position among the children (past the end: appended).
+    TMenuItem& Insert(int index, const std::string& caption, std::function<void()> onClick = nullptr);
+    TMenuItem& InsertSeparator(int index);
+    // The child's position, -1 when it is none of the children.
+    int IndexOf(const TMenuItem& child) const;
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
     // Removes and frees a child.
     void Remove(TMenuItem& child);

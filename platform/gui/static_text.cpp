@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 
 #include "platform/gui/native_control.h"
@@ -39,6 +40,29 @@ QString Shown(const std::string& caption) {
     return out;
 }
 
+// Clicks and the mouse coming and going, handed to the label's events.
+class LabelMouseFilter : public QObject {
+public:
+    LabelMouseFilter(QObject* parent, TStaticText& owner) : QObject(parent), owner_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Enter: Fire(owner_.OnMouseEnter); break;
+            case QEvent::Leave: Fire(owner_.OnMouseLeave); break;
+            case QEvent::MouseButtonRelease: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                auto* w = static_cast<QWidget*>(watched);
+                if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint())) Fire(owner_.OnMouseClick);
+                break;
+            }
+            default: break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TStaticText& owner_;
+};
+
 }  // namespace
 
 TStaticText::TStaticText(TComponent* owner, TWinControl* parent, const std::string& caption)
@@ -46,6 +70,7 @@ TStaticText::TStaticText(TComponent* owner, TWinControl* parent, const std::stri
     auto* l = new QLabel;
     l->setTextFormat(Qt::RichText);
     AttachNative(l);
+    l->installEventFilter(new LabelMouseFilter(l, *this));
     SetCaption(caption);
     Place(*this, parent);
 }
@@ -90,6 +115,28 @@ void TStaticText::SetTextFont(const std::string& fontName, int heightPixels, TCo
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ToQColor(color));
     label->setPalette(palette);
+}
+
+void TStaticText::SetTextColor(TColor color) {
+    auto* label = NativeOf<QLabel>(*this);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    label->setPalette(palette);
+}
+
+void TStaticText::SetUnderline(bool on) {
+    auto* label = NativeOf<QLabel>(*this);
+    QFont font = label->font();
+    font.setUnderline(on);
+    label->setFont(font);
+}
+
+bool TStaticText::Underline() const { return NativeOf<QLabel>(*this)->font().underline(); }
+
+void TStaticText::SetHandCursor(bool on) {
+    auto* label = NativeOf<QLabel>(*this);
+    if (on) label->setCursor(Qt::PointingHandCursor);
+    else label->unsetCursor();
 }
 
 TColor TStaticText::TextColor() const {

@@ -3,6 +3,7 @@
 // layout of flow panels). '&' marks the mnemonic, shown underlined, and
 // "&&" shows one ampersand, as the class library draws them; with a focus
 // control, Alt and the mnemonic focus that control. Text is CP1252.
+#include <functional>
 #include <string>
 
 #include "platform/gui/component.h"
@@ -23,6 +24,16 @@ public:
     // name is not installed), character height in pixels and colour.
     void SetTextFont(const std::string& fontName, int heightPixels, TColor color);
     TColor TextColor() const;
+    void SetTextColor(TColor color);
+    void SetUnderline(bool on);
+    bool Underline() const;
+    // The hand cursor over the text (a link).
+    void SetHandCursor(bool on);
+
+    // A left click on the text; the mouse coming over it and leaving it.
+    std::function<void()> OnMouseClick;
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
 
 private:
     TWinControl* focusControl_ = nullptr;

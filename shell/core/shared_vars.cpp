@@ -16,6 +16,7 @@ std::string CommonFolder, MainIniPath, AssetsFolder, BaseFolder, MachinesFolder,
 std::string CurrentMachine, RemoteName = "REMOTE", LoadedMachineName, LineCommentChar = "<", PrinterSys,
     PrinterPdf;
 const char* const EditionName = "Norvane Pro";
+const char* const MakerWebAddress = "https://www.norvane.example/";
 const char* const ResultsCaption = "Norvane Results";
 const char* const CrLfShort = "\r\n";
 

@@ -27,6 +27,7 @@ extern std::string LineCommentChar;
 extern std::string PrinterSys;
 extern std::string PrinterPdf;
 extern const char* const EditionName;     // "Norvane Pro"
+extern const char* const MakerWebAddress; // the maker's web site, linked from the about box
 extern const char* const ResultsCaption;  // "Norvane Results"
 extern const char* const CrLfShort;       // CR LF
 

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
@@ -38,6 +39,9 @@
 #include "platform/gui/list_dialog.h"
 #include "platform/gui/mdi.h"
 #include "platform/gui/print_job.h"
+#include "platform/gui/static_text.h"
+#include "platform/gui/url_opener.h"
+#include "platform/base/number_format.h"
 #include "platform/gui/qt_internal.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
@@ -1124,6 +1128,45 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     // acceleration) and the tool change a few seconds more.
     EXPECT_GT(s.FinishedTime, 0.3);
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// Help > About from the menu: the product line, the version and the maker's
+// address as a link that the desktop's opener receives when it is clicked.
+TEST_F(MainFormTest, TheAboutBoxLinksTheMakersWebSite) {
+    std::vector<std::string> opened;
+    platform::SetWebAddressOpenerForTesting([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> shown;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        std::vector<std::string> texts;
+        platform::TComponent* owner = d.ControlOwner();
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (auto* link = dynamic_cast<TUiURL*>(owner->Components(i))) {
+                shown.push_back(link->ShownText());
+                link->Click();
+            } else if (auto* text = dynamic_cast<platform::TStaticText*>(owner->Components(i))) {
+                texts.push_back(text->ShownText());
+            }
+        const std::string product = std::string(EditionName) + " 2020";
+        const std::string version = platform::FloatToStrF(6.2, platform::FloatFormat::ffFixed, 15, 3);  // "6.200"
+        EXPECT_EQ(texts, (std::vector<std::string>{product, product, "Version", version}));
+        d.Close(platform::mrOk);
+    });
+    ASSERT_NE(form->Item("help.about"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("help.about")));
+    App().ProcessMessages();
+    EXPECT_EQ(shown, std::vector<std::string>{MakerWebAddress});
+    EXPECT_EQ(opened, std::vector<std::string>{MakerWebAddress});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    platform::SetWebAddressOpenerForTesting(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/menu.h"
 #include "shell/core/shared_vars.h"
+#include "controls/core/ui_store.h"
+#include "controls/fields/ui_menu_mru.h"
 #include "workshop/core/workshop_files.h"
 #include "support/test_support.h"
 #include "workshop_test_window.h"
@@ -90,6 +92,14 @@ TEST(WorkshopFileCommands, NewAsksAndKeepsADrawingThatWasNotSaved) {
     EXPECT_EQ(f.boxes.size(), 3u);
 }
 
+// The visible captions of the "Recent Files" sub-menu.
+std::vector<std::string> RecentCaptions(TArtWorkshop& w) {
+    std::vector<std::string> out;
+    for (const auto& item : w.SubMenu("&File/Recent Files")->Items())
+        if (item->Visible()) out.push_back(item->IsSeparator() ? "-" : item->Caption());
+    return out;
+}
+
 TEST(WorkshopFileCommands, RecentFilesAreShownKeptAndOpened) {
     SettingsFile settings;
     test::TempDir dir;
@@ -101,10 +111,14 @@ TEST(WorkshopFileCommands, RecentFilesAreShownKeptAndOpened) {
         d.Add(test::Ln(1, 0, 1, 1));
         test::WriteFile(b, WorkshopDxfText(d));
     }
+    std::string store;
     {
         WorkshopWindow f;
+        store = f.w->Store().FilePath();
+        platform::DeleteFile(store);  // a fresh list
+        f.w->RecentFiles().SetItems({});
         TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(platform::mrOk); });
-        EXPECT_FALSE(f.w->Item("file.recent1")->Visible());
+        EXPECT_TRUE(RecentCaptions(*f.w).empty());
         platform::DialogAnswers answers;
         std::string next;
         answers.openFiles = [&](std::vector<std::string>& files) {
@@ -117,34 +131,49 @@ TEST(WorkshopFileCommands, RecentFilesAreShownKeptAndOpened) {
             f.w->RunCommand("file.open_dxf");
         }
         platform::SetDialogAnswersForTesting({});
-        platform::TMenuItem* first = f.w->Item("file.recent1");
-        EXPECT_TRUE(first->Visible());
-        EXPECT_EQ(first->Caption(), "&1 " + b);
-        EXPECT_EQ(f.w->Item("file.recent2")->Caption(), "&2 " + dir.File("A&&B.DXF"));
-        EXPECT_FALSE(f.w->Item("file.recent3")->Visible());
+        EXPECT_EQ(RecentCaptions(*f.w), (std::vector<std::string>{"&1 " + b, "&2 " + dir.File("A&&B.DXF"), "-"}));
         EXPECT_EQ(f.w->Model().Count(), 2);
+        // Kept at each change, in the workshop's own file.
+        const std::string ini = test::ReadFile(store);
+        EXPECT_NE(ini.find("[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=2\r\nItem0=" + b + "\r\nItem1=" + a + "\r\n"),
+                  std::string::npos)
+            << ini;
     }
-    // The next window of the run (or the next run) finds the list again; the
-    // second file opens from it, with the import settings, and moves to the top.
-    const std::string ini = test::ReadFile(MainIniPath);
-    EXPECT_NE(ini.find("[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=2\r\nItem0=" + b + "\r\nItem1=" + a + "\r\n"),
-              std::string::npos)
-        << ini;
+    // The next window (or the next run) finds the list again; the second
+    // file opens from it, with the import settings, and moves to the top.
     WorkshopWindow f;
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(platform::mrOk); });
-    ASSERT_TRUE(f.w->Item("file.recent2")->Visible());
-    f.w->Item("file.recent2")->Click();
+    ASSERT_EQ(f.w->RecentFiles().MenuItems().size(), 3u);  // a separator, then the names
+    f.w->RecentFiles().MenuItems()[2]->Click();
     EXPECT_EQ(f.w->Model().Count(), 1);
     EXPECT_EQ(f.w->Caption(), a);
-    EXPECT_EQ(f.w->Item("file.recent1")->Caption(), "&1 " + dir.File("A&&B.DXF"));
+    EXPECT_EQ(RecentCaptions(*f.w)[0], "&1 " + dir.File("A&&B.DXF"));
     // A file that is gone: an error, the drawing stays, the list loses it.
     platform::DeleteFile(b);
-    f.w->Item("file.recent2")->Click();
+    f.w->RecentFiles().MenuItems()[2]->Click();
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "File not found: " + b);
     EXPECT_EQ(f.w->Model().Count(), 1);
-    EXPECT_FALSE(f.w->Item("file.recent2")->Visible());
-    EXPECT_EQ(test::ReadFile(MainIniPath).find("Item1="), std::string::npos);
+    EXPECT_EQ(RecentCaptions(*f.w), (std::vector<std::string>{"&1 " + dir.File("A&&B.DXF"), "-"}));
+    EXPECT_EQ(test::ReadFile(store).find("Item1="), std::string::npos);
+}
+
+TEST(WorkshopFileCommands, RecentFilesOfTheMainSettingsFileAreTakenOver) {
+    SettingsFile settings;
+    std::string store;
+    {
+        WorkshopWindow f;
+        store = f.w->Store().FilePath();
+    }
+    platform::DeleteFile(store);
+    test::WriteFile(MainIniPath, "[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=2\r\nItem0=/w/one.dxf\r\nItem1=/w/two.dxf\r\n");
+    WorkshopWindow f;
+    EXPECT_EQ(f.w->RecentFiles().Items(), (std::vector<std::string>{"/w/one.dxf", "/w/two.dxf"}));
+    // The workshop's own list wins from then on.
+    f.w->RecentFiles().List().Remove("/w/two.dxf");
+    f.w->SaveState();
+    WorkshopWindow again;
+    EXPECT_EQ(again.w->RecentFiles().Items(), std::vector<std::string>{"/w/one.dxf"});
 }
 
 // The page of a PDF as poppler draws it at the job's 150 pixels an inch.

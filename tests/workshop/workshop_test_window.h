@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,12 +18,21 @@
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "support/test_support.h"
 #include "workshop/workshop_window.h"
 #include "core/workshop_entities.h"
 
 namespace nv::test {
 
 inline platform::TApplication& WorkshopApp() {
+    // The window keeps its recent files in the user's configuration folder:
+    // the tests' own, never the user's.
+    static TempDir* config = [] {
+        auto* d = new TempDir;
+        setenv("XDG_CONFIG_HOME", d->Path().c_str(), 1);
+        return d;
+    }();
+    (void)config;
     static int argc = 1;
     static char name[] = "test_workshop_forms";
     static char* argv[] = {name, nullptr};

@@ -104,60 +104,6 @@ std::string WorkshopDxfText(const TWorkshopModel& model) {
     return out;
 }
 
-bool TRecentFiles::Add(const std::string& name) {
-    if (name.empty() || (!items_.empty() && items_.front() == name)) return false;
-    // File names are told apart by case, as the file system does.
-    Remove(name);
-    items_.insert(items_.begin(), name);
-    if (static_cast<int>(items_.size()) > MaxItems) items_.pop_back();
-    return true;
-}
-
-void TRecentFiles::Remove(const std::string& name) { std::erase(items_, name); }
-
-void TRecentFiles::Load(const std::string& iniPath) {
-    items_.clear();
-    if (iniPath.empty()) return;
-    const platform::IniDocument d = platform::IniFile(iniPath).Load();
-    int count = 0;
-    const std::string text = d.Get(Section, "Count", "0");
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (r.ec != std::errc()) count = 0;
-    for (int k = 0; k < std::min(count, MaxItems); ++k) {
-        const std::string name = d.Get(Section, "Item" + std::to_string(k), "");
-        if (!name.empty() && std::find(items_.begin(), items_.end(), name) == items_.end()) items_.push_back(name);
-    }
-}
-
-bool TRecentFiles::Save(const std::string& iniPath) const {
-    if (iniPath.empty()) return false;
-    try {
-        platform::IniFile file(iniPath);
-        platform::IniDocument d = file.Load();
-        std::vector<std::pair<std::string, std::string>> values;
-        if (!items_.empty()) values.push_back({"Count", std::to_string(items_.size())});
-        for (size_t k = 0; k < items_.size(); ++k) values.push_back({"Item" + std::to_string(k), items_[k]});
-        if (values.empty()) d.EraseSection(Section);
-        else d.ReplaceSection(Section, values);
-        platform::ForceDirectories(platform::ExtractFileDir(iniPath));
-        file.Save(d);
-        return true;
-    } catch (const platform::Exception&) {
-        return false;
-    }
-}
-
-std::string RecentFileCaption(int k, const std::string& name) {
-    std::string shown;
-    for (char ch : name) {
-        if (ch == '&') shown += '&';
-        shown += ch;
-    }
-    if (k >= 1 && k <= 9) return "&" + std::to_string(k) + " " + shown;
-    if (k >= 10 && k <= 35) return std::string("&") + static_cast<char>(k + 55) + " " + shown;
-    return shown;
-}
-
 std::optional<std::vector<TTmgRecord>> TWorkshopFiles::Import(const std::string& path, bool arcFit, double tolerance) {
     std::string bytes;
     int code = 0;

@@ -67,33 +67,6 @@ std::string WriteDXFEntity(const tgEntity& e);
 // The selected entities (all of them when none is selected) as a DXF file.
 std::string WorkshopDxfText(const TWorkshopModel& model);
 
-// The workshop's recent files, most recent first, at most twelve. They are
-// kept in the main settings file, section "TArtWorkshop.UiMenuMRU1.Items":
-// "Count" and the names under "Item0", "Item1", ...
-class TRecentFiles {
-public:
-    static constexpr int MaxItems = 12;
-    static constexpr const char* Section = "TArtWorkshop.UiMenuMRU1.Items";
-    const std::vector<std::string>& Items() const { return items_; }
-    // Puts the name at the top (a name already there changes nothing; a
-    // thirteenth name drops the oldest). False when nothing changed.
-    bool Add(const std::string& name);
-    void Remove(const std::string& name);
-    // A missing file or section leaves the list empty; a count beyond the
-    // limit reads the first twelve names.
-    void Load(const std::string& iniPath);
-    // False when the file cannot be written (the list stays in memory).
-    bool Save(const std::string& iniPath) const;
-
-private:
-    std::vector<std::string> items_;
-};
-
-// The menu caption of recent file k (1-based): "&1 " .. "&9 ", then the
-// letters "&A " .. "&Z ", beyond that the name alone; an "&" of the name is
-// shown as itself.
-std::string RecentFileCaption(int k, const std::string& name);
-
 class TWorkshopFiles {
 public:
     TWorkshopFiles(TWorkshopModel& model, IWorkshopFileHost& host) : model_(model), host_(host) {}

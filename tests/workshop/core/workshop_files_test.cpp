@@ -189,63 +189,6 @@ TEST(WorkshopFiles, NewAsksToSaveAndACancelledSaveKeepsTheDrawing) {
     EXPECT_FALSE(h.errors.empty());
 }
 
-TEST(WorkshopFiles, RecentFilesMoveToTheTopAndKeepTwelve) {
-    TRecentFiles r;
-    for (int k = 1; k <= 13; ++k) r.Add("/p/" + std::to_string(k) + ".dxf");
-    ASSERT_EQ(r.Items().size(), 12u);  // the thirteenth dropped the oldest
-    EXPECT_EQ(r.Items().front(), "/p/13.dxf");
-    EXPECT_EQ(r.Items().back(), "/p/2.dxf");
-    EXPECT_FALSE(r.Add("/p/13.dxf"));  // already on top
-    EXPECT_TRUE(r.Add("/p/5.dxf"));
-    EXPECT_EQ(r.Items().front(), "/p/5.dxf");
-    EXPECT_EQ(std::count(r.Items().begin(), r.Items().end(), "/p/5.dxf"), 1);
-    EXPECT_TRUE(r.Add("/p/5.DXF"));  // another file on this system
-    EXPECT_EQ(r.Items().size(), 12u);
-
-    // Kept as "Count" and "Item0".. in the settings file; read back the same.
-    test::TempDir dir;
-    const std::string ini = dir.File("ZVX2020.INI");
-    test::WriteFile(ini, "[GENERAL]\r\nKEEP=1\r\n");
-    ASSERT_TRUE(r.Save(ini));
-    const std::string text = test::ReadFile(ini);
-    EXPECT_NE(text.find("KEEP=1"), std::string::npos);
-    EXPECT_NE(text.find("[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=12\r\nItem0=/p/5.DXF\r\nItem1=/p/5.dxf\r\n"),
-              std::string::npos)
-        << text;
-    TRecentFiles back;
-    back.Load(ini);
-    EXPECT_EQ(back.Items(), r.Items());
-    // A count beyond the limit reads twelve; no list, a missing file: empty.
-    test::WriteFile(ini, "[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=99999\r\n" + [] {
-        std::string items;
-        for (int k = 0; k < 20; ++k) items += "Item" + std::to_string(k) + "=/f" + std::to_string(k) + "\r\n";
-        return items;
-    }());
-    back.Load(ini);
-    EXPECT_EQ(back.Items().size(), 12u);
-    EXPECT_EQ(back.Items()[11], "/f11");
-    for (const char* bad : {"[TArtWorkshop.UiMenuMRU1.Items]\r\nCount=x\r\nItem0=/a\r\n", ""}) {
-        test::WriteFile(ini, bad);
-        back.Load(ini);
-        EXPECT_TRUE(back.Items().empty()) << bad;
-    }
-    back.Load(dir.File("none.ini"));
-    EXPECT_TRUE(back.Items().empty());
-    // Emptied, the section goes.
-    TRecentFiles none;
-    ASSERT_TRUE(none.Save(ini));
-    EXPECT_EQ(test::ReadFile(ini).find("UiMenuMRU1"), std::string::npos);
-
-    struct Case {
-        int k;
-        const char* name;
-        const char* caption;
-    };
-    for (const Case& c : {Case{1, "/a.dxf", "&1 /a.dxf"}, Case{9, "b", "&9 b"}, Case{10, "c", "&A c"},
-                          Case{35, "d", "&Z d"}, Case{36, "e", "e"}, Case{2, "/R&D/p.dxf", "&2 /R&&D/p.dxf"}})
-        EXPECT_EQ(RecentFileCaption(c.k, c.name), c.caption);
-}
-
 TEST(WorkshopFiles, ARecentFileThatIsGoneLeavesTheList) {
     test::TempDir dir;
     TWorkshopModel m;
