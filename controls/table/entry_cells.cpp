@@ -20,6 +20,13 @@ constexpr size_t kMaxValueBytes = 256;
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+template <class Editor>
+TUiBaseEntryField* MakeEditor(TComponent* owner, TUiTCBaseEntryField* cell) {
+    auto* f = new Editor(owner);
+    f->CellOwner = cell;
+    return f;
+}
+
 }  // namespace
 
 TUiCellLogEvent& TableCellLog() {
@@ -266,9 +273,7 @@ void TUiTCBaseEntryField::StopEditing(bool saveValue, TUiCellData data) {
 TUiTCSimpleField::TUiTCSimpleField(TComponent* owner) : TUiTCBaseEntryField(owner) { CreateFields(); }
 
 TUiBaseEntryField* TUiTCSimpleField::CreateEditField(TComponent* owner) {
-    auto* f = new TUiTCSimpleFieldEdit(owner);
-    f->CellOwner = this;
-    return f;
+    return MakeEditor<TUiTCSimpleFieldEdit>(owner, this);
 }
 
 void TUiTCSimpleField::SetDataType(TSimpleDataType t) {
@@ -284,9 +289,7 @@ void TUiTCSimpleField::SetPictureMask(char c) {
 TUiTCNumericField::TUiTCNumericField(TComponent* owner) : TUiTCBaseEntryField(owner) { CreateFields(); }
 
 TUiBaseEntryField* TUiTCNumericField::CreateEditField(TComponent* owner) {
-    auto* f = new TUiTCNumericFieldEdit(owner);
-    f->CellOwner = this;
-    return f;
+    return MakeEditor<TUiTCNumericFieldEdit>(owner, this);
 }
 
 void TUiTCNumericField::SetDataType(TNumericDataType t) {
@@ -302,9 +305,7 @@ void TUiTCNumericField::SetPictureMask(const std::string& mask) {
 TUiTCPictureField::TUiTCPictureField(TComponent* owner) : TUiTCBaseEntryField(owner) { CreateFields(); }
 
 TUiBaseEntryField* TUiTCPictureField::CreateEditField(TComponent* owner) {
-    auto* f = new TUiTCPictureFieldEdit(owner);
-    f->CellOwner = this;
-    return f;
+    return MakeEditor<TUiTCPictureFieldEdit>(owner, this);
 }
 
 void TUiTCPictureField::SetDataType(TPictureDataType t) {

@@ -164,6 +164,28 @@ TEST_F(EntryCellGrid, WordCellOutOfRangeReportsOnceAndKeepsTheEditor) {
     }
 }
 
+// A click on another cell while the value is past its range: the field's
+// own exit check and the grid's stop are one attempt, reported once.
+TEST_F(EntryCellGrid, ClickAwayFromAnInvalidValueReportsOnce) {
+    auto* cell = new TUiTCSimpleField(form.get());
+    cell->SetDataType(TSimpleDataType::sftWord);
+    Use(cell);
+    Put<uint16_t>(1, 7);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    Key(Qt::Key_End);
+    Type("0000");  // 70000
+    const TRect target = grid->CellRect(3, 1);
+    QWidget* w = WidgetOf(*grid);
+    const TPoint o = grid->ClientToScreen({target.Left + 5, target.Top + 5});
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(QPoint(o.x, o.y)));
+    for (int i = 0; i < 50; ++i) Pump();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    EXPECT_EQ(grid->EditingCell(), cell);
+    EXPECT_EQ(Get<uint16_t>(1), 7);
+}
+
 // Esc: the field takes back the text it had when it got the focus before
 // the grid's cancel runs, so the cancel finds the old value and writes nothing.
 TEST_F(EntryCellGrid, EscRestoresBeforeTheGridCancels) {
