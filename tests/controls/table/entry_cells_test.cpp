@@ -306,6 +306,37 @@ TEST_F(EntryCellGrid, PictureStringCellSavesACountedString) {
     EXPECT_EQ(cell->DisplayText({values[1].data(), 16}), "Facemill");
 }
 
+// A value its mask cannot show (six digits in "999"): painting logs it and
+// shows the background alone, from inside the table's own paint, and the
+// cell does not open an editor that would lose digits.
+TEST_F(EntryCellGrid, AValueTheMaskCannotShowIsLoggedNotShown) {
+    LogCapture log;
+    auto* cell = new TUiTCNumericField(form.get());
+    cell->SetDataType(TNumericDataType::nftLongInt);
+    cell->SetPictureMask("999");
+    Use(cell);
+    Put<int32_t>(1, 123456);
+    TBitmap b(90, 20);
+    TUiCellAttributes attr;
+    attr.Color = clWhite;
+    cell->DrawCell(b.Canvas(), {0, 0, 90, 20}, 1, 1, attr, {values[1].data(), 16});
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 90; ++x) ink += b.Pixel(x, y) != ColorToRGB(clWhite);
+    EXPECT_EQ(ink, 0);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0].rfind("painting row 1, column 1: ", 0), 0u) << log.lines[0];
+    // The table paints the cell too, through the same path.
+    log.lines.clear();
+    grid->Repaint();
+    Pump();
+    EXPECT_FALSE(log.lines.empty());
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(Get<int32_t>(1), 123456);
+    EXPECT_TRUE(errors.empty());
+}
+
 // Cell data smaller than the value is neither read nor written: editing
 // does not start, and saving into a short buffer leaves it alone. Saving
 // contents that fail validation is refused and reported, not replaced by
