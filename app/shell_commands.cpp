@@ -3,6 +3,7 @@
 // editor's search and insert commands, which bring their captions; the
 // placeholders belong to features still to come.
 #include <algorithm>
+#include <memory>
 
 #include "app/about_box.h"
 #include "machine/setup_form.h"
@@ -12,6 +13,7 @@
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
+#include "app/ncview.h"
 
 namespace nv {
 
@@ -203,7 +205,11 @@ void TMainForm::RegisterShellCommands() {
     c = Cmd("window.minimize_all", "&Window", "&Minimize All", [this] { frame_.MinimizeAll(); });
     c.Enabled = anyWindow;
     r.Register(c);
-    r.Placeholder("window.file_viewer", "&Window", "&File Viewer");
+    auto viewer = std::make_shared<std::unique_ptr<Tncviewer>>();
+    r.Register(Cmd("window.file_viewer", "&Window", "&File Viewer", [viewer] {
+        if (!*viewer) *viewer = std::make_unique<Tncviewer>();
+        (*viewer)->Show();
+    }));
     r.Reserve("window.read_only", "&Window");
     r.Placeholder("window.split", "&Window", "&Split").Visible = false;
 

@@ -1,5 +1,7 @@
 #include "cam/wizard_dialogs.h"
 
+#include "cam/wizard_form.h"
+
 #include <functional>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "cam/core/g76_cycle.h"
 #include "cam/core/lathe_facing.h"
 #include "cam/core/lathe_grooving.h"
+#include "cam/wizard_form.h"
 #include "controls/misc/bound_dialog.h"
 #include "geometry/ncpost.h"
 #include "machine/core/setup_store.h"
@@ -22,62 +25,6 @@
 namespace nv {
 
 namespace {
-
-void Error(const std::string& text) { platform::MessageDlg(text, platform::MsgDlgType::mtError, platform::mbOK); }
-
-// A dialog whose number fields hold expressions: each is evaluated and
-// written back when left, and all are read (and checked) before output.
-class TWizardForm {
-public:
-    explicit TWizardForm(const std::string& caption) : d(caption) {}
-
-    int Number(int page, const std::string& label, std::string* text, double* value) {
-        const int id = d.AddText(page, label, text);
-        d.SetControlExit(id, [this, id] { EvaluateEditField(d, id); });
-        fields_.push_back({label, text, value});
-        return id;
-    }
-    // Every number field into its value; false (after the message naming
-    // the field) when one holds no number.
-    bool ReadNumbers() {
-        for (const Field& f : fields_) {
-            std::string label = f.label;
-            while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-            if (!TryEvaluateText(*f.text, *f.value, false)) {
-                Error("Invalid number in \"" + label + "\": \"" + *f.text + "\"");
-                return false;
-            }
-        }
-        return true;
-    }
-    void Help(const std::string& topic) {
-        d.AddBottomButton("&Help", [topic] { ShowHelpTopic(topic); });
-    }
-
-    TBoundDialog d;
-
-private:
-    struct Field {
-        std::string label;
-        std::string* text;
-        double* value;
-    };
-    std::vector<Field> fields_;
-};
-
-// Runs one program's writer calls for the current machine; on success the
-// program is on the clipboard.
-bool WriteProgram(const std::function<TCamResult(tncpost&)>& write) {
-    TSetupStorePostSettings source(ZVXSetupDlg());
-    tncpost post(source);
-    const TCamResult r = write(post);
-    if (!r.Ok()) {
-        Error(r.Message);
-        return false;
-    }
-    post.CopyToClipboard();
-    return true;
-}
 
 std::string Text(double v) { return FixedReal(v); }
 
@@ -345,7 +292,7 @@ int ShowThreadCycleDialog() {
         sync();
         const TG76Output out = GenerateThreadCycle(fields, static_cast<TThreadDialect>(newDialect));
         if (!out.Message.empty()) {
-            Error(out.Message);
+            ShowCamError(out.Message);
             return false;
         }
         newCycle = MemoText(out.Lines);
@@ -546,7 +493,7 @@ int ShowBasicMotionDialog() {
             }
         });
         // An error adds nothing and keeps every step entered so far.
-        if (!r.Ok()) return Error(r.Message);
+        if (!r.Ok()) return ShowCamError(r.Message);
         program = motion.Text();
         d.Load();
         d.SetActivePage(code);
@@ -554,7 +501,7 @@ int ShowBasicMotionDialog() {
     f.Help("BasicMotion");
     d.OnOk = [&] {
         if (post.Lines().empty()) {
-            Error("No motion was entered: press \"Next\" to add each move");
+            ShowCamError("No motion was entered: press \"Next\" to add each move");
             return false;
         }
         platform::SetClipboardText(motion.Finish());

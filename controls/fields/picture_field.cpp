@@ -2,6 +2,31 @@
 
 namespace nv {
 
+namespace {
+
+// A new data type starts the window anew with the type's empty value.
+template <typename Field, typename Type>
+void ChangeDataType(Field& field, Type t) {
+    if (t == field.Model().DataType()) return;
+    field.Model().SetDataType(t);
+    if (field.HandleAllocated()) {
+        field.Model().windowCreated = false;
+        field.RecreateWnd();
+    }
+    field.Invalidate();
+}
+
+// A new mask keeps the value and makes the window anew.
+template <typename Field>
+void ChangeMask(Field& field, const std::string& mask) {
+    if (mask.empty() || mask == field.Model().Mask()) return;
+    field.Model().SetPictureMask(mask);
+    if (field.HandleAllocated()) field.RecreateWnd();
+    field.Invalidate();
+}
+
+}  // namespace
+
 TUiPictureField::TUiPictureField(TComponent* owner, const TUiIntlSup* intl)
     : TUiBaseEntryField(owner, std::make_unique<TUiPictureFieldModel>(intl)) {}
 
@@ -12,22 +37,9 @@ void TUiPictureField::CreateWnd() {
     Model().WindowCreated();
 }
 
-void TUiPictureField::SetDataType(TPictureDataType t) {
-    if (t == Model().DataType()) return;
-    Model().SetDataType(t);
-    if (HandleAllocated()) {
-        Model().windowCreated = false;
-        RecreateWnd();
-    }
-    Invalidate();
-}
+void TUiPictureField::SetDataType(TPictureDataType t) { ChangeDataType(*this, t); }
 
-void TUiPictureField::SetPictureMask(const std::string& mask) {
-    if (mask.empty() || mask == Model().Mask()) return;
-    Model().SetPictureMask(mask);
-    if (HandleAllocated()) RecreateWnd();
-    Invalidate();
-}
+void TUiPictureField::SetPictureMask(const std::string& mask) { ChangeMask(*this, mask); }
 
 void TUiPictureField::SetInitDateTime(bool on) {
     Model().SetInitDateTime(on);
@@ -68,22 +80,9 @@ void TUiNumericField::CreateWnd() {
     Model().WindowCreated();
 }
 
-void TUiNumericField::SetDataType(TNumericDataType t) {
-    if (t == Model().DataType()) return;
-    Model().SetDataType(t);
-    if (HandleAllocated()) {
-        Model().windowCreated = false;
-        RecreateWnd();
-    }
-    Invalidate();
-}
+void TUiNumericField::SetDataType(TNumericDataType t) { ChangeDataType(*this, t); }
 
-void TUiNumericField::SetPictureMask(const std::string& mask) {
-    if (mask.empty() || mask == Model().Mask()) return;
-    Model().SetPictureMask(mask);
-    if (HandleAllocated()) RecreateWnd();
-    Invalidate();
-}
+void TUiNumericField::SetPictureMask(const std::string& mask) { ChangeMask(*this, mask); }
 
 void TUiNumericField::SetEditText(const std::string& text) {
     Model().MergeText(text);

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
@@ -47,6 +48,8 @@
 #include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
 #include "app/login_form.h"
+#include "app/ncview.h"
+#include "controls/viewer/file_viewer.h"
 #include "app/special_open_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -1128,6 +1131,71 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     // acceleration) and the tool change a few seconds more.
     EXPECT_GT(s.FinishedTime, 0.3);
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
+}
+
+// The Window menu's file viewer: a file chosen in its open dialog shows,
+// the end key reaches its last line, the Mode menu switches to hex, a
+// missing file is named in a box, and Exit lets the file go.
+TEST_F(MainFormTest, TheFileViewerWindowOpensFromTheWindowMenu) {
+    ASSERT_TRUE(Start({}));
+    std::string text;
+    for (int i = 1; i <= 500; ++i) text += "N" + std::to_string(i) + " G01 X" + std::to_string(i) + "\n";
+    const std::string path = File("viewed program.nc", text + "M30");
+    ASSERT_NE(form->Item("window.file_viewer"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("window.file_viewer")));
+    App().ProcessMessages();
+    Tncviewer* w = FileViewerWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Form().Visible());
+    EXPECT_EQ(w->Form().Caption(), "File Viewer");
+    opens.push_back({path});
+    ASSERT_NE(w->MenuItem("&Open"), nullptr);
+    EXPECT_TRUE(w->MenuItem("&Open")->Click());
+    App().ProcessMessages();
+    EXPECT_EQ(w->Form().Caption(), "File Viewer - " + path);
+    TUiFileViewer& v = w->Viewer1();
+    ASSERT_TRUE(v.IsOpen());
+    QWidget* target = platform::WidgetOf(v);
+    v.SetFocus();
+    App().ProcessMessages();
+    QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(v.Model().LineCount(), 501);
+    EXPECT_EQ(v.Model().Caret(), (TViewerPos{500, 3}));
+    const int row = static_cast<int>(500 - v.Model().TopLine());
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, v.Model().VisibleRows());
+    EXPECT_EQ(v.Model().RowRuns(row).front().Text, "M30");
+    QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(platform::GetClipboardText(), "M30");
+
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Click());
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Checked());
+    EXPECT_TRUE(v.InHexMode());
+    EXPECT_EQ(v.Model().LineCount(), static_cast<int64_t>((text.size() + 3 + 15) / 16));
+
+    boxes.clear();
+    opens.push_back({env->env.File("gone.nc")});
+    w->MenuItem("&Open")->Click();
+    App().ProcessMessages();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Viewer: file not found"}));
+    EXPECT_FALSE(v.IsOpen());
+    EXPECT_EQ(w->Form().Caption(), "File Viewer");
+
+    opens.push_back({path});
+    w->MenuItem("&Open")->Click();
+    EXPECT_TRUE(v.IsOpen());
+    EXPECT_TRUE(w->MenuItem("E&xit")->Click());
+    App().ProcessMessages();
+    EXPECT_FALSE(v.IsOpen());
+    EXPECT_TRUE(v.FileName().empty());
+    EXPECT_FALSE(w->Form().Visible());
+    // Shown again from the menu: the same window.
+    form->Run("window.file_viewer");
+    EXPECT_EQ(FileViewerWindow(), w);
+    EXPECT_TRUE(w->Form().Visible());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/fields/intl_sup.h"
+#include "controls/fields/picture_field_model.h"
 
 namespace nv::fields::testing {
 
@@ -73,6 +74,28 @@ struct HostedModel {
     TUiBaseEFOptions entryOptions;
     int beeps = 0, changes = 0, repaints = 0, epoch = 1950;
     std::string moves, clipboard;
+};
+
+// A focused picture field of a type and mask, with the controller's usual options.
+struct PictureModelField : HostedModel<TUiPictureFieldModel> {
+    explicit PictureModelField(TPictureDataType type, const std::string& mask = {},
+                               TUiBaseEFOptions entry = {TUiBaseEFOption::efoAutoSelect, TUiBaseEFOption::efoBeepOnError,
+                                                         TUiBaseEFOption::efoInsertPushes})
+        : HostedModel(&UsIntl(), entry) {
+        model.SetDataType(type);
+        if (!mask.empty()) model.SetPictureMask(mask);
+        Focus();
+    }
+};
+
+// A fixed-seed sequence of numbers below n, the same on every machine.
+struct SeededNumbers {
+    explicit SeededNumbers(uint32_t s) : seed(s) {}
+    uint32_t operator()(uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    }
+    uint32_t seed;
 };
 
 }  // namespace nv::fields::testing

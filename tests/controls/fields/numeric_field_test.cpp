@@ -230,11 +230,7 @@ TEST(NumericField, RandomKeysKeepTheFieldWhole) {
                               {N::nftComp, "iiiiii"},   {N::nftExtended, "#.########"}, {N::nftDouble, "##,###.##"}};
     const uint16_t commands[] = {1, 8, 9, 10, 13, 14, 15, 18, 43, 46, 51, 54, 55, 73, 249, 249, 249, 249, 250, 253};
     const std::string chars = "0123456789.-,()$ aF";
-    uint32_t seed = 977;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    fields::testing::SeededNumbers next(977);
     for (const MaskCase& mc : masks) {
         Field f(mc.type, mc.mask, {B::efoBeepOnError, B::efoAutoSelect});
         f.model.SetOptions(f.model.Options() + TUiEntryFieldOptions{O::efoArrowIncDec});
@@ -262,11 +258,7 @@ namespace nv {
 namespace {
 
 TEST(NumericField, TypedNumbersReadBackAsTyped) {
-    uint32_t seed = 31;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    fields::testing::SeededNumbers next(31);
     for (bool comma : {false, true}) {
         Field f(N::nftDouble, "#######.##", {B::efoBeepOnError}, comma);
         for (int i = 0; i < 200; ++i) {

@@ -19,16 +19,7 @@ using B = TUiBaseEFOption;
 
 const TUiIntlSup& Us() { return fields::testing::UsIntl(); }
 
-// A focused field of a type and mask.
-struct Field : fields::testing::HostedModel<TUiPictureFieldModel> {
-    explicit Field(P type, const std::string& mask = {},
-                   TUiBaseEFOptions entry = {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes})
-        : HostedModel(&Us(), entry) {
-        model.SetDataType(type);
-        if (!mask.empty()) model.SetPictureMask(mask);
-        Focus();
-    }
-};
+using Field = fields::testing::PictureModelField;
 
 TEST(PictureEdit, KeyScripts) {
     // '~' Backspace, '^' Del, '{' Home, '}' End, '<' '>' arrows; the field
@@ -266,11 +257,7 @@ TEST(PictureEdit, RandomCommandsKeepTheLayout) {
     const uint16_t commands[] = {1, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 23, 29, 30,
                                  42, 43, 44, 46, 51, 54, 55, 73, 74, 75, 249, 250, 251, 253};
     const std::string chars = "0123456789abcXY .,-/:$()AMP";
-    uint32_t seed = 2026;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    fields::testing::SeededNumbers next(2026);
     for (const MaskCase& mc : masks) {
         Field f(mc.type, mc.mask,
                 {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes, B::efoAutoAdvanceChar});

@@ -24,16 +24,7 @@ using B = TUiBaseEFOption;
 
 const TUiIntlSup& Us() { return fields::testing::UsIntl(); }
 
-// A focused field of a type and mask.
-struct Field : fields::testing::HostedModel<TUiPictureFieldModel> {
-    explicit Field(P type, const std::string& mask = {},
-                   TUiBaseEFOptions entry = {B::efoAutoSelect, B::efoBeepOnError, B::efoInsertPushes})
-        : HostedModel(&Us(), entry) {
-        model.SetDataType(type);
-        if (!mask.empty()) model.SetPictureMask(mask);
-        Focus();
-    }
-};
+using Field = fields::testing::PictureModelField;
 
 template <typename T>
 T Get(TUiPictureFieldModel& m) {
