@@ -82,14 +82,18 @@ TUiTCBaseEntryField::TUiTCBaseEntryField(TComponent* owner) : TUiTCBaseString(ow
 TUiTCBaseEntryField::~TUiTCBaseEntryField() {
     // The fields are the cell's own components; they go with it, but first
     // the edit field forgets the events that point back here.
-    if (editField_) {
-        editField_->OnChange = nullptr;
-        editField_->OnError = nullptr;
-        editField_->OnUserCommand = nullptr;
-        editField_->OnUserValidation = nullptr;
-        editField_->OnEnter = nullptr;
-        editField_->OnExit = nullptr;
-    }
+    HandEvents(false);
+}
+
+void TUiTCBaseEntryField::HandEvents(bool on) {
+    if (!editField_) return;
+    TUiBaseEntryField& f = *editField_;
+    f.OnChange = on ? OnChange : nullptr;
+    f.OnError = on ? OnError : nullptr;
+    f.OnUserCommand = on ? OnUserCommand : nullptr;
+    f.OnUserValidation = on ? OnUserValidation : nullptr;
+    f.OnEnter = on ? OnEnter : nullptr;
+    f.OnExit = on ? OnExit : nullptr;
 }
 
 void TUiTCBaseEntryField::CreateFields() {
@@ -212,12 +216,7 @@ void TUiTCBaseEntryField::StartEditing(int rowNum, int colNum, const TRect& cell
     f.SetCtl3D(cellStyle == es3D);
     f.SetBounds(cellRect.Left, cellRect.Top, cellRect.Right - cellRect.Left, cellRect.Bottom - cellRect.Top);
     if (c) f.SetController(c);
-    f.OnChange = OnChange;
-    f.OnError = OnError;
-    f.OnUserCommand = OnUserCommand;
-    f.OnUserValidation = OnUserValidation;
-    f.OnEnter = OnEnter;
-    f.OnExit = OnExit;
+    HandEvents(true);
     editing_ = true;
     try {
         f.SetValue(buffer_.data());

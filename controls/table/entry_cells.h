@@ -165,6 +165,8 @@ private:
     // Whether the data holds a whole value; logs when it is too small.
     bool Fits(TUiCellData data, const char* what) const;
     TUiController* TableController() const;
+    // The cell's events become the edit field's (or the field forgets them).
+    void HandEvents(bool on);
 
     TUiBaseEntryField* editField_ = nullptr;
     TUiBaseEntryField* paintField_ = nullptr;
