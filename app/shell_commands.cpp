@@ -91,9 +91,11 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.close_all", "&File", "Close All", [this] { bench_.CloseAll1Click(); }));
     r.RegisterBarControl({TCommandBar::ToolPage, kFilePage, "machines", "Current Machine", 50});
-    r.Placeholder("file.print", "&File", "&Print...", true)
-        .Buttons.push_back(Bar("Print File", "Print File", 70));
-    r.Placeholder("file.print_pdf", "&File", "Print to PDF File");
+    c = Cmd("file.print", "&File", "&Print...", [this] { PrintCommand(false); });
+    c.SeparatorBefore = true;
+    c.Buttons = {Bar("Print File", "Print File", 70)};
+    r.Register(c);
+    r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
             frame_.Close();
@@ -177,7 +179,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Setup
-    r.Placeholder("setup.properties", "&Setup", "Properties");
+    r.Register(Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); }));
     c = Cmd("setup.machine", "&Setup", "&Machine/Plotter/DNC Setup...", [this] { SetupCommand(); });
     c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
                  Bar("Machine Settings", "Machine Settings", 90)};

@@ -1,5 +1,6 @@
 #include "cam/wizard_form.h"
 
+#include "cam/wizard_picture.h"
 #include "geometry/ncpost.h"
 #include "machine/core/setup_store.h"
 #include "machine/numeric_edit.h"
@@ -31,6 +32,25 @@ bool TWizardForm::ReadNumbers() {
         }
     }
     return true;
+}
+
+void TWizardForm::PeekNumbers() {
+    for (const Field& f : fields_) {
+        double v = 0;
+        if (TryEvaluateText(*f.text, v, false)) *f.value = v;
+    }
+}
+
+void TWizardForm::Picture(int page, std::function<TSketch()> sketch) {
+    auto* picture = new TWizardPicture(d.ControlOwner());
+    picture->SetName("Picture" + std::to_string(pictures_.size() + 1));
+    d.AddCustom(page, "", picture, nullptr, nullptr);
+    pictures_.push_back({picture, std::move(sketch)});
+}
+
+void TWizardForm::ShowPictures() {
+    PeekNumbers();
+    for (auto& [picture, sketch] : pictures_) picture->SetSketch(sketch());
 }
 
 void TWizardForm::Help(const std::string& topic) {

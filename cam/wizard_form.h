@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "cam/core/cam_common.h"
+#include "cam/core/wizard_sketch.h"
 #include "controls/misc/bound_dialog.h"
 
 namespace nv {
 
 class tncpost;
+class TWizardPicture;
 
 void ShowCamError(const std::string& text);
 
@@ -25,6 +27,14 @@ public:
     // Every number field into its value; false (after the message naming
     // the field) when one holds no number.
     bool ReadNumbers();
+    // The fields that hold a number into their values, without a word about
+    // the others (a picture follows the input while it is typed).
+    void PeekNumbers();
+    // A picture on the page that follows the input: sketch() is drawn at
+    // ShowPictures, which the dialog calls after every change of a control
+    // or a page.
+    void Picture(int page, std::function<TSketch()> sketch);
+    void ShowPictures();
     void Help(const std::string& topic);
 
     TBoundDialog d;
@@ -36,6 +46,7 @@ private:
         double* value;
     };
     std::vector<Field> fields_;
+    std::vector<std::pair<TWizardPicture*, std::function<TSketch()>>> pictures_;
 };
 
 // Runs one program's writer calls for the current machine; on success the

@@ -27,6 +27,8 @@
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
+#include "workshop/easy_geometry_dlg.h"
+#include "workshop/workshop_window.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/core/tape_code.h"
 #include "machine/core/setup_store.h"
@@ -183,7 +185,7 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
     // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("ncutil.information");
+    int arithmetic = form->Item("calc.calculator");
     ASSERT_NE(arithmetic, 0);
     EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
     EXPECT_FALSE(form->Run("dnc.remote"));
@@ -1131,6 +1133,38 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     // acceleration) and the tool change a few seconds more.
     EXPECT_GT(s.FinishedTime, 0.3);
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
+}
+
+TEST_F(MainFormTest, EasyGeometryIsReachedThroughTheGeometryWorkshopOfTheCalculatorsMenu) {
+    ASSERT_TRUE(Start({}));
+    int before = -1, after = -1;
+    std::vector<std::string> captions;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        captions.push_back(f.Caption());
+        if (auto* workshop = dynamic_cast<TArtWorkshop*>(&f)) {
+            before = workshop->Model().Count();
+            ASSERT_NE(workshop->Item("insert.ez_lathe"), nullptr);
+            EXPECT_TRUE(workshop->Item("insert.ez_lathe")->Click());
+            after = workshop->Model().Count();
+            answers = {platform::mrNo};  // not saved when the workshop closes
+            f.SetModalResult(platform::mrCancel);
+        } else if (TEZgeomDlg* ez = TEZgeomDlg::Shown()) {
+            ez->SecondStart().SetText("0.5");
+            ez->Geometry().SetRow(1, ezFirst, "-1");
+            ez->Geometry().SetRow(2, ezSecond, "2");
+            ez->Geometry().SetRow(3, ezFirst, "-2");
+            ez->Ok();
+        } else {
+            f.SetModalResult(platform::mrCancel);
+        }
+    });
+    ASSERT_NE(form->Item("calc.geometry_workshop"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("calc.geometry_workshop")));
+    App().ProcessMessages();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Geometry Workshop", "Easy Geometry (Lathe Mode)"}));
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(after, before + 3);
 }
 
 // The Window menu's file viewer: a file chosen in its open dialog shows,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cam/brevocalc.h"
+#include "cam/wizard_picture.h"
 #include "cam_menu_kit.h"
 #include "controls/misc/calculator.h"
 #include "platform/base/clipboard.h"
@@ -28,9 +29,35 @@ TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     EXPECT_EQ(ActiveText(),
               "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
               "X1.0607Y1.0607|G80||");
-    // The page shown chooses the pattern; the cycle values below the pages hold for it too.
+    // The page shown chooses the pattern; the cycle values below the pages
+    // hold for it too; the picture draws the holes of the page's pattern.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Bolt Circle"));
+        auto* picture = dynamic_cast<TWizardPicture*>(d.ControlOwner()->FindComponent("Picture1"));
+        ASSERT_NE(picture, nullptr);
+        auto holes = [picture] {
+            std::vector<TSketch::TItem> out;
+            for (const TSketch::TItem& i : picture->Sketch().Items)
+                if (i.Kind == TSketch::TKind::Hole) out.push_back(i);
+            return out;
+        };
+        EXPECT_EQ(holes().size(), 8u);
+        d.SetControlText(d.FindControl("Number of Holes :"), "5");
+        ASSERT_EQ(holes().size(), 5u);
+        // Each hole as a blue ring where the picture puts it.
+        platform::TBitmap bmp(picture->ClientWidth(), picture->ClientHeight());
+        picture->PaintTo(bmp.Canvas());
+        for (const TSketch::TItem& h : holes()) {
+            const platform::TPoint at = picture->Map(h.X1, h.Y1);
+            int blue = 0;
+            for (int y = at.y - 4; y <= at.y + 4; ++y)
+                for (int x = at.x - 4; x <= at.x + 4; ++x)
+                    blue += bmp.Canvas().Pixel(x, y) == platform::ColorToRGB(platform::clBlue);
+            EXPECT_GE(blue, 8) << at.x << "," << at.y;
+        }
+        d.SetControlText(d.FindControl("Number of Holes :"), "8");
+        d.SetActivePage(d.FindPage("Grid"));
+        EXPECT_EQ(holes().size(), 64u);
         d.SetActivePage(d.FindPage("Linear"));
         d.SetControlText(d.FindControl("Feed: "), "7");
         d.Close(platform::mrOk);
