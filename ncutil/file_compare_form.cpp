@@ -323,12 +323,7 @@ TForm& TGridForm::Form() { return impl_->form; }
 bool TGridForm::Showing() const { return impl_->form.Visible(); }
 std::string TGridForm::StatusText() const { return impl_->status->Caption(); }
 
-TMenuItem* TGridForm::MenuItem(const std::string& caption) const {
-    for (const auto& menu : impl_->menu->Menu().Menus())
-        for (const auto& item : menu->Items())
-            if (item->Caption() == caption) return item.get();
-    return nullptr;
-}
+TMenuItem* TGridForm::MenuItem(const std::string& caption) const { return impl_->menu->Menu().FindItem(caption); }
 
 void TGridForm::Show() {
     Impl& m = *impl_;
