@@ -2,12 +2,22 @@
 // The explanatory pictures of the wizards, as drawings in the wizard's own
 // units: what each input means, and for the hole patterns the holes the
 // current input would drill. The window that shows one scales it to fit.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "cam/core/cam_common.h"
 
 namespace nv {
 
 struct TDrillingInput;
+struct TMillFacingInput;
+struct TThreadMillingInput;
+struct TCircularPocketInput;
+struct TRectanglePocketInput;
+struct TEngraveInput;
+struct TDrillDepthInput;
+struct TTriangle;
 
 struct TSketch {
     enum class TKind { Line, Dashed, Circle, Hole, Label };
@@ -48,5 +58,35 @@ TSketch LatheFacingSketch();
 // By groove type: 0 on a diameter, 1 in a face, 2 part-off.
 TSketch LatheGroovingSketch(int type);
 TSketch ThreadCycleSketch(bool internal);
+
+// The most moves a tool-path picture draws; more shows the outline and a note.
+inline constexpr size_t kSketchMaxMoves = 20000;
+
+// The tool path of a generated program as the writer puts it out for a
+// plain mill: rapids dashed, feeds and arcs solid, seen from above (X, Y)
+// or from the front (X, Z). Appended to the sketch; the refusal of the
+// generator or the writer becomes the note.
+void AddProgramPath(TSketch& s, const std::function<TCamResult(tncpost&)>& write, bool front = false);
+
+// The face (rectangle or circle, turned by the base angle) and the passes
+// the input would cut.
+TSketch MillFacingSketch(const TMillFacingInput& in);
+// The thread's circle and the tool path: from the front (the helix going
+// down by the pitch from the top) or from above (entry and exit).
+TSketch ThreadMillingSketch(const TThreadMillingInput& in, bool fromAbove);
+// The pocket's wall, the pilot hole and the tool path.
+TSketch CircularPocketSketch(const TCircularPocketInput& in);
+// The pocket's outline (rounded rectangle or slot, turned) and the tool path.
+TSketch RectanglePocketSketch(const TRectanglePocketInput& in);
+// The engraved strokes on their base line or arc. fontFolder ends in '/'.
+TSketch EngravingSketch(const TEngraveInput& in, const std::string& fontFolder);
+// A sample of the input's font, one capital high.
+TSketch FontSampleSketch(const TEngraveInput& in, const std::string& fontFolder);
+// The drill (or centre drill) in the part at the depth the input gives,
+// with its point angle and the depth written out.
+TSketch DrillDepthSketch(const TDrillDepthInput& in);
+// The solved triangle with its sides and angles named and measured; while
+// the given parts solve none, the naming on a plain triangle and why.
+TSketch TriangleSketch(const TTriangle& given);
 
 }  // namespace nv
