@@ -131,6 +131,8 @@ void AddProgramPath(TSketch& s, const std::function<TCamResult(tncpost&)>& write
     double pos[3] = {0, 0, 0};
     bool known[3] = {false, false, false};
     for (const std::string& line : lines) {
+        // Drawn only from a known point: the first move starts wherever the tool was.
+        const bool from = std::all_of(known, known + 3, [](bool k) { return k; });
         double to[3] = {pos[0], pos[1], pos[2]}, i = 0, j = 0;
         bool moved = false, centre = false;
         for (const TWord& w : Words(line)) {
@@ -146,8 +148,8 @@ void AddProgramPath(TSketch& s, const std::function<TCamResult(tncpost&)>& write
                 default: break;
             }
         }
-        if (!moved || mode < 0) continue;
-        const bool from = std::all_of(known, known + 3, [](bool k) { return k; });
+        // A full circle carries only its centre words.
+        if (mode < 0 || !(moved || (centre && mode >= 2))) continue;
         const TXY a = view(pos[0], pos[1], pos[2]), b = view(to[0], to[1], to[2]);
         if (from && (mode == 2 || mode == 3) && centre) {
             const double cx = pos[0] + i, cy = pos[1] + j;
