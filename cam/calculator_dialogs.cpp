@@ -258,7 +258,7 @@ int ShowDrillDepthDialog() {
         double z = 0;
         compute(z);
         return DrillDepthSketch(in);
-    });
+    }, 380, 200);
     auto showDepth = [&f, &d, compute, result] {
         double z = 0;
         const std::string m = compute(z);
@@ -356,7 +356,7 @@ int ShowTriangleDialog() {
     }
     d.AddLabel(p, "Angle a lies opposite side A, b opposite B, c opposite C.");
     // The naming, and the triangle itself once the parts given solve one.
-    f.Picture(p, [] { return TriangleSketch(given); });
+    f.Picture(p, [] { return TriangleSketch(given); }, 380, 200);
     d.OnEdited = [&f, &d] {
         d.Store();
         f.ShowPictures();

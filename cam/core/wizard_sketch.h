@@ -25,6 +25,7 @@ struct TSketch {
         TKind Kind;
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, R = 0;
         std::string Text;
+        bool EndsAt = false;  // a label whose text ends at its point (left of it)
     };
     std::vector<TItem> Items;
     // A note for the whole picture (why nothing is drawn, say), empty when none.
@@ -38,6 +39,10 @@ struct TSketch {
     // A hole: a small ring of a fixed size on screen.
     void Hole(double x, double y) { Items.push_back({TKind::Hole, x, y, 0, 0, 0, {}}); }
     void Label(double x, double y, const std::string& text) { Items.push_back({TKind::Label, x, y, 0, 0, 0, text}); }
+    // A label left of its point, for a point on the left of what it names.
+    void LabelLeft(double x, double y, const std::string& text) {
+        Items.push_back({TKind::Label, x, y, 0, 0, 0, text, true});
+    }
     // A polyline through the points of an arc (angles in degrees, counter-clockwise from +X).
     void Arc(double cx, double cy, double r, double fromDeg, double toDeg);
     // The box around every item's points (circles by their radius); false when there are none.

@@ -332,7 +332,7 @@ TSketch FontSampleSketch(const TEngraveInput& in, const std::string& fontFolder)
     double right = 0;
     for (const TEngraveStroke& p : strokes) right = std::max(right, p.X);
     s.Dashed(0, 0, right, 0);
-    s.Label(0, -0.6, kEngraveFonts[in.Font].Caption);
+    s.Label(0, 1.6, kEngraveFonts[in.Font].Caption);
     return s;
 }
 
@@ -360,7 +360,7 @@ TSketch DrillDepthSketch(const TDrillDepthInput& in) {
         const double half = in.TipAngle / 2;
         const double point = half > 0 && half < 90 ? (width / 2) / std::tan(half * kRad) : 0;
         left = {{0, z}, {-width / 2, z + point}, {-width / 2, std::max(top, z + point) + width}};
-        if (point > 0) s.Label(width / 2, z + point / 2, "Tip Angle " + Short(in.TipAngle));
+        if (point > 0) s.Label(width / 2, z + point / 2, Short(in.TipAngle) + " Deg");
     }
     for (TXY p : left) right.push_back({-p.X, p.Y});
     Polyline(s, left);
@@ -368,9 +368,11 @@ TSketch DrillDepthSketch(const TDrillDepthInput& in) {
     s.Line(left.back().X, left.back().Y, right.back().X, right.back().Y);
     // The part's top, and where the depth was given from.
     const double reach = std::max({width, std::fabs(in.Value), 0.1}) * 1.5;
-    s.Line(-reach, top, -width / 2, top);
-    s.Line(width / 2, top, reach, top);
-    s.Label(-reach, top, "-Z- Top of Part");
+    // The top is cut where the tool crosses it: the chamfer or the hole the centre drill leaves.
+    const double gap = in.Type == ddChamfer || in.Type == ddCenterDrill ? std::fabs(in.Value) : width;
+    s.Line(-reach, top, -gap / 2, top);
+    s.Line(gap / 2, top, reach, top);
+    s.LabelLeft(-reach, top, "-Z- Top of Part");
     switch (in.Type) {
         case ddChamfer:
         case ddCenterDrill:
@@ -380,17 +382,17 @@ TSketch DrillDepthSketch(const TDrillDepthInput& in) {
             break;
         case ddFullDepth:
             s.Dashed(-reach, top - std::fabs(in.Value), reach, top - std::fabs(in.Value));
-            s.Label(width / 2, top - std::fabs(in.Value), "Full Diameter");
+            s.Label(reach, top - std::fabs(in.Value), "Full Diameter");
             break;
         case ddThrough:
             s.Line(-reach, top - std::fabs(in.Value), -width / 2, top - std::fabs(in.Value));
             s.Line(width / 2, top - std::fabs(in.Value), reach, top - std::fabs(in.Value));
-            s.Label(width / 2, top - std::fabs(in.Value), "Bottom of Part");
+            s.Label(reach, top - std::fabs(in.Value), "Bottom of Part");
             break;
         default: break;
     }
     s.Dashed(-reach, z, 0, z);
-    s.Label(-reach, z, "Z" + FixedReal(z));
+    s.LabelLeft(-reach, z, "Z" + FixedReal(z));
     return s;
 }
 
@@ -416,9 +418,17 @@ TSketch TriangleSketch(const TTriangle& given) {
         return solved ? letter + " = " + Short(value) : letter;
     };
     // Each label a little outside its side or vertex.
-    auto outside = [&mid](TXY p, double by) {
+    // A label stands above its point: one below the triangle goes down by about its height.
+    auto outside = [&mid, &A, &B, &C](TXY p, double by) {
         const double dx = p.X - mid.X, dy = p.Y - mid.Y, d = std::max(std::hypot(dx, dy), 1e-12);
-        return TXY{p.X + dx / d * by, p.Y + dy / d * by};
+        const double drop = dy < 0 ? std::max({A, B, C}) / 8 : 0;
+        return TXY{p.X + dx / d * by, p.Y + dy / d * by - drop};
+    };
+    auto label = [&s, &mid](TXY at, const std::string& text) {
+        if (at.X < mid.X)
+            s.LabelLeft(at.X, at.Y, text);
+        else
+            s.Label(at.X, at.Y, text);
     };
     const double gap = std::max({A, B, C}) / 25;
     const TXY sides[3] = {outside({(vb.X + vc.X) / 2, (vb.Y + vc.Y) / 2}, gap),
@@ -428,8 +438,8 @@ TSketch TriangleSketch(const TTriangle& given) {
     const char* const sideNames[3] = {"A", "B", "C"};
     const char* const angleNames[3] = {"a", "b", "c"};
     for (int k = 0; k < 3; ++k) {
-        s.Label(sides[k].X, sides[k].Y, name(sideNames[k], t.Side[k]));
-        s.Label(corners[k].X, corners[k].Y, name(angleNames[k], t.Angle[k]));
+        label(sides[k], name(sideNames[k], t.Side[k]));
+        label(corners[k], name(angleNames[k], t.Angle[k]));
     }
     return s;
 }

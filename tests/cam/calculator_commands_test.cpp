@@ -173,7 +173,8 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
     EXPECT_EQ(ResultsText().find("24.000000"), std::string::npos);
 }
 
-// The engraver's and the calculators' pictures follow their input.
+// The engraver's and the calculators' pictures follow their input (the
+// dialogs keep their entries between showings: each starts from its own).
 TEST_F(CalculatorCommandsTest, PicturesFollowTheInput) {
     ASSERT_TRUE(form->Start({}));
     auto sketch = [](TBoundDialog& d, const char* name) -> const TSketch& {
@@ -194,6 +195,7 @@ TEST_F(CalculatorCommandsTest, PicturesFollowTheInput) {
     };
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
         const std::string text = d.ControlText(d.FindControl("Text To Engrave"));
+        d.ClickButton(d.FindControl("Linear"));
         d.SetControlText(d.FindControl("Font Style"), "Simplex");
         d.SetControlText(d.FindControl("Text To Engrave"), "I");
         EXPECT_EQ(lines(sketch(d, "Picture1")), 1);  // Simplex "I" is one stroke
@@ -207,7 +209,10 @@ TEST_F(CalculatorCommandsTest, PicturesFollowTheInput) {
     });
     Click("calc.engraver");
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
-        EXPECT_TRUE(has(sketch(d, "Picture1"), "Z-0.50000"));
+        boxes.clear();
+        d.SetControlText(d.FindControl("Specify Depth By:"), "Absolute -Z- Location");
+        d.SetControlText(d.FindControl("Absolute -Z- Position to Drill To :"), "-0.25");
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Z-0.25000"));
         d.SetControlText(d.FindControl("Specify Depth By:"), "Full Depth");
         const int depth = d.FindControl("Depth for Full Diameter :");
         d.SetControlText(depth, "0.5");
@@ -220,8 +225,9 @@ TEST_F(CalculatorCommandsTest, PicturesFollowTheInput) {
     });
     Click("calc.drill_depth");
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        for (const char* label : {"Side \"A\"", "Side \"B\"", "Side \"C\""}) d.SetControlText(d.FindControl(label), "0.0");
         EXPECT_TRUE(has(sketch(d, "Picture1"), "a"));
-        EXPECT_FALSE(sketch(d, "Picture1").Note.empty());
+        EXPECT_EQ(sketch(d, "Picture1").Note, "Error, At least one side must be given");
         const char* const sides[3][2] = {{"Side \"A\"", "3"}, {"Side \"B\"", "4"}, {"Side \"C\"", "5"}};
         for (const auto& [label, value] : sides) {
             const int id = d.FindControl(label);

@@ -263,7 +263,7 @@ TEST(WizardSketch, TheDrillDepthPictureShowsTheDrillAtTheDepthFound) {
         EXPECT_NEAR(b, z, 1e-12);
     }
     EXPECT_TRUE(HasLabel(DrillDepthSketch(full), "Full Diameter"));
-    EXPECT_TRUE(HasLabel(DrillDepthSketch(full), "Tip Angle 118"));
+    EXPECT_TRUE(HasLabel(DrillDepthSketch(full), "118 Deg"));
     EXPECT_TRUE(HasLabel(DrillDepthSketch(centre), "#4"));
     TDrillDepthInput none = centre;
     none.Value = 0.02;
