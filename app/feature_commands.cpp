@@ -7,6 +7,7 @@
 #include "plotter/plot_commands.h"
 #include "app/edit_search_insert.h"
 #include "app/mdi_child.h"
+#include "app/nc_info_dlg.h"
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_window.h"
 
@@ -57,7 +58,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"ncutil.feed_speed"},
             {"ncutil.cleanup"},
             {"ncutil.splitter"},
-            {"ncutil.information", "&Information"},
+            {"ncutil.information"},
             {"ncutil.columns"},
             {"ncutil.reformat"},
             {"ncutil.resequence"},
@@ -85,6 +86,19 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"plot.view_3d"},
             {"plot.path_color"}});
     // The features' own registrations follow here, one call each.
+    TCommand info;
+    info.Id = "ncutil.information";
+    info.Menu = "&NC Utilities";
+    info.Caption = "&Information";
+    info.Run = [&bench] {
+        TFeatureCommand c;
+        c.NeedsEditor = true;
+        c.Effect = [&bench] {
+            if (auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow())) ShowNcInfo(*child);
+        };
+        bench.RunCommand(c);
+    };
+    r.Register(info);
     RegisterNcUtilityCommands(r, bench);
     RegisterCamCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);

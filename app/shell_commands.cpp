@@ -14,6 +14,7 @@
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
 #include "app/ncview.h"
+#include "app/notes_editor.h"
 
 namespace nv {
 
@@ -91,9 +92,11 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.close_all", "&File", "Close All", [this] { bench_.CloseAll1Click(); }));
     r.RegisterBarControl({TCommandBar::ToolPage, kFilePage, "machines", "Current Machine", 50});
-    r.Placeholder("file.print", "&File", "&Print...", true)
-        .Buttons.push_back(Bar("Print File", "Print File", 70));
-    r.Placeholder("file.print_pdf", "&File", "Print to PDF File");
+    c = Cmd("file.print", "&File", "&Print...", [this] { PrintCommand(false); });
+    c.SeparatorBefore = true;
+    c.Buttons = {Bar("Print File", "Print File", 70)};
+    r.Register(c);
+    r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
             frame_.Close();
@@ -139,7 +142,10 @@ void TMainForm::RegisterShellCommands() {
     r.Register(Cmd("edit.delete", "&Edit", "&Delete", [editor] { if (auto* e = editor()) e->DeleteSelection(); }));
     r.Register(Cmd("edit.select_all", "&Edit", "&Select All", [editor] { if (auto* e = editor()) e->SelectAll(true); },
                    "Ctrl+A"));
-    r.Placeholder("edit.notes_editor", "&Edit", "Notes Editor", true);
+    TCommand notes = Cmd("edit.notes_editor", "&Edit", "Notes Editor", [] { GlobalNotesEditor().ShowModal(); });
+    notes.SeparatorBefore = true;
+    notes.Buttons = {Page(kEditPage, "Notes", "Notes Editor")};
+    r.Register(std::move(notes));
 
     // ---- Search (the find and replace commands are the editor's searching, registered with it)
     for (const char* id : {"search.find", "search.replace", "search.find_next", "search.find_line", "search.find_next_t",
@@ -177,7 +183,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Setup
-    r.Placeholder("setup.properties", "&Setup", "Properties");
+    r.Register(Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); }));
     c = Cmd("setup.machine", "&Setup", "&Machine/Plotter/DNC Setup...", [this] { SetupCommand(); });
     c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
                  Bar("Machine Settings", "Machine Settings", 90)};

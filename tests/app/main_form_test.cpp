@@ -27,6 +27,8 @@
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
+#include "workshop/easy_geometry_dlg.h"
+#include "workshop/workshop_window.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/core/tape_code.h"
 #include "machine/core/setup_store.h"
@@ -49,6 +51,9 @@
 #include "shell/core/html_help.h"
 #include "app/login_form.h"
 #include "app/ncview.h"
+#include "app/notes_editor.h"
+#include "platform/base/rich_text.h"
+#include "platform/gui/rich_edit.h"
 #include "controls/viewer/file_viewer.h"
 #include "app/special_open_form.h"
 #include "shell_test_app.h"
@@ -182,10 +187,6 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     boxes.clear();
     EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
-    // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("ncutil.information");
-    ASSERT_NE(arithmetic, 0);
-    EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
     EXPECT_FALSE(form->Run("dnc.remote"));
     // The DNC terminal needs the DNC right.
     EXPECT_TRUE(form->Run("dnc.go"));
@@ -1133,9 +1134,91 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
 }
 
+TEST_F(MainFormTest, EasyGeometryIsReachedThroughTheGeometryWorkshopOfTheCalculatorsMenu) {
+    ASSERT_TRUE(Start({}));
+    int before = -1, after = -1;
+    std::vector<std::string> captions;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        captions.push_back(f.Caption());
+        if (auto* workshop = dynamic_cast<TArtWorkshop*>(&f)) {
+            before = workshop->Model().Count();
+            ASSERT_NE(workshop->Item("insert.ez_lathe"), nullptr);
+            EXPECT_TRUE(workshop->Item("insert.ez_lathe")->Click());
+            after = workshop->Model().Count();
+            answers = {platform::mrNo};  // not saved when the workshop closes
+            f.SetModalResult(platform::mrCancel);
+        } else if (TEZgeomDlg* ez = TEZgeomDlg::Shown()) {
+            ez->SecondStart().SetText("0.5");
+            ez->Geometry().SetRow(1, ezFirst, "-1");
+            ez->Geometry().SetRow(2, ezSecond, "2");
+            ez->Geometry().SetRow(3, ezFirst, "-2");
+            ez->Ok();
+        } else {
+            f.SetModalResult(platform::mrCancel);
+        }
+    });
+    ASSERT_NE(form->Item("calc.geometry_workshop"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("calc.geometry_workshop")));
+    App().ProcessMessages();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Geometry Workshop", "Easy Geometry (Lathe Mode)"}));
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(after, before + 3);
+}
+
 // The Window menu's file viewer: a file chosen in its open dialog shows,
 // the end key reaches its last line, the Mode menu switches to hex, a
 // missing file is named in a box, and Exit lets the file go.
+// The Edit menu's notes editor: typed notes saved as rich text through Save
+// As, read back by Open; a close with unsaved notes asks, and Cancel keeps
+// the form open.
+TEST_F(MainFormTest, TheNotesEditorSavesAndOpensItsNotesAndAsksBeforeLosingThem) {
+    ASSERT_TRUE(Start({}));
+    const std::string saved = File("shop notes.RTF", "");
+    const std::string other = File("old.RTF", "{\\rtf1 {\\b Spindle} warms up 10 min\\par}");
+    const std::string damaged = File("bad.RTF", "{\\rtf1 {\\b never closed");
+    int shown = 0;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        Teditnote& n = GlobalNotesEditor();
+        if (&f != &n.Form()) return;
+        ++shown;
+        n.Editor().SetPlainText("Fixture 3 needs new clamps");
+        n.Editor().SetModified(true);
+        n.ShowModifiedState(true);
+        EXPECT_EQ(n.StatusText(), "Modified");
+        saves = {saved};
+        EXPECT_TRUE(n.MenuItem("Save &As...")->Click());
+        EXPECT_EQ(n.Form().Caption(), "shop notes.RTF - " + platform::ApplicationTitle());
+        EXPECT_EQ(n.StatusText(), "");
+        // A damaged file is refused and the notes shown stay.
+        opens = {{damaged}};
+        EXPECT_TRUE(n.MenuItem("&Open...")->Click());
+        EXPECT_EQ(n.Editor().PlainText(), "Fixture 3 needs new clamps");
+        opens = {{other}};
+        EXPECT_TRUE(n.MenuItem("&Open...")->Click());
+        EXPECT_EQ(n.Editor().PlainText().rfind("Spindle warms up 10 min", 0), 0u) << n.Editor().PlainText();
+        EXPECT_EQ(n.NoteFileName(), other);
+        // Unsaved notes: Exit asks; Cancel keeps the form up, No lets it close.
+        n.Editor().SetPlainText("changed");
+        n.Editor().SetModified(true);
+        answers = {platform::mrCancel};
+        EXPECT_TRUE(n.MenuItem("E&xit")->Click());
+        EXPECT_EQ(f.ModalResult(), platform::mrNone);
+        answers = {platform::mrNo};
+        EXPECT_TRUE(n.MenuItem("E&xit")->Click());
+    });
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("edit.notes_editor")));
+    App().ProcessMessages();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_EQ(shown, 1);
+    std::string rtf;
+    ASSERT_TRUE(platform::ReadFileBytes(saved, rtf));
+    platform::RichTextDocument doc;
+    ASSERT_TRUE(doc.FromRtf(rtf));
+    EXPECT_EQ(doc.PlainText(), "Fixture 3 needs new clamps");
+    EXPECT_EQ(boxes.size(), 3u);  // the damaged file and the two questions
+}
+
 TEST_F(MainFormTest, TheFileViewerWindowOpensFromTheWindowMenu) {
     ASSERT_TRUE(Start({}));
     std::string text;
