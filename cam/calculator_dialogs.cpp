@@ -109,7 +109,7 @@ int ShowEngraverDialog() {
         return v;
     };
     f.Picture(p, [shown] { return EngravingSketch(shown(), EngraverFontFolder()); });
-    f.Picture(p, [shown] { return FontSampleSketch(shown(), EngraverFontFolder()); });
+    f.Picture(p, [shown] { return FontSampleSketch(shown(), EngraverFontFolder()); }, 260, 80);
     d.OnEdited = [&f, &d, typeChanged] {
         d.Store();
         typeChanged();
