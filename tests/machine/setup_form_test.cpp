@@ -11,24 +11,16 @@
 #include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/ini_file.h"
-#include "platform/gui/application.h"
+#include "tests/machine/machine_app.h"
 #include "shell/core/shared_vars.h"
 #include "tests/machine/core/machine_test_env.h"
 
 namespace nv {
 namespace {
 
-platform::TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_machine";
-    static char* argv[] = {name, nullptr};
-    static platform::TApplication* app = new platform::TApplication(argc, argv);
-    return *app;
-}
-
 struct SetupFormTest : ::testing::Test {
     SetupFormTest() {
-        App();
+        test::MachineApp();
         test::WriteFile(MachinesIniPath,
                         "[MACHINE NAMES]\r\nNUMBER=3\r\nMACHINE1=Haas\r\nMACHINE2=Fanuc\r\nMACHINE3=Okuma\r\n"
                         "[Haas]\r\nRSSEQST=10\r\nNmname=Okuma\r\nRFSUBO2=G20\r\nRFSUBN2=G70\r\n");
