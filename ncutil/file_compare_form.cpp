@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/table/table_grid.h"
-#include "ncutil/text_grid.h"
+#include "controls/table/text_grid.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
