@@ -21,7 +21,6 @@ namespace nv {
 
 namespace {
 
-void Error(const std::string& text) { ShowCamError(text); }
 std::string Text(double v) { return FixedReal(v); }
 
 const char* const kProcedures[] = {"Rough Only", "Finish Only", "Rough & Finish"};
