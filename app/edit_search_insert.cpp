@@ -7,7 +7,6 @@
 #include "machine/numeric_edit.h"
 #include "ncutil/core/find_lines.h"
 #include "ncutil/process_dlg.h"
-#include "ncutil/text_grid.h"
 #include "controls/table/entry_cells.h"
 #include "controls/table/table_grid.h"
 #include "platform/base/datetime.h"
