@@ -7,7 +7,8 @@
 #include "machine/numeric_edit.h"
 #include "ncutil/core/find_lines.h"
 #include "ncutil/process_dlg.h"
-#include "ncutil/text_grid.h"
+#include "controls/table/entry_cells.h"
+#include "controls/table/table_grid.h"
 #include "platform/base/datetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"
@@ -290,12 +291,34 @@ bool ShowSpecialCharacterDialog(std::string& out) {
     int control = 0;
     TBoundDialog d("Insert Special Character");
     int page = d.AddPage("Character");
-    TTextGrid chars(d.ControlOwner(), {0, false, kColumns, 0});
-    TUiTable& table = chars.Table();
+    // Each cell shows its character code as a one-byte character value.
+    platform::TComponent* owner = d.ControlOwner();
+    if (!FindController(owner)) new TUiController(owner);
+    auto* chrTab = new TUiTable(owner);
+    TUiTable& table = *chrTab;
     table.SetName("ChrTab");
-    chars.SetRowCount(kRows);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) chars.SetText(r, c, std::string(1, static_cast<char>(32 + 32 * r + c)));
+    auto* chr = new TUiTCSimpleField(owner);
+    chr->SetDataType(TSimpleDataType::sftChar);
+    chr->SetAccess(otxReadOnly);
+    table.SetColCount(kColumns);
+    table.SetLockedRows(0);
+    table.SetLockedCols(0);
+    table.SetRowLimit(kRows);
+    table.SetOptions(table.Options().Include(otoNoSelection).Include(otoNoRowResizing).Include(otoNoColResizing));
+    std::vector<uint8_t> codes(kRows * kColumns);
+    for (size_t k = 0; k < codes.size(); ++k) codes[k] = static_cast<uint8_t>(32 + k);
+    for (int c = 0; c < kColumns; ++c) table.Columns().Column(c)->SetDefaultCell(chr);
+    table.OnGetCellData = [&codes](platform::TComponent*, int r, int c, TUiCellDataPurpose, TUiCellData& data) {
+        if (r >= 0 && r < kRows && c >= 0 && c < kColumns) data = {&codes[size_t(r * kColumns + c)], 1};
+    };
+    // The handlers see this function's locals: they go before the locals do.
+    struct Detach {
+        TUiTable* t;
+        ~Detach() {
+            t->OnGetCellData = nullptr;
+            t->OnActiveCellChanged = nullptr;
+        }
+    } detach{chrTab};
     for (int c = 0; c < kColumns; ++c) table.Columns().Column(c)->SetWidth(20);
     platform::TFont font = table.Font();
     font.SetSize(10);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/misc/notebook.h"
+#include "controls/table/entry_cells.h"
 #include "controls/table/glyph_cells.h"
 #include "controls/table/table_grid.h"
 #include "controls/table/text_cells.h"
@@ -155,9 +156,13 @@ void TOperationsdlg::BuildGrid(TWinControl& page) {
     auto* readOnly = new TUiTCString(&f);
     readOnly->SetUseASCIIZStrings(true);
     readOnly->SetAccess(otxReadOnly);
-    auto* number = new TUiTCString(&f);
-    number->SetUseASCIIZStrings(true);
-    number->SetMaxLength(5);
+    // Operation numbers are unsigned words; 65535 stands for an empty slot.
+    number_ = new TUiTCNumericField(&f);
+    number_->SetDataType(TNumericDataType::nftWord);
+    number_->SetPictureMask("99999");
+    number_->SetRangeLo("0");
+    number_->SetRangeHi("65534");
+    TUiTCNumericField* number = number_;
     auto* post = new TUiTCCheckBox(&f);
     auto* text = new TUiTCString(&f);
     text->SetUseASCIIZStrings(true);
@@ -191,7 +196,7 @@ void TOperationsdlg::BuildGrid(TWinControl& page) {
         }
         switch (c) {
             case kCurrentCol: d = {row.current, sizeof row.current}; break;
-            case kNumberCol: d = {row.number, sizeof row.number}; break;
+            case kNumberCol: d = {&row.number, sizeof row.number}; break;
             case kPostCol: d = {&row.post, 1}; break;
             case kDescriptionCol: d = {row.description, sizeof row.description}; break;
             default: break;
@@ -237,7 +242,7 @@ void TOperationsdlg::FillRow(int slot) {
     const TOperationRecord& op = table_.Slot(slot);
     Row& row = rows_[size_t(slot)];
     Put(row.current, op.OpNumber == table_.CurrentOperation() ? "Yes" : "   ");
-    Put(row.number, std::to_string(uint16_t(op.OpNumber)));
+    row.number = uint16_t(op.OpNumber);
     row.post = op.PostFlags & 1;
     Put(row.description, op.Description1);
 }
@@ -247,17 +252,10 @@ void TOperationsdlg::RowEdited(int r, int c) {
     TOperationRecord& op = table_.Slot(r);
     Row& row = rows_[size_t(r)];
     switch (c) {
-        case kNumberCol: {
-            // Digits only, 0 to 65534 (65535 reads as an empty slot).
-            const std::string t = Get(row.number);
-            unsigned v = 0;
-            auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-            if (!t.empty() && ec == std::errc() && p == t.data() + t.size() && v <= 65534)
-                op.OpNumber = int16_t(uint16_t(v));
-            else if (!t.empty())
-                ErrorBox("'" + t + "' is not a valid operation number (0 to 65534)");
+        case kNumberCol:
+            // The cell's field keeps the number within 0 to 65534 (65535 reads as an empty slot).
+            if (row.number != 0xFFFF) op.OpNumber = int16_t(row.number);
             break;
-        }
         // The check box is bit 0 of the operation's own flags, so that it
         // follows the operation when the rows are sorted or reloaded.
         case kPostCol: op.PostFlags = uint8_t((op.PostFlags & ~1u) | (row.post == 1 ? 1u : 0u)); break;
@@ -612,6 +610,7 @@ std::string TOperationsdlg::CellText(int row, int col) {
     if (col == kPostCol) return {};
     TUiCellData d;
     if (grid_->OnGetCellData) grid_->OnGetCellData(grid_, row, col, dpPaint, d);
+    if (col == kNumberCol && row > 0) return number_->DisplayText(d);
     return d.data ? std::string(static_cast<const char*>(d.data), strnlen(static_cast<const char*>(d.data), d.capacity))
                   : std::string();
 }

@@ -29,6 +29,7 @@ namespace nv {
 
 class TUiNotebook;
 class TUiTable;
+class TUiTCNumericField;
 class TToolPreviewBox;
 
 class TOperationsdlg {
@@ -66,7 +67,7 @@ public:
 private:
     struct Row {
         char current[4];
-        char number[6];
+        uint16_t number;
         uint8_t post;
         char description[81];
     };
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<platform::TForm> form_;
     TUiNotebook* notebook_ = nullptr;
     TUiTable* grid_ = nullptr;
+    TUiTCNumericField* number_ = nullptr;
     std::array<Row, OperationSlots + 1> rows_{};
     std::array<char, 16> headings_[5]{};
     int previousPage_ = 0;

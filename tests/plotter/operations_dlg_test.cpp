@@ -188,6 +188,23 @@ TEST(OperationsDialog, LoadEditSaveAndReload) {
         LeaveCellDown(grid);
         EXPECT_EQ(table.Slot(1).OpNumber, 20);
         EXPECT_EQ(table.Slot(2).OpNumber, 30);
+        // A number past 65534 is reported once and keeps the cell open;
+        // the grid's cancel gives the old number back. (Esc itself is taken
+        // by the modal form before any control sees it.)
+        grid.SetActiveCell(1, 1);
+        grid.SetFocus();
+        Pump();
+        Type("99999");
+        Press(Qt::Key_Down);
+        for (int i = 0; i < 400 && boxes.texts.empty(); ++i) QTest::qWait(5);
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(grid.ActiveRow(), 1);
+        EXPECT_NE(grid.EditingCell(), nullptr);
+        EXPECT_TRUE(grid.StopEditing(false));
+        EXPECT_EQ(grid.EditingCell(), nullptr);
+        EXPECT_EQ(dlg.CellText(1, 1), "20");
+        EXPECT_EQ(table.Slot(1).OpNumber, 20);
+        boxes.texts.clear();
         dlg.MenuItem("&Save File")->Click();
         f.SetModalResult(platform::mrOk);
     });
