@@ -101,6 +101,51 @@ Box BoxOf(const Curve& c) {
 
 Box Grow(Box b, double m) { return {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
 
+// Every pair of boxes that meet, each pair once with its lower index first,
+// found by a sweep: the boxes in order of their low side along one axis,
+// each met with those that start within its extent. An outline's boxes are
+// small and spread along a band, so each meets a few others in either
+// direction and this costs a sort. Where many boxes span one coordinate (long
+// parallel edges across the sweep) the other axis is tried; when both would
+// test far more pairs than there are boxes, nothing is reported and false
+// says a grid has to do it.
+template <class F>
+bool SweepPairs(const std::vector<Box>& boxes, F meet) {
+    const size_t n = boxes.size();
+    const size_t budget = 64 * n + 1024;
+    std::vector<std::pair<double, uint32_t>> byLow(n);
+    std::vector<uint32_t> order(n);
+    std::vector<double> low(n);
+    for (int axis = 0; axis < 2; ++axis) {
+        auto hi = [&](const Box& b) { return axis == 0 ? b.x2 : b.y2; };
+        for (size_t k = 0; k < n; ++k) byLow[k] = {axis == 0 ? boxes[k].x1 : boxes[k].y1, static_cast<uint32_t>(k)};
+        std::sort(byLow.begin(), byLow.end());
+        for (size_t k = 0; k < n; ++k) {
+            low[k] = byLow[k].first;
+            order[k] = byLow[k].second;
+        }
+        // The pairs the sweep would test, counted before any is.
+        size_t tests = 0;
+        for (size_t k = 0; k < n && tests <= budget; ++k)
+            tests += static_cast<size_t>(std::upper_bound(low.begin() + static_cast<long>(k) + 1, low.end(),
+                                                          hi(boxes[order[k]])) -
+                                         (low.begin() + static_cast<long>(k) + 1));
+        if (tests > budget) continue;
+        for (size_t k = 0; k < n; ++k) {
+            const Box& a = boxes[order[k]];
+            const double end = hi(a);
+            for (size_t m = k + 1; m < n && low[m] <= end; ++m) {
+                const Box& b = boxes[order[m]];
+                // Met along the sweep already; the other axis decides.
+                if (axis == 0 ? (b.y1 <= a.y2 && a.y1 <= b.y2) : (b.x1 <= a.x2 && a.x1 <= b.x2))
+                    meet(std::min(order[k], order[m]), std::max(order[k], order[m]));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 // Items filed under 64-bit cell keys, built once and then asked for the
 // items of one cell: one sorted array and an open-addressed table of where
 // each key's run starts, so a lookup costs a probe or two and no allocation.
@@ -477,53 +522,60 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         std::vector<Box> boxes;
         boxes.reserve(cutters.size());
         for (const auto& c : cutters) boxes.push_back(Grow(BoxOf(c), slack));
-        BoxGrid grid(boxes);
-        std::vector<size_t> near;
-        for (size_t i = 0; i < path.size(); ++i) {
-            grid.Query(boxes[i], near);
-            for (size_t j : near) {
-                if (j <= i && j < path.size()) continue;
-                Hit hits[2];
-                if (SameCarrier(cutters[i], cutters[j], slack)) {
-                    // Curves that overlap along a stretch (the extended
-                    // corners of neighbouring teeth of equal height run along
-                    // one line) are cut where the other one ends, so that the
-                    // shared stretch becomes one piece of each; the second
-                    // copy goes when the pieces are kept.
-                    auto cutAtEnds = [&](size_t into, const Curve& other) {
-                        if (into >= path.size()) return;
-                        const Curve& c = cutters[into];
-                        const double len = c.Length();
-                        for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
-                            double t;
-                            if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
-                                cuts[into].push_back({t, h.x, h.y});
-                        }
-                    };
-                    cutAtEnds(i, cutters[j]);
-                    cutAtEnds(j, cutters[i]);
-                    continue;
-                }
-                const int n = Crossings(cutters[i], cutters[j], hits);
-                for (int k = 0; k < n; ++k) {
-                    double ti, tj;
-                    if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
-                        !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
-                        continue;
-                    const double li = cutters[i].Length(), lj = cutters[j].Length();
-                    const bool iInside = ti * li > slack && (1 - ti) * li > slack;
-                    const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
-                    // Neighbours on the path meet where one ends and the next begins.
-                    const bool joint = !iInside && !jInside && j < path.size() &&
-                                       ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
-                                        (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
-                    if (iInside) cuts[i].push_back({ti, hits[k].x, hits[k].y});
-                    else if (!joint) endCrossed[i] = 1;
-                    if (j < path.size()) {
-                        if (jInside) cuts[j].push_back({tj, hits[k].x, hits[k].y});
-                        else if (!joint) endCrossed[j] = 1;
+        // Curve i of the path against curve j > i of the cutters.
+        auto meet = [&](size_t i, size_t j) {
+            Hit hits[2];
+            if (SameCarrier(cutters[i], cutters[j], slack)) {
+                // Curves that overlap along a stretch (the extended
+                // corners of neighbouring teeth of equal height run along
+                // one line) are cut where the other one ends, so that the
+                // shared stretch becomes one piece of each; the second
+                // copy goes when the pieces are kept.
+                auto cutAtEnds = [&](size_t into, const Curve& other) {
+                    if (into >= path.size()) return;
+                    const Curve& c = cutters[into];
+                    const double len = c.Length();
+                    for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
+                        double t;
+                        if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
+                            cuts[into].push_back({t, h.x, h.y});
                     }
+                };
+                cutAtEnds(i, cutters[j]);
+                cutAtEnds(j, cutters[i]);
+                return;
+            }
+            const int n = Crossings(cutters[i], cutters[j], hits);
+            for (int k = 0; k < n; ++k) {
+                double ti, tj;
+                if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
+                    !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
+                    continue;
+                const double li = cutters[i].Length(), lj = cutters[j].Length();
+                const bool iInside = ti * li > slack && (1 - ti) * li > slack;
+                const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
+                // Neighbours on the path meet where one ends and the next begins.
+                const bool joint = !iInside && !jInside && j < path.size() &&
+                                   ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
+                                    (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
+                if (iInside) cuts[i].push_back({ti, hits[k].x, hits[k].y});
+                else if (!joint) endCrossed[i] = 1;
+                if (j < path.size()) {
+                    if (jInside) cuts[j].push_back({tj, hits[k].x, hits[k].y});
+                    else if (!joint) endCrossed[j] = 1;
                 }
+            }
+        };
+        const bool swept = SweepPairs(boxes, [&](size_t a, size_t b) {
+            if (a < path.size()) meet(a, b);  // the end circles of an open path do not cut each other
+        });
+        if (!swept) {
+            BoxGrid grid(boxes);
+            std::vector<size_t> near;
+            for (size_t i = 0; i < path.size(); ++i) {
+                grid.Query(boxes[i], near);
+                for (size_t j : near)
+                    if (j > i) meet(i, j);
             }
         }
     }
@@ -589,7 +641,9 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     std::vector<Piece> pieces;
     for (size_t i = 0; i < path.size(); ++i) {
         auto& cs = cuts[i];
-        std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return a.t < b.t; });
+        // Crossings are found in no set order: ties go by the point, so the
+        // pieces do not depend on it.
+        std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return std::tie(a.t, a.x, a.y) < std::tie(b.t, b.x, b.y); });
         const double len = path[i].Length();
         Piece p{i, 0, 0, path[i].x0, path[i].y0, 0, 0};
         for (const auto& c : cs) {
