@@ -113,13 +113,38 @@ template <class F>
 bool SweepPairs(const std::vector<Box>& boxes, F meet) {
     const size_t n = boxes.size();
     const size_t budget = 64 * n + 1024;
-    std::vector<std::pair<double, uint32_t>> byLow(n);
-    std::vector<uint32_t> order(n);
-    std::vector<double> low(n);
+    if (n > UINT32_MAX) return false;
+    std::vector<std::pair<uint32_t, uint32_t>> byLow(n), tmp(n);
+    std::vector<uint32_t> order(n), low(n);
+    std::vector<uint32_t> count(size_t{1} << 16);
     for (int axis = 0; axis < 2; ++axis) {
+        auto lo = [&](const Box& b) { return axis == 0 ? b.x1 : b.y1; };
         auto hi = [&](const Box& b) { return axis == 0 ? b.x2 : b.y2; };
-        for (size_t k = 0; k < n; ++k) byLow[k] = {axis == 0 ? boxes[k].x1 : boxes[k].y1, static_cast<uint32_t>(k)};
-        std::sort(byLow.begin(), byLow.end());
+        // Coordinates as 32-bit keys that keep their order (equal keys may
+        // hold different values, so the boxes are still compared exactly):
+        // sorting the keys takes two counting passes.
+        double mn = std::numeric_limits<double>::max(), mx = -mn;
+        for (const Box& b : boxes) {
+            if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2))
+                return false;
+            mn = std::min(mn, lo(b));
+            mx = std::max(mx, hi(b));
+        }
+        const double scale = mx > mn ? 4294967040.0 / (mx - mn) : 0.0;
+        auto key = [&](double v) { return static_cast<uint32_t>(std::clamp((v - mn) * scale, 0.0, 4294967040.0)); };
+        for (size_t k = 0; k < n; ++k) byLow[k] = {key(lo(boxes[k])), static_cast<uint32_t>(k)};
+        for (int shift = 0; shift < 32; shift += 16) {
+            std::fill(count.begin(), count.end(), 0);
+            for (const auto& e : byLow) ++count[(e.first >> shift) & 0xffff];
+            uint32_t sum = 0;
+            for (uint32_t& c : count) {
+                const uint32_t here = c;
+                c = sum;
+                sum += here;
+            }
+            for (const auto& e : byLow) tmp[count[(e.first >> shift) & 0xffff]++] = e;
+            byLow.swap(tmp);
+        }
         for (size_t k = 0; k < n; ++k) {
             low[k] = byLow[k].first;
             order[k] = byLow[k].second;
@@ -128,16 +153,15 @@ bool SweepPairs(const std::vector<Box>& boxes, F meet) {
         size_t tests = 0;
         for (size_t k = 0; k < n && tests <= budget; ++k)
             tests += static_cast<size_t>(std::upper_bound(low.begin() + static_cast<long>(k) + 1, low.end(),
-                                                          hi(boxes[order[k]])) -
+                                                          key(hi(boxes[order[k]]))) -
                                          (low.begin() + static_cast<long>(k) + 1));
         if (tests > budget) continue;
         for (size_t k = 0; k < n; ++k) {
             const Box& a = boxes[order[k]];
-            const double end = hi(a);
+            const uint32_t end = key(hi(a));
             for (size_t m = k + 1; m < n && low[m] <= end; ++m) {
                 const Box& b = boxes[order[m]];
-                // Met along the sweep already; the other axis decides.
-                if (axis == 0 ? (b.y1 <= a.y2 && a.y1 <= b.y2) : (b.x1 <= a.x2 && a.x1 <= b.x2))
+                if (b.x1 <= a.x2 && a.x1 <= b.x2 && b.y1 <= a.y2 && a.y1 <= b.y2)
                     meet(std::min(order[k], order[m]), std::max(order[k], order[m]));
             }
         }
@@ -586,23 +610,24 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
     const double limit = distance - keepMargin;
+    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
+        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
+    };
+    auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
+        const double wx = x - w.vx, wy = y - w.vy;
+        const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+        return sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
+               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
+               w.s2.SignedDistance(x, y) < limit;
+    };
     auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>* nearEdges,
                        const std::vector<size_t>* nearWedges) {
         const size_t ne = nearEdges ? nearEdges->size() : edges.size();
-        for (size_t n = 0; n < ne; ++n) {
-            const size_t k = nearEdges ? (*nearEdges)[n] : n;
-            if (edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit) return false;
-        }
+        for (size_t n = 0; n < ne; ++n)
+            if (edgeBlocks(nearEdges ? (*nearEdges)[n] : n, c, x, y)) return false;
         const size_t nw = nearWedges ? nearWedges->size() : wedges.size();
-        for (size_t n = 0; n < nw; ++n) {
-            const Wedge& w = wedges[nearWedges ? (*nearWedges)[n] : n];
-            const double wx = x - w.vx, wy = y - w.vy;
-            const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
-            if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-                wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-                w.s2.SignedDistance(x, y) < limit)
-                return false;
-        }
+        for (size_t n = 0; n < nw; ++n)
+            if (wedgeBlocks(wedges[nearWedges ? (*nearWedges)[n] : n], x, y)) return false;
         return true;
     };
 
@@ -660,18 +685,42 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     {
         std::vector<Box> eboxes;
         for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
-        BoxGrid egrid(eboxes);
         std::vector<Box> wboxes;
         for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
-        BoxGrid wgrid(wboxes);
-        std::vector<size_t> nearEdges, nearWedges;
-        auto keeps = [&](const Piece& p) {
-            double x, y;
-            path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
-            const Box q{x, y, x, y};
-            egrid.Query(q, nearEdges);
-            wgrid.Query(q, nearWedges);
-            return clearAt(path[p.curve], x, y, &nearEdges, &nearWedges);
+        // The answers for a batch of pieces at once: each middle against the
+        // edges and wedges whose boxes hold it, found by one sweep over all
+        // the boxes and points (or by grids where that sweep would test far
+        // too many pairs).
+        auto answer = [&](const std::vector<size_t>& which, std::vector<char>& clear) {
+            const size_t m = which.size(), ne = eboxes.size(), firstPoint = ne + wboxes.size();
+            std::vector<double> px(m), py(m);
+            std::vector<Box> all;
+            all.reserve(firstPoint + m);
+            all.insert(all.end(), eboxes.begin(), eboxes.end());
+            all.insert(all.end(), wboxes.begin(), wboxes.end());
+            for (size_t q = 0; q < m; ++q) {
+                const Piece& p = pieces[which[q]];
+                path[p.curve].PointAt((p.t0 + p.t1) / 2, px[q], py[q]);
+                all.push_back({px[q], py[q], px[q], py[q]});
+            }
+            clear.assign(m, 1);
+            const bool swept = SweepPairs(all, [&](size_t a, size_t b) {
+                if (a >= firstPoint || b < firstPoint) return;
+                const size_t q = b - firstPoint;
+                if (!clear[q]) return;
+                const Curve& c = path[pieces[which[q]].curve];
+                if (a < ne ? edgeBlocks(a, c, px[q], py[q]) : wedgeBlocks(wedges[a - ne], px[q], py[q])) clear[q] = 0;
+            });
+            if (swept) return;
+            BoxGrid egrid(eboxes);
+            BoxGrid wgrid(wboxes);
+            std::vector<size_t> nearEdges, nearWedges;
+            for (size_t q = 0; q < m; ++q) {
+                const Box at{px[q], py[q], px[q], py[q]};
+                egrid.Query(at, nearEdges);
+                wgrid.Query(at, nearWedges);
+                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], &nearEdges, &nearWedges);
+            }
         };
         // Along the raw path the answer can change only where it is cut, is
         // crossed at a curve's end, or jumps: the region it must keep out of is
@@ -679,8 +728,12 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         // pieces between such places shares one answer. The run is sampled
         // (both ends and every 32nd piece) and answered whole when the
         // samples agree; where they do not, every piece is tested.
-        size_t first = 0;
-        while (first < pieces.size()) {
+        struct Run {
+            size_t first, last, samples;  // samples: where the run's samples start in `sampled`
+        };
+        std::vector<Run> runs;
+        std::vector<size_t> sampled;
+        for (size_t first = 0; first < pieces.size();) {
             size_t last = first;
             while (last + 1 < pieces.size()) {
                 const Piece& a = pieces[last];
@@ -690,12 +743,28 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                     break;
                 ++last;
             }
-            bool agree = true;
-            const bool answer = keeps(pieces[first]);
-            for (size_t k = first + 32; agree && k < last; k += 32) agree = keeps(pieces[k]) == answer;
-            if (agree && last > first) agree = keeps(pieces[last]) == answer;
-            for (size_t k = first; k <= last; ++k) pieces[k].keep = agree ? answer : keeps(pieces[k]);
+            runs.push_back({first, last, sampled.size()});
+            sampled.push_back(first);
+            for (size_t k = first + 32; k < last; k += 32) sampled.push_back(k);
+            if (last > first) sampled.push_back(last);
             first = last + 1;
+        }
+        std::vector<char> clear;
+        answer(sampled, clear);
+        std::vector<size_t> every;  // the pieces of runs whose samples disagree
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t to = r + 1 < runs.size() ? runs[r + 1].samples : sampled.size();
+            const bool first = clear[runs[r].samples] != 0;
+            bool agree = true;
+            for (size_t k = runs[r].samples + 1; k < to && agree; ++k) agree = (clear[k] != 0) == first;
+            for (size_t k = runs[r].first; k <= runs[r].last; ++k) {
+                pieces[k].keep = first;
+                if (!agree) every.push_back(k);
+            }
+        }
+        if (!every.empty()) {
+            answer(every, clear);
+            for (size_t q = 0; q < every.size(); ++q) pieces[every[q]].keep = clear[q] != 0;
         }
     }
 
