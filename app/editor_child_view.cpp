@@ -9,6 +9,7 @@
 #include "platform/gui/static_text.h"
 #include "platform/gui/tool_bar.h"
 #include "app/main_frame.h"
+#include "controls/misc/flat_spinner.h"
 
 namespace nv {
 
@@ -34,14 +35,29 @@ TEditorChildView::TEditorChildView(TMainFrame& frame) : frame_(frame), window_(f
     machines_->OnChange = [this] {
         if (OnMachineChange) OnMachineChange(machines_->ItemIndex());
     };
-    for (bool up : {false, true}) {
-        auto* b = new TToolButton(bar, nullptr, "", "Set Editor Width");
-        b->SetArrow(up ? TToolButton::TArrow::Right : TToolButton::TArrow::Left);
-        b->OnClick = [this, up] {
-            if (OnSplitClick) OnSplitClick(up);
-        };
-        bar->FlowChild(*b);
-    }
+    // The editor's width: right (up) widens it, left narrows it, repeating
+    // faster while held.
+    width_ = new TUiFlatSpinner(bar);
+    width_->SetParentControl(bar);
+    width_->SetStyle(stNormalHorizontal);
+    width_->SetBounds(0, 0, 22, 13);
+    width_->SetMaximumSize(22, 13);  // the bar's row does not stretch it
+    width_->SetHint("Set Editor Width");
+    width_->SetArrowColor(clBlack);
+    width_->SetFaceColor(clSilver);
+    width_->SetHighlightColor(clWhite);
+    width_->SetShadowColor(clGray);
+    width_->SetAcceleration(5);
+    width_->SetAutoRepeat(true);
+    width_->SetDelta(1.0);
+    width_->SetDelayTime(500);
+    width_->SetShowArrows(true);
+    width_->SetWrapMode(true);
+    width_->OnClick = [this](TUiFlatSpinner&, TUiFlatSpinState state, double, bool) {
+        if (OnSplitClick && state != spNone && state != spOutside) OnSplitClick(state == spUp || state == spRight);
+    };
+    bar->FlowChild(*width_);
+    width_->SetVisible(true);
     pane_ = new TPanel(&client, &client);
     pane_->SetPanelColor(static_cast<TColor>(16776176));  // a light cyan
     pane_->SetAlignMargin(2);

@@ -1,7 +1,7 @@
 #pragma once
 // An editor window of the main frame as the workbench composes it: the
 // editor area, a bottom bar with the mode radio group, the machine box and
-// the two buttons that set the editor's width, and a side pane with the
+// the spinner that sets the editor's width, and a side pane with the
 // notes box under its title line. Text is CP1252.
 #include <functional>
 #include <string>
@@ -22,6 +22,7 @@ class TStaticText;
 }  // namespace platform
 
 class TMainFrame;
+class TUiFlatSpinner;
 
 class TEditorChildView {
 public:
@@ -60,6 +61,8 @@ public:
     std::function<void(TEditorWindowMode mode)> OnModeClick;
     std::function<void(int index)> OnMachineChange;
     std::function<void(bool up)> OnSplitClick;
+    // The editor-width spinner of the bottom bar.
+    TUiFlatSpinner& WidthSpinner() { return *width_; }
 
     // The side pane: hidden with width 0; otherwise the editor gets
     // editorWidth and the pane the rest.
@@ -91,6 +94,7 @@ private:
     TMainFrame& frame_;
     platform::TMDIChildWindow window_;
     platform::TPanel* editorHost_ = nullptr;
+    TUiFlatSpinner* width_ = nullptr;
     platform::TPanel* pane_ = nullptr;
     platform::TPanel* plotPane_ = nullptr;
     platform::TPanel* dncPane_ = nullptr;

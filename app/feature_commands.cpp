@@ -7,6 +7,7 @@
 #include "plotter/plot_commands.h"
 #include "app/edit_search_insert.h"
 #include "app/mdi_child.h"
+#include "app/nc_info_dlg.h"
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_window.h"
 
@@ -34,21 +35,21 @@ void Places(TCommandRegistry& r, const char* menu, std::initializer_list<Place> 
 void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     Places(r, "&Calculators",
            {{"calc.basic_motion"},
-            {"calc.calculator", "&Calculator"},
-            {"calc.circular_pocket", "Circular Pocketing / Hole Bore"},
-            {"calc.drill_depth", "Drill Depth Calculator"},
+            {"calc.calculator"},
+            {"calc.circular_pocket"},
+            {"calc.drill_depth"},
             {"calc.drill_patterns"},
             {"calc.geometry_workshop"},
-            {"calc.engraver", "Ingraver (Text Engraving)"},
+            {"calc.engraver"},
             {"calc.lathe_facing"},
             {"calc.lathe_grooving"},
-            {"calc.mill_facing", "Mill Facing"},
-            {"calc.rectangle_pocket", "Rectangle/Slot Pocket"},
+            {"calc.mill_facing"},
+            {"calc.rectangle_pocket"},
             {"calc.brevo_calc"},
-            {"calc.speed_feed", "&Speed Feed Calculator"},
+            {"calc.speed_feed"},
             {"calc.thread_cycle"},
-            {"calc.thread_milling", "Thread Milling"},
-            {"calc.triangle_solver", "&Triangle Solver"}});
+            {"calc.thread_milling"},
+            {"calc.triangle_solver"}});
     Places(r, "&NC Utilities",
            {{"ncutil.arithmetic"},
             {"ncutil.spaces"},
@@ -57,7 +58,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"ncutil.feed_speed"},
             {"ncutil.cleanup"},
             {"ncutil.splitter"},
-            {"ncutil.information", "&Information"},
+            {"ncutil.information"},
             {"ncutil.columns"},
             {"ncutil.reformat"},
             {"ncutil.resequence"},
@@ -85,6 +86,19 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"plot.view_3d"},
             {"plot.path_color"}});
     // The features' own registrations follow here, one call each.
+    TCommand info;
+    info.Id = "ncutil.information";
+    info.Menu = "&NC Utilities";
+    info.Caption = "&Information";
+    info.Run = [&bench] {
+        TFeatureCommand c;
+        c.NeedsEditor = true;
+        c.Effect = [&bench] {
+            if (auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow())) ShowNcInfo(*child);
+        };
+        bench.RunCommand(c);
+    };
+    r.Register(info);
     RegisterNcUtilityCommands(r, bench);
     RegisterCamCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);

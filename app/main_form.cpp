@@ -20,6 +20,10 @@
 #include "app/feature_commands.h"
 #include "app/login_form.h"
 #include "app/password_manager_form.h"
+#include "app/program_print.h"
+#include "app/properties_dlg.h"
+#include "shell/core/asset_manager.h"
+#include "shell/core/main_settings.h"
 #include "app/special_open_form.h"
 
 namespace nv {
@@ -31,6 +35,7 @@ TMainForm::TMainForm() {
     mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
     frame_.Resize(1400, 900);
+    spooler_ = std::make_unique<platform::TPrintSpooler>();
     RegisterShellCommands();
     RegisterFeatureCommands(commands_, bench_);
     BuildFromCommands();
@@ -227,6 +232,41 @@ void TMainForm::PasswordManager() {
     c.Dialog = [this] {
         TPasswordManagerForm form(PwordForm(), [this](const std::string& path) { bench_.OpenFileByName(path); });
         return form.Exec();
+    };
+    bench_.RunCommand(c);
+}
+
+void TMainForm::PrintCommand(bool pdf) {
+    TFeatureCommand c;
+    c.NeedsEditor = true;
+    c.Effect = [this, pdf] {
+        if (TEditorWindowModel* w = bench_.ActiveWindow()) PrintProgramCommand(*w, pdf, *spooler_);
+    };
+    bench_.RunCommand(c);
+}
+
+void TMainForm::PropertiesCommand() {
+    TFeatureCommand c;
+    c.Right = urChangeSystemSettings;
+    c.Dialog = [this] {
+        // The dialog switches security and moves the folders, the user list's among them.
+        for (int right : {urChangeFolders, urChangePasswords})
+            if (!PwordForm().CheckRight(right, true)) return static_cast<int>(platform::mrCancel);
+        const std::string common = CommonFolder;
+        TPropertiesHost host;
+        host.EditorFontChanged = [this] {
+            for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ApplyEditorSettings();
+        };
+        host.Saved = [this, common] {
+            SaveGeneralSettings(CurrentMachine);
+            bench_.Assets().Open(AssetsFolder);
+            if (CommonFolder != common) PwordForm().FormCreate();
+        };
+        return ShowPropertiesDialog(host);
+    };
+    c.Effect = [this] {
+        ApplyBarSettings();
+        for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ApplyEditorSettings();
     };
     bench_.RunCommand(c);
 }

@@ -9,6 +9,7 @@
 
 #include "controls/base/ui_base.h"
 #include "platform/gui/component.h"
+#include "platform/gui/print_job.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/jump_list.h"
 #include "shell/core/workbench.h"
@@ -64,6 +65,12 @@ public:
     // the caret moved or the part was copied into a new window.
     bool JumpCommand(TJumpKind kind);
     void PasswordManager();
+    // "&Print..." (the system printer) and "Print to PDF File" of the active program.
+    void PrintCommand(bool pdf);
+    // The properties dialog; it changes the security switch, the folders and
+    // with them the user list's place: rights 0, 2 and 3 are asked for.
+    void PropertiesCommand();
+    platform::TPrintSpooler& Spooler() { return *spooler_; }
 
     // TWorkbenchHost
     std::unique_ptr<TEditorWindowModel> CreateEditorWindow() override;
@@ -101,6 +108,7 @@ private:
     std::vector<int> popupItems_;
     bool closing_ = false;
     bool destroyed_ = false;
+    std::unique_ptr<platform::TPrintSpooler> spooler_;
 };
 
 }  // namespace nv

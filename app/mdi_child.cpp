@@ -44,16 +44,11 @@ TMDIChild::TMDIChild(TMainFrame& frame, TUiController* controller,
     : frame_(frame), editor_(std::make_unique<TUiTextFileEditorControl>(nullptr)), view_(frame) {
     view_.Tag = this;
     editor_->SetController(controller);
-    editor_->FixedFont().SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
-    editor_->FixedFont().SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
     editor_->SetBorderStyle(TBorderStyle::bsNone);
     editor_->SetScrollBars(TScrollStyle::ssBoth);
     editor_->SetHideSelection(false);
     editor_->SetWantTab(true);
-    editor_->SetUpperCaseTyping(ForceCaps);
-    // The window's colours from the shared settings.
-    editor_->SetColor(static_cast<platform::TColor>(EdColor));
-    editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));
+    ApplyEditorSettings();
     editor_->OnDrawLine = [this](TComponent*, platform::TCanvas& canvas, const platform::TRect& rect, const char* s,
                                  int len, int line, int pos, int count, int hbLine, int, int heLine, int,
                                  bool& wasDrawn) { DrawLine(canvas, rect, s, len, line, pos, count, hbLine, heLine, wasDrawn); };
@@ -152,6 +147,16 @@ void TMDIChild::SelectPlotMachine() {
     if (!plot_) return;
     const std::string machine = MachineName().empty() ? CurrentMachine : MachineName();
     if (!machine.empty()) plot_->View().SelectMachine(MachinesIniPath, machine);
+}
+
+void TMDIChild::ApplyEditorSettings() {
+    editor_->FixedFont().SetName(EditorFont.Name.empty() ? "DejaVu Sans Mono" : EditorFont.Name);
+    editor_->FixedFont().SetSize(EditorFont.Size > 0 ? EditorFont.Size : 10);
+    editor_->SetUpperCaseTyping(ForceCaps);
+    // The window's colours from the shared settings.
+    editor_->SetColor(static_cast<platform::TColor>(EdColor));
+    editor_->HighlightColors().SetBackColor(static_cast<platform::TColor>(HColor));
+    editor_->Invalidate();
 }
 
 TPlotWindow& TMDIChild::Plotter() {

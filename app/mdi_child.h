@@ -43,6 +43,9 @@ public:
     void RefillMachineBox(const std::vector<std::string>& machineNames);
     // The DNC page takes its machine's settings afresh (after the setup dialog changed them).
     void ReloadTerminalMachine();
+    // The editor's font, colours and capitals from the shared settings again
+    // (after the properties dialog).
+    void ApplyEditorSettings();
 
     // The window's own events for the main window.
     std::function<void(TMDIChild&)> OnStatus;

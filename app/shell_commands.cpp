@@ -3,6 +3,7 @@
 // editor's search and insert commands, which bring their captions; the
 // placeholders belong to features still to come.
 #include <algorithm>
+#include <memory>
 
 #include "app/about_box.h"
 #include "machine/setup_form.h"
@@ -12,6 +13,7 @@
 #include "shell/core/html_help.h"
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
+#include "app/ncview.h"
 
 namespace nv {
 
@@ -89,9 +91,11 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.close_all", "&File", "Close All", [this] { bench_.CloseAll1Click(); }));
     r.RegisterBarControl({TCommandBar::ToolPage, kFilePage, "machines", "Current Machine", 50});
-    r.Placeholder("file.print", "&File", "&Print...", true)
-        .Buttons.push_back(Bar("Print File", "Print File", 70));
-    r.Placeholder("file.print_pdf", "&File", "Print to PDF File");
+    c = Cmd("file.print", "&File", "&Print...", [this] { PrintCommand(false); });
+    c.SeparatorBefore = true;
+    c.Buttons = {Bar("Print File", "Print File", 70)};
+    r.Register(c);
+    r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
             frame_.Close();
@@ -175,7 +179,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Setup
-    r.Placeholder("setup.properties", "&Setup", "Properties");
+    r.Register(Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); }));
     c = Cmd("setup.machine", "&Setup", "&Machine/Plotter/DNC Setup...", [this] { SetupCommand(); });
     c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
                  Bar("Machine Settings", "Machine Settings", 90)};
@@ -203,7 +207,11 @@ void TMainForm::RegisterShellCommands() {
     c = Cmd("window.minimize_all", "&Window", "&Minimize All", [this] { frame_.MinimizeAll(); });
     c.Enabled = anyWindow;
     r.Register(c);
-    r.Placeholder("window.file_viewer", "&Window", "&File Viewer");
+    auto viewer = std::make_shared<std::unique_ptr<Tncviewer>>();
+    r.Register(Cmd("window.file_viewer", "&Window", "&File Viewer", [viewer] {
+        if (!*viewer) *viewer = std::make_unique<Tncviewer>();
+        (*viewer)->Show();
+    }));
     r.Reserve("window.read_only", "&Window");
     r.Placeholder("window.split", "&Window", "&Split").Visible = false;
 

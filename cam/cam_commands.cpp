@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "cam/brevocalc.h"
+#include "cam/calculator_dialogs.h"
 #include "cam/wizard_dialogs.h"
 #include "editor/core/text_file_editor.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
+#include "shell/core/pword.h"
 #include "shell/core/workbench.h"
 
 namespace nv {
@@ -40,8 +42,22 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     Wizard(r, "calc.drill_patterns", "Drilling Patterns", ShowDrillingPatternsDialog, results);
     Wizard(r, "calc.lathe_facing", "Lathe Facing", ShowLatheFacingDialog, results);
     Wizard(r, "calc.lathe_grooving", "Lathe Grooving", ShowLatheGroovingDialog, results);
+    Wizard(r, "calc.mill_facing", "Mill Facing", ShowMillFacingDialog, results);
+    Wizard(r, "calc.thread_milling", "Thread Milling", ShowThreadMillingDialog, results);
+    Wizard(r, "calc.circular_pocket", "Circular Pocketing / Hole Bore", ShowCircularPocketDialog, results);
+    Wizard(r, "calc.rectangle_pocket", "Rectangle/Slot Pocket", ShowRectanglePocketDialog, results);
     // Pasted only when an editor window is active.
     Wizard(r, "calc.basic_motion", "Basic Motion", ShowBasicMotionDialog, [&bench] { bench.PasteIntoActiveEditor(); });
+    Wizard(r, "calc.engraver", "Ingraver (Text Engraving)", ShowEngraverDialog, results);
+    Wizard(r, "calc.speed_feed", "&Speed Feed Calculator", ShowSpeedFeedDialog, results);
+    Wizard(r, "calc.drill_depth", "Drill Depth Calculator", ShowDrillDepthDialog, results);
+    // A user who may not edit files gets the report on the clipboard only.
+    Wizard(r, "calc.triangle_solver", "&Triangle Solver", ShowTriangleDialog, [&bench] {
+        if (PwordForm().CheckRight(urEditFiles, false))
+            bench.PasteIntoResults();
+        else
+            platform::ShowMessage("Triangle Results Placed in WINDOWS Clipboard");
+    });
     TCommand c;
     c.Id = "calc.thread_cycle";
     c.Menu = "&Calculators";
@@ -64,12 +80,22 @@ void RegisterCamCommands(TCommandRegistry& r, TWorkbench& bench) {
     b.Id = "calc.brevo_calc";
     b.Menu = "&Calculators";
     b.Caption = "&Brevo-Calc";
-    b.Run = [calc] {
+    auto show = [calc] {
         if (!*calc) *calc = std::make_unique<TBrevocalcform>();
         (*calc)->Show();
         (*calc)->BringToFront();
     };
+    b.Run = show;
     r.Register(std::move(b));
+    // The desktop's own calculator; without one, the small one.
+    TCommand desk;
+    desk.Id = "calc.calculator";
+    desk.Menu = "&Calculators";
+    desk.Caption = "&Calculator";
+    desk.Run = [show] {
+        if (!StartSystemCalculator()) show();
+    };
+    r.Register(std::move(desk));
 }
 
 }  // namespace nv

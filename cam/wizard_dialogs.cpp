@@ -1,5 +1,7 @@
 #include "cam/wizard_dialogs.h"
 
+#include "cam/wizard_form.h"
+
 #include <functional>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "cam/core/g76_cycle.h"
 #include "cam/core/lathe_facing.h"
 #include "cam/core/lathe_grooving.h"
+#include "cam/wizard_form.h"
+#include "cam/core/wizard_sketch.h"
 #include "controls/misc/bound_dialog.h"
 #include "geometry/ncpost.h"
 #include "machine/core/setup_store.h"
@@ -22,62 +26,6 @@
 namespace nv {
 
 namespace {
-
-void Error(const std::string& text) { platform::MessageDlg(text, platform::MsgDlgType::mtError, platform::mbOK); }
-
-// A dialog whose number fields hold expressions: each is evaluated and
-// written back when left, and all are read (and checked) before output.
-class TWizardForm {
-public:
-    explicit TWizardForm(const std::string& caption) : d(caption) {}
-
-    int Number(int page, const std::string& label, std::string* text, double* value) {
-        const int id = d.AddText(page, label, text);
-        d.SetControlExit(id, [this, id] { EvaluateEditField(d, id); });
-        fields_.push_back({label, text, value});
-        return id;
-    }
-    // Every number field into its value; false (after the message naming
-    // the field) when one holds no number.
-    bool ReadNumbers() {
-        for (const Field& f : fields_) {
-            std::string label = f.label;
-            while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-            if (!TryEvaluateText(*f.text, *f.value, false)) {
-                Error("Invalid number in \"" + label + "\": \"" + *f.text + "\"");
-                return false;
-            }
-        }
-        return true;
-    }
-    void Help(const std::string& topic) {
-        d.AddBottomButton("&Help", [topic] { ShowHelpTopic(topic); });
-    }
-
-    TBoundDialog d;
-
-private:
-    struct Field {
-        std::string label;
-        std::string* text;
-        double* value;
-    };
-    std::vector<Field> fields_;
-};
-
-// Runs one program's writer calls for the current machine; on success the
-// program is on the clipboard.
-bool WriteProgram(const std::function<TCamResult(tncpost&)>& write) {
-    TSetupStorePostSettings source(ZVXSetupDlg());
-    tncpost post(source);
-    const TCamResult r = write(post);
-    if (!r.Ok()) {
-        Error(r.Message);
-        return false;
-    }
-    post.CopyToClipboard();
-    return true;
-}
 
 std::string Text(double v) { return FixedReal(v); }
 
@@ -137,17 +85,20 @@ int ShowDrillingPatternsDialog() {
     f.Number(cycle, "-Y- Base:", &t.BaseY, &in.BaseY);
     f.Number(cycle, "Feed: ", &t.Feed, &in.Feed);
     f.Number(cycle, "Peck:", &t.Peck, &in.Peck);
+    f.Picture(holes, [] { return DrillingSketch(in); });
     const int patternPages[4] = {bolt, linear, grid, rect};
-    d.OnPageChange = [&d, holes, patternPages] {
+    d.OnPageChange = [&f, &d, holes, patternPages] {
         for (int i = 0; i < 4; ++i)
             if (d.ActivePage(holes) == patternPages[i]) in.Pattern = i;
+        f.ShowPictures();
     };
     f.Help("DrillingPatterns");
     auto follow = [&d, last] { d.SetControlEnabled(last, !in.FullCircle); };
     (void)full;
-    d.OnEdited = [&d, follow] {
+    d.OnEdited = [&f, &d, follow] {
         d.Store();
         follow();
+        f.ShowPictures();
     };
     d.OnOk = [&f] {
         if (!f.ReadNumbers()) return false;
@@ -156,6 +107,7 @@ int ShowDrillingPatternsDialog() {
     d.Load();
     follow();
     d.SetActivePage(patternPages[in.Pattern >= 0 && in.Pattern <= 3 ? in.Pattern : 0]);
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -180,6 +132,7 @@ int ShowLatheFacingDialog() {
     const int e7 = f.Number(p, "Clearance Amount :", &t.Clearance, &in.Clearance);
     f.Number(p, "Tool Radius :", &t.Tool, &in.ToolRadius);
     f.Number(p, "Feed Rate :", &t.Feed, &in.Feed);
+    f.Picture(p, [] { return LatheFacingSketch(); });
     d.AddBottomButton("&Defaults", [&d, e1, e2, e3, e4, e5, e6, e7] {
         d.SetControlText(e1, Text(2.0));
         d.SetControlText(e2, "0.0");
@@ -198,6 +151,7 @@ int ShowLatheFacingDialog() {
         return WriteProgram([](tncpost& post) { return WriteLatheFacingProgram(in, CurrentMachine, post); });
     };
     d.Load();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -224,6 +178,7 @@ int ShowLatheGroovingDialog() {
     const int cb2 = d.AddCheck(p, "Internal Groove", &in.Internal);
     const int l10 = f.Number(p, "-Z- Face", &t.Face, &in.FaceZ);
     const int l11 = f.Number(p, "Groove Bottom Radius:", &t.Bottom, &in.BottomRadius);
+    f.Picture(p, [] { return LatheGroovingSketch(in.Type); });
     const int tool = d.AddPage("Tool");
     f.Number(tool, "Groove Corner Radius/Chamfer:", &t.Corner, &in.Corner);
     d.AddCheck(tool, "Chamfer", &in.Chamfer);
@@ -252,10 +207,11 @@ int ShowLatheGroovingDialog() {
         d.SetControlVisible(l10, k == 0);
         d.SetControlVisible(l11, k == 0);
     };
-    d.OnEdited = [&d, type, labels] {
+    d.OnEdited = [&f, &d, type, labels] {
         (void)type;
         d.Store();
         labels();
+        f.ShowPictures();
     };
     d.AddBottomButton("&Defaults", [&d, labels] {
         t.E1 = "0.0", t.E2 = "-1.0", t.E3 = "2.0", t.Depth = "0.5", t.Corner = "0.0625", t.Width = "0.250";
@@ -271,6 +227,7 @@ int ShowLatheGroovingDialog() {
     };
     d.Load();
     labels();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -326,9 +283,11 @@ int ShowThreadCycleDialog() {
                {"Single Edge Constant Area", "Dual Edge Constant Area", "Single Edge Constant Depth",
                 "Dual Edge Constant Depth"},
                &fields.SingleLineOption);
-    d.AddCombo(options, "Thread Type", {"External", "Internal"}, &kind);
+    const int kindId = d.AddCombo(options, "Thread Type", {"External", "Internal"}, &kind);
     d.AddCombo(options, "Mode", {"Diameter", "Radius"}, &mode);
     d.AddCheck(options, "Rapid To Start", &fields.RapidToStart);
+    f.Picture(options, [&d, kindId] { return ThreadCycleSketch(d.ControlText(kindId) == "Internal"); });
+    d.OnEdited = [&f] { f.ShowPictures(); };
     const int cycles = d.AddPage("Cycles");
     const int oldGroup = d.AddGroup(cycles, "Existing Thread Cycle");
     d.AddCombo(oldGroup, "Dialect", names, &oldDialect);
@@ -345,7 +304,7 @@ int ShowThreadCycleDialog() {
         sync();
         const TG76Output out = GenerateThreadCycle(fields, static_cast<TThreadDialect>(newDialect));
         if (!out.Message.empty()) {
-            Error(out.Message);
+            ShowCamError(out.Message);
             return false;
         }
         newCycle = MemoText(out.Lines);
@@ -381,6 +340,7 @@ int ShowThreadCycleDialog() {
         return true;
     };
     d.Load();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -454,6 +414,10 @@ int ShowBasicMotionDialog() {
         s.OS[0] = s.OS[2], s.OS[1] = s.OS[3], s.OS[2] = s.OS[4], s.OS[3] = s.OS[5];
         d.Load();
     });
+    f.Picture(lin, [&lathe] { return BasicMotionSketch(0, lathe); });
+    f.Picture(circ, [&lathe] { return BasicMotionSketch(1, lathe); });
+    f.Picture(drill, [&lathe] { return BasicMotionSketch(2, lathe); });
+    f.Picture(off, [&lathe] { return BasicMotionSketch(3, lathe); });
     const int code = d.AddPage("NC-Code");
     d.AddMemo(code, "", &program);
     // The page shown is the step Next adds; the program's own page adds none.
@@ -512,6 +476,7 @@ int ShowBasicMotionDialog() {
         const char* const latheOff[] = {"-Z- Start", "-X- Start", "-Z- Mid", "-X- Mid", "-Z- End", "-X- End"};
         for (int i = 0; i < 6; ++i) d.SetControlCaption(offIds[i], lathe ? latheOff[i] : offLabel[i]);
         d.SetControlCaption(toolId, lathe ? "Tool Radius :" : "Tool Diameter :");
+        f.ShowPictures();
     };
     d.OnEdited = [&] {
         const bool was = lathe;
@@ -546,7 +511,7 @@ int ShowBasicMotionDialog() {
             }
         });
         // An error adds nothing and keeps every step entered so far.
-        if (!r.Ok()) return Error(r.Message);
+        if (!r.Ok()) return ShowCamError(r.Message);
         program = motion.Text();
         d.Load();
         d.SetActivePage(code);
@@ -554,7 +519,7 @@ int ShowBasicMotionDialog() {
     f.Help("BasicMotion");
     d.OnOk = [&] {
         if (post.Lines().empty()) {
-            Error("No motion was entered: press \"Next\" to add each move");
+            ShowCamError("No motion was entered: press \"Next\" to add each move");
             return false;
         }
         platform::SetClipboardText(motion.Finish());

@@ -14,5 +14,10 @@ int ShowThreadCycleDialog();
 // The basic motion wizard for the machine of the setup; lathe mode from
 // its machine type.
 int ShowBasicMotionDialog();
+// The milling wizards.
+int ShowMillFacingDialog();
+int ShowThreadMillingDialog();
+int ShowCircularPocketDialog();
+int ShowRectanglePocketDialog();
 
 }  // namespace nv

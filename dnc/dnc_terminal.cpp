@@ -31,6 +31,27 @@ const char* const kReady = "Ready, On Line ...";
 
 }  // namespace
 
+namespace {
+
+// A lamp's two pictures side by side, lit on the left: a round light with
+// a bright spot, on the window's colour (the top-left pixel, left out).
+TBitmap LampGlyph(TColor lit, TColor unlit) {
+    TBitmap g(32, 16);
+    TCanvas& c = g.Canvas();
+    c.FillRect(TRect{0, 0, 32, 16}, static_cast<TColor>(0xFFFAF0));
+    for (int half = 0; half < 2; ++half) {
+        const int x = half * 16;
+        c.Pen().Color = clGray;
+        c.Brush().Style = TBrushStyle::bsSolid;
+        c.Brush().Color = half == 0 ? lit : unlit;
+        c.Ellipse(x + 2, 2, x + 14, 14);
+        if (half == 0) c.FillRect(TRect{x + 5, 5, x + 7, 7}, clWhite);
+    }
+    return g;
+}
+
+}  // namespace
+
 TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     : TForm(owner), sendHost_(sendHost), xonwait_(nullptr) {
     SetCaption("NORVANE -- DNC TERMINAL");
@@ -74,8 +95,26 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     done_ = new TButton(this, this, "&Done");
     done_->SetBounds(370, 34, 60, 24);
     done_->OnClick = [this] { DoneClick(); };
+    // The port's lamps under the status line, each with its name below it.
+    const char* const lampNames[7] = {"CTS", "DSR", "DCD", "TXD", "RXD", "ERR", "BRK"};
+    for (int i = 0; i < 7; ++i) {
+        const bool alarm = i >= 5;
+        lamps_[size_t(i)] = new TSioStatusLight(this);
+        lamps_[size_t(i)]->SetParentControl(this);
+        lamps_[size_t(i)]->SetGlyph(LampGlyph(alarm ? clRed : clLime, alarm ? clMaroon : clGreen));
+        lamps_[size_t(i)]->SetBounds(440 + i * 24, 30, 16, 16);
+        lamps_[size_t(i)]->SetVisible(true);
+        auto* label = new TStaticText(this, this, lampNames[i]);
+        label->SetBounds(436 + i * 24, 47, 24, 14);
+    }
+    TLightSet set;
+    set.CTSLight = lamps_[0], set.DSRLight = lamps_[1], set.DCDLight = lamps_[2];
+    set.TXDLight = lamps_[3], set.RXDLight = lamps_[4], set.ERRORLight = lamps_[5], set.BREAKLight = lamps_[6];
+    lights_.SetLights(set);
+    lights_.SetComPort(&port_);
+    // In remote mode, in the message column.
     shutdown_ = new TCheckBox(this, this, "Start Shut Down ");
-    shutdown_->SetBounds(436, 38, 120, 20);
+    shutdown_->SetBounds(470, 96, 166, 20);
     help_ = new TButton(this, this, "?");
     help_->SetBounds(612, 6, 24, 24);
     help_->OnClick = [] { ShowHelpContext(kHelpContext); };
@@ -116,9 +155,9 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     screen_->OnKeyPress = [this](char& key) { ScreenKeyPress(key); };
     screen_->SetVisible(true);
     msglab_ = new TStaticText(this, this, "Message:");
-    msglab_->SetBounds(470, 96, 160, 18);
+    msglab_->SetBounds(470, 118, 160, 18);
     msgbox_ = new TListBox(this, this);
-    msgbox_->SetBounds(470, 116, 166, 300);
+    msgbox_->SetBounds(470, 138, 166, 278);
     for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, shutdown_, msglab_, msgbox_})
         c->SetVisible(false);
 
@@ -191,6 +230,13 @@ void TDncTerminal::TransferProgress(int percent, int64_t bytes) {
 
 void TDncTerminal::SetStat(const std::string& text) { stat_->SetText(text); }
 std::string TDncTerminal::StatText() const { return stat_->Text(); }
+void TDncTerminal::StatusLights(bool on) {
+    // On again even when the port's opening already started them: they then
+    // take the trigger handlers the terminal set after the opening.
+    if (on && lights_.Monitoring()) lights_.SetMonitoring(false);
+    lights_.SetMonitoring(on);
+}
+
 std::string TDncTerminal::StatusLineText() const { return statusLine_->Caption(); }
 std::string TDncTerminal::ScreenText() const {
     const TBuffer& b = screen_->Buffer();

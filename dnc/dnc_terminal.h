@@ -6,11 +6,14 @@
 // status window and the progress lines on its screen. One instance serves
 // the main window's DNC command; each editor window embeds its own on its
 // "DNC" page.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "comm/sio_protocol_status.h"
+#include "comm/sio_status_light_control.h"
+#include "comm/core/sio_status_light.h"
 #include "comm/core/sio_port.h"
 #include "comm/core/sio_protocol_component.h"
 #include "dnc/core/dnc_link.h"
@@ -91,12 +94,16 @@ public:
     void HideWaiting() override;
     void TransferProgress(int percent, int64_t bytes) override;
     void SetTerminalActive(bool on) override;
+    void StatusLights(bool on) override;
 
     // For the editor window and tests.
     TDncLink& Link() { return *link_; }
     TSioComPort& Port() { return port_; }
     TSioProtocol& Protocol() { return proto_; }
     TSioProtocolStatus& ProtocolStatus() { return status_; }
+    // The seven lamps, "CTS" "DSR" "DCD" "TXD" "RXD" "ERR" "BRK" in that order.
+    TSioStatusLight& Light(int index) { return *lamps_[size_t(index)]; }
+    TSioSLController& StatusLightController() { return lights_; }
     TXonWaitForm& WaitForm() { return xonwait_; }
     TSendDlg& SendDialog() { return *sendDlg_; }
     const std::string& TempSendFile() const { return tempSend_; }
@@ -155,6 +162,8 @@ private:
     std::unique_ptr<TDncDebugMenu> debug_;
     bool hexMode_ = false;
 
+    TSioSLController lights_;
+    std::array<TSioStatusLight*, 7> lamps_{};
     platform::TStaticText* statusLine_;
     platform::TEdit* stat_;
     TUiMeter* meter_;

@@ -259,6 +259,7 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
     CoordWord(block, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
     if (!lathe_) CoordWord(block, 'Y', y, posY_, knownY_, 1.0);
     if (starts) block += "Z" + Num(absolute_ || !knownZ_ ? z : z - posZ_);
+    else if (absolute_) CoordWord(block, 'Z', z, cycleZ_, knownCycleZ_, 1.0);
     else CoordWord(block, 'Z', z, posZ_, knownZ_, 1.0);
     if (starts || !knownR_ || r != rPlane_) block += "R" + Num(absolute_ || !knownR_ ? r : r - rPlane_);
     if (starts) block.insert(0, MotionCode(cycle));
@@ -272,8 +273,20 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
         modeLast_ = modeNow_;
         lastFeed_ = feed;
     }
-    posX_ = x; posY_ = y; posZ_ = z;
-    knownX_ = knownY_ = knownZ_ = true;
+    posX_ = x; posY_ = y;
+    knownX_ = knownY_ = true;
+    cycleZ_ = z;
+    knownCycleZ_ = true;
+    if (absolute_) {
+        // The hole is drilled and the tool back at the R plane (or above it,
+        // at its start): the next move writes its Z whatever it is.
+        posZ_ = r;
+        knownZ_ = false;
+    } else {
+        // Incremental words count from the last one written.
+        posZ_ = z;
+        knownZ_ = true;
+    }
     rPlane_ = r;
     knownR_ = true;
 }

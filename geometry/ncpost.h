@@ -122,6 +122,10 @@ private:
     // an absolute program starts with none known, so the first move writes all.
     bool knownX_ = true, knownY_ = true, knownZ_ = true;
     double rPlane_ = 0;
+    // The depth of the active canned cycle, which its Z word repeats only on
+    // change; not where the tool is (after a hole it is back at a plane).
+    double cycleZ_ = 0;
+    bool knownCycleZ_ = false;
     bool knownR_ = true;
     double lastPeck_ = 0;
     double lastFeed_ = 0;

@@ -9,7 +9,10 @@
 #include "machine/core/setup_test_port.h"
 #include "machine/numeric_edit.h"
 #include "machine/plotter_setup_form.h"
+#include "controls/misc/spinner.h"
 #include "platform/base/files.h"
+#include "platform/base/number_format.h"
+#include "platform/gui/application.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
 #include "shell/core/html_help.h"
@@ -260,7 +263,26 @@ void TSetupForm::BuildCommunicationsPages() {
 
     int pMach = d_.AddPage("&Machine", pComm);
     d_.AddCombo(pMach, "Code", Items((const char* const[]){"EIA", "ISO", "ASCII"}, 3), &work_.Tapecode);
-    d_.AddText(pMach, "Leader Len", &work_.llen);
+    const int llen = d_.AddText(pMach, "Leader Len", &work_.llen);
+    // Up adds one to the leader length, the other button takes one off; a
+    // length that is no whole number is reported and left as it is.
+    auto* spin = new TUiSpinner(d_.ControlOwner());
+    spin->SetName("UiSpinner1");
+    spin->SetStyle(stNormalVertical);
+    spin->SetBounds(0, 0, 14, 19);
+    spin->SetMaximumSize(14, 19);
+    spin->SetAcceleration(5);
+    spin->SetAutoRepeat(true);
+    spin->SetDelayTime(500);
+    spin->SetShowArrows(true);
+    spin->SetWrapMode(true);
+    spin->OnClick = [this, llen](TUiSpinner&, TUiSpinState state, double, bool) {
+        platform::GuardedCall([&] {
+            const int v = platform::StrToInt(d_.ControlText(llen));
+            d_.SetControlText(llen, std::to_string(state == spUp ? v + 1 : v - 1));
+        });
+    };
+    d_.AddCustom(pMach, "", spin, nullptr, nullptr);
     d_.AddText(pMach, "Start Send", &work_.Startsend);
     d_.AddText(pMach, "End Send", &work_.Endsend);
     d_.AddText(pMach, "Start Recv", &work_.Startrecv);

@@ -1,6 +1,7 @@
 #include "plotter/plot_dialogs.h"
 
 #include "controls/misc/bound_dialog.h"
+#include "controls/misc/spinner.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
@@ -164,10 +165,30 @@ bool Show3DViewSetup(TEyeSetup& eye) {
         e.Preset(names[std::clamp(preset, 0, 5)]);
         show();
     });
-    d.AddButton(page, "Up", [&] { read(), e.Spin(1, 0), show(); });
-    d.AddButton(page, "Down", [&] { read(), e.Spin(-1, 0), show(); });
-    d.AddButton(page, "Left", [&] { read(), e.Spin(0, -1), show(); });
-    d.AddButton(page, "Right", [&] { read(), e.Spin(0, 1), show(); });
+    // The star spinner turns the eye by its step: up and down the polar
+    // angle, left and right the azimuth (a star with a centre button gives
+    // the default view there, as the "Default" button does).
+    auto* star = new TUiSpinner(d.ControlOwner());
+    star->SetName("UiSpinner1");
+    star->SetStyle(stPlainStar);
+    star->SetBounds(0, 0, 49, 49);
+    star->SetMaximumSize(49, 49);
+    star->SetHint("Rotate View, Center Button for Default");
+    star->SetDelta(5.0);
+    star->SetAcceleration(5);
+    star->SetAutoRepeat(true);
+    star->SetDelayTime(500);
+    star->SetWrapMode(true);
+    star->OnClick = [&](TUiSpinner&, TUiSpinState state, double delta, bool) {
+        read();
+        if (state == spUp) e.Spin(1, 0, delta);
+        else if (state == spDown) e.Spin(-1, 0, delta);
+        else if (state == spLeft) e.Spin(0, -1, delta);
+        else if (state == spRight) e.Spin(0, 1, delta);
+        else if (state == spCenter) e.Default();
+        show();
+    };
+    d.AddCustom(page, "", star, nullptr, nullptr);
     d.AddButton(page, "Nearer", [&] { read(), e.Nearer(), show(); });
     d.AddButton(page, "Farther", [&] { read(), e.Farther(), show(); });
     d.AddButton(page, "Default", [&] { e.Default(), show(); });

@@ -376,11 +376,7 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
     Commands& c = *shared;
     c.File();
     c.Edit();
-    // The easy geometry and the tool path join here with their own commands.
-    Commands::Button(registry.Placeholder("insert.ez_mill", "&Insert", "EZ Geometry (Mill)"), "Mill",
-                     "EZ Geometry Milling", 30);
-    Commands::Button(registry.Placeholder("insert.ez_lathe", "&Insert", "EZ Geometry (Lathe)"), "Lathe",
-                     "EZ Geometry Lathe", 31);
+    RegisterEasyGeometryCommands(window, registry);
     c.Draw();
     c.Points();
     c.Modify();

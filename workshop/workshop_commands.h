@@ -14,6 +14,9 @@ void RegisterWorkshopWindowCommands(TArtWorkshop& window, TCommandRegistry& regi
 // The Tool Path menu: generate, optimise, information, clear, and the NC
 // program handed over on the clipboard.
 void RegisterToolPathCommands(TArtWorkshop& window, TCommandRegistry& registry);
+// Insert > EZ Geometry (Mill) and (Lathe): the easy-geometry window, whose
+// profile joins the drawing on OK.
+void RegisterEasyGeometryCommands(TArtWorkshop& window, TCommandRegistry& registry);
 // New, Open DXF, Save DXF, Print, Print To PDF and the recent files (File)
 // and DXF Symbol (Insert).
 void RegisterWorkshopFileCommands(TArtWorkshop& window, TCommandRegistry& registry);

@@ -13,6 +13,18 @@ void BeginLatheProgram(tncpost& post, const std::string& machine) {
     post.ClearLatheComp(false);
 }
 
+void BeginMillProgram(tncpost& post, const std::string& machine) {
+    post.SetMachine(machine);
+    post.BeginProgram();
+    post.AskArcTolerance();
+}
+
+std::string StepoverMessage(double stepover) {
+    if (std::fabs(stepover) < 5e-5) return "Cutter Stepover Cannot Be Zero";
+    if (!(stepover > 0)) return "Cutter Stepover Cannot Be Negative";
+    return {};
+}
+
 double RoundHalfEven(double x) {
     const double f = std::floor(x);
     const double d = x - f;

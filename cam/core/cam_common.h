@@ -39,6 +39,13 @@ TCamResult RunPost(Moves moves) {
 // no tool value, the lathe compensation set to its plain mode.
 void BeginLatheProgram(tncpost& post, const std::string& machine);
 
+// The refusal of a cutter stepover that would never advance the passes:
+// empty when it is above zero.
+std::string StepoverMessage(double stepover);
+
+// Sets the machine and begins a mill program with the arc tolerance asked.
+void BeginMillProgram(tncpost& post, const std::string& machine);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);
 

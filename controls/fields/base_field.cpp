@@ -383,6 +383,7 @@ void TUiBaseEntryField::WMKillFocus(WindowHandle gaining) {
         exitFailed_ = errorPending_;
     }
     model_->focused = false;
+    model_->FocusLeft(leftForm_);
     if (sibling && !leftForm_ && !transient_ && Controller())
         Controller()->DoOnPostEdit(this, FindControlOfHandle(gaining));
     transient_ = false;
@@ -432,6 +433,7 @@ void TUiBaseEntryField::WMSetFocus(WindowHandle lost) {
     caret_->SetInsertMode(model_->insertMode);
     caret_->SetVisible(true);
     if (selectAll) model_->SetSelection(0, 255);
+    model_->FocusArrived();
     PositionCaret(true);
     Invalidate();
 }

@@ -172,6 +172,10 @@ public:
 
     // The window was made: states, caret and selection reset.
     void ResetEditStates();
+    // After the focus arrived (caret and selection placed), and after it
+    // left (`leftForm`: for a window outside the form).
+    virtual void FocusArrived() {}
+    virtual void FocusLeft(bool leftForm) { (void)leftForm; }
 
 protected:
     virtual void EditCommand(uint16_t command, char ch, const std::string& paste, int x, bool shift) = 0;

@@ -54,6 +54,9 @@ char OneCharString(uint16_t id, char def) {
 TUiIntlSup::TUiIntlSup(const platform::LocaleConventions& lc) {
     decimal_ = lc.decimal;
     thousands_ = lc.thousands;
+    // A locale without grouping still gets a separator: masks with ','
+    // slots keep their length and their texts stay readable numbers.
+    if (uint8_t(thousands_) < ' ') thousands_ = decimal_ == ',' ? '.' : ',';
     if (decimal_ == thousands_) {
         decimal_ = '.';
         thousands_ = ',';

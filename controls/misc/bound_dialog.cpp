@@ -415,6 +415,18 @@ void TBoundDialog::SetGroupVisible(int group, bool on) {
     if (!p.sheet) p.panel->SetVisible(on);
 }
 
+void TBoundDialog::SetGroupCaption(int group, const std::string& caption) {
+    impl_->pageList.at(static_cast<size_t>(group)).panel->SetCaption(caption);
+}
+
+std::string TBoundDialog::GroupCaption(int group) const {
+    return impl_->pageList.at(static_cast<size_t>(group)).panel->Caption();
+}
+
+void TBoundDialog::SetGroupEnabled(int group, bool on) {
+    impl_->pageList.at(static_cast<size_t>(group)).panel->SetEnabled(on);
+}
+
 void TBoundDialog::Load() {
     impl_->loading = true;
     for (auto& l : impl_->loaders) l();
@@ -478,6 +490,13 @@ void TBoundDialog::ClickButton(int id) {
     Impl::Control& c = impl_->At(id);
     if (auto* b = dynamic_cast<TButton*>(c.control)) b->Click();
     else if (auto* k = dynamic_cast<TCheckBox*>(c.control)) k->Click();
+}
+
+std::vector<std::string> TBoundDialog::LabelTexts() const {
+    std::vector<std::string> texts;
+    for (auto& [id, c] : impl_->controls)
+        if (c.kind == Impl::Kind::Label) texts.push_back(c.control->Caption());
+    return texts;
 }
 
 int TBoundDialog::FindControl(const std::string& label) const {

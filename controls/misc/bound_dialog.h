@@ -73,6 +73,10 @@ public:
     void SetOkCaption(const std::string& caption);
     // A group (AddGroup's id, a page number, not a control's) shown or hidden with its controls.
     void SetGroupVisible(int group, bool on);
+    // A group's caption and enabled state (its controls keep their own).
+    void SetGroupCaption(int group, const std::string& caption);
+    std::string GroupCaption(int group) const;
+    void SetGroupEnabled(int group, bool on);
     // A text control's exit handler: runs when the control loses the focus.
     void SetControlExit(int id, std::function<void()> onExit);
     void FocusControl(int id);
@@ -105,6 +109,8 @@ public:
     int FindPage(const std::string& caption) const;
     // A control by its label or caption (the first added), 0 when none.
     int FindControl(const std::string& labelOrCaption) const;
+    // The captions of the dialog's lines of text, in the order added (tests).
+    std::vector<std::string> LabelTexts() const;
     // The control itself (tests send it real input).
     platform::TWinControl* Control(int id) const;
 

@@ -156,6 +156,7 @@ bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     // Before the port closes: a terminal still taking characters would come
     // back with the reopened port and eat the transfer's bytes.
     host_.SetTerminalActive(false);
+    host_.StatusLights(false);
     SetPortOpen(false);
     if (port_.Open()) host_.Verbose("Port refused to close\r\n");
     int number = rec.Port + 1;
@@ -210,6 +211,7 @@ bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     timerHandle_ = port_.AddTimerTrigger();
     if (timerHandle_ > 0) port_.SetTimerTrigger(timerHandle_, 36, true);
     host_.Verbose("Timer has been set\r\n");
+    host_.StatusLights(true);
     return true;
 }
 

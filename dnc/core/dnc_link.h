@@ -35,6 +35,9 @@ public:
     // The terminal's screen takes received characters (on) or leaves them
     // to the transfer or the wait that reads the port (off).
     virtual void SetTerminalActive(bool on) {}
+    // The port's status lights: off before the port is opened, on once it is
+    // open with the terminal's own trigger handlers in place.
+    virtual void StatusLights(bool on) {}
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.

@@ -1,9 +1,12 @@
 #include "platform/gui/common_dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -109,6 +112,24 @@ bool SelectFolderDialog(const std::string& caption, std::string& folder) {
                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (f.isEmpty()) return false;
     folder = SPath(f);
+    return true;
+}
+
+bool ChooseFontDialog(const std::string& title, bool fixedPitchOnly, TFontChoice& font) {
+    if (gAnswers.font) return gAnswers.font(fixedPitchOnly, font);
+    QFont initial(QText(font.Name));
+    initial.setPointSize(std::max(1, font.Size));
+    initial.setBold(font.Bold);
+    initial.setItalic(font.Italic);
+    bool ok = false;
+    QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
+    if (fixedPitchOnly) options |= QFontDialog::MonospacedFonts;
+    QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QText(title), options);
+    if (!ok) return false;
+    font.Name = SText(chosen.family());
+    font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
     return true;
 }
 

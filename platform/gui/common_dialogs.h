@@ -17,6 +17,15 @@ bool SelectFolderDialog(const std::string& caption, std::string& folder);
 // The class library's input query; false when cancelled.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
+// A font as the font dialog shows and returns it (size in points).
+struct TFontChoice {
+    std::string Name;
+    int Size = 10;
+    bool Bold = false, Italic = false;
+};
+// The font dialog; fixedPitchOnly lists only fixed-pitch fonts. False when cancelled.
+bool ChooseFontDialog(const std::string& title, bool fixedPitchOnly, TFontChoice& font);
+
 // The filter as the toolkit's dialogs take it: "Name (*.a *.b);;Name2 (*.c)";
 // a name that already shows its patterns keeps them once.
 std::string ToolkitFilter(const std::string& filter);
@@ -30,6 +39,7 @@ struct DialogAnswers {
     std::function<bool(const std::string& proposed, std::string&)> saveFile;
     std::function<bool(std::string&)> folder;
     std::function<bool(const std::string& prompt, std::string&)> input;
+    std::function<bool(bool fixedPitchOnly, TFontChoice&)> font;
 };
 void SetDialogAnswersForTesting(DialogAnswers answers);
 

@@ -1,6 +1,10 @@
 #include "platform/gui/print_job.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include <QBuffer>
 #include <QImage>
@@ -13,6 +17,8 @@
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/process_start.h"
+#include "platform/base/ui_dispatcher.h"
+#include "platform/gui/qt_internal.h"
 
 namespace nv::platform {
 
@@ -21,9 +27,17 @@ TPrintJob::TPrintJob(const std::string& title, bool landscape, int pixelsPerInch
     width_ = int(ppi_ * (landscape ? 11.0 : 8.5));
     height_ = int(ppi_ * (landscape ? 8.5 : 11.0));
     pages_.emplace_back(width_, height_);
+    text_.emplace_back();
 }
 
-void TPrintJob::NewPage() { pages_.emplace_back(width_, height_); }
+void TPrintJob::NewPage() {
+    pages_.emplace_back(width_, height_);
+    text_.emplace_back();
+}
+
+void TPrintJob::TextOut(int x, int y, const std::string& text, const TFont& font) {
+    if (!text.empty()) text_.back().push_back({x, y, text, font});
+}
 
 std::string TPrintJob::PdfBytes() const {
     QByteArray bytes;
@@ -42,6 +56,11 @@ std::string TPrintJob::PdfBytes() const {
             if (i > 0) pdf.newPage();
             const QImage& image = *static_cast<const QImage*>(pages_[i].NativeImage());
             painter.drawImage(QRect(0, 0, width_, height_), image);
+            for (const TTextRun& run : text_[i]) {
+                painter.setFont(ToQFont(run.Font));
+                painter.setPen(ToQColor(run.Font.Color()));
+                painter.drawText(QPoint(run.X, run.Y + run.Font.Metrics().tmAscent), FromCp1252(run.Text));
+            }
         }
     }
     return std::string(bytes.constData(), size_t(bytes.size()));
@@ -69,18 +88,95 @@ std::vector<std::string> SystemPrinterNames() {
     return names;
 }
 
-bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
+namespace {
+
+// lp's arguments: the printer only when the spooler lists it (else the
+// default prints), then the file (of the private temporary folder: an
+// absolute path).
+std::vector<std::string> LpArguments(const std::string& path, const std::string& printer) {
     std::vector<std::string> argv{"lp"};
     if (!printer.empty()) {
         const std::vector<std::string> known = SystemPrinterNames();
         if (std::find(known.begin(), known.end(), printer) != known.end()) argv.insert(argv.end(), {"-d", printer});
     }
-    argv.push_back(path);  // a file of the private temporary folder: an absolute path
-    const int code = StartProcess(argv, "");
+    argv.push_back(path);
+    return argv;
+}
+
+}  // namespace
+
+bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
+    const int code = StartProcess(LpArguments(path, printer), "");
     if (code == 0) return true;
     error = code == 2 ? "No print spooler client (lp) is installed: the page was not printed"
                       : "Cannot start the print spooler client (lp): " + IoCodeText(code);
     return false;
+}
+
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "/usr/bin:/bin";
+    size_t at = 0;
+    while (at <= list.size()) {
+        size_t colon = list.find(':', at);
+        std::string dir = list.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (!dir.empty() && IsExecutableFile(dir + "/" + program)) return true;
+        if (colon == std::string::npos) break;
+        at = colon + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct TPrintSpooler::State {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    std::atomic<int> running{0};
+    std::atomic<bool> alive{true};
+};
+
+TPrintSpooler::TPrintSpooler() : state_(std::make_shared<State>()) {}
+
+TPrintSpooler::~TPrintSpooler() {
+    state_->alive = false;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        threads.swap(state_->threads);
+    }
+    for (std::thread& t : threads)
+        if (t.joinable()) t.join();
+}
+
+int TPrintSpooler::Running() const { return state_->running; }
+
+void TPrintSpooler::Submit(const std::string& path, const std::string& printer, bool removeAfter, Done done) {
+    std::shared_ptr<State> state = state_;
+    UiDispatcher* ui = &CurrentUiDispatcher();
+    ++state->running;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->threads.emplace_back([state, ui, path, printer, removeAfter, done = std::move(done)] {
+        bool ok = false;
+        std::string error;
+        if (!OnPath("lp")) {
+            error = "No print spooler client (lp) is installed: the page was not printed";
+        } else {
+            std::string out;
+            // lp returns once the spooler holds the job; two minutes bound a hung one.
+            ok = RunProcessOutput(LpArguments(path, printer), out, 120000, 64 << 10);
+            if (!ok) error = "The print spooler did not take the job (lp failed): the page was not printed";
+        }
+        if (removeAfter) DeleteFile(path);
+        --state->running;
+        if (done && state->alive) {
+            ui->Post([state, done, ok, error] {
+                if (state->alive) done(ok, error);
+            });
+        }
+    });
 }
 
 std::string EncodePng(const TBitmap& bitmap) {

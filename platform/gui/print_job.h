@@ -3,10 +3,13 @@
 // written as one PDF file (the print-to-PDF printer); the system printer is
 // reached by handing that file to the print spooler's client. Also the
 // bitmap copies to the clipboard.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gui/canvas.h"
+#include "platform/gui/font.h"
 
 namespace nv::platform {
 
@@ -22,6 +25,17 @@ public:
     int PageHeight() const { return height_; }
     int PixelsPerInch() const { return ppi_; }
     void NewPage();
+    // Text kept as characters: the PDF holds it as text (a reader finds and
+    // copies it), drawn in the font at the page's resolution over the page's
+    // bitmap, at (x, y) as its top left. The bitmap itself does not get it.
+    void TextOut(int x, int y, const std::string& text, const TFont& font);
+    // The runs of a page (tests and previews).
+    struct TTextRun {
+        int X = 0, Y = 0;
+        std::string Text;
+        TFont Font;
+    };
+    const std::vector<TTextRun>& TextRunsAt(int index) const { return text_[size_t(index)]; }
     int PageCount() const { return int(pages_.size()); }
     const TBitmap& PageAt(int index) const { return pages_[size_t(index)]; }
     // The document as PDF bytes, one page per bitmap.
@@ -33,6 +47,7 @@ private:
     std::string title_;
     int width_, height_, ppi_;
     std::vector<TBitmap> pages_;
+    std::vector<std::vector<TTextRun>> text_;
 };
 
 // The printers the spooler knows ("lpstat -e"); empty when it cannot tell.
@@ -41,6 +56,28 @@ std::vector<std::string> SystemPrinterNames();
 // started with an argument vector. An empty name, or one the spooler does not
 // list, prints on the default printer.
 bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error);
+
+// Hands PDF files to the spooler's "lp" client on worker threads, so that
+// the window goes on while lpstat and lp run (a busy or hung spooler never
+// holds the message loop). done runs on the user-interface thread with the
+// outcome; the file is removed once lp has taken it when removeAfter is set.
+// A printer name the spooler does not list prints on the default printer.
+// The destructor waits for the submissions still running (each is bounded).
+class TPrintSpooler {
+public:
+    using Done = std::function<void(bool ok, const std::string& error)>;
+    TPrintSpooler();
+    ~TPrintSpooler();
+    TPrintSpooler(const TPrintSpooler&) = delete;
+    TPrintSpooler& operator=(const TPrintSpooler&) = delete;
+    void Submit(const std::string& path, const std::string& printer, bool removeAfter, Done done);
+    // Submissions not yet finished.
+    int Running() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 // A bitmap as PNG bytes, and back (false for bytes that are no picture).
 std::string EncodePng(const TBitmap& bitmap);

@@ -910,6 +910,10 @@ void TWindow::SetEnabled(bool on) {
     if (impl_->widget) impl_->widget->setEnabled(on);
 }
 bool TWindow::Enabled() const { return !impl_->widget || impl_->widget->isEnabled(); }
+void TWindow::SetHint(const std::string& hint) {
+    if (impl_->widget) impl_->widget->setToolTip(FromCp1252(hint));
+}
+std::string TWindow::Hint() const { return impl_->widget ? ToCp1252(impl_->widget->toolTip()) : std::string(); }
 void TWindow::SetColor(TColor c) {
     if (c == color_) return;
     color_ = c;

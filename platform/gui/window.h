@@ -110,6 +110,9 @@ public:
     void BringToFront();
     void SetEnabled(bool on);
     bool Enabled() const;
+    // The tip shown while the pointer rests on the window.
+    void SetHint(const std::string& hint);
+    std::string Hint() const;
     // The background the default erase fills with.
     TColor Color() const { return color_; }
     void SetColor(TColor c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plotter/core/block_reader.h"
 #include "plotter/core/lathe_profile.h"
 #include "plotter/core/nc_interpreter.h"
 #include "plotter/core/plot_parameters.h"
@@ -75,6 +76,48 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
         extents.XMin = box.lo[0], extents.YMin = box.lo[1], extents.ZMin = box.lo[2];
         extents.XMax = box.hi[0], extents.YMax = box.hi[1], extents.ZMax = box.hi[2];
     }
+    return true;
+}
+
+bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
+                       const std::function<bool(int percent)>& progress) {
+    TPlotState s;
+    s.Params = plot.Params;
+    TMotionBlockCounts c;
+    int mode = -1;  // none until a motion code
+    const int format = WordFormat(s);
+    const int left = WordDigitsRight(s), right = WordDigitsLeft(s);
+    const int lines = program.LineCount();
+    for (int n = 1; n <= lines; ++n) {
+        if (progress && !progress(int(std::lround(double(n) / lines * 100)))) return false;
+        std::string block(program.Line(n));
+        StripComments(block, s.PVS(24), s.PVS(25), "");
+        for (int words = 0; words < 32; ++words) {
+            TAddressValue g = GetAddressValue(block, "G", 0, 0, 0);
+            if (!g.Found) break;
+            const double code = g.Value;
+            if (code == std::floor(code)) {
+                if (code >= 0 && code <= 3) mode = int(code);
+                else if (code >= 80 && code <= 89) mode = -1;
+            }
+            const size_t at = block.find('G');
+            size_t e = at + 1;
+            while (e < block.size() && (block[e] == '+' || block[e] == '-' || block[e] == '.' || (block[e] >= '0' && block[e] <= '9')))
+                ++e;
+            block.erase(at, e - at);
+        }
+        bool moves = false;
+        for (int p : {1, 2, 3, 7, 8, 9}) {
+            const std::string letter = s.PVS(p);
+            if (UsableLetter(letter) && GetAddressValue(block, letter, format, left, right).Found) moves = true;
+        }
+        if (!moves) continue;
+        if (mode == 0) ++c.Rapid;
+        else if (mode == 1) ++c.Linear;
+        else if (mode == 2) ++c.CW;
+        else if (mode == 3) ++c.CCW;
+    }
+    counts = c;
     return true;
 }
 

@@ -21,4 +21,17 @@ struct TProgramExtents {
 bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program, TProgramExtents& extents,
                            const std::function<bool(int percent)>& progress = {});
 
+// The motion blocks of a program by the motion they make. A block counts
+// when it moves an axis of the machine (its X, Y, Z or U, V, W letters), under
+// the motion mode in force: the block's own G00..G03 or the last one before
+// it. G words are read whole, as the interpreter reads them (G1 is G01 and
+// not G17, G04 is not G00), and comments count nothing; a canned cycle
+// (G80..G89) leaves the four motions until the next motion code.
+struct TMotionBlockCounts {
+    int Rapid = 0, Linear = 0, CW = 0, CCW = 0;
+};
+// progress as for the extents; false when cancelled (counts then as they were).
+bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
+                       const std::function<bool(int percent)>& progress = {});
+
 }  // namespace nv

@@ -21,11 +21,14 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
 #include "dialog_keys.h"
 #include "shell/core/workbench_env.h"
+#include "workshop/easy_geometry_dlg.h"
+#include "workshop/workshop_window.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/core/tape_code.h"
 #include "machine/core/setup_store.h"
@@ -47,6 +50,8 @@
 #include "plotter/core/operations.h"
 #include "shell/core/html_help.h"
 #include "app/login_form.h"
+#include "app/ncview.h"
+#include "controls/viewer/file_viewer.h"
 #include "app/special_open_form.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -180,7 +185,7 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
     // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("ncutil.information");
+    int arithmetic = form->Item("calc.calculator");
     ASSERT_NE(arithmetic, 0);
     EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
     EXPECT_FALSE(form->Run("dnc.remote"));
@@ -1128,6 +1133,103 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     // acceleration) and the tool change a few seconds more.
     EXPECT_GT(s.FinishedTime, 0.3);
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
+}
+
+TEST_F(MainFormTest, EasyGeometryIsReachedThroughTheGeometryWorkshopOfTheCalculatorsMenu) {
+    ASSERT_TRUE(Start({}));
+    int before = -1, after = -1;
+    std::vector<std::string> captions;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        captions.push_back(f.Caption());
+        if (auto* workshop = dynamic_cast<TArtWorkshop*>(&f)) {
+            before = workshop->Model().Count();
+            ASSERT_NE(workshop->Item("insert.ez_lathe"), nullptr);
+            EXPECT_TRUE(workshop->Item("insert.ez_lathe")->Click());
+            after = workshop->Model().Count();
+            answers = {platform::mrNo};  // not saved when the workshop closes
+            f.SetModalResult(platform::mrCancel);
+        } else if (TEZgeomDlg* ez = TEZgeomDlg::Shown()) {
+            ez->SecondStart().SetText("0.5");
+            ez->Geometry().SetRow(1, ezFirst, "-1");
+            ez->Geometry().SetRow(2, ezSecond, "2");
+            ez->Geometry().SetRow(3, ezFirst, "-2");
+            ez->Ok();
+        } else {
+            f.SetModalResult(platform::mrCancel);
+        }
+    });
+    ASSERT_NE(form->Item("calc.geometry_workshop"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("calc.geometry_workshop")));
+    App().ProcessMessages();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Geometry Workshop", "Easy Geometry (Lathe Mode)"}));
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(after, before + 3);
+}
+
+// The Window menu's file viewer: a file chosen in its open dialog shows,
+// the end key reaches its last line, the Mode menu switches to hex, a
+// missing file is named in a box, and Exit lets the file go.
+TEST_F(MainFormTest, TheFileViewerWindowOpensFromTheWindowMenu) {
+    ASSERT_TRUE(Start({}));
+    std::string text;
+    for (int i = 1; i <= 500; ++i) text += "N" + std::to_string(i) + " G01 X" + std::to_string(i) + "\n";
+    const std::string path = File("viewed program.nc", text + "M30");
+    ASSERT_NE(form->Item("window.file_viewer"), 0);
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("window.file_viewer")));
+    App().ProcessMessages();
+    Tncviewer* w = FileViewerWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Form().Visible());
+    EXPECT_EQ(w->Form().Caption(), "File Viewer");
+    opens.push_back({path});
+    ASSERT_NE(w->MenuItem("&Open"), nullptr);
+    EXPECT_TRUE(w->MenuItem("&Open")->Click());
+    App().ProcessMessages();
+    EXPECT_EQ(w->Form().Caption(), "File Viewer - " + path);
+    TUiFileViewer& v = w->Viewer1();
+    ASSERT_TRUE(v.IsOpen());
+    QWidget* target = platform::WidgetOf(v);
+    v.SetFocus();
+    App().ProcessMessages();
+    QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(v.Model().LineCount(), 501);
+    EXPECT_EQ(v.Model().Caret(), (TViewerPos{500, 3}));
+    const int row = static_cast<int>(500 - v.Model().TopLine());
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, v.Model().VisibleRows());
+    EXPECT_EQ(v.Model().RowRuns(row).front().Text, "M30");
+    QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    App().ProcessMessages();
+    EXPECT_EQ(platform::GetClipboardText(), "M30");
+
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Click());
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Checked());
+    EXPECT_TRUE(v.InHexMode());
+    EXPECT_EQ(v.Model().LineCount(), static_cast<int64_t>((text.size() + 3 + 15) / 16));
+
+    boxes.clear();
+    opens.push_back({env->env.File("gone.nc")});
+    w->MenuItem("&Open")->Click();
+    App().ProcessMessages();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Viewer: file not found"}));
+    EXPECT_FALSE(v.IsOpen());
+    EXPECT_EQ(w->Form().Caption(), "File Viewer");
+
+    opens.push_back({path});
+    w->MenuItem("&Open")->Click();
+    EXPECT_TRUE(v.IsOpen());
+    EXPECT_TRUE(w->MenuItem("E&xit")->Click());
+    App().ProcessMessages();
+    EXPECT_FALSE(v.IsOpen());
+    EXPECT_TRUE(v.FileName().empty());
+    EXPECT_FALSE(w->Form().Visible());
+    // Shown again from the menu: the same window.
+    form->Run("window.file_viewer");
+    EXPECT_EQ(FileViewerWindow(), w);
+    EXPECT_TRUE(w->Form().Visible());
 }
 
 }  // namespace

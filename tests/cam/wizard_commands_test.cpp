@@ -6,61 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/main_form.h"
 #include "cam/brevocalc.h"
+#include "cam/wizard_picture.h"
+#include "cam_menu_kit.h"
 #include "controls/misc/calculator.h"
-#include "controls/misc/bound_dialog.h"
-#include "main_form_driving.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
-#include "shell/core/shared_vars.h"
-#include "shell/core/workbench_env.h"
-#include "shell_test_app.h"
-#include "support/test_support.h"
+#include "platform/gui/window.h"
 
 namespace nv {
 namespace {
 
-using test::App;
-
-struct WizardCommandsTest : ::testing::Test {
-    WizardCommandsTest() {
-        App();
-        env = std::make_unique<test::WorkbenchEnv>();
-        platform::SetMessageHandler([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return static_cast<int>(platform::mrOk);
-        });
-        test::WriteFile(MainIniPath, "[GENERAL]\r\nSTARTNEWWINDOW=0\r\n");
-        test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nFORMAT=1\r\nDIGR=4\r\n");
-        CurrentMachine = "Haas";
-        form = std::make_unique<TMainForm>();
-    }
-    ~WizardCommandsTest() override {
-        TBoundDialog::SetShownHookForTesting(nullptr);
-        form.reset();
-        platform::SetMessageHandler({});
-        env.reset();
-    }
-    // The menu item, as a click on it.
-    void Click(const char* id) {
-        const int item = form->Item(id);
-        ASSERT_NE(item, 0) << id;
-        ASSERT_TRUE(form->Frame().ItemEnabled(item)) << id;
-        ASSERT_TRUE(form->Frame().TriggerItem(item)) << id;
-        App().ProcessMessages();
-    }
-    std::string ActiveText() {
-        TEditorWindowModel* w = form->Workbench().ActiveWindow();
-        return w ? test::ParaTexts(w->Editor()) : "(no window)";
-    }
-
-    std::unique_ptr<test::WorkbenchEnv> env;
-    std::unique_ptr<TMainForm> form;
-    std::vector<std::string> boxes;
-};
+using WizardCommandsTest = test::CamMenuTest;
 
 TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     ASSERT_TRUE(form->Start({}));
@@ -72,9 +29,35 @@ TEST_F(WizardCommandsTest, DrillingPatternsPasteTheirProgramIntoTheResults) {
     EXPECT_EQ(ActiveText(),
               "G81X1.5Y0Z-.5R.1F5.|X1.0607Y-1.0607|X0Y-1.5|X-1.0607Y-1.0607|X-1.5Y0|X-1.0607Y1.0607|X0Y1.5|"
               "X1.0607Y1.0607|G80||");
-    // The page shown chooses the pattern; the cycle values below the pages hold for it too.
+    // The page shown chooses the pattern; the cycle values below the pages
+    // hold for it too; the picture draws the holes of the page's pattern.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         EXPECT_EQ(d.ActivePage(d.FindPage("Pattern")), d.FindPage("Bolt Circle"));
+        auto* picture = dynamic_cast<TWizardPicture*>(d.ControlOwner()->FindComponent("Picture1"));
+        ASSERT_NE(picture, nullptr);
+        auto holes = [picture] {
+            std::vector<TSketch::TItem> out;
+            for (const TSketch::TItem& i : picture->Sketch().Items)
+                if (i.Kind == TSketch::TKind::Hole) out.push_back(i);
+            return out;
+        };
+        EXPECT_EQ(holes().size(), 8u);
+        d.SetControlText(d.FindControl("Number of Holes :"), "5");
+        ASSERT_EQ(holes().size(), 5u);
+        // Each hole as a blue ring where the picture puts it.
+        platform::TBitmap bmp(picture->ClientWidth(), picture->ClientHeight());
+        picture->PaintTo(bmp.Canvas());
+        for (const TSketch::TItem& h : holes()) {
+            const platform::TPoint at = picture->Map(h.X1, h.Y1);
+            int blue = 0;
+            for (int y = at.y - 4; y <= at.y + 4; ++y)
+                for (int x = at.x - 4; x <= at.x + 4; ++x)
+                    blue += bmp.Canvas().Pixel(x, y) == platform::ColorToRGB(platform::clBlue);
+            EXPECT_GE(blue, 8) << at.x << "," << at.y;
+        }
+        d.SetControlText(d.FindControl("Number of Holes :"), "8");
+        d.SetActivePage(d.FindPage("Grid"));
+        EXPECT_EQ(holes().size(), 64u);
         d.SetActivePage(d.FindPage("Linear"));
         d.SetControlText(d.FindControl("Feed: "), "7");
         d.Close(platform::mrOk);
@@ -107,6 +90,10 @@ TEST_F(WizardCommandsTest, AnInputErrorPastesNothing) {
         {"calc.drill_patterns", "Rapid Plane", "1/", "Invalid number in \"Rapid Plane\": \"1/\""},
         {"calc.lathe_facing", "Maximum Depth of Cut :", "0", "The Maximum Depth of Cut must be above zero"},
         {"calc.lathe_grooving", "Left Side of Groove in -Z- :", "-0.1", "Tool to big to fit"},
+        {"calc.mill_facing", "Stepover:", "0", "Cutter Stepover Cannot Be Zero"},
+        {"calc.thread_milling", "Tool Diameter :", "1.0", "Tool Too Big to fit"},
+        {"calc.circular_pocket", "Pilot Hole Radius : ", "2.5", "Pilot Hole Too Big"},
+        {"calc.rectangle_pocket", "Corner Radius :", "2.1", "Corner Radius is Too Large To Fit"},
     };
     test::OpenProgram(*form, *env, "G90\r\nM30\r\n");
     for (const Case& c : cases) {
@@ -143,6 +130,76 @@ TEST_F(WizardCommandsTest, LatheWizardsPasteTheirPrograms) {
     Click("calc.lathe_grooving");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_NE(ActiveText().find("G03"), std::string::npos) << ActiveText();
+}
+
+// The milling wizards from the Calculators menu: OK with the entries as they
+// stand pastes each program into the results window.
+TEST_F(WizardCommandsTest, MillingWizardsPasteTheirProgramsIntoTheResults) {
+    struct Case {
+        const char* id;
+        const char* start;  // the program's first lines
+        const char* end;    // and its last
+    };
+    const Case cases[] = {
+        {"calc.mill_facing", "G00X6.1Y0Z.1|G01Z-.25F10.|X-.1|G02Y.5I0J.25F50.|G01X6.1F10.|", "G01X-.1F10.|G00Z.1|"},
+        {"calc.thread_milling", "G00X0Y0Z.1|G01Z0F5.|X.25|G02Z-.0625I-.25J0|Z-.125I-.25J0|", "Z-1.I-.25J0|G01X0|G00Z.1|"},
+        {"calc.circular_pocket", "G00X0Y0Z.1|G01X.125Z-.5F1.|G03I-.125J0F2.|G01X.375|", "G01X.125|G00X.124Z.1|"},
+        {"calc.rectangle_pocket", "G00X0Y0Z.1|G01Z-.5F2.|", "G00Z.1|"},
+    };
+    ASSERT_TRUE(form->Start({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        test::AnswerDialog(nullptr);
+        Click(c.id);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        ASSERT_TRUE(form->Workbench().ActiveWindow());
+        EXPECT_EQ(form->Workbench().ActiveWindow()->Caption(), "Norvane Results");
+        const std::string text = ActiveText();
+        const size_t at = text.rfind(c.start);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(c.end) + "|", at), std::string::npos) << text.substr(at);
+    }
+}
+
+// The pocket dialogs: a zero stepover is refused as the field is left, and
+// a slot's corner radius follows its height.
+TEST_F(WizardCommandsTest, PocketDialogsCheckTheirFieldsAsTheyAreLeft) {
+    ASSERT_TRUE(form->Start({}));
+    for (const char* id : {"calc.circular_pocket", "calc.rectangle_pocket"}) {
+        SCOPED_TRACE(id);
+        boxes.clear();
+        int focused = -1, step = 0;
+        TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+            step = d.FindControl("Cutter Stepover :");
+            ASSERT_NE(step, 0);
+            d.SetControlText(step, "0.25-0.25");
+            d.ExitControl(step);
+            focused = d.FocusRequested();
+            d.SetControlText(step, "0.25");
+            d.Close(platform::mrCancel);
+        });
+        Click(id);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Cutter Stepover Cannot Be Zero"});
+        EXPECT_EQ(focused, step);
+    }
+    std::string radius;
+    bool enabled = true;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.SetControlText(d.FindControl("Pocket Shape"), "Slot");
+        d.SetControlText(d.FindControl("Height :"), "1");
+        d.ExitControl(d.FindControl("Height :"));
+        const int id = d.FindControl("Corner Radius :");
+        radius = d.ControlText(id);
+        enabled = d.Control(id)->Enabled();
+        d.SetControlText(d.FindControl("Pocket Shape"), "Rectangle");
+        d.SetControlText(d.FindControl("Height :"), "4.0000");
+        d.SetControlText(id, "0.5000");
+        d.Store();
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.rectangle_pocket");
+    EXPECT_EQ(radius, "0.50000");
+    EXPECT_FALSE(enabled);
 }
 
 TEST_F(WizardCommandsTest, ThreadCycleReplacesTheSelectedCycleInOneUndoStep) {

@@ -400,6 +400,59 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     term->Hide();
 }
 
+TEST_F(DncWindows, TheTerminalsLampsFollowTheLineAcrossATransfer) {
+    ASSERT_TRUE(pair->Ready());
+    TDncTerminal* term = GoTerminal();
+    ASSERT_NE(term, nullptr);
+    TSioSLController& lights = term->StatusLightController();
+    EXPECT_TRUE(lights.Monitoring());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(term->Light(i).Width(), 16);  // half of the 32 x 16 glyph
+        EXPECT_EQ(term->Light(i).Height(), 16);
+        EXPECT_TRUE(term->Light(i).HasGlyph());
+    }
+    enum { kTXD = 3, kRXD = 4, kERR = 5, kBRK = 6 };
+    // Lit long enough to be seen on a busy machine.
+    lights.SetRXDOffTimeout(36);
+    lights.SetTXDOffTimeout(36);
+    auto flashes = [&](int lamp, const std::function<void()>& traffic) {
+        traffic();
+        const bool lit = RunUntil([&] { return term->Light(lamp).Lit(); }, 20000);
+        const bool off = RunUntil([&] { return !term->Light(lamp).Lit(); }, 30000);
+        return lit && off;
+    };
+    EXPECT_TRUE(flashes(kRXD, [&] { ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15); }));
+    EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find("MACHINE READY") != std::string::npos; }, 5000));
+    StartReader();
+    EXPECT_TRUE(flashes(kTXD, [&] { term->Screen().Perform(platform::WM_CHAR, 'N'); }));
+    ASSERT_TRUE(RunUntil([&] { return !Captured().empty(); }, 5000));
+    StopReader();
+
+    // A transfer opens the port again: the lamps go on with it.
+    test::WriteFile(dir.File("A.NC"), "%\r\nO1\r\n%\r\n");
+    ChooseDiskFiles({dir.File("A.NC")});
+    StartReader();
+    term->SendSelectButton().Click();
+    ASSERT_TRUE(RunUntil([&] { return !term->Link().Busy(); }, 30000));
+    StopReader();
+    EXPECT_TRUE(lights.Monitoring());
+    EXPECT_TRUE(flashes(kRXD, [&] { ASSERT_EQ(::write(hold, "DONE\r\n", 6), 6); }));
+    EXPECT_FALSE(term->Light(kERR).Lit());
+    EXPECT_FALSE(term->Light(kBRK).Lit());
+    // A port closed between transfers (as an embedded terminal's is) and
+    // opened again: the lamps start with the port and still go out.
+    term->Link().SetPortOpen(false);
+    EXPECT_FALSE(lights.Monitoring());
+    term->SelectMachine("MILL", true);
+    ASSERT_TRUE(term->Port().Open());
+    EXPECT_TRUE(lights.Monitoring());
+    term->SetTerminalActive(true);  // the screen takes what comes in
+    EXPECT_TRUE(flashes(kRXD, [&] { ASSERT_EQ(::write(hold, "AGAIN\r\n", 7), 7); }));
+    EXPECT_TRUE(term->CloseQuery());
+    EXPECT_FALSE(lights.Monitoring());
+    term->Hide();
+}
+
 TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_TRUE(pair->Ready());
     ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));

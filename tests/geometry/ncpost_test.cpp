@@ -77,6 +77,25 @@ TEST(Tncpost, CannedCycleWords) {
               "G83X6.Z-1.R.2Q.3\n");
 }
 
+// After a hole the tool is back at a plane, not at the hole's depth: a
+// move to that depth must still carry its Z.
+TEST(Tncpost, AMoveAfterACycleWritesItsZ) {
+    Writer w;
+    w.post.DrillPoint(81, 1, 1, -0.5, 0.1, 0, 5);
+    w.post.DrillPoint(81, 2, 1, -0.5, 0.1, 0, 5);  // within the cycle the depth stays modal
+    w.post.CancelCycle();
+    w.post.LinearMove(false, 2, 1, -0.5, 5);
+    w.post.DrillPoint(81, 3, 1, -0.5, 0.1, 0, 5);
+    w.post.LinearMove(true, 3, 1, -0.5, 0);  // a move right after a hole, no cancel
+    EXPECT_EQ(w.Text(),
+              "G81X1.Y1.Z-.5R.1F5.\n"
+              "X2.\n"
+              "G80\n"
+              "G01Z-.5\n"
+              "G81X3.Z-.5R.1\n"
+              "G00Z-.5\n");
+}
+
 TEST(Tncpost, ModalMovesAndTexts) {
     Writer w;
     w.post.LinearMove(true, 1, 2, 0.1, 0);

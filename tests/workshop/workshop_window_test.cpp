@@ -289,9 +289,10 @@ TEST(WorkshopWindow, MenusFollowTheCommandTable) {
     EXPECT_TRUE(del->Click());
     f.Pump();
     EXPECT_EQ(f.w->Model().Count(), 0);
-    // Commands still to come show disabled in their places.
+    // The easy geometry's launchers are there and enabled.
     ASSERT_NE(f.w->Item("insert.ez_mill"), nullptr);
-    EXPECT_FALSE(f.w->Item("insert.ez_mill")->Enabled());
+    EXPECT_TRUE(f.w->Item("insert.ez_mill")->Enabled());
+    EXPECT_TRUE(f.w->Item("insert.ez_lathe")->Enabled());
     // The shortcut keys reach the commands.
     f.w->Model().Add(Pt(1, 1));
     f.w->Model().Add(Pt(2, 1));

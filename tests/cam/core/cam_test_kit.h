@@ -31,6 +31,8 @@ struct Rs274Move {
     std::string Kind;  // rapid, feed, arc
     double X = 0, Y = 0, Z = 0;
     double R0 = 0, R1 = 0;  // arcs: start and end distance from the centre
+    double CX = 0, CY = 0;  // arcs: the centre
+    int Turns = 0;          // arcs: positive counter-clockwise
 };
 
 struct Rs274Run {
@@ -60,8 +62,7 @@ inline Rs274Run RunRs274(const std::string& header, const std::vector<std::strin
         }
         w >> m.X >> m.Y >> m.Z;
         if (m.Kind == "arc") {
-            double cx = 0, cy = 0;
-            w >> cx >> cy >> m.R0 >> m.R1;
+            w >> m.CX >> m.CY >> m.R0 >> m.R1 >> m.Turns;
         }
         run.Moves.push_back(m);
     }
@@ -78,6 +79,37 @@ inline void ExpectSoundRun(const Rs274Run& run) {
         if (m.Kind == "arc") {
             EXPECT_NEAR(m.R0, m.R1, 1e-4 + 3 * 5e-5 * 1.5) << "arc ending at " << m.X << " " << m.Z;
         }
+    }
+}
+
+// A generator's program for a mill; the generator must accept the input.
+template <class Input, class Write>
+std::vector<std::string> MillProgram(const Input& in, Write write) {
+    TFixedNcPostSettings settings(MillSettings());
+    tncpost post(settings);
+    const auto r = write(in, "M", post);
+    EXPECT_TRUE(r.Ok()) << r.Message;
+    return post.Lines();
+}
+
+// Input a generator must refuse: the change to its defaults and the message.
+template <class Input>
+struct TRefusal {
+    void (*set)(Input&);
+    const char* message;
+};
+
+// Each refused with its message before anything is written.
+template <class Input, class Write, size_t N>
+void ExpectRefusals(const TRefusal<Input> (&cases)[N], Write write) {
+    for (const TRefusal<Input>& c : cases) {
+        SCOPED_TRACE(c.message);
+        Input in;
+        c.set(in);
+        TFixedNcPostSettings settings(MillSettings());
+        tncpost post(settings);
+        EXPECT_EQ(write(in, "M", post).Message, c.message);
+        EXPECT_TRUE(post.Lines().empty());
     }
 }
 

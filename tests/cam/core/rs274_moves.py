@@ -5,8 +5,9 @@ Usage: rs274_moves.py HEADER PROGRAM
 
 HEADER lines (";" separates them) go in front of the program, M2 after it.
 Prints one line per move: "rapid x y z", "feed x y z" or
-"arc x y z cx cy r0 r1" (r0 and r1 the distances of the arc's start and end
-from its centre, in the arc's plane; x y z the end point), and "error TEXT"
+"arc x y z cx cy r0 r1 turns" (r0 and r1 the distances of the arc's start and
+end from its centre, in the arc's plane; x y z the end point; turns rs274's
+rotation: positive counter-clockwise, its size the number of turns begun), and "error TEXT"
 for each error rs274 reports.
 """
 import math
@@ -60,7 +61,7 @@ def main():
                 s1, s2 = pos[0], pos[1]
             r0 = math.hypot(s1 - c1, s2 - c2)
             r1 = math.hypot(e1 - c1, e2 - c2)
-            print("arc %.6f %.6f %.6f %.6f %.6f %.6f %.6f" % (end[0], end[1], end[2], c1, c2, r0, r1))
+            print("arc %.6f %.6f %.6f %.6f %.6f %.6f %.6f %d" % (end[0], end[1], end[2], c1, c2, r0, r1, rot))
         else:
             end = v[:3]
             print("%s %.6f %.6f %.6f" % ("rapid" if kind == "STRAIGHT_TRAVERSE" else "feed", end[0], end[1], end[2]))
