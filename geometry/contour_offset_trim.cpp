@@ -101,73 +101,158 @@ Box BoxOf(const Curve& c) {
 
 Box Grow(Box b, double m) { return {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
 
-// Every pair of boxes that meet, each pair once with its lower index first,
-// found by a sweep: the boxes in order of their low side along one axis,
-// each met with those that start within its extent. An outline's boxes are
-// small and spread along a band, so each meets a few others in either
-// direction and this costs a sort. Where many boxes span one coordinate (long
-// parallel edges across the sweep) the other axis is tried; when both would
-// test far more pairs than there are boxes, nothing is reported and false
-// says a grid has to do it.
+// Every pair of boxes that meet, each pair once with its lower index first.
+// The boxes are filed in horizontal slabs about as tall as they are, and
+// each slab is swept from left to right: every box is met with those that
+// start within its width. An outline's boxes are small and spread along a
+// band, so each meets a few others and this costs a few counting passes; the
+// slabs keep the sweep from meeting every box that shares an x with one,
+// which on a fine circle are all those near its left and right ends. A pair
+// is reported in the slab of the lower side of its overlap only. When the
+// sweep would test far more pairs than there are boxes (many long boxes
+// across one slab), nothing is reported and false says a grid has to do it.
 template <class F>
 bool SweepPairs(const std::vector<Box>& boxes, F meet) {
     const size_t n = boxes.size();
-    const size_t budget = 64 * n + 1024;
-    if (n > UINT32_MAX) return false;
-    std::vector<std::pair<uint32_t, uint32_t>> byLow(n), tmp(n);
-    std::vector<uint32_t> order(n), low(n);
-    std::vector<uint32_t> count(size_t{1} << 16);
-    for (int axis = 0; axis < 2; ++axis) {
-        auto lo = [&](const Box& b) { return axis == 0 ? b.x1 : b.y1; };
-        auto hi = [&](const Box& b) { return axis == 0 ? b.x2 : b.y2; };
-        // Coordinates as 32-bit keys that keep their order (equal keys may
-        // hold different values, so the boxes are still compared exactly):
-        // sorting the keys takes two counting passes.
-        double mn = std::numeric_limits<double>::max(), mx = -mn;
-        for (const Box& b : boxes) {
-            if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2))
-                return false;
-            mn = std::min(mn, lo(b));
-            mx = std::max(mx, hi(b));
-        }
-        const double scale = mx > mn ? 4294967040.0 / (mx - mn) : 0.0;
-        auto key = [&](double v) { return static_cast<uint32_t>(std::clamp((v - mn) * scale, 0.0, 4294967040.0)); };
-        for (size_t k = 0; k < n; ++k) byLow[k] = {key(lo(boxes[k])), static_cast<uint32_t>(k)};
-        for (int shift = 0; shift < 32; shift += 16) {
-            std::fill(count.begin(), count.end(), 0);
-            for (const auto& e : byLow) ++count[(e.first >> shift) & 0xffff];
-            uint32_t sum = 0;
-            for (uint32_t& c : count) {
-                const uint32_t here = c;
-                c = sum;
-                sum += here;
-            }
-            for (const auto& e : byLow) tmp[count[(e.first >> shift) & 0xffff]++] = e;
-            byLow.swap(tmp);
-        }
-        for (size_t k = 0; k < n; ++k) {
-            low[k] = byLow[k].first;
-            order[k] = byLow[k].second;
-        }
-        // The pairs the sweep would test, counted before any is.
-        size_t tests = 0;
-        for (size_t k = 0; k < n && tests <= budget; ++k)
-            tests += static_cast<size_t>(std::upper_bound(low.begin() + static_cast<long>(k) + 1, low.end(),
-                                                          key(hi(boxes[order[k]]))) -
-                                         (low.begin() + static_cast<long>(k) + 1));
-        if (tests > budget) continue;
-        for (size_t k = 0; k < n; ++k) {
-            const Box& a = boxes[order[k]];
-            const uint32_t end = key(hi(a));
-            for (size_t m = k + 1; m < n && low[m] <= end; ++m) {
-                const Box& b = boxes[order[m]];
-                if (b.x1 <= a.x2 && a.x1 <= b.x2 && b.y1 <= a.y2 && a.y1 <= b.y2)
-                    meet(std::min(order[k], order[m]), std::max(order[k], order[m]));
-            }
-        }
-        return true;
+    if (n == 0) return true;
+    if (n > (size_t{1} << 28)) return false;
+    double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0, heights = 0;
+    for (const Box& b : boxes) {
+        if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2)) return false;
+        x0 = std::min(x0, b.x1);
+        x1 = std::max(x1, b.x2);
+        y0 = std::min(y0, b.y1);
+        y1 = std::max(y1, b.y2);
+        heights += b.y2 - b.y1;
     }
-    return false;
+    // Coordinates as 32-bit keys that keep their order (equal keys may hold
+    // different values, so the boxes are still compared exactly).
+    const double xs = x1 > x0 ? 4294967040.0 / (x1 - x0) : 0.0;
+    auto key = [&](double v) { return static_cast<uint32_t>(std::clamp((v - x0) * xs, 0.0, 4294967040.0)); };
+    // Slabs about twice the mean height, at most 2n of them, and fewer
+    // while boxes spanning many would be filed too often.
+    double h = std::max(2 * heights / static_cast<double>(n), (y1 - y0) / (2.0 * static_cast<double>(n)));
+    if (!(h > 0) || !std::isfinite(h)) h = 1;
+    uint32_t slabs = 0;
+    auto slabOf = [&](double y) {
+        return static_cast<uint32_t>(std::min(std::max((y - y0) / h, 0.0), static_cast<double>(slabs - 1)));
+    };
+    size_t filed = 0;
+    for (int grow = 0; grow < 64; ++grow, h *= 2) {
+        slabs = static_cast<uint32_t>(std::min((y1 - y0) / h, 2.0 * static_cast<double>(n))) + 1;
+        filed = 0;
+        for (const Box& b : boxes) filed += slabOf(b.y2) - slabOf(b.y1) + 1;
+        if (filed <= 4 * n) break;
+    }
+    if (filed > 4 * n) return false;
+    struct Entry {
+        uint32_t slab, low, item;
+    };
+    std::vector<Entry> entries, tmp(filed);
+    entries.reserve(filed);
+    for (size_t k = 0; k < n; ++k) {
+        const Box& b = boxes[k];
+        const uint32_t low = key(b.x1);
+        for (uint32_t sl = slabOf(b.y1), last = slabOf(b.y2); sl <= last; ++sl)
+            entries.push_back({sl, low, static_cast<uint32_t>(k)});
+    }
+    // By slab, and within a slab by left side: counting passes over the low
+    // and high half of the key, then over the slab.
+    std::vector<uint32_t> count;
+    auto pass = [&](size_t buckets, auto digit) {
+        count.assign(buckets + 1, 0);
+        for (const Entry& e : entries) ++count[digit(e) + 1];
+        for (size_t k = 1; k <= buckets; ++k) count[k] += count[k - 1];
+        for (const Entry& e : entries) tmp[count[digit(e)]++] = e;
+        entries.swap(tmp);
+    };
+    pass(size_t{1} << 16, [](const Entry& e) { return e.low & 0xffff; });
+    pass(size_t{1} << 16, [](const Entry& e) { return e.low >> 16; });
+    pass(slabs, [](const Entry& e) { return e.slab; });
+    // The pairs the sweep would test, counted before any is.
+    const size_t budget = 32 * n + 1024;
+    size_t tests = 0;
+    for (size_t from = 0; from < filed && tests <= budget;) {
+        size_t to = from;
+        while (to < filed && entries[to].slab == entries[from].slab) ++to;
+        for (size_t k = from; k < to && tests <= budget; ++k) {
+            const uint32_t end = key(boxes[entries[k].item].x2);
+            tests += static_cast<size_t>(
+                std::upper_bound(entries.begin() + static_cast<long>(k) + 1, entries.begin() + static_cast<long>(to), end,
+                                 [](uint32_t v, const Entry& e) { return v < e.low; }) -
+                (entries.begin() + static_cast<long>(k) + 1));
+        }
+        from = to;
+    }
+    if (tests > budget) return false;
+    for (size_t k = 0; k < filed; ++k) {
+        const uint32_t slab = entries[k].slab;
+        const Box& a = boxes[entries[k].item];
+        const uint32_t end = key(a.x2);
+        for (size_t m = k + 1; m < filed && entries[m].slab == slab && entries[m].low <= end; ++m) {
+            const Box& b = boxes[entries[m].item];
+            if (b.x1 <= a.x2 && a.x1 <= b.x2 && b.y1 <= a.y2 && a.y1 <= b.y2 && slabOf(std::max(a.y1, b.y1)) == slab)
+                meet(std::min(entries[k].item, entries[m].item), std::max(entries[k].item, entries[m].item));
+        }
+    }
+    return true;
+}
+
+// Every (box, point) pair where the point lies in the box, each once. The
+// points are filed in horizontal slabs about as tall as the boxes and sorted
+// along each; a box then finds the points of each slab it spans between two
+// binary searches, so the cost is the pairs themselves and a few searches a
+// box. False (nothing reported) when a coordinate is not finite.
+template <class F>
+bool StabPairs(const std::vector<Box>& boxes, const std::vector<double>& px, const std::vector<double>& py, F meet) {
+    const size_t n = boxes.size(), m = px.size();
+    if (n == 0 || m == 0) return true;
+    if (m > (size_t{1} << 31)) return false;
+    double y0 = std::numeric_limits<double>::max(), y1 = -y0, heights = 0;
+    for (const Box& b : boxes) {
+        if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2)) return false;
+        heights += b.y2 - b.y1;
+    }
+    for (size_t q = 0; q < m; ++q) {
+        if (!std::isfinite(px[q]) || !std::isfinite(py[q])) return false;
+        y0 = std::min(y0, py[q]);
+        y1 = std::max(y1, py[q]);
+    }
+    const double total = static_cast<double>(n + m);
+    double h = std::max(2 * heights / static_cast<double>(n), (y1 - y0) / (2.0 * total));
+    if (!(h > 0) || !std::isfinite(h)) h = 1;
+    const uint32_t slabs = static_cast<uint32_t>(std::min((y1 - y0) / h, 2.0 * total)) + 1;
+    auto slabOf = [&](double y) {
+        return static_cast<uint32_t>(std::min(std::max((y - y0) / h, 0.0), static_cast<double>(slabs - 1)));
+    };
+    // The points by slab, and along each slab by x.
+    std::vector<uint32_t> order(m);
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    std::vector<uint32_t> start(slabs + 1, 0);
+    for (size_t q = 0; q < m; ++q) ++start[slabOf(py[q]) + 1];
+    for (size_t k = 1; k <= slabs; ++k) start[k] += start[k - 1];
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t q = 0; q < m; ++q) order[fill[slabOf(py[q])]++] = static_cast<uint32_t>(q);
+    }
+    std::vector<double> xs(m);
+    for (uint32_t k = 0; k < slabs; ++k) {
+        std::sort(order.begin() + start[k], order.begin() + start[k + 1],
+                  [&](uint32_t a, uint32_t b) { return px[a] != px[b] ? px[a] < px[b] : a < b; });
+        for (uint32_t i = start[k]; i < start[k + 1]; ++i) xs[i] = px[order[i]];
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Box& b = boxes[k];
+        if (b.y2 < y0 || b.y1 > y1) continue;
+        for (uint32_t sl = slabOf(b.y1), last = slabOf(b.y2); sl <= last; ++sl) {
+            const auto from = std::lower_bound(xs.begin() + start[sl], xs.begin() + start[sl + 1], b.x1);
+            for (auto at = from; at != xs.begin() + start[sl + 1] && *at <= b.x2; ++at) {
+                const uint32_t q = order[static_cast<size_t>(at - xs.begin())];
+                if (py[q] >= b.y1 && py[q] <= b.y2) meet(k, q);
+            }
+        }
+    }
+    return true;
 }
 
 // Items filed under 64-bit cell keys, built once and then asked for the
@@ -688,25 +773,19 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         std::vector<Box> wboxes;
         for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
         // The answers for a batch of pieces at once: each middle against the
-        // edges and wedges whose boxes hold it, found by one sweep over all
-        // the boxes and points (or by grids where that sweep would test far
-        // too many pairs).
+        // edges and wedges whose boxes hold it (found through slabs of the
+        // middles, or by grids when a coordinate is beyond them).
         auto answer = [&](const std::vector<size_t>& which, std::vector<char>& clear) {
-            const size_t m = which.size(), ne = eboxes.size(), firstPoint = ne + wboxes.size();
+            const size_t m = which.size(), ne = eboxes.size();
             std::vector<double> px(m), py(m);
-            std::vector<Box> all;
-            all.reserve(firstPoint + m);
-            all.insert(all.end(), eboxes.begin(), eboxes.end());
-            all.insert(all.end(), wboxes.begin(), wboxes.end());
             for (size_t q = 0; q < m; ++q) {
                 const Piece& p = pieces[which[q]];
                 path[p.curve].PointAt((p.t0 + p.t1) / 2, px[q], py[q]);
-                all.push_back({px[q], py[q], px[q], py[q]});
             }
             clear.assign(m, 1);
-            const bool swept = SweepPairs(all, [&](size_t a, size_t b) {
-                if (a >= firstPoint || b < firstPoint) return;
-                const size_t q = b - firstPoint;
+            std::vector<Box> near(eboxes);
+            near.insert(near.end(), wboxes.begin(), wboxes.end());
+            const bool swept = StabPairs(near, px, py, [&](size_t a, size_t q) {
                 if (!clear[q]) return;
                 const Curve& c = path[pieces[which[q]].curve];
                 if (a < ne ? edgeBlocks(a, c, px[q], py[q]) : wedgeBlocks(wedges[a - ne], px[q], py[q])) clear[q] = 0;
