@@ -26,6 +26,14 @@ double Wrap(double a) {
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// The length of (x, y) where it is only measured against a tolerance: a
+// square root costs a fraction of hypot, whose care matters only near the
+// ends of the number range.
+double Norm(double x, double y) {
+    const double s = x * x + y * y;
+    return s < 1e300 && s > 1e-300 ? std::sqrt(s) : std::hypot(x, y);
+}
+
 }  // namespace
 
 Curve Curve::Line(double x0, double y0, double x1, double y1) {
@@ -68,11 +76,11 @@ void Curve::TangentAt(double t, double& dx, double& dy) const {
     if (n > 0) { dx /= n; dy /= n; }
 }
 
-double Curve::Length() const { return arc ? r * std::fabs(sweep) : std::hypot(x1 - x0, y1 - y0); }
+double Curve::Length() const { return arc ? r * std::fabs(sweep) : Norm(x1 - x0, y1 - y0); }
 
 double Side::SignedDistance(double x, double y) const {
     if (!arc) return (x - px) * nx + (y - py) * ny;
-    const double rho = std::hypot(x - cx, y - cy);
+    const double rho = Norm(x - cx, y - cy);
     return outward ? rho - r : r - rho;
 }
 
@@ -518,9 +526,9 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
 // then meet along a stretch, not at crossing points.
 bool SameCarrier(const Curve& a, const Curve& b, double slack) {
     if (a.arc != b.arc) return false;
-    if (a.arc) return std::hypot(a.cx - b.cx, a.cy - b.cy) <= slack && std::fabs(a.r - b.r) <= slack;
+    if (a.arc) return Norm(a.cx - b.cx, a.cy - b.cy) <= slack && std::fabs(a.r - b.r) <= slack;
     const double dx = a.x1 - a.x0, dy = a.y1 - a.y0;
-    const double len = std::hypot(dx, dy);
+    const double len = Norm(dx, dy);
     if (len == 0) return false;
     return std::fabs(Cross(dx, dy, b.x0 - a.x0, b.y0 - a.y0)) <= slack * len &&
            std::fabs(Cross(dx, dy, b.x1 - a.x0, b.y1 - a.y0)) <= slack * len;
@@ -532,12 +540,12 @@ double DistanceTo(const Curve& c, double x, double y) {
         const double len2 = dx * dx + dy * dy;
         double t = len2 > 0 ? ((x - c.x0) * dx + (y - c.y0) * dy) / len2 : 0;
         t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(x - (c.x0 + t * dx), y - (c.y0 + t * dy));
+        return Norm(x - (c.x0 + t * dx), y - (c.y0 + t * dy));
     }
     double t;
-    if (std::hypot(x - c.cx, y - c.cy) > 0 && ParamOf(c, x, y, 0, t))
-        return std::fabs(std::hypot(x - c.cx, y - c.cy) - c.r);
-    return std::min(std::hypot(x - c.x0, y - c.y0), std::hypot(x - c.x1, y - c.y1));
+    if (Norm(x - c.cx, y - c.cy) > 0 && ParamOf(c, x, y, 0, t))
+        return std::fabs(Norm(x - c.cx, y - c.cy) - c.r);
+    return std::min(Norm(x - c.x0, y - c.y0), Norm(x - c.x1, y - c.y1));
 }
 
 // A stretch of one raw curve between two cuts.
@@ -725,8 +733,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = !cuts[i].empty() || endCrossed[i];
         bool joined = true;
         for (size_t i = 0; i + 1 < path.size() && joined; ++i)
-            joined = std::hypot(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
-        if (closed) joined = joined && std::hypot(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
+            joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
+        if (closed) joined = joined && Norm(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
         if (!crossed && joined) {
             bool keep = true;
             for (size_t i : {size_t{0}, path.size() / 3, 2 * path.size() / 3}) {
@@ -738,7 +746,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 std::vector<tgEntity> out;
                 out.reserve(path.size());
                 for (size_t i = 0; i < path.size(); ++i) {
-                    if (path[i].Length() <= snap && std::hypot(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
+                    if (path[i].Length() <= snap && Norm(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
                         continue;
                     out.push_back(ToEntity(path[i], Piece{i, 0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1}));
                 }
@@ -818,7 +826,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 const Piece& a = pieces[last];
                 const Piece& b = pieces[last + 1];
                 if (a.curve == b.curve || endCrossed[a.curve] || endCrossed[b.curve] ||
-                    std::hypot(a.x1 - b.x0, a.y1 - b.y0) > snap)
+                    Norm(a.x1 - b.x0, a.y1 - b.y0) > snap)
                     break;
                 ++last;
             }
@@ -852,7 +860,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
         if (!p.keep) continue;
-        if (std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
+        if (Norm(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
         cand.push_back(k);
     }
     if (cand.empty()) return result;
@@ -873,7 +881,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             for (int64_t dy = -1; dy <= 1; ++dy)
                 for (int64_t dx = -1; dx <= 1; ++dx)
                     cells.ForEach(CellKey(cx + dx, cy + dy), [&](uint32_t f) {
-                        if (f > e && std::hypot(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
+                        if (f > e && Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
                     });
         }
     }
@@ -890,7 +898,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             double ax, ay, bx, by;
             ca.PointAt((a.t0 + a.t1) / 2, ax, ay);
             cb.PointAt((b.t0 + b.t1) / 2, bx, by);
-            return std::hypot(ax - bx, ay - by) <= snap;
+            return Norm(ax - bx, ay - by) <= snap;
         };
         struct Ends {
             size_t from, to, m;
