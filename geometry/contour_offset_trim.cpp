@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 #include <tuple>
 #include <utility>
@@ -929,18 +930,19 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         }
     }
     const size_t ends = 2 * kept.size();
-    // The ends gathered by node.
-    std::vector<std::vector<size_t>> atNode;
+    // The ends gathered by node, in order of node and each node's ends in
+    // order: one counting pass over the node numbers (the ends' own).
+    std::vector<size_t> byNode(ends), nodeStart;
     {
-        std::vector<size_t> byNode(ends);
-        std::iota(byNode.begin(), byNode.end(), size_t{0});
-        std::sort(byNode.begin(), byNode.end(), [&](size_t a, size_t b) {
-            return nodeOf[a] != nodeOf[b] ? nodeOf[a] < nodeOf[b] : a < b;
-        });
-        for (size_t k = 0; k < ends; ++k) {
-            if (k == 0 || nodeOf[byNode[k]] != nodeOf[byNode[k - 1]]) atNode.emplace_back();
-            atNode.back().push_back(byNode[k]);
+        const size_t nodes = 2 * cand.size();
+        std::vector<size_t> count(nodes + 1, 0);
+        for (size_t e = 0; e < ends; ++e) ++count[nodeOf[e] + 1];
+        for (size_t k = 1; k <= nodes; ++k) {
+            if (count[k] > 0) nodeStart.push_back(count[k - 1]);
+            count[k] += count[k - 1];
         }
+        nodeStart.push_back(ends);
+        for (size_t e = 0; e < ends; ++e) byNode[count[nodeOf[e]]++] = e;
     }
 
     // At each node every arriving piece is linked to a leaving one. Where
@@ -952,7 +954,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         size_t end;
     };
     std::vector<Spoke> spokes;
-    for (auto& list : atNode) {
+    for (size_t node = 0; node + 1 < nodeStart.size(); ++node) {
+        const std::span<const size_t> list(byNode.data() + nodeStart[node], nodeStart[node + 1] - nodeStart[node]);
         size_t ins = 0;
         for (size_t e : list) ins += e % 2;
         if (list.size() == 2 && ins == 1) {
