@@ -632,7 +632,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     }
 
     // Every crossing of two curves cuts both, at one shared point.
-    std::vector<std::vector<Cut>> cuts(path.size());
+    // They are gathered as (curve, cut) and then filed by curve.
+    std::vector<std::pair<size_t, Cut>> found;
     // Curves met by another one at (or within `slack` of) an end: no cut is
     // made there, but the path may pass from kept to cut away at that end.
     std::vector<char> endCrossed(path.size(), 0);
@@ -656,7 +657,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                     for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
                         double t;
                         if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
-                            cuts[into].push_back({t, h.x, h.y});
+                            found.push_back({into, {t, h.x, h.y}});
                     }
                 };
                 cutAtEnds(i, cutters[j]);
@@ -676,10 +677,10 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 const bool joint = !iInside && !jInside && j < path.size() &&
                                    ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
                                     (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
-                if (iInside) cuts[i].push_back({ti, hits[k].x, hits[k].y});
+                if (iInside) found.push_back({i, {ti, hits[k].x, hits[k].y}});
                 else if (!joint) endCrossed[i] = 1;
                 if (j < path.size()) {
-                    if (jInside) cuts[j].push_back({tj, hits[k].x, hits[k].y});
+                    if (jInside) found.push_back({j, {tj, hits[k].x, hits[k].y}});
                     else if (!joint) endCrossed[j] = 1;
                 }
             }
@@ -696,6 +697,16 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                     if (j > i) meet(i, j);
             }
         }
+    }
+    // The cuts of curve i are cuts[cutStart[i] .. cutStart[i + 1]).
+    std::vector<size_t> cutStart(path.size() + 1, 0);
+    std::vector<Cut> cuts(found.size());
+    for (const auto& f : found) ++cutStart[f.first + 1];
+    for (size_t i = 1; i <= path.size(); ++i) cutStart[i] += cutStart[i - 1];
+    {
+        std::vector<size_t> fill(cutStart.begin(), cutStart.end() - 1);
+        for (const auto& f : found) cuts[fill[f.first]++] = f.second;
+        std::vector<std::pair<size_t, Cut>>().swap(found);
     }
 
     // A piece stays when its middle is at least the distance from the
@@ -731,7 +742,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // no grid of the outline and no index of end points is needed.
     {
         bool crossed = false;
-        for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = !cuts[i].empty() || endCrossed[i];
+        for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = cutStart[i + 1] > cutStart[i] || endCrossed[i];
         bool joined = true;
         for (size_t i = 0; i + 1 < path.size() && joined; ++i)
             joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
@@ -759,7 +770,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
 
     std::vector<Piece> pieces;
     for (size_t i = 0; i < path.size(); ++i) {
-        auto& cs = cuts[i];
+        const std::span<Cut> cs(cuts.data() + cutStart[i], cutStart[i + 1] - cutStart[i]);
         // Crossings are found in no set order: ties go by the point, so the
         // pieces do not depend on it.
         std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return std::tie(a.t, a.x, a.y) < std::tie(b.t, b.x, b.y); });
