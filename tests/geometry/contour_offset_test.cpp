@@ -271,8 +271,8 @@ TEST(ContourOffset, AgreesWithClipper) {
         {"star outside closing its valleys", Star(200, 9.5), -1, 0.3, ClipperLib::jtRound},
         {"fine star outside", Star(2000, 9.999), -1, 0.0002, ClipperLib::jtRound},
         {"star whose tip arcs overlap several", Star(200, 9.5), -1, 0.7, ClipperLib::jtRound},
-        // Each element's reach then spans most of the outline, so the pieces
-        // are not settled by the sweep but by the grids.
+        // Each element's reach then spans most of the outline: every piece
+        // lies within reach of most elements and is tested against them all.
         {"finely divided circle, most of its radius inside", Chords(600), 1, 6, ClipperLib::jtRound},
     };
     for (const auto& c : cases) {
