@@ -14,6 +14,7 @@
 #include "shell/core/shared_vars.h"
 #include "app/main_form.h"
 #include "app/ncview.h"
+#include "app/notes_editor.h"
 
 namespace nv {
 
@@ -141,7 +142,10 @@ void TMainForm::RegisterShellCommands() {
     r.Register(Cmd("edit.delete", "&Edit", "&Delete", [editor] { if (auto* e = editor()) e->DeleteSelection(); }));
     r.Register(Cmd("edit.select_all", "&Edit", "&Select All", [editor] { if (auto* e = editor()) e->SelectAll(true); },
                    "Ctrl+A"));
-    r.Placeholder("edit.notes_editor", "&Edit", "Notes Editor", true);
+    TCommand notes = Cmd("edit.notes_editor", "&Edit", "Notes Editor", [] { GlobalNotesEditor().ShowModal(); });
+    notes.SeparatorBefore = true;
+    notes.Buttons = {Page(kEditPage, "Notes", "Notes Editor")};
+    r.Register(std::move(notes));
 
     // ---- Search (the find and replace commands are the editor's searching, registered with it)
     for (const char* id : {"search.find", "search.replace", "search.find_next", "search.find_line", "search.find_next_t",

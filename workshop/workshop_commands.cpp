@@ -54,7 +54,7 @@ void Commands::Edit() {
     Button(window, "Window", "Select by Window", 21);
     Add("edit.invert_selection", "&Edit", "Invert Current Selection", [this] { m.InvertSelection(), w.Redraw(); });
     Add("edit.select_all_points", "&Edit", "Select All Points", [this] { m.SelectAllPoints(), w.Redraw(); });
-    r.Placeholder("edit.select_chain", "&Edit", "Select Chain").Shortcut = "Ctrl+S";
+    r.Reserve("edit.select_chain", "&Edit");
     TCommand& del = Add(
         "edit.delete", "&Edit", "&Delete", [this] { m.DeleteSelected(), w.Redraw(); }, "Del", true);
     Button(del, "Delete", "Delete Selected", 22);

@@ -51,6 +51,9 @@
 #include "shell/core/html_help.h"
 #include "app/login_form.h"
 #include "app/ncview.h"
+#include "app/notes_editor.h"
+#include "platform/base/rich_text.h"
+#include "platform/gui/rich_edit.h"
 #include "controls/viewer/file_viewer.h"
 #include "app/special_open_form.h"
 #include "shell_test_app.h"
@@ -184,10 +187,6 @@ TEST_F(MainFormTest, CommandRoadRefusesAndLogsAndNeedsAnEditor) {
     boxes.clear();
     EXPECT_TRUE(form->Run("insert.file"));
     EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
-    // Commands of subsystems still to come are there but disabled.
-    int arithmetic = form->Item("calc.calculator");
-    ASSERT_NE(arithmetic, 0);
-    EXPECT_FALSE(form->Frame().ItemEnabled(arithmetic));
     EXPECT_FALSE(form->Run("dnc.remote"));
     // The DNC terminal needs the DNC right.
     EXPECT_TRUE(form->Run("dnc.go"));
@@ -1170,6 +1169,56 @@ TEST_F(MainFormTest, EasyGeometryIsReachedThroughTheGeometryWorkshopOfTheCalcula
 // The Window menu's file viewer: a file chosen in its open dialog shows,
 // the end key reaches its last line, the Mode menu switches to hex, a
 // missing file is named in a box, and Exit lets the file go.
+// The Edit menu's notes editor: typed notes saved as rich text through Save
+// As, read back by Open; a close with unsaved notes asks, and Cancel keeps
+// the form open.
+TEST_F(MainFormTest, TheNotesEditorSavesAndOpensItsNotesAndAsksBeforeLosingThem) {
+    ASSERT_TRUE(Start({}));
+    const std::string saved = File("shop notes.RTF", "");
+    const std::string other = File("old.RTF", "{\\rtf1 {\\b Spindle} warms up 10 min\\par}");
+    const std::string damaged = File("bad.RTF", "{\\rtf1 {\\b never closed");
+    int shown = 0;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        Teditnote& n = GlobalNotesEditor();
+        if (&f != &n.Form()) return;
+        ++shown;
+        n.Editor().SetPlainText("Fixture 3 needs new clamps");
+        n.Editor().SetModified(true);
+        n.ShowModifiedState(true);
+        EXPECT_EQ(n.StatusText(), "Modified");
+        saves = {saved};
+        EXPECT_TRUE(n.MenuItem("Save &As...")->Click());
+        EXPECT_EQ(n.Form().Caption(), "shop notes.RTF - " + platform::ApplicationTitle());
+        EXPECT_EQ(n.StatusText(), "");
+        // A damaged file is refused and the notes shown stay.
+        opens = {{damaged}};
+        EXPECT_TRUE(n.MenuItem("&Open...")->Click());
+        EXPECT_EQ(n.Editor().PlainText(), "Fixture 3 needs new clamps");
+        opens = {{other}};
+        EXPECT_TRUE(n.MenuItem("&Open...")->Click());
+        EXPECT_EQ(n.Editor().PlainText().rfind("Spindle warms up 10 min", 0), 0u) << n.Editor().PlainText();
+        EXPECT_EQ(n.NoteFileName(), other);
+        // Unsaved notes: Exit asks; Cancel keeps the form up, No lets it close.
+        n.Editor().SetPlainText("changed");
+        n.Editor().SetModified(true);
+        answers = {platform::mrCancel};
+        EXPECT_TRUE(n.MenuItem("E&xit")->Click());
+        EXPECT_EQ(f.ModalResult(), platform::mrNone);
+        answers = {platform::mrNo};
+        EXPECT_TRUE(n.MenuItem("E&xit")->Click());
+    });
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("edit.notes_editor")));
+    App().ProcessMessages();
+    platform::TForm::SetModalHookForTesting(nullptr);
+    EXPECT_EQ(shown, 1);
+    std::string rtf;
+    ASSERT_TRUE(platform::ReadFileBytes(saved, rtf));
+    platform::RichTextDocument doc;
+    ASSERT_TRUE(doc.FromRtf(rtf));
+    EXPECT_EQ(doc.PlainText(), "Fixture 3 needs new clamps");
+    EXPECT_EQ(boxes.size(), 3u);  // the damaged file and the two questions
+}
+
 TEST_F(MainFormTest, TheFileViewerWindowOpensFromTheWindowMenu) {
     ASSERT_TRUE(Start({}));
     std::string text;
