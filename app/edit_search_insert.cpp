@@ -7,7 +7,7 @@
 #include "machine/numeric_edit.h"
 #include "ncutil/core/find_lines.h"
 #include "ncutil/process_dlg.h"
-#include "ncutil/text_grid.h"
+#include "controls/table/text_grid.h"
 #include "platform/base/datetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/message_box.h"

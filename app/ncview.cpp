@@ -104,12 +104,7 @@ void Tncviewer::Exit1Click() {
 TForm& Tncviewer::Form() { return impl_->form; }
 TUiFileViewer& Tncviewer::Viewer1() { return *impl_->viewer; }
 
-TMenuItem* Tncviewer::MenuItem(const std::string& caption) const {
-    for (const auto& menu : impl_->menu->Menu().Menus())
-        for (const auto& item : menu->Items())
-            if (item->Caption() == caption) return item.get();
-    return nullptr;
-}
+TMenuItem* Tncviewer::MenuItem(const std::string& caption) const { return impl_->menu->Menu().FindItem(caption); }
 
 Tncviewer* FileViewerWindow() { return gWindow; }
 

@@ -162,12 +162,7 @@ TForm& Teditnote::Form() { return impl_->form; }
 TRichEdit& Teditnote::Editor() { return *impl_->editor; }
 std::string Teditnote::StatusText() const { return impl_->status->PanelText(1); }
 
-TMenuItem* Teditnote::MenuItem(const std::string& caption) const {
-    for (const auto& menu : impl_->menu->Menu().Menus())
-        for (const auto& item : menu->Items())
-            if (item->Caption() == caption) return item.get();
-    return nullptr;
-}
+TMenuItem* Teditnote::MenuItem(const std::string& caption) const { return impl_->menu->Menu().FindItem(caption); }
 
 Teditnote& GlobalNotesEditor() {
     static Teditnote* editor = new Teditnote;

@@ -10,6 +10,7 @@
 #include "cam/core/speed_feed.h"
 #include "cam/core/text_engraving.h"
 #include "cam/core/triangle_solver.h"
+#include "cam/core/wizard_sketch.h"
 #include "cam/wizard_form.h"
 #include "controls/misc/bound_dialog.h"
 #include "geometry/ncpost.h"
@@ -101,9 +102,18 @@ int ShowEngraverDialog() {
         typeChanged();
     });
     f.Help("INGRAVER");
-    d.OnEdited = [&d, typeChanged] {
+    // The text on its base line or arc, and a sample of the font chosen.
+    auto shown = [] {
+        TEngraveInput v = in;
+        v.Layout = Ticked({layout[0], layout[1], layout[2]});
+        return v;
+    };
+    f.Picture(p, [shown] { return EngravingSketch(shown(), EngraverFontFolder()); });
+    f.Picture(p, [shown] { return FontSampleSketch(shown(), EngraverFontFolder()); }, 260, 80);
+    d.OnEdited = [&f, &d, typeChanged] {
         d.Store();
         typeChanged();
+        f.ShowPictures();
     };
     d.OnOk = [&f] {
         if (!f.ReadNumbers()) return false;
@@ -114,6 +124,7 @@ int ShowEngraverDialog() {
     };
     d.Load();
     typeChanged();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -242,10 +253,17 @@ int ShowDrillDepthDialog() {
         in.Drill = drillIndex >= 0 ? firstDrill + drillIndex : -2;
         return ComputeDrillDepth(in, z);
     };
-    auto showDepth = [&d, compute, result] {
+    // The drill at the depth found, with its point angle.
+    f.Picture(p, [compute] {
+        double z = 0;
+        compute(z);
+        return DrillDepthSketch(in);
+    }, 380, 200);
+    auto showDepth = [&f, &d, compute, result] {
         double z = 0;
         const std::string m = compute(z);
         d.SetControlCaption(result, m.empty() ? "Z" + FixedReal(z) : m);
+        f.ShowPictures();
     };
     auto fillDrills = [&d, drills, value] {
         d.Store();
@@ -337,6 +355,12 @@ int ShowTriangleDialog() {
         if (i == 0) first = id;
     }
     d.AddLabel(p, "Angle a lies opposite side A, b opposite B, c opposite C.");
+    // The naming, and the triangle itself once the parts given solve one.
+    f.Picture(p, [] { return TriangleSketch(given); }, 380, 200);
+    d.OnEdited = [&f, &d] {
+        d.Store();
+        f.ShowPictures();
+    };
     d.AddBottomButton("&Help", [] { ShowHelpContext(104); });
     d.OnOk = [&f] {
         if (!f.ReadNumbers()) return false;
@@ -349,6 +373,7 @@ int ShowTriangleDialog() {
         return true;
     };
     d.Load();
+    f.ShowPictures();
     d.FocusControl(first);
     return d.Exec();
 }

@@ -8,6 +8,7 @@
 #include "cam/core/mill_facing.h"
 #include "cam/core/rectangle_pocket.h"
 #include "cam/core/thread_milling.h"
+#include "cam/core/wizard_sketch.h"
 #include "cam/wizard_dialogs.h"
 #include "cam/wizard_form.h"
 #include "cam/core/g76_cycle.h"
@@ -20,7 +21,6 @@ namespace nv {
 
 namespace {
 
-void Error(const std::string& text) { ShowCamError(text); }
 std::string Text(double v) { return FixedReal(v); }
 
 const char* const kProcedures[] = {"Rough Only", "Finish Only", "Rough & Finish"};
@@ -74,9 +74,17 @@ int ShowMillFacingDialog() {
         d.SetControlCaption(bx, circle ? "Center -X-" : "Base -X-:");
         d.SetControlCaption(by, circle ? "Center -Y-" : "Base -Y-:");
     };
-    d.OnEdited = [&d, labels] {
+    // The face and the passes the input would cut.
+    f.Picture(p, [] {
+        TMillFacingInput v = in;
+        v.Circle = shape == 1;
+        v.AlongY = direction == 1;
+        return MillFacingSketch(v);
+    });
+    d.OnEdited = [&f, &d, labels] {
         d.Store();
         labels();
+        f.ShowPictures();
     };
     f.Help("MillFacing");
     d.OnOk = [&f] {
@@ -87,6 +95,7 @@ int ShowMillFacingDialog() {
     };
     d.Load();
     labels();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -135,14 +144,19 @@ int ShowThreadMillingDialog() {
         d.SetControlEnabled(stock, in.RoughPass);
         for (int id : arc) d.SetControlEnabled(id, in.Arcs);
     };
-    d.SetControlExit(pitch, [&d, pitch, follow] {
+    // The helix from the front on the first page, the entry and exit from above on the second.
+    f.Picture(b, [] { return ThreadMillingSketch(in, false); });
+    f.Picture(e, [] { return ThreadMillingSketch(in, true); });
+    d.SetControlExit(pitch, [&f, &d, pitch, follow] {
         EvaluateEditField(d, pitch);
         d.Store();
         follow();
+        f.ShowPictures();
     });
-    d.OnEdited = [&d, follow] {
+    d.OnEdited = [&f, &d, follow] {
         d.Store();
         follow();
+        f.ShowPictures();
     };
     f.Help("Thread_Milling");
     d.OnOk = [&f] {
@@ -151,6 +165,7 @@ int ShowThreadMillingDialog() {
     };
     d.Load();
     follow();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -204,9 +219,17 @@ int ShowCircularPocketDialog() {
         d.SetControlEnabled(roughStep, in.RoughLevels);
         d.SetControlEnabled(finishStep, in.FinishLevels);
     };
-    d.OnEdited = [&d, follow] {
+    // The wall, the pilot hole and the path of the procedure chosen.
+    f.Picture(p, [] {
+        TCircularPocketInput v = in;
+        v.Clockwise = direction == 0;
+        v.HelicalFinish = finish == 1;
+        return CircularPocketSketch(v);
+    });
+    d.OnEdited = [&f, &d, follow] {
         d.Store();
         follow();
+        f.ShowPictures();
     };
     d.AddBottomButton("&Defaults", [&d, proc, clear, depth, roughStep, top, step, stock, pilot, draft, rough, fin,
                                      zfeed, follow] {
@@ -228,6 +251,7 @@ int ShowCircularPocketDialog() {
     };
     d.Load();
     follow();
+    f.ShowPictures();
     return d.Exec();
 }
 
@@ -285,10 +309,18 @@ int ShowRectanglePocketDialog() {
             shapeUpdate();
         });
     StepoverExit(d, step, step);
-    d.OnEdited = [&d, shapeUpdate] {
+    // The outline of the shape and the path cutting it.
+    f.Picture(p, [] {
+        TRectanglePocketInput v = in;
+        v.Slot = shape == 1;
+        v.Clockwise = direction == 0;
+        return RectanglePocketSketch(v);
+    });
+    d.OnEdited = [&f, &d, shapeUpdate] {
         const int was = shape;
         d.Store();
         if (shape != was) shapeUpdate();
+        f.ShowPictures();
     };
     d.AddBottomButton("&Defaults", [&d, proc, useLevels, step, entry, tool, clear, depth, zstep, top, feed, zfeed,
                                      stock] {
@@ -316,6 +348,7 @@ int ShowRectanglePocketDialog() {
     };
     d.Load();
     shapeUpdate();
+    f.ShowPictures();
     return d.Exec();
 }
 

@@ -41,8 +41,8 @@ void TWizardForm::PeekNumbers() {
     }
 }
 
-void TWizardForm::Picture(int page, std::function<TSketch()> sketch) {
-    auto* picture = new TWizardPicture(d.ControlOwner());
+void TWizardForm::Picture(int page, std::function<TSketch()> sketch, int width, int height) {
+    auto* picture = new TWizardPicture(d.ControlOwner(), width, height);
     picture->SetName("Picture" + std::to_string(pictures_.size() + 1));
     d.AddCustom(page, "", picture, nullptr, nullptr);
     pictures_.push_back({picture, std::move(sketch)});

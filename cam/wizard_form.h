@@ -33,7 +33,7 @@ public:
     // A picture on the page that follows the input: sketch() is drawn at
     // ShowPictures, which the dialog calls after every change of a control
     // or a page.
-    void Picture(int page, std::function<TSketch()> sketch);
+    void Picture(int page, std::function<TSketch()> sketch, int width = 260, int height = 170);
     void ShowPictures();
     void Help(const std::string& topic);
 

@@ -29,11 +29,17 @@ void TWizardPicture::Fit() {
     double l = 0, b = 0, r = 0, t = 0;
     if (!sketch_.Extents(l, b, r, t)) l = b = 0, r = t = 1;
     const double w = std::max(r - l, 1e-9), h = std::max(t - b, 1e-9);
-    const int roomX = std::max(1, ClientWidth() - 2 * kMargin - kLabelRoom);
+    // Room for the labels beside the drawing: on the right, and on the left
+    // where a label ends at its point.
+    const bool leftLabels = std::any_of(sketch_.Items.begin(), sketch_.Items.end(), [](const TSketch::TItem& i) {
+        return i.Kind == TSketch::TKind::Label && i.EndsAt;
+    });
+    const int leftRoom = leftLabels ? kLabelRoom : 0;
+    const int roomX = std::max(1, ClientWidth() - 2 * kMargin - kLabelRoom - leftRoom);
     const int roomY = std::max(1, ClientHeight() - 3 * kMargin);
     scale_ = std::min(roomX / w, roomY / h);
     // Centred in the room left over.
-    marginX_ = kMargin + static_cast<int>((roomX - w * scale_) / 2);
+    marginX_ = kMargin + leftRoom + static_cast<int>((roomX - w * scale_) / 2);
     marginY_ = 2 * kMargin + static_cast<int>((roomY - h * scale_) / 2);
     left_ = l, top_ = t;
 }
@@ -82,7 +88,7 @@ void TWizardPicture::PaintTo(TCanvas& c) {
                 c.Ellipse(a.x - kHoleRadius, a.y - kHoleRadius, a.x + kHoleRadius + 1, a.y + kHoleRadius + 1);
                 break;
             case TSketch::TKind::Label:
-                c.TextOut(a.x + 4, a.y - c.TextHeight(i.Text) - 1, i.Text);
+                c.TextOut(i.EndsAt ? a.x - 4 - c.TextWidth(i.Text) : a.x + 4, a.y - c.TextHeight(i.Text) - 1, i.Text);
                 break;
         }
     }

@@ -7,7 +7,6 @@
 #include "machine/core/setup_backup.h"
 #include "machine/core/setup_report.h"
 #include "machine/core/setup_test_port.h"
-#include "machine/numeric_edit.h"
 #include "machine/plotter_setup_form.h"
 #include "controls/misc/spinner.h"
 #include "platform/base/files.h"
@@ -39,34 +38,6 @@ void ReportCopy(const TFolderCopyResult& r) {
 }
 
 }  // namespace
-
-TArithmeticRows::TArithmeticRows(TBoundDialog& d, TNcUtilityOptions& options)
-    : options_(options), ops_{options.AroPpr == 1, options.AroPpr == 2, options.AroPpr == 3, options.AroPpr == 4} {
-    int page = d.AddPage("Arithmetic");
-    d.AddText(page, "Registers To Adjust ", &options.ArithRegs);
-    int amount = d.AddText(page, "Amount ", &options.Amount);
-    d.SetControlExit(amount, [&d, amount] { EvaluateEditField(d, amount); });
-    int group = d.AddGroup(page, "Operation");
-    const char* captions[] = {"Add", "Subtract", "Multiply", "Divide"};
-    for (int i = 0; i < 4; ++i) d.AddRadio(group, captions[i], &ops_[i]);
-    d.AddBottomButton("&Help", [] { ShowHelpContext(ArithmeticHelpContext); });
-}
-
-int TArithmeticRows::Operation() const {
-    for (int i = 0; i < 4; ++i)
-        if (ops_[i]) return i + 1;
-    return options_.AroPpr;
-}
-
-void ShowArithmeticOptions(TNcUtilityOptions& options) {
-    TBoundDialog d("Arithmetic");
-    TArithmeticRows rows(d, options);
-    d.Load();
-    d.Exec();
-    // However the dialog closes, the controls as left are what the machine keeps.
-    d.Store();
-    options.AroPpr = rows.Operation();
-}
 
 TSetupForm::TSetupForm(TZVXSetupDlg& store, std::function<void(const std::string&)> showReport)
     : store_(store), showReport_(std::move(showReport)), d_("NORVANE -- Machine / DNC Setup") {
@@ -335,18 +306,22 @@ void TSetupForm::BuildCommunicationsPages() {
     d_.AddCheck(pRemote, "Allow File Overwrites", &work_.CBOverwrite);
 }
 
-// The setup's own option dialogs of five NC utilities (all but Arithmetic)
-// are not built yet: their buttons show disabled.
+// The option dialogs of the NC utilities, on the working copy's options:
+// what the user leaves in them is saved with the machine.
 void TSetupForm::BuildCommandsPage() {
     int pCommands = d_.AddPage("&NC-Commands");
-    for (const char* b : {"&Re-Sequencing", "&Change Line Begin/End"})
-        d_.SetControlEnabled(d_.AddButton(pCommands, b, nullptr), false);
-    d_.AddButton(pCommands, "Arithmetic", [this] {
-        ShowArithmeticOptions(work_.Utility);
-        store_.Edit() = work_;
-    });
-    for (const char* b : {"Reformat", "Make Columns", "File Cleanup"})
-        d_.SetControlEnabled(d_.AddButton(pCommands, b, nullptr), false);
+    auto button = [this, pCommands](const char* caption, std::function<void(TNcUtilityOptions&)> show) {
+        d_.AddButton(pCommands, caption, [this, show] {
+            show(work_.Utility);
+            store_.Edit() = work_;
+        });
+    };
+    button("&Re-Sequencing", ShowResequenceOptions);
+    button("&Change Line Begin/End", ShowLineBeginEndOptions);
+    button("Arithmetic", ShowArithmeticOptions);
+    button("Reformat", [this](TNcUtilityOptions& o) { ShowReformatOptions(o, store_.MachineNames()); });
+    button("Make Columns", ShowMakeColumnsOptions);
+    button("File Cleanup", ShowCleanupOptions);
 }
 
 void TSetupForm::BuildDefaultsPage() {

@@ -6,6 +6,7 @@
 
 #include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
+#include "machine/utility_rows.h"
 
 namespace nv {
 
@@ -14,25 +15,6 @@ namespace nv {
 // window). Cancel drops the edits that were not saved, so no reader works
 // with settings the user turned down.
 inline constexpr unsigned SetupHelpContext = 113;
-inline constexpr unsigned ArithmeticHelpContext = 105;
-
-// The arithmetic dialog's rows, for the setup's dialog and the utility's:
-// the registers, the amount (an expression, evaluated when the box is left),
-// the operation's radios and the help button, on a page of their own.
-class TArithmeticRows {
-public:
-    TArithmeticRows(TBoundDialog& d, TNcUtilityOptions& options);
-    // The ticked operation, 1 add .. 4 divide (the options' own when none is).
-    int Operation() const;
-
-private:
-    const TNcUtilityOptions& options_;
-    bool ops_[4];
-};
-
-// The options of the Arithmetic utility that the machine stores. However the
-// dialog closes, the controls as the user left them are kept.
-void ShowArithmeticOptions(TNcUtilityOptions& options);
 
 // The dialog as a form: its pages are built once from the store's working
 // copy of the controls; every edit goes back into the store, which decides

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/table/table_grid.h"
-#include "ncutil/text_grid.h"
+#include "controls/table/text_grid.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
@@ -323,12 +323,7 @@ TForm& TGridForm::Form() { return impl_->form; }
 bool TGridForm::Showing() const { return impl_->form.Visible(); }
 std::string TGridForm::StatusText() const { return impl_->status->Caption(); }
 
-TMenuItem* TGridForm::MenuItem(const std::string& caption) const {
-    for (const auto& menu : impl_->menu->Menu().Menus())
-        for (const auto& item : menu->Items())
-            if (item->Caption() == caption) return item.get();
-    return nullptr;
-}
+TMenuItem* TGridForm::MenuItem(const std::string& caption) const { return impl_->menu->Menu().FindItem(caption); }
 
 void TGridForm::Show() {
     Impl& m = *impl_;

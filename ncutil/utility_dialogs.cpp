@@ -1,8 +1,6 @@
 #include "ncutil/utility_dialogs.h"
 
 #include "machine/numeric_edit.h"
-#include "machine/setup_form.h"
-#include "ncutil/text_grid.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "controls/misc/bound_dialog.h"
@@ -85,18 +83,11 @@ TLineBeginEndOptions LineBeginEndOptionsOf(const TNcUtilityOptions& o) { return 
 bool ShowResequenceDialog(TNcUtilityOptions& o, TNcUtilitySession& s) {
     TNcUtilityOptions wo = o;
     TNcUtilitySession ws = s;
-    TBoundDialog d("RE/UN-Sequence Block Numbers");
-    int page = d.AddPage("Sequence");
-    std::vector<int> numbering = {
-        d.AddText(page, "Start Number", &wo.snum),
-        d.AddText(page, "Number Increment", &wo.nincr),
-        d.AddText(page, "Max number of Digits", &wo.maxdig),
-        d.AddText(page, "Sequence # Character(s) ", &wo.Seqchrs),
-        d.AddText(page, "Skip Lines Starting with:", &wo.skpchrs),
-        d.AddCheck(page, "Use Leading Zeros", &wo.lzeros),
-        d.AddCheck(page, "Sequence Tool Numbers Only", &ws.ToolsOnly),
-        d.AddCheck(page, "Recalculate G70..75, GOTO, M97", &ws.Recalc),
-    };
+    TBoundDialog d(ResequenceCaption);
+    std::vector<int> numbering;
+    int page = AddResequenceRows(d, wo, numbering);
+    numbering.push_back(d.AddCheck(page, "Sequence Tool Numbers Only", &ws.ToolsOnly));
+    numbering.push_back(d.AddCheck(page, "Recalculate G70..75, GOTO, M97", &ws.Recalc));
     d.AddCheck(page, "Remove ALL Sequence Numbers", &ws.Remove);
     auto states = [&] {
         for (int id : numbering) d.SetControlEnabled(id, !ws.Remove);
@@ -114,7 +105,6 @@ bool ShowResequenceDialog(TNcUtilityOptions& o, TNcUtilitySession& s) {
         }
         return true;
     };
-    Help(d, ResequenceHelpContext);
     d.Load();
     states();
     if (d.Exec() != platform::mrOk) return false;
@@ -127,69 +117,28 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
                         const std::string& current) {
     TNcUtilityOptions wo = o;
     TNcUtilitySession ws = s;
-    TBoundDialog d("Reformat NC-Code");
-    int page = d.AddPage("Reformat");
-    int target = -1;
-    for (size_t i = 0; i < machines.size(); ++i)
-        if (machines[i] == wo.ReformatTarget) target = static_cast<int>(i);
-    d.AddCombo(page, "New Machine ", machines, &target);
-    d.AddText(page, "Registers To Reformat", &wo.ReformatRegs);
-    d.AddCheck(page, "Reformat Registers", &wo.Cbrefreg);
-    d.AddCheck(page, "Change -G- Codes", &wo.Cbgcode);
-    d.AddCheck(page, "Change Comment Start/End", &wo.Cbcmt);
-    d.AddCheck(page, "Allow Mixed Decimal/Trailing", &ws.MixOk);
-    d.AddCheck(page, "Use Substition List", &wo.Cbusesub);
-    // The substitution list: 21 rows of an old and a new text, kept with
-    // the machine, edited in a grid of its own page.
-    int grid = d.AddPage("Substitution List");
-    TTextGrid subst(d.ControlOwner(), {1, true, 2, ReformatSubstitutionMaxLength});
-    TUiTable& table = subst.Table();
-    table.SetName("SubGrid");
-    table.Columns().Column(0)->SetWidth(32);
-    table.Columns().Column(1)->SetWidth(75);
-    table.Columns().Column(2)->SetWidth(75);
-    subst.SetHeading(0, 0, "#");
-    subst.SetHeading(0, 1, "Old");
-    subst.SetHeading(0, 2, "New");
-    subst.SetRowCount(ReformatSubstitutionRows);
-    auto rows = [&](bool load) {
-        for (int r = 0; r < ReformatSubstitutionRows; ++r) {
-            std::string& oldText = wo.SubstOld[static_cast<size_t>(r + 1)];
-            std::string& newText = wo.SubstNew[static_cast<size_t>(r + 1)];
-            if (load) {
-                subst.SetText(r, 0, oldText);
-                subst.SetText(r, 1, newText);
-            } else {
-                oldText = subst.Text(r, 0);
-                newText = subst.Text(r, 1);
-            }
-        }
-    };
-    d.AddCustom(grid, "", &table, [&] { rows(true); }, [&] {
-        table.StopEditing(true);  // a cell still being typed in counts
-        rows(false);
-    }, true);
-    auto states = [&] { table.SetEnabled(wo.Cbusesub); };
+    TBoundDialog d(ReformatCaption);
+    TReformatRows rows(d, wo, machines);
+    d.AddCheck(rows.Page(), "Allow Mixed Decimal/Trailing", &ws.MixOk);
     d.OnEdited = [&] {
         d.Store();
-        states();
+        rows.States();
     };
     d.OnOk = [&] {
-        if (target < 0 || target >= static_cast<int>(machines.size())) {
+        if (rows.Target().empty()) {
             Error("Select the New Machine");
             return false;
         }
-        if (machines[static_cast<size_t>(target)] == current) {
+        if (rows.Target() == current) {
             Error("Current Machine && New Machine Are the Same");
             return false;
         }
         return true;
     };
-    Help(d, ReformatHelpContext);
     d.Load();
-    states();
+    rows.States();
     if (d.Exec() != platform::mrOk) return false;
-    wo.ReformatTarget = machines[static_cast<size_t>(target)];
+    wo.ReformatTarget = rows.Target();
     o = wo;
     s = ws;
     return true;
@@ -197,7 +146,7 @@ bool ShowReformatDialog(TNcUtilityOptions& o, TNcUtilitySession& s, const std::v
 
 bool ShowArithmeticDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    TBoundDialog d("Arithmetic");
+    TBoundDialog d(ArithmeticCaption);
     TArithmeticRows rows(d, wo);
     d.OnOk = [&] {
         wo.AroPpr = rows.Operation();
@@ -231,17 +180,14 @@ bool ShowFeedSpeedDialog(TNcUtilitySession& s) {
 
 bool ShowMakeColumnsDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    TBoundDialog d("Make Columns");
-    int page = d.AddPage("Columns");
-    d.AddText(page, "Alpha Order of Registers ", &wo.Regorder);
-    d.AddText(page, "Tab Width ", &wo.tabw);
+    TBoundDialog d(MakeColumnsCaption);
+    AddMakeColumnsRows(d, wo);
     d.OnOk = [&] {
         int w;
         if (platform::TryStrToInt(wo.tabw, w)) return true;
         Error("'" + wo.tabw + "' is not a valid integer value");
         return false;
     };
-    Help(d, MakeColumnsHelpContext);
     return Edit(o, d, wo);
 }
 
@@ -259,15 +205,8 @@ bool ShowSpacesDialog(TNcUtilitySession& s) {
 
 bool ShowLineBeginEndDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    TBoundDialog d("Change Line Begining/End");
-    int page = d.AddPage("Line");
-    int begin = d.AddGroup(page, "Change Line Begining :");
-    d.AddText(begin, "From:", &wo.Bfrom);
-    d.AddText(begin, "To:", &wo.Bto);
-    int end = d.AddGroup(page, "Change Line End:");
-    d.AddText(end, "From:", &wo.Efrom);
-    d.AddText(end, "To:", &wo.Eto);
-    Help(d, LineBeginEndHelpContext);
+    TBoundDialog d(LineBeginEndCaption);
+    AddLineBeginEndRows(d, wo);
     return Edit(o, d, wo);
 }
 
@@ -289,27 +228,8 @@ bool ShowSwapDialog(TNcUtilitySession& s) {
 
 bool ShowCleanupDialog(TNcUtilityOptions& o) {
     TNcUtilityOptions wo = o;
-    TBoundDialog d("File Cleanup");
-    int page = d.AddPage("Cleanup");
-    const std::pair<const char*, int> boxes[] = {
-        {"Fix EOL Characters", 7},
-        {"Delete All Before First \"%\"", 1},
-        {"Remove Control Characters", 2},
-        {"Remove Comments", 3},
-        {"Remove Blank Lines", 4},
-        {"Strip all after Last M02,M30,M99", 5},
-        {"Add \"%\" To End of File", 6},
-        {"Strip TAB Characters", 8},
-        {"Convert to Uppercase", 9},
-    };
-    bool states[10] = {};
-    for (int k = 1; k <= 9; ++k) states[k] = wo.FcOpt[static_cast<size_t>(k)];
-    for (const auto& [caption, key] : boxes) d.AddCheck(page, caption, &states[key]);
-    d.OnOk = [&] {
-        for (int k = 1; k <= 9; ++k) wo.FcOpt[static_cast<size_t>(k)] = states[k];
-        return true;
-    };
-    Help(d, CleanupHelpContext);
+    TBoundDialog d(CleanupCaption);
+    AddCleanupRows(d, wo);
     return Edit(o, d, wo);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/core/setup_store.h"
+#include "machine/utility_rows.h"
 #include "ncutil/core/file_cleanup.h"
 #include "ncutil/core/reformat.h"
 #include "ncutil/core/resequence.h"
@@ -16,13 +17,8 @@
 
 namespace nv {
 
-inline constexpr unsigned ResequenceHelpContext = 112;
-inline constexpr unsigned ReformatHelpContext = 111;
 inline constexpr unsigned FeedSpeedHelpContext = 109;
-inline constexpr unsigned MakeColumnsHelpContext = 110;
 inline constexpr unsigned SpacesHelpContext = 106;
-inline constexpr unsigned LineBeginEndHelpContext = 107;
-inline constexpr unsigned CleanupHelpContext = 122;
 inline constexpr unsigned SplitterHelpContext = 10047;
 
 // What the dialogs keep for the run of the program.

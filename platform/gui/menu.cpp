@@ -141,6 +141,13 @@ TMenuItem& TMainMenu::AddMenu(const std::string& caption) {
     return *menus_.back();
 }
 
+TMenuItem* TMainMenu::FindItem(const std::string& caption) const {
+    for (const auto& menu : menus_)
+        for (const auto& item : menu->Items())
+            if (item->Caption() == caption) return item.get();
+    return nullptr;
+}
+
 TMenuBarControl::TMenuBarControl(TComponent* owner, TWinControl* parent, TMainMenu& menu)
     : TWinControl(owner, NativeTag{}, 0, 0) {
     AttachNative(MenuBarOf(menu));

@@ -74,6 +74,8 @@ public:
     ~TMainMenu();
     TMenuItem& AddMenu(const std::string& caption);
     const std::vector<std::unique_ptr<TMenuItem>>& Menus() const { return menus_; }
+    // An item of one of the menus by its caption (the first), nullptr when none.
+    TMenuItem* FindItem(const std::string& caption) const;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }

@@ -22,6 +22,7 @@
 #include "editor/core/text_file_editor.h"
 #include "machine/core/setup_store.h"
 #include "main_form_driving.h"
+#include "platform/base/number_format.h"
 #include "platform/base/datetime.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
@@ -601,7 +602,7 @@ TEST_F(PeripheryTest, TheViewSetupsStarSpinnerTurnsTheEye) {
         EXPECT_EQ(star.Width(), 49);
         EXPECT_EQ(star.Hint(), "Rotate View, Center Button for Default");
         auto eye = [&] {
-            for (const char* f : {"X - Eye", "Y - Eye", "Z - Eye"}) eyes.push_back(std::stod(d.ControlText(d.FindControl(f))));
+            for (const char* f : {"X - Eye", "Y - Eye", "Z - Eye"}) eyes.push_back(platform::StrToFloat(d.ControlText(d.FindControl(f)), '.'));
         };
         // The plain star's four buttons meet in its middle: the view's
         // default is the button beside it.

@@ -9,6 +9,7 @@
 #include "cam/brevocalc.h"
 #include "cam/calculator_dialogs.h"
 #include "cam/cam_commands.h"
+#include "cam/wizard_picture.h"
 #include "cam_menu_kit.h"
 #include "platform/base/clipboard.h"
 
@@ -170,6 +171,75 @@ TEST_F(CalculatorCommandsTest, TriangleSolverPastesItsReport) {
                   " Triangle results :\r\n                                         Perimeter = 24.000000\r\n", 0),
               0u);
     EXPECT_EQ(ResultsText().find("24.000000"), std::string::npos);
+}
+
+// The engraver's and the calculators' pictures follow their input (the
+// dialogs keep their entries between showings: each starts from its own).
+TEST_F(CalculatorCommandsTest, PicturesFollowTheInput) {
+    ASSERT_TRUE(form->Start({}));
+    auto sketch = [](TBoundDialog& d, const char* name) -> const TSketch& {
+        static const TSketch none;
+        auto* p = dynamic_cast<TWizardPicture*>(d.ControlOwner()->FindComponent(name));
+        EXPECT_NE(p, nullptr) << name;
+        return p ? p->Sketch() : none;
+    };
+    auto lines = [](const TSketch& s) {
+        int n = 0;
+        for (const TSketch::TItem& i : s.Items) n += i.Kind == TSketch::TKind::Line;
+        return n;
+    };
+    auto has = [](const TSketch& s, const std::string& label) {
+        for (const TSketch::TItem& i : s.Items)
+            if (i.Kind == TSketch::TKind::Label && i.Text == label) return true;
+        return false;
+    };
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        const std::string text = d.ControlText(d.FindControl("Text To Engrave"));
+        d.ClickButton(d.FindControl("Linear"));
+        d.SetControlText(d.FindControl("Font Style"), "Simplex");
+        d.SetControlText(d.FindControl("Text To Engrave"), "I");
+        EXPECT_EQ(lines(sketch(d, "Picture1")), 1);  // Simplex "I" is one stroke
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Start"));
+        EXPECT_TRUE(has(sketch(d, "Picture2"), "Simplex"));
+        d.ClickButton(d.FindControl("CW - Arc"));
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Center"));
+        d.ClickButton(d.FindControl("Linear"));
+        d.SetControlText(d.FindControl("Text To Engrave"), text);
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.engraver");
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        boxes.clear();
+        d.SetControlText(d.FindControl("Specify Depth By:"), "Absolute -Z- Location");
+        d.SetControlText(d.FindControl("Absolute -Z- Position to Drill To :"), "-0.25");
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Z-0.25000"));
+        d.SetControlText(d.FindControl("Specify Depth By:"), "Full Depth");
+        const int depth = d.FindControl("Depth for Full Diameter :");
+        d.SetControlText(depth, "0.5");
+        d.ExitControl(depth);
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Z-0.61266"));
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "Full Diameter"));
+        d.SetControlText(d.FindControl("Specify Depth By:"), "Absolute -Z- Location");
+        d.SetControlText(d.FindControl("Absolute -Z- Position to Drill To :"), "-0.5");
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.drill_depth");
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        for (const char* label : {"Side \"A\"", "Side \"B\"", "Side \"C\""}) d.SetControlText(d.FindControl(label), "0.0");
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "a"));
+        EXPECT_EQ(sketch(d, "Picture1").Note, "Error, At least one side must be given");
+        const char* const sides[3][2] = {{"Side \"A\"", "3"}, {"Side \"B\"", "4"}, {"Side \"C\"", "5"}};
+        for (const auto& [label, value] : sides) {
+            const int id = d.FindControl(label);
+            d.SetControlText(id, value);
+            d.ExitControl(id);
+        }
+        EXPECT_TRUE(has(sketch(d, "Picture1"), "c = 90"));
+        EXPECT_TRUE(sketch(d, "Picture1").Note.empty());
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.triangle_solver");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 // "Calculator" starts the desktop's calculator; where there is none, the

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cam/brevocalc.h"
 #include "cam/wizard_picture.h"
 #include "cam_menu_kit.h"
@@ -159,6 +161,98 @@ TEST_F(WizardCommandsTest, MillingWizardsPasteTheirProgramsIntoTheResults) {
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_NE(text.find(std::string(c.end) + "|", at), std::string::npos) << text.substr(at);
     }
+}
+
+// The milling wizards' pictures follow the input: the face and its passes,
+// the thread's helix, the pocket's wall and path; a refused input empties
+// the picture and shows why.
+TEST_F(WizardCommandsTest, MillingPicturesFollowTheInput) {
+    ASSERT_TRUE(form->Start({}));
+    auto picture = [](TBoundDialog& d, const char* name) {
+        auto* p = dynamic_cast<TWizardPicture*>(d.ControlOwner()->FindComponent(name));
+        EXPECT_NE(p, nullptr) << name;
+        return p;
+    };
+    auto count = [](const TSketch& s, TSketch::TKind kind) {
+        int n = 0;
+        for (const TSketch::TItem& i : s.Items) n += i.Kind == kind;
+        return n;
+    };
+    auto has = [](const TSketch& s, const std::string& label) {
+        for (const TSketch::TItem& i : s.Items)
+            if (i.Kind == TSketch::TKind::Label && i.Text == label) return true;
+        return false;
+    };
+    auto bottom = [](const TSketch& s) {
+        double l = 0, b = 0, r = 0, t = 0;
+        EXPECT_TRUE(s.Extents(l, b, r, t));
+        return b;
+    };
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TWizardPicture* p = picture(d, "Picture1");
+        ASSERT_NE(p, nullptr);
+        const int passes = count(p->Sketch(), TSketch::TKind::Line);
+        EXPECT_EQ(count(p->Sketch(), TSketch::TKind::Circle), 0);
+        d.SetControlText(d.FindControl("Stepover:"), "1.0");
+        EXPECT_LT(count(p->Sketch(), TSketch::TKind::Line), passes);
+        d.SetControlText(d.FindControl("Basic Shape"), "Circle");
+        ASSERT_EQ(count(p->Sketch(), TSketch::TKind::Circle), 1);
+        // The path, painted where the picture maps it.
+        platform::TBitmap bmp(p->ClientWidth(), p->ClientHeight());
+        p->PaintTo(bmp.Canvas());
+        const TSketch::TItem* pass = nullptr;
+        for (const TSketch::TItem& i : p->Sketch().Items)
+            if (i.Kind == TSketch::TKind::Line && std::hypot(i.X2 - i.X1, i.Y2 - i.Y1) > 1) pass = &i;
+        ASSERT_NE(pass, nullptr);
+        const platform::TPoint at = p->Map((pass->X1 + pass->X2) / 2, (pass->Y1 + pass->Y2) / 2);
+        EXPECT_EQ(bmp.Canvas().Pixel(at.x, at.y), platform::ColorToRGB(platform::clBlack));
+        d.SetControlText(d.FindControl("Stepover:"), "0");
+        EXPECT_TRUE(p->Sketch().Items.empty());
+        EXPECT_EQ(p->Sketch().Note, "Cutter Stepover Cannot Be Zero");
+        d.SetControlText(d.FindControl("Basic Shape"), "Rectangle");
+        d.SetControlText(d.FindControl("Stepover:"), "0.5000");
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.mill_facing");
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TWizardPicture *front = picture(d, "Picture1"), *above = picture(d, "Picture2");
+        ASSERT_TRUE(front && above);
+        EXPECT_NEAR(bottom(front->Sketch()), -1.0, 1e-6);  // 16 threads of .0625 below the top
+        d.SetControlText(d.FindControl("Number of Threads :"), "8");
+        EXPECT_NEAR(bottom(front->Sketch()), -0.5, 1e-6);
+        EXPECT_EQ(count(above->Sketch(), TSketch::TKind::Circle), 1);
+        d.SetControlText(d.FindControl("Number of Threads :"), "16");
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.thread_milling");
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TWizardPicture* p = picture(d, "Picture1");
+        ASSERT_NE(p, nullptr);
+        ASSERT_FALSE(p->Sketch().Items.empty());
+        EXPECT_EQ(p->Sketch().Items.front().R, 2.0);
+        d.SetControlText(d.FindControl("Radius :"), "1.0");
+        EXPECT_EQ(p->Sketch().Items.front().R, 1.0);
+        d.SetControlText(d.FindControl("Pilot Hole Radius : "), "2.5");
+        EXPECT_EQ(p->Sketch().Note, "Pilot Hole Too Big");
+        d.SetControlText(d.FindControl("Pilot Hole Radius : "), "0.375");
+        d.SetControlText(d.FindControl("Radius :"), "2.0000");
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.circular_pocket");
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TWizardPicture* p = picture(d, "Picture1");
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(has(p->Sketch(), "Corner Radius"));
+        d.SetControlText(d.FindControl("Pocket Shape"), "Slot");
+        EXPECT_TRUE(has(p->Sketch(), "Slot"));
+        EXPECT_TRUE(p->Sketch().Note.empty()) << p->Sketch().Note;
+        d.SetControlText(d.FindControl("Pocket Shape"), "Rectangle");
+        d.SetControlText(d.FindControl("Corner Radius :"), "0.5000");
+        d.Store();
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.rectangle_pocket");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 // The pocket dialogs: a zero stepover is refused as the field is left, and

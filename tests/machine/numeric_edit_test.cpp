@@ -5,24 +5,16 @@
 #include <vector>
 
 #include "platform/base/message_box.h"
-#include "platform/gui/application.h"
+#include "tests/machine/machine_app.h"
 #include "platform/gui/edit.h"
 #include "controls/misc/bound_dialog.h"
 
 namespace nv {
 namespace {
 
-platform::TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_machine";
-    static char* argv[] = {name, nullptr};
-    static platform::TApplication* app = new platform::TApplication(argc, argv);
-    return *app;
-}
-
 struct NumericEditTest : ::testing::Test {
     NumericEditTest() {
-        App();
+        test::MachineApp();
         platform::SetMessageHandler([this](const platform::MessageRequest& r) {
             boxes.push_back(r);
             return static_cast<int>(platform::mrOk);
@@ -106,10 +98,10 @@ TEST_F(NumericEditTest, LeavingTheBoxByFocusEvaluatesIt) {
     std::string shown;
     TBoundDialog::SetShownHookForTesting([&](TBoundDialog& dlg) {
         dlg.FocusControl(box);
-        App().ProcessMessages();
+        test::MachineApp().ProcessMessages();
         dlg.SetControlText(box, "3/8");
         dlg.FocusControl(next);
-        App().ProcessMessages();
+        test::MachineApp().ProcessMessages();
         shown = dlg.ControlText(box);
         dlg.Close(platform::mrCancel);
     });

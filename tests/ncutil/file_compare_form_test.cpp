@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ncutil/text_grid.h"
+#include "controls/table/text_grid.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"

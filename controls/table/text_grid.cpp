@@ -1,4 +1,4 @@
-#include "ncutil/text_grid.h"
+#include "controls/table/text_grid.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A grid of texts on the table control, for the NC utilities' forms: locked
+// A grid of texts on the table control, for the forms of the features: locked
 // heading rows, an optional row-number column and text columns whose values
 // this object holds (the table itself stores none). Editable grids give
 // each cell a buffer of MaxLength characters, read-only ones show any length.
