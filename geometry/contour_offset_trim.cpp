@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 #include <tuple>
 #include <utility>
@@ -25,6 +26,14 @@ double Wrap(double a) {
 }
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// The length of (x, y) where it is only measured against a tolerance: a
+// square root costs a fraction of hypot, whose care matters only near the
+// ends of the number range.
+double Norm(double x, double y) {
+    const double s = x * x + y * y;
+    return s < 1e300 && s > 1e-300 ? std::sqrt(s) : std::hypot(x, y);
+}
 
 }  // namespace
 
@@ -68,11 +77,11 @@ void Curve::TangentAt(double t, double& dx, double& dy) const {
     if (n > 0) { dx /= n; dy /= n; }
 }
 
-double Curve::Length() const { return arc ? r * std::fabs(sweep) : std::hypot(x1 - x0, y1 - y0); }
+double Curve::Length() const { return arc ? r * std::fabs(sweep) : Norm(x1 - x0, y1 - y0); }
 
 double Side::SignedDistance(double x, double y) const {
     if (!arc) return (x - px) * nx + (y - py) * ny;
-    const double rho = std::hypot(x - cx, y - cy);
+    const double rho = Norm(x - cx, y - cy);
     return outward ? rho - r : r - rho;
 }
 
@@ -100,6 +109,160 @@ Box BoxOf(const Curve& c) {
 }
 
 Box Grow(Box b, double m) { return {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
+
+// Every pair of boxes that meet, each pair once with its lower index first.
+// The boxes are filed in horizontal slabs about as tall as they are, and
+// each slab is swept from left to right: every box is met with those that
+// start within its width. An outline's boxes are small and spread along a
+// band, so each meets a few others and this costs a few counting passes; the
+// slabs keep the sweep from meeting every box that shares an x with one,
+// which on a fine circle are all those near its left and right ends. A pair
+// is reported in the slab of the lower side of its overlap only. When the
+// sweep would test far more pairs than there are boxes (many long boxes
+// across one slab), nothing is reported and false says a grid has to do it.
+template <class F>
+bool SweepPairs(const std::vector<Box>& boxes, F meet) {
+    const size_t n = boxes.size();
+    if (n == 0) return true;
+    if (n > (size_t{1} << 28)) return false;
+    double x0 = std::numeric_limits<double>::max(), x1 = -x0, y0 = x0, y1 = -x0, heights = 0;
+    for (const Box& b : boxes) {
+        if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2)) return false;
+        x0 = std::min(x0, b.x1);
+        x1 = std::max(x1, b.x2);
+        y0 = std::min(y0, b.y1);
+        y1 = std::max(y1, b.y2);
+        heights += b.y2 - b.y1;
+    }
+    // Coordinates as 32-bit keys that keep their order (equal keys may hold
+    // different values, so the boxes are still compared exactly).
+    const double xs = x1 > x0 ? 4294967040.0 / (x1 - x0) : 0.0;
+    auto key = [&](double v) { return static_cast<uint32_t>(std::clamp((v - x0) * xs, 0.0, 4294967040.0)); };
+    // Slabs about twice the mean height, at most 2n of them, and fewer
+    // while boxes spanning many would be filed too often.
+    double h = std::max(2 * heights / static_cast<double>(n), (y1 - y0) / (2.0 * static_cast<double>(n)));
+    if (!(h > 0) || !std::isfinite(h)) h = 1;
+    uint32_t slabs = 0;
+    auto slabOf = [&](double y) {
+        return static_cast<uint32_t>(std::min(std::max((y - y0) / h, 0.0), static_cast<double>(slabs - 1)));
+    };
+    size_t filed = 0;
+    for (int grow = 0; grow < 64; ++grow, h *= 2) {
+        slabs = static_cast<uint32_t>(std::min((y1 - y0) / h, 2.0 * static_cast<double>(n))) + 1;
+        filed = 0;
+        for (const Box& b : boxes) filed += slabOf(b.y2) - slabOf(b.y1) + 1;
+        if (filed <= 4 * n) break;
+    }
+    if (filed > 4 * n) return false;
+    struct Entry {
+        uint32_t slab, low, item;
+    };
+    std::vector<Entry> entries, tmp(filed);
+    entries.reserve(filed);
+    for (size_t k = 0; k < n; ++k) {
+        const Box& b = boxes[k];
+        const uint32_t low = key(b.x1);
+        for (uint32_t sl = slabOf(b.y1), last = slabOf(b.y2); sl <= last; ++sl)
+            entries.push_back({sl, low, static_cast<uint32_t>(k)});
+    }
+    // By slab, and within a slab by left side: counting passes over the low
+    // and high half of the key, then over the slab.
+    std::vector<uint32_t> count;
+    auto pass = [&](size_t buckets, auto digit) {
+        count.assign(buckets + 1, 0);
+        for (const Entry& e : entries) ++count[digit(e) + 1];
+        for (size_t k = 1; k <= buckets; ++k) count[k] += count[k - 1];
+        for (const Entry& e : entries) tmp[count[digit(e)]++] = e;
+        entries.swap(tmp);
+    };
+    pass(size_t{1} << 16, [](const Entry& e) { return e.low & 0xffff; });
+    pass(size_t{1} << 16, [](const Entry& e) { return e.low >> 16; });
+    pass(slabs, [](const Entry& e) { return e.slab; });
+    // The pairs the sweep would test, counted before any is.
+    const size_t budget = 32 * n + 1024;
+    size_t tests = 0;
+    for (size_t from = 0; from < filed && tests <= budget;) {
+        size_t to = from;
+        while (to < filed && entries[to].slab == entries[from].slab) ++to;
+        for (size_t k = from; k < to && tests <= budget; ++k) {
+            const uint32_t end = key(boxes[entries[k].item].x2);
+            tests += static_cast<size_t>(
+                std::upper_bound(entries.begin() + static_cast<long>(k) + 1, entries.begin() + static_cast<long>(to), end,
+                                 [](uint32_t v, const Entry& e) { return v < e.low; }) -
+                (entries.begin() + static_cast<long>(k) + 1));
+        }
+        from = to;
+    }
+    if (tests > budget) return false;
+    for (size_t k = 0; k < filed; ++k) {
+        const uint32_t slab = entries[k].slab;
+        const Box& a = boxes[entries[k].item];
+        const uint32_t end = key(a.x2);
+        for (size_t m = k + 1; m < filed && entries[m].slab == slab && entries[m].low <= end; ++m) {
+            const Box& b = boxes[entries[m].item];
+            if (b.x1 <= a.x2 && a.x1 <= b.x2 && b.y1 <= a.y2 && a.y1 <= b.y2 && slabOf(std::max(a.y1, b.y1)) == slab)
+                meet(std::min(entries[k].item, entries[m].item), std::max(entries[k].item, entries[m].item));
+        }
+    }
+    return true;
+}
+
+// Every (box, point) pair where the point lies in the box, each once. The
+// points are filed in horizontal slabs about as tall as the boxes and sorted
+// along each; a box then finds the points of each slab it spans between two
+// binary searches, so the cost is the pairs themselves and a few searches a
+// box. False (nothing reported) when a coordinate is not finite.
+template <class F>
+bool StabPairs(const std::vector<Box>& boxes, const std::vector<double>& px, const std::vector<double>& py, F meet) {
+    const size_t n = boxes.size(), m = px.size();
+    if (n == 0 || m == 0) return true;
+    if (m > (size_t{1} << 31)) return false;
+    double y0 = std::numeric_limits<double>::max(), y1 = -y0, heights = 0;
+    for (const Box& b : boxes) {
+        if (!std::isfinite(b.x1) || !std::isfinite(b.x2) || !std::isfinite(b.y1) || !std::isfinite(b.y2)) return false;
+        heights += b.y2 - b.y1;
+    }
+    for (size_t q = 0; q < m; ++q) {
+        if (!std::isfinite(px[q]) || !std::isfinite(py[q])) return false;
+        y0 = std::min(y0, py[q]);
+        y1 = std::max(y1, py[q]);
+    }
+    const double total = static_cast<double>(n + m);
+    double h = std::max(2 * heights / static_cast<double>(n), (y1 - y0) / (2.0 * total));
+    if (!(h > 0) || !std::isfinite(h)) h = 1;
+    const uint32_t slabs = static_cast<uint32_t>(std::min((y1 - y0) / h, 2.0 * total)) + 1;
+    auto slabOf = [&](double y) {
+        return static_cast<uint32_t>(std::min(std::max((y - y0) / h, 0.0), static_cast<double>(slabs - 1)));
+    };
+    // The points by slab, and along each slab by x.
+    std::vector<uint32_t> order(m);
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    std::vector<uint32_t> start(slabs + 1, 0);
+    for (size_t q = 0; q < m; ++q) ++start[slabOf(py[q]) + 1];
+    for (size_t k = 1; k <= slabs; ++k) start[k] += start[k - 1];
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t q = 0; q < m; ++q) order[fill[slabOf(py[q])]++] = static_cast<uint32_t>(q);
+    }
+    std::vector<double> xs(m);
+    for (uint32_t k = 0; k < slabs; ++k) {
+        std::sort(order.begin() + start[k], order.begin() + start[k + 1],
+                  [&](uint32_t a, uint32_t b) { return px[a] != px[b] ? px[a] < px[b] : a < b; });
+        for (uint32_t i = start[k]; i < start[k + 1]; ++i) xs[i] = px[order[i]];
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Box& b = boxes[k];
+        if (b.y2 < y0 || b.y1 > y1) continue;
+        for (uint32_t sl = slabOf(b.y1), last = slabOf(b.y2); sl <= last; ++sl) {
+            const auto from = std::lower_bound(xs.begin() + start[sl], xs.begin() + start[sl + 1], b.x1);
+            for (auto at = from; at != xs.begin() + start[sl + 1] && *at <= b.x2; ++at) {
+                const uint32_t q = order[static_cast<size_t>(at - xs.begin())];
+                if (py[q] >= b.y1 && py[q] <= b.y2) meet(k, q);
+            }
+        }
+    }
+    return true;
+}
 
 // Items filed under 64-bit cell keys, built once and then asked for the
 // items of one cell: one sorted array and an open-addressed table of where
@@ -364,9 +527,9 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
 // then meet along a stretch, not at crossing points.
 bool SameCarrier(const Curve& a, const Curve& b, double slack) {
     if (a.arc != b.arc) return false;
-    if (a.arc) return std::hypot(a.cx - b.cx, a.cy - b.cy) <= slack && std::fabs(a.r - b.r) <= slack;
+    if (a.arc) return Norm(a.cx - b.cx, a.cy - b.cy) <= slack && std::fabs(a.r - b.r) <= slack;
     const double dx = a.x1 - a.x0, dy = a.y1 - a.y0;
-    const double len = std::hypot(dx, dy);
+    const double len = Norm(dx, dy);
     if (len == 0) return false;
     return std::fabs(Cross(dx, dy, b.x0 - a.x0, b.y0 - a.y0)) <= slack * len &&
            std::fabs(Cross(dx, dy, b.x1 - a.x0, b.y1 - a.y0)) <= slack * len;
@@ -378,12 +541,12 @@ double DistanceTo(const Curve& c, double x, double y) {
         const double len2 = dx * dx + dy * dy;
         double t = len2 > 0 ? ((x - c.x0) * dx + (y - c.y0) * dy) / len2 : 0;
         t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(x - (c.x0 + t * dx), y - (c.y0 + t * dy));
+        return Norm(x - (c.x0 + t * dx), y - (c.y0 + t * dy));
     }
     double t;
-    if (std::hypot(x - c.cx, y - c.cy) > 0 && ParamOf(c, x, y, 0, t))
-        return std::fabs(std::hypot(x - c.cx, y - c.cy) - c.r);
-    return std::min(std::hypot(x - c.x0, y - c.y0), std::hypot(x - c.x1, y - c.y1));
+    if (Norm(x - c.cx, y - c.cy) > 0 && ParamOf(c, x, y, 0, t))
+        return std::fabs(Norm(x - c.cx, y - c.cy) - c.r);
+    return std::min(Norm(x - c.x0, y - c.y0), Norm(x - c.x1, y - c.y1));
 }
 
 // A stretch of one raw curve between two cuts.
@@ -469,7 +632,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     }
 
     // Every crossing of two curves cuts both, at one shared point.
-    std::vector<std::vector<Cut>> cuts(path.size());
+    // They are gathered as (curve, cut) and then filed by curve.
+    std::vector<std::pair<size_t, Cut>> found;
     // Curves met by another one at (or within `slack` of) an end: no cut is
     // made there, but the path may pass from kept to cut away at that end.
     std::vector<char> endCrossed(path.size(), 0);
@@ -477,55 +641,72 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         std::vector<Box> boxes;
         boxes.reserve(cutters.size());
         for (const auto& c : cutters) boxes.push_back(Grow(BoxOf(c), slack));
-        BoxGrid grid(boxes);
-        std::vector<size_t> near;
-        for (size_t i = 0; i < path.size(); ++i) {
-            grid.Query(boxes[i], near);
-            for (size_t j : near) {
-                if (j <= i && j < path.size()) continue;
-                Hit hits[2];
-                if (SameCarrier(cutters[i], cutters[j], slack)) {
-                    // Curves that overlap along a stretch (the extended
-                    // corners of neighbouring teeth of equal height run along
-                    // one line) are cut where the other one ends, so that the
-                    // shared stretch becomes one piece of each; the second
-                    // copy goes when the pieces are kept.
-                    auto cutAtEnds = [&](size_t into, const Curve& other) {
-                        if (into >= path.size()) return;
-                        const Curve& c = cutters[into];
-                        const double len = c.Length();
-                        for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
-                            double t;
-                            if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
-                                cuts[into].push_back({t, h.x, h.y});
-                        }
-                    };
-                    cutAtEnds(i, cutters[j]);
-                    cutAtEnds(j, cutters[i]);
-                    continue;
-                }
-                const int n = Crossings(cutters[i], cutters[j], hits);
-                for (int k = 0; k < n; ++k) {
-                    double ti, tj;
-                    if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
-                        !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
-                        continue;
-                    const double li = cutters[i].Length(), lj = cutters[j].Length();
-                    const bool iInside = ti * li > slack && (1 - ti) * li > slack;
-                    const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
-                    // Neighbours on the path meet where one ends and the next begins.
-                    const bool joint = !iInside && !jInside && j < path.size() &&
-                                       ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
-                                        (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
-                    if (iInside) cuts[i].push_back({ti, hits[k].x, hits[k].y});
-                    else if (!joint) endCrossed[i] = 1;
-                    if (j < path.size()) {
-                        if (jInside) cuts[j].push_back({tj, hits[k].x, hits[k].y});
-                        else if (!joint) endCrossed[j] = 1;
+        // Curve i of the path against curve j > i of the cutters.
+        auto meet = [&](size_t i, size_t j) {
+            Hit hits[2];
+            if (SameCarrier(cutters[i], cutters[j], slack)) {
+                // Curves that overlap along a stretch (the extended
+                // corners of neighbouring teeth of equal height run along
+                // one line) are cut where the other one ends, so that the
+                // shared stretch becomes one piece of each; the second
+                // copy goes when the pieces are kept.
+                auto cutAtEnds = [&](size_t into, const Curve& other) {
+                    if (into >= path.size()) return;
+                    const Curve& c = cutters[into];
+                    const double len = c.Length();
+                    for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
+                        double t;
+                        if (ParamOf(c, h.x, h.y, 0, t) && t * len > slack && (1 - t) * len > slack)
+                            found.push_back({into, {t, h.x, h.y}});
                     }
+                };
+                cutAtEnds(i, cutters[j]);
+                cutAtEnds(j, cutters[i]);
+                return;
+            }
+            const int n = Crossings(cutters[i], cutters[j], hits);
+            for (int k = 0; k < n; ++k) {
+                double ti, tj;
+                if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
+                    !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
+                    continue;
+                const double li = cutters[i].Length(), lj = cutters[j].Length();
+                const bool iInside = ti * li > slack && (1 - ti) * li > slack;
+                const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
+                // Neighbours on the path meet where one ends and the next begins.
+                const bool joint = !iInside && !jInside && j < path.size() &&
+                                   ((j == i + 1 && ti > 0.5 && tj < 0.5) ||
+                                    (closed && i == 0 && j + 1 == path.size() && ti < 0.5 && tj > 0.5));
+                if (iInside) found.push_back({i, {ti, hits[k].x, hits[k].y}});
+                else if (!joint) endCrossed[i] = 1;
+                if (j < path.size()) {
+                    if (jInside) found.push_back({j, {tj, hits[k].x, hits[k].y}});
+                    else if (!joint) endCrossed[j] = 1;
                 }
             }
+        };
+        const bool swept = SweepPairs(boxes, [&](size_t a, size_t b) {
+            if (a < path.size()) meet(a, b);  // the end circles of an open path do not cut each other
+        });
+        if (!swept) {
+            BoxGrid grid(boxes);
+            std::vector<size_t> near;
+            for (size_t i = 0; i < path.size(); ++i) {
+                grid.Query(boxes[i], near);
+                for (size_t j : near)
+                    if (j > i) meet(i, j);
+            }
         }
+    }
+    // The cuts of curve i are cuts[cutStart[i] .. cutStart[i + 1]).
+    std::vector<size_t> cutStart(path.size() + 1, 0);
+    std::vector<Cut> cuts(found.size());
+    for (const auto& f : found) ++cutStart[f.first + 1];
+    for (size_t i = 1; i <= path.size(); ++i) cutStart[i] += cutStart[i - 1];
+    {
+        std::vector<size_t> fill(cutStart.begin(), cutStart.end() - 1);
+        for (const auto& f : found) cuts[fill[f.first]++] = f.second;
+        std::vector<std::pair<size_t, Cut>>().swap(found);
     }
 
     // A piece stays when its middle is at least the distance from the
@@ -534,23 +715,24 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
     const double limit = distance - keepMargin;
+    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
+        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
+    };
+    auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
+        const double wx = x - w.vx, wy = y - w.vy;
+        const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+        return sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
+               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
+               w.s2.SignedDistance(x, y) < limit;
+    };
     auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>* nearEdges,
                        const std::vector<size_t>* nearWedges) {
         const size_t ne = nearEdges ? nearEdges->size() : edges.size();
-        for (size_t n = 0; n < ne; ++n) {
-            const size_t k = nearEdges ? (*nearEdges)[n] : n;
-            if (edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit) return false;
-        }
+        for (size_t n = 0; n < ne; ++n)
+            if (edgeBlocks(nearEdges ? (*nearEdges)[n] : n, c, x, y)) return false;
         const size_t nw = nearWedges ? nearWedges->size() : wedges.size();
-        for (size_t n = 0; n < nw; ++n) {
-            const Wedge& w = wedges[nearWedges ? (*nearWedges)[n] : n];
-            const double wx = x - w.vx, wy = y - w.vy;
-            const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
-            if (sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-                wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-                w.s2.SignedDistance(x, y) < limit)
-                return false;
-        }
+        for (size_t n = 0; n < nw; ++n)
+            if (wedgeBlocks(wedges[nearWedges ? (*nearWedges)[n] : n], x, y)) return false;
         return true;
     };
 
@@ -560,11 +742,11 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // no grid of the outline and no index of end points is needed.
     {
         bool crossed = false;
-        for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = !cuts[i].empty() || endCrossed[i];
+        for (size_t i = 0; i < path.size() && !crossed; ++i) crossed = cutStart[i + 1] > cutStart[i] || endCrossed[i];
         bool joined = true;
         for (size_t i = 0; i + 1 < path.size() && joined; ++i)
-            joined = std::hypot(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
-        if (closed) joined = joined && std::hypot(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
+            joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
+        if (closed) joined = joined && Norm(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
         if (!crossed && joined) {
             bool keep = true;
             for (size_t i : {size_t{0}, path.size() / 3, 2 * path.size() / 3}) {
@@ -576,7 +758,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 std::vector<tgEntity> out;
                 out.reserve(path.size());
                 for (size_t i = 0; i < path.size(); ++i) {
-                    if (path[i].Length() <= snap && std::hypot(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
+                    if (path[i].Length() <= snap && Norm(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
                         continue;
                     out.push_back(ToEntity(path[i], Piece{i, 0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1}));
                 }
@@ -588,8 +770,10 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
 
     std::vector<Piece> pieces;
     for (size_t i = 0; i < path.size(); ++i) {
-        auto& cs = cuts[i];
-        std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return a.t < b.t; });
+        const std::span<Cut> cs(cuts.data() + cutStart[i], cutStart[i + 1] - cutStart[i]);
+        // Crossings are found in no set order: ties go by the point, so the
+        // pieces do not depend on it.
+        std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return std::tie(a.t, a.x, a.y) < std::tie(b.t, b.x, b.y); });
         const double len = path[i].Length();
         Piece p{i, 0, 0, path[i].x0, path[i].y0, 0, 0};
         for (const auto& c : cs) {
@@ -606,18 +790,36 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     {
         std::vector<Box> eboxes;
         for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
-        BoxGrid egrid(eboxes);
         std::vector<Box> wboxes;
         for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
-        BoxGrid wgrid(wboxes);
-        std::vector<size_t> nearEdges, nearWedges;
-        auto keeps = [&](const Piece& p) {
-            double x, y;
-            path[p.curve].PointAt((p.t0 + p.t1) / 2, x, y);
-            const Box q{x, y, x, y};
-            egrid.Query(q, nearEdges);
-            wgrid.Query(q, nearWedges);
-            return clearAt(path[p.curve], x, y, &nearEdges, &nearWedges);
+        // The answers for a batch of pieces at once: each middle against the
+        // edges and wedges whose boxes hold it (found through slabs of the
+        // middles, or by grids when a coordinate is beyond them).
+        auto answer = [&](const std::vector<size_t>& which, std::vector<char>& clear) {
+            const size_t m = which.size(), ne = eboxes.size();
+            std::vector<double> px(m), py(m);
+            for (size_t q = 0; q < m; ++q) {
+                const Piece& p = pieces[which[q]];
+                path[p.curve].PointAt((p.t0 + p.t1) / 2, px[q], py[q]);
+            }
+            clear.assign(m, 1);
+            std::vector<Box> near(eboxes);
+            near.insert(near.end(), wboxes.begin(), wboxes.end());
+            const bool swept = StabPairs(near, px, py, [&](size_t a, size_t q) {
+                if (!clear[q]) return;
+                const Curve& c = path[pieces[which[q]].curve];
+                if (a < ne ? edgeBlocks(a, c, px[q], py[q]) : wedgeBlocks(wedges[a - ne], px[q], py[q])) clear[q] = 0;
+            });
+            if (swept) return;
+            BoxGrid egrid(eboxes);
+            BoxGrid wgrid(wboxes);
+            std::vector<size_t> nearEdges, nearWedges;
+            for (size_t q = 0; q < m; ++q) {
+                const Box at{px[q], py[q], px[q], py[q]};
+                egrid.Query(at, nearEdges);
+                wgrid.Query(at, nearWedges);
+                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], &nearEdges, &nearWedges);
+            }
         };
         // Along the raw path the answer can change only where it is cut, is
         // crossed at a curve's end, or jumps: the region it must keep out of is
@@ -625,23 +827,43 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         // pieces between such places shares one answer. The run is sampled
         // (both ends and every 32nd piece) and answered whole when the
         // samples agree; where they do not, every piece is tested.
-        size_t first = 0;
-        while (first < pieces.size()) {
+        struct Run {
+            size_t first, last, samples;  // samples: where the run's samples start in `sampled`
+        };
+        std::vector<Run> runs;
+        std::vector<size_t> sampled;
+        for (size_t first = 0; first < pieces.size();) {
             size_t last = first;
             while (last + 1 < pieces.size()) {
                 const Piece& a = pieces[last];
                 const Piece& b = pieces[last + 1];
                 if (a.curve == b.curve || endCrossed[a.curve] || endCrossed[b.curve] ||
-                    std::hypot(a.x1 - b.x0, a.y1 - b.y0) > snap)
+                    Norm(a.x1 - b.x0, a.y1 - b.y0) > snap)
                     break;
                 ++last;
             }
-            bool agree = true;
-            const bool answer = keeps(pieces[first]);
-            for (size_t k = first + 32; agree && k < last; k += 32) agree = keeps(pieces[k]) == answer;
-            if (agree && last > first) agree = keeps(pieces[last]) == answer;
-            for (size_t k = first; k <= last; ++k) pieces[k].keep = agree ? answer : keeps(pieces[k]);
+            runs.push_back({first, last, sampled.size()});
+            sampled.push_back(first);
+            for (size_t k = first + 32; k < last; k += 32) sampled.push_back(k);
+            if (last > first) sampled.push_back(last);
             first = last + 1;
+        }
+        std::vector<char> clear;
+        answer(sampled, clear);
+        std::vector<size_t> every;  // the pieces of runs whose samples disagree
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t to = r + 1 < runs.size() ? runs[r + 1].samples : sampled.size();
+            const bool first = clear[runs[r].samples] != 0;
+            bool agree = true;
+            for (size_t k = runs[r].samples + 1; k < to && agree; ++k) agree = (clear[k] != 0) == first;
+            for (size_t k = runs[r].first; k <= runs[r].last; ++k) {
+                pieces[k].keep = first;
+                if (!agree) every.push_back(k);
+            }
+        }
+        if (!every.empty()) {
+            answer(every, clear);
+            for (size_t q = 0; q < every.size(); ++q) pieces[every[q]].keep = clear[q] != 0;
         }
     }
 
@@ -650,7 +872,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
         if (!p.keep) continue;
-        if (std::hypot(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
+        if (Norm(p.x1 - p.x0, p.y1 - p.y0) <= snap && path[p.curve].Length() * (p.t1 - p.t0) <= snap) continue;
         cand.push_back(k);
     }
     if (cand.empty()) return result;
@@ -671,7 +893,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             for (int64_t dy = -1; dy <= 1; ++dy)
                 for (int64_t dx = -1; dx <= 1; ++dx)
                     cells.ForEach(CellKey(cx + dx, cy + dy), [&](uint32_t f) {
-                        if (f > e && std::hypot(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
+                        if (f > e && Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
                     });
         }
     }
@@ -688,7 +910,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             double ax, ay, bx, by;
             ca.PointAt((a.t0 + a.t1) / 2, ax, ay);
             cb.PointAt((b.t0 + b.t1) / 2, bx, by);
-            return std::hypot(ax - bx, ay - by) <= snap;
+            return Norm(ax - bx, ay - by) <= snap;
         };
         struct Ends {
             size_t from, to, m;
@@ -719,18 +941,19 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         }
     }
     const size_t ends = 2 * kept.size();
-    // The ends gathered by node.
-    std::vector<std::vector<size_t>> atNode;
+    // The ends gathered by node, in order of node and each node's ends in
+    // order: one counting pass over the node numbers (the ends' own).
+    std::vector<size_t> byNode(ends), nodeStart;
     {
-        std::vector<size_t> byNode(ends);
-        std::iota(byNode.begin(), byNode.end(), size_t{0});
-        std::sort(byNode.begin(), byNode.end(), [&](size_t a, size_t b) {
-            return nodeOf[a] != nodeOf[b] ? nodeOf[a] < nodeOf[b] : a < b;
-        });
-        for (size_t k = 0; k < ends; ++k) {
-            if (k == 0 || nodeOf[byNode[k]] != nodeOf[byNode[k - 1]]) atNode.emplace_back();
-            atNode.back().push_back(byNode[k]);
+        const size_t nodes = 2 * cand.size();
+        std::vector<size_t> count(nodes + 1, 0);
+        for (size_t e = 0; e < ends; ++e) ++count[nodeOf[e] + 1];
+        for (size_t k = 1; k <= nodes; ++k) {
+            if (count[k] > 0) nodeStart.push_back(count[k - 1]);
+            count[k] += count[k - 1];
         }
+        nodeStart.push_back(ends);
+        for (size_t e = 0; e < ends; ++e) byNode[count[nodeOf[e]]++] = e;
     }
 
     // At each node every arriving piece is linked to a leaving one. Where
@@ -742,7 +965,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         size_t end;
     };
     std::vector<Spoke> spokes;
-    for (auto& list : atNode) {
+    for (size_t node = 0; node + 1 < nodeStart.size(); ++node) {
+        const std::span<const size_t> list(byNode.data() + nodeStart[node], nodeStart[node + 1] - nodeStart[node]);
         size_t ins = 0;
         for (size_t e : list) ins += e % 2;
         if (list.size() == 2 && ins == 1) {

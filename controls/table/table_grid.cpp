@@ -593,7 +593,11 @@ bool TUiCustomTable::StartEditing() {
         editing_ = nullptr;
         return false;
     }
-    if (TWinControl* e = cell->GetEditorControl()) e->Hide();
+    if (TWinControl* e = cell->GetEditorControl()) {
+        // Esc and Enter end the cell's edit, not the dialog the table is on.
+        e->SetWantsDialogKeys(true);
+        e->Hide();
+    }
     return true;
 }
 

@@ -342,6 +342,9 @@ public:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != form_) return false;
         int key = static_cast<QKeyEvent*>(e)->key();
+        // An in-place editor ends its own edit with these keys.
+        if ((key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) && WantsDialogKeys(w))
+            return false;
         if (key == Qt::Key_Escape) {
             bool handled = false;
             if (owner_->OnEscape) GuardedCall([&] { handled = owner_->OnEscape(); });

@@ -24,6 +24,16 @@ const QRawFont& RawFontOf(const TFont& font);
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+// The widget property of a window that takes Esc and Enter itself
+// (TWindow::SetWantsDialogKeys).
+inline constexpr const char* kWantsDialogKeys = "nvWantsDialogKeys";
+// True when w or a widget between it and its window takes those keys.
+inline bool WantsDialogKeys(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kWantsDialogKeys).toBool()) return true;
+    return false;
+}
+
 // The widget behind a window.
 QWidget* WidgetOf(const TWindow& w);
 TWindow* WindowOfWidget(const QWidget* w);  // walks up to the nearest window

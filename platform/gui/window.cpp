@@ -930,6 +930,9 @@ void TWindow::SetFocus() {
         wd->setFocus(Qt::OtherFocusReason);
     }
 }
+void TWindow::SetWantsDialogKeys(bool on) {
+    if (QWidget* wd = impl_->widget) wd->setProperty(kWantsDialogKeys, on);
+}
 void TWindow::FocusNextInTabOrder(bool forward) {
     QWidget* wd = impl_->widget;
     if (!wd) return;

@@ -121,6 +121,10 @@ public:
 
     // Focus.
     void SetFocus();
+    // A window that takes Esc and Enter itself while it has the focus (an
+    // in-place cell editor): a modal form then neither cancels on Esc nor
+    // presses its default button on Enter.
+    void SetWantsDialogKeys(bool on);
     // Gives the focus to the next (or previous) window of the tab order in
     // the same top-level window, as the dialog's Tab key would.
     void FocusNextInTabOrder(bool forward);

@@ -102,6 +102,13 @@ double OracleGap(const std::vector<tgEntity>& shape, int side, double d, Clipper
 
 std::vector<tgEntity> Square() { return Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
 
+// A circle of radius 10 in `chords` lines.
+std::vector<tgEntity> Chords(int chords) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < chords; ++k) p.emplace_back(10 * std::cos(2 * kPi * k / chords), 10 * std::sin(2 * kPi * k / chords));
+    return Polygon(p);
+}
+
 std::vector<tgEntity> Hexagon() {
     std::vector<std::pair<double, double>> p;
     for (int k = 0; k < 6; ++k) p.emplace_back(5 * std::cos(k * kPi / 3), 5 * std::sin(k * kPi / 3));
@@ -264,6 +271,9 @@ TEST(ContourOffset, AgreesWithClipper) {
         {"star outside closing its valleys", Star(200, 9.5), -1, 0.3, ClipperLib::jtRound},
         {"fine star outside", Star(2000, 9.999), -1, 0.0002, ClipperLib::jtRound},
         {"star whose tip arcs overlap several", Star(200, 9.5), -1, 0.7, ClipperLib::jtRound},
+        // Each element's reach then spans most of the outline: every piece
+        // lies within reach of most elements and is tested against them all.
+        {"finely divided circle, most of its radius inside", Chords(600), 1, 6, ClipperLib::jtRound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

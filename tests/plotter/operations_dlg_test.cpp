@@ -189,19 +189,20 @@ TEST(OperationsDialog, LoadEditSaveAndReload) {
         EXPECT_EQ(table.Slot(1).OpNumber, 20);
         EXPECT_EQ(table.Slot(2).OpNumber, 30);
         // A number past 65534 is reported once and keeps the cell open;
-        // the grid's cancel gives the old number back. (Esc itself is taken
-        // by the modal form before any control sees it.)
+        // Esc in the cell gives the old number back and leaves the dialog open.
         grid.SetActiveCell(1, 1);
         grid.SetFocus();
         Pump();
         Type("99999");
         Press(Qt::Key_Down);
-        for (int i = 0; i < 400 && boxes.texts.empty(); ++i) QTest::qWait(5);
+        for (int i = 0; i < 4000 && boxes.texts.empty(); ++i) QTest::qWait(5);
         EXPECT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(grid.ActiveRow(), 1);
-        EXPECT_NE(grid.EditingCell(), nullptr);
-        EXPECT_TRUE(grid.StopEditing(false));
+        ASSERT_NE(grid.EditingCell(), nullptr);
+        Press(Qt::Key_Escape);
+        for (int i = 0; i < 4000 && grid.EditingCell(); ++i) QTest::qWait(5);
         EXPECT_EQ(grid.EditingCell(), nullptr);
+        EXPECT_EQ(f.ModalResult(), platform::mrNone);
         EXPECT_EQ(dlg.CellText(1, 1), "20");
         EXPECT_EQ(table.Slot(1).OpNumber, 20);
         boxes.texts.clear();
