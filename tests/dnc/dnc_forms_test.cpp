@@ -310,8 +310,11 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
     EXPECT_FALSE(term->SendButton().ControlVisible());
     // A hidden button leaves no empty coloured swatch behind.
-    for (platform::TButton* b : {&term->SendButton(), &term->ReceiveButton()})
-        if (!b->ControlVisible()) EXPECT_FALSE(platform::WidgetOf(*b)->parentWidget()->isVisible());
+    for (platform::TButton* b : {&term->SendButton(), &term->ReceiveButton()}) {
+        if (!b->ControlVisible()) {
+            EXPECT_FALSE(platform::WidgetOf(*b)->parentWidget()->isVisible());
+        }
+    }
     // The transfer buttons show their whole captions, a line each.
     for (platform::TButton* b : {&term->SendSelectButton(), &term->ReceiveButton(), &term->ReceiveFileButton(),
                                  &term->CancelButton()}) {

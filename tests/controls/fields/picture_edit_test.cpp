@@ -17,8 +17,6 @@ using P = TPictureDataType;
 using O = TUiEntryFieldOption;
 using B = TUiBaseEFOption;
 
-const TUiIntlSup& Us() { return fields::testing::UsIntl(); }
-
 using Field = fields::testing::PictureModelField;
 
 TEST(PictureEdit, KeyScripts) {
@@ -272,9 +270,11 @@ TEST(PictureEdit, RandomCommandsKeepTheLayout) {
             f.model.DoEditCommand(c, ch, paste, int(next(uint32_t(f.model.MaxLength()) + 3)) - 1, next(2) == 0);
             const std::string& t = f.Text();
             ASSERT_EQ(int(t.size()), f.model.MaxLength()) << mc.mask << " after " << c;
-            for (int p = 0; p < f.model.MaxLength(); ++p)
-                if (engine.IsLiteralPos(p) && engine.MaskAt(p) != '.' && engine.MaskAt(p) != 'c' && engine.MaskAt(p) != 'C')
+            for (int p = 0; p < f.model.MaxLength(); ++p) {
+                if (engine.IsLiteralPos(p) && engine.MaskAt(p) != '.' && engine.MaskAt(p) != 'c' && engine.MaskAt(p) != 'C') {
                     ASSERT_EQ(t[size_t(p)], start[size_t(p)]) << mc.mask << " after " << c << " [" << t << "]";
+                }
+            }
             ASSERT_GE(f.model.Caret(), 0);
             ASSERT_LE(f.model.Caret(), f.model.MaxLength());
             ASSERT_LE(f.model.SelStart(), f.model.SelEnd());
