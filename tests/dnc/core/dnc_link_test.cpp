@@ -457,7 +457,9 @@ TEST_F(DncLine, TheXonWaitEndsOnXonOrStop) {
                 EXPECT_EQ(::write(hold, "ab\x11", 3), 3);
                 // The other reader has the bytes before the wait looks again.
                 std::unique_lock<std::mutex> l(m);
-                if (otherReader) EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(30), [&] { return taken; }));
+                if (otherReader) {
+                    EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(30), [&] { return taken; }));
+                }
             }
             return gaveUp = std::chrono::steady_clock::now() > deadline;
         };

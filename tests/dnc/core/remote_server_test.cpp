@@ -536,8 +536,9 @@ TEST_F(RemoteLine, ASentProgramCarriesTheNameTheMachineAskedFor) {
         for (const std::string& n : platform::ListDirectory(peerDir)) name += (name.empty() ? "" : " ") + n;
         // A peer may fold the name's case.
         EXPECT_TRUE(platform::SameText(name, "PART1.TAP")) << name;
-        if (!name.empty() && name.find(' ') == std::string::npos)
+        if (!name.empty() && name.find(' ') == std::string::npos) {
             EXPECT_TRUE(test::ReadFile(peerDir + "/" + name) == tape);
+        }
         link->OnFinished = nullptr;
         Serve(200);
     }
