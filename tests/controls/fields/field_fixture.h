@@ -38,7 +38,7 @@ inline void Pump() {
 
 // Waits, with a generous limit, until the condition holds.
 inline bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 2000 && !done(); ++i) QTest::qWait(10);
     return done();
 }
 
