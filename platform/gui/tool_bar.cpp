@@ -1,7 +1,6 @@
 #include "platform/gui/tool_bar.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -71,9 +70,6 @@ public:
         setWidgetResizable(true);
         setWidget(row);
         row->setAutoFillBackground(false);
-        // A control added or shown changes the row's width, and with it
-        // whether the scroll bar takes its line.
-        row->installEventFilter(this);
     }
     QSize sizeHint() const override {
         const QSize row = widget()->sizeHint();
@@ -82,13 +78,14 @@ public:
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == widget() && e->type() == QEvent::LayoutRequest) Follow(true);
-        return QScrollArea::eventFilter(watched, e);
-    }
+    // Whether the row fits is looked at again whenever the bar's size
+    // changes; the holder then gives the scroll bar's line or takes it back.
     void resizeEvent(QResizeEvent* e) override {
         QScrollArea::resizeEvent(e);
-        Follow(false);
+        const bool narrow = Narrow();
+        if (narrow == narrow_) return;
+        narrow_ = narrow;
+        updateGeometry();
     }
     // The wheel turned over the row moves it sideways.
     void wheelEvent(QWheelEvent* e) override {
@@ -100,12 +97,6 @@ protected:
 
 private:
     bool Narrow() const { return widget()->sizeHint().width() > width(); }
-    void Follow(bool rowChanged) {
-        const bool narrow = Narrow();
-        if (!rowChanged && narrow == narrow_) return;
-        narrow_ = narrow;
-        updateGeometry();
-    }
     bool narrow_ = false;
 };
 
