@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <QFileDialog>
@@ -122,6 +123,13 @@ TEST(ToolBar, AScrollingRowTakesTheScrollBarsLineOnlyWhileTooNarrow) {
     frame.Resize(400, 500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetOf(frame)->width() == 400; }, 20000));
     EXPECT_TRUE(settled(true));
+    // The wheel turned down over the row moves it on to the right.
+    scroll->setValue(0);
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, row->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(static_cast<QScrollArea*>(row)->viewport(), &wheel);
+    EXPECT_GT(scroll->value(), 0);
     frame.Resize(2400, 500);
     EXPECT_TRUE(settled(false));
 }
