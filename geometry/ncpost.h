@@ -126,6 +126,8 @@ private:
     // change; not where the tool is (after a hole it is back at a plane).
     double cycleZ_ = 0;
     bool knownCycleZ_ = false;
+    // An incremental cycle: the level it began at and its Z and R words in force.
+    double cycleStartZ_ = 0, cycleZWord_ = 0, cycleRWord_ = 0;
     bool knownR_ = true;
     double lastPeck_ = 0;
     double lastFeed_ = 0;
