@@ -21,9 +21,11 @@ TEST(ProgramExtents, LinesAndArcsWidenTheirAxes) {
         {"G0 X1. Y0\nG2 X-1. Y0 I-1. J0", -1, -1, 0, 1, 0, 0},
         // A full circle from one point back to it.
         {"G0 X1. Y0 Z-.2\nG3 X1. Y0 I-1. J0", -1, -1, -0.2, 1, 1, -0.2},
-        // An M code line ends the motion: the next line without a G code is not counted.
-        {"G00 X1.\nG01 X2.\nM08\nX5.", 1, 0, 0, 2, 0, 0},
+        // A line without an axis word leaves the motion in force: the machine goes to X5.
+        {"G00 X1.\nG01 X2.\nM08\nX5.", 1, 0, 0, 5, 0, 0},
         {"G00 X1.\nG01 X2.\nM08\nG01 X5.", 1, 0, 0, 5, 0, 0},
+        {"G00 X1.\nG01\nF10.\n(NOTE)\nX-4.", -4, 0, 0, 1, 0, 0},
+        {"G0 X1. Y0\nG3\nX-1. Y0 I-1. J0", -1, 0, 0, 1, 1, 0},
         // Far beyond the old search bounds.
         {"G0 X2000. Y-150000.\nG1 X3000. Y-120000.", 2000, -150000, 0, 3000, -120000, 0},
         // Incremental moves after G91.
@@ -43,6 +45,30 @@ TEST(ProgramExtents, LinesAndArcsWidenTheirAxes) {
         EXPECT_NEAR(e.XMax, c.xmax, 1e-9) << c.program;
         EXPECT_NEAR(e.YMax, c.ymax, 1e-9) << c.program;
         EXPECT_NEAR(e.ZMax, c.zmax, 1e-9) << c.program;
+    }
+}
+
+// Words without a point read after the machine's digits, as the interpreter
+// reads them: leading zeros kept put the point after the left digits, trailing
+// zeros kept before the right ones (inch 3.4).
+TEST(ProgramExtents, ImpliedPointsFollowTheMachinesDigits) {
+    const struct {
+        int format;
+        const char* program;
+        double x, z;
+    } cases[] = {
+        {1, "G1 X0012345 Z-0005", 1.2345, -0.5},
+        {2, "G1 X12345 Z-5000", 1.2345, -0.5},
+    };
+    for (const auto& c : cases) {
+        TPlotState s;
+        s.Params.PVI[61] = c.format;
+        s.Params.PVI[62] = 3, s.Params.PVI[63] = 4;
+        test::Lines program(c.program);
+        TProgramExtents e;
+        ASSERT_TRUE(ComputeProgramExtents(s, program, e)) << c.program;
+        EXPECT_NEAR(e.XMax, c.x, 1e-9) << c.program;
+        EXPECT_NEAR(e.ZMin, c.z, 1e-9) << c.program;
     }
 }
 
