@@ -89,6 +89,8 @@ public:
     double GetY() const { return posY_; }
     double GetZ() const { return posZ_; }
     bool IsMill() const { return !lathe_; }
+    // Whether the current machine's settings are a lathe's (before BeginProgram too).
+    bool LatheMachine() const { return settings_.Current().MachineType == 1; }
     void ApplyLatheComp(double& x, double& y, double& z, double& centreX, double& centreY) const;
 
     const std::vector<std::string>& Lines() const { return lines_; }
