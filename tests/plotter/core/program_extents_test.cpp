@@ -72,6 +72,32 @@ TEST(ProgramExtents, ImpliedPointsFollowTheMachinesDigits) {
     }
 }
 
+// Blocks that move, each once, under the motion in force: whole G words,
+// comments count nothing, a canned cycle suspends the four motions; a range
+// of lines takes its motion from the lines before it.
+TEST(MotionBlocks, CountedByTheMotionInForce) {
+    const struct {
+        int first, last;
+        int rapid, linear, cw, ccw;
+    } cases[] = {
+        {1, 0, 1, 3, 1, 0},
+        {3, 4, 1, 1, 0, 0},  // Y2. under the G1 of line 1
+        {5, 6, 0, 0, 0, 0},  // after G80 X4. is no move
+        {7, 99, 0, 1, 1, 0},
+    };
+    test::Lines program("G1 X1. G01 Y1.\nG17 (G00 X5)\nY2.\nG00 X3.\nG81 X1. Z-1. R.1\nG80\nG2 X1 Y1 I1 J0\nG1 X0\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        TPlotState s;
+        TMotionBlockCounts n;
+        ASSERT_TRUE(CountMotionBlocks(s, program, n, c.first, c.last));
+        EXPECT_EQ(n.Rapid, c.rapid);
+        EXPECT_EQ(n.Linear, c.linear);
+        EXPECT_EQ(n.CW, c.cw);
+        EXPECT_EQ(n.CCW, c.ccw);
+    }
+}
+
 TEST(ProgramExtents, TheLivePlotNeverChangesAndCancelCancels) {
     TPlotState s;
     s.Params.PVI[1] = 2;  // a lathe: the XZ plane, arcs Z across and X up
