@@ -268,15 +268,18 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
         // An incremental cycle measures its R from the level the tool stood
         // at when the cycle began and its Z from R, and the control keeps both
         // words for the following holes: each is written when its own
-        // distance changes (a new R alone moves the bottom too). The retract
-        // is stated, so the writer knows where the tool is after each hole.
+        // distance changes (a new R alone moves the bottom too). A mill's
+        // retract is stated, so the writer knows where the tool is after each
+        // hole; a lathe control reads G98 as feed per minute, so a lathe
+        // program gets no such word and its cycle is taken to come back to
+        // where it began, as a lathe's drilling cycles do.
         if (starts) cycleStartZ_ = posZ_;
         const double zWord = z - r, rWord = r - cycleStartZ_;
         if (starts || !NearZero(zWord - cycleZWord_)) block += "Z" + Num(zWord);
         if (starts || !NearZero(rWord - cycleRWord_)) block += "R" + Num(rWord);
         cycleZWord_ = zWord;
         cycleRWord_ = rWord;
-        if (starts) block.insert(0, "G98" + MotionCode(cycle));
+        if (starts) block.insert(0, (lathe_ ? "" : "G98") + MotionCode(cycle));
     }
     if (cycle == 83 && !NearZero(peck) && (starts || !NearZero(peck - lastPeck_))) {
         block += "Q" + Num(peck);

@@ -147,6 +147,12 @@ TEST(Tncpost, IncrementalMode) {
     // moves the bottom too, so Z follows it. After a hole the tool is back
     // at the higher of that level and R (0.75).
     EXPECT_EQ(w.Text(), "G91\nG01X1.Y2.F5.\nX-.5Z-1.\nG98G81X.5Z-1.5R1.5\nX1.Z-1.75R1.75\nX1.\nG00Z.25\n");
+    // A lathe reads G98 as feed per minute: its cycle carries no such word.
+    TNcPostSettings l = Lathe(0);
+    l.Absolute = false;
+    Writer lathe(l);
+    lathe.post.DrillPoint(83, 0, 0, -1, 0.1, 0.25, 3);
+    EXPECT_EQ(lathe.Text(), "G91\nG83Z-1.1R.1Q.25F3.\n");
 }
 
 TEST(Tncpost, NumberFormatsInBlocks) {
