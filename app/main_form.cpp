@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
@@ -151,10 +152,16 @@ bool TMainForm::Run(const std::string& commandId) {
 }
 
 void TMainForm::GotoLine(TUiCustomTextFileEditor& e) {
-    std::string value;
-    if (!platform::InputQuery("Go to line", "Line number", value)) return;
-    int line = std::atoi(value.c_str());
-    if (line >= 1) e.SetCaretPosition(std::min(line, e.LineCount()), 1);
+    const int count = e.LineCount();
+    std::string value = "1";
+    if (!platform::InputQuery("Go to Line Number", "Enter Line Number (1 to " + std::to_string(count) + ")", value))
+        return;
+    // Only a whole number that names a line moves the caret; anything else is ignored.
+    const std::string text = platform::Trim(value);
+    int line = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), line);
+    if (ec != std::errc() || end != text.data() + text.size() || line < 1 || line > count) return;
+    e.SetCaretPosition(line, 1);
 }
 
 bool TMainForm::JumpCommand(TJumpKind kind) {

@@ -160,7 +160,7 @@ void TMainForm::RegisterShellCommands() {
     c.Enabled = hasText;
     c.Buttons = {Status("J", 1)};
     r.Register(c);
-    c = Cmd("search.goto_line", "&Search", "&Go to line...", [this, editor] { GotoLine(*editor()); });
+    c = Cmd("search.goto_line", "&Search", "&Go to line...", [this, editor] { GotoLine(*editor()); }, "F4");
     c.Enabled = hasText;
     c.Buttons = {Page(kEditPage, "#", "Go to Line")};
     r.Register(c);
