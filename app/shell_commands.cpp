@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/ncview.h"
 #include "app/notes_editor.h"
+#include "app/properties_dlg.h"
 
 namespace nv {
 
@@ -97,6 +98,12 @@ void TMainForm::RegisterShellCommands() {
     c.Buttons = {Bar("Print File", "Print File", 70)};
     r.Register(c);
     r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
+    // The printer's set-up is a button of the page; its menu item stays hidden.
+    c = Cmd("file.print_setup", "&File", "P&rint setup...", [] { DefaultPrinterSetup(); });
+    c.Visible = false;
+    c.Buttons = {Page(kFilePage, "Print Setup", "Print Setup")};
+    c.Buttons.front().ShownWhileItemHidden = true;
+    r.Register(c);
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
             frame_.Close();

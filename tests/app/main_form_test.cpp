@@ -379,7 +379,7 @@ TEST_F(MainFormTest, EveryToolPageAndTheClassicBarCarryTheirButtonsInOrder) {
     ASSERT_NE(t.tabs, nullptr);
     using V = std::vector<std::string>;
     const std::pair<const char*, V> pages[] = {
-        {"File Commands", {"New", "Open", "Save", "Save As", "Close", "Exit"}},
+        {"File Commands", {"New", "Open", "Save", "Save As", "Close", "Print Setup", "Exit"}},
         {"Edit/Search/Insert",
          {"Undo",  "Cut",    "Copy",       "Paste",       "Redo",  "Delete",  "Select All", "Notes",     "Find",
           "A->B ", "Find Next", "T",       "S",           "F",     "C",       "J",          "B",         "#",
@@ -405,8 +405,9 @@ TEST_F(MainFormTest, EveryToolPageAndTheClassicBarCarryTheirButtonsInOrder) {
                  "Mill Facing", "Thread Milling", "Insert Basic Motion", "Drilling Patterns", "Ingraver",
                  "Circular Pocket / Hole Bore", "Rectangle/Slot Pocket", "Lathe Facing", "Geometry Workshop",
                  "Lathe Grooving", "Exit Norvane"}));
-    // The page button stands for an item the Insert menu does not show.
+    // These page buttons stand for items their menus do not show.
     EXPECT_FALSE(form->Frame().ItemVisible(form->Item("insert.date_time")));
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Item("file.print_setup")));
     // The "Plotting" page's run-speed slider, its caption, value and unit.
     V labels;
     for (QLabel* l : t.Page("Plotting")->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
@@ -507,6 +508,18 @@ TEST_F(MainFormTest, ThePageButtonsRunTheirMenuCommands) {
     EXPECT_EQ(shown, (std::vector<std::string>{"Add / Remove Spaces", "NC-File Information",
                                                std::string(EditionName) + " 2020 Properties",
                                                "Norvane Password Manager"}));
+    // Print Setup: the system printer's orientation, kept for printing.
+    const uint16_t orient = PrintSysOrient;
+    PrintSysOrient = 0;
+    TBoundDialog::SetShownHookForTesting([&shown](TBoundDialog& d) {
+        shown.push_back(d.Caption());
+        d.ClickButton(d.FindControl("Landscape"));
+        d.Close(platform::mrOk);
+    });
+    t.Press("File Commands", "Print Setup");
+    EXPECT_EQ(shown.back(), "Default Printer Setup");
+    EXPECT_EQ(PrintSysOrient, 1);
+    PrintSysOrient = orient;
     TBoundDialog::SetShownHookForTesting(nullptr);
     // Select All and Delete empty the program.
     t.Press("Edit/Search/Insert", "Select All");
