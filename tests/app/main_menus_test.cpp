@@ -107,7 +107,7 @@ TEST_F(MainMenusTest, EachMenuHoldsItsCommandsInOrder) {
     }
     // Every visible item runs a command.
     for (const TCommand& c : form->Commands().Commands())
-        if (c.Visible) EXPECT_TRUE(c.Runnable()) << c.Id;
+        if (c.Visible) { EXPECT_TRUE(c.Runnable()) << c.Id; }
 }
 
 }  // namespace
