@@ -15,6 +15,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
+#include "platform/gui/menu.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
@@ -87,8 +88,17 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
         if (c.Menu == path) {
             if (c.SeparatorBefore) separators_[c.Id] = frame_.AddSeparator(menuId);
             std::string id = c.Id;
-            int item = frame_.AddItem(menuId, c.Caption, [this, id] { commands_.Execute(id, bench_); }, c.Shortcut);
+            // A command may change what the others can do (a selection made
+            // without moving the caret): the states follow at once.
+            int item = frame_.AddItem(menuId, c.Caption, [this, id] {
+                commands_.Execute(id, bench_);
+                if (!closing_) UpdateCommandStates();
+            }, c.Shortcut);
             items_[c.Id] = item;
+            platform::TMenuItem& m = frame_.MenuItem(item);
+            for (const std::string& key : c.MoreShortcuts) m.AddShortcut(key);
+            // The item shows its button's hint.
+            if (!c.Buttons.empty()) m.SetHint(c.Buttons.front().Hint);
             frame_.SetItemVisible(item, c.Visible);
             frame_.SetItemEnabled(item, commands_.Enabled(c.Id));
         } else if (c.Menu.compare(0, prefix.size(), prefix) == 0) {
@@ -141,9 +151,10 @@ void TMainForm::BuildFromCommands() {
         if (slot.Button) frame_.AddStatusButton(slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
     // The editors' context menu.
     popupItems_.clear();
-    for (const char* id : {"edit.cut", "edit.copy", "edit.paste", "edit.delete", "", "search.find_next", "",
-                           "file.save", "file.print"})
-        popupItems_.push_back(*id ? Item(id) : 0);
+    for (auto [id, caption] : {std::pair{"edit.cut", "Cut"}, {"edit.copy", "Copy"}, {"edit.paste", "Paste"},
+                               {"edit.delete", "Delete"}, {"", ""}, {"search.find_next", "Find Next"}, {"", ""},
+                               {"file.save", "Save"}, {"file.print", "Print"}})
+        popupItems_.emplace_back(*id ? Item(id) : 0, caption);
 }
 
 void TMainForm::UpdateCommandStates(const std::string& menu) {

@@ -395,6 +395,7 @@ void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWork
     c.Id = "calc.geometry_workshop";
     c.Menu = "&Calculators";
     c.Caption = "Geometry Workshop";
+    c.Shortcut = "Ctrl+G";
     c.Run = [workshop, handedOver] {
         if (workshop().Execute() == platform::mrOk && handedOver) handedOver();
     };
