@@ -11,6 +11,11 @@
 
 namespace nv {
 
-void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench);
+namespace platform {
+class TPrintSpooler;
+}
+
+// spooler: the main window's; the windows the commands open print through it.
+void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench, platform::TPrintSpooler& spooler);
 
 }  // namespace nv
