@@ -116,9 +116,14 @@ bool PrinterSetup(const std::string& title, std::vector<std::string> names, std:
             d.SetComboItems(idName, names, IndexOf(names, chosen));
         };
     }
-    const int result = d.Exec();
-    if (list) list->Changed = nullptr;
-    if (result != mrOk) return false;
+    // Whatever ends the set-up, a later answer no longer reaches it.
+    struct Detach {
+        TPrinterList* list;
+        ~Detach() {
+            if (list) list->Changed = nullptr;
+        }
+    } detach{list.get()};
+    if (d.Exec() != mrOk) return false;
     orient = landscape ? 1 : 0;
     printer = index > 0 && index < int(names.size()) ? names[size_t(index)] : std::string();
     return true;
