@@ -168,12 +168,14 @@ void TPrintSpooler::Start(std::function<std::function<void()>()> work) {
     std::lock_guard<std::mutex> lock(state->mutex);
     state->threads.emplace_back([state, ui, work = std::move(work)] {
         std::function<void()> done = work();
-        --state->running;
+        // Posted before the work counts as finished: whoever waits for
+        // Running() to fall finds the answer queued.
         if (done && state->alive) {
             ui->Post([state, done = std::move(done)] {
                 if (state->alive) done();
             });
         }
+        --state->running;
     });
 }
 
