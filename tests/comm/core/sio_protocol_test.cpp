@@ -506,6 +506,34 @@ TEST_F(AsciiTest, CharacterDelaysPauseOnATimerAfterTheBurst) {
     EXPECT_EQ(AsciiTail(proto.Record())->LineDelayTicks, 2u);
 }
 
+TEST_F(AsciiTest, ALineDelayPausesAfterEachLineEndOfTheTranslatedBlock) {
+    struct {
+        char eol;
+        TAsciiEOLTranslation lf;
+        std::string in, first, out;
+    } cases[] = {
+        {'\r', aetNone, "G1\rG2\rG3", "G1\r", "G1\rG2\rG3"},
+        {'\n', aetAddCRBefore, "G1\nG2\n", "G1\r\n", "G1\r\nG2\r\n"},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        finished = false;
+        port.Fake()->deviceOutput.clear();
+        proto.SetAsciiEOLChar(c.eol);
+        proto.SetAsciiLFTranslation(c.lf);
+        proto.SetAsciiLineDelay(300);  // beyond the burst: a timer pause
+        std::string f = dir.File("L" + std::to_string(n++) + ".NC");
+        test::WriteFile(f, c.in);
+        proto.SetFileMask(f);
+        proto.StartTransmit();
+        EXPECT_EQ(Sent(), c.first) << n;
+        EXPECT_EQ(AsciiTail(proto.Record())->AsciiState, taSendDelay) << n;
+        Run();
+        EXPECT_EQ(Sent(), c.out) << n;
+        EXPECT_EQ(proto.Record().BytesDone, static_cast<int64_t>(c.out.size())) << n;
+    }
+}
+
 TEST_F(AsciiTest, ReceivingTranslatesDropsNulAndEndsAtCtrlZ) {
     struct {
         TAsciiEOLTranslation cr, lf;
