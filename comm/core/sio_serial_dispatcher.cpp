@@ -306,6 +306,7 @@ void TSioWin32Dispatcher::WriteFromPass() {
     if (put.status == platform::SerialIoStatus::Ok && put.count > 0) {
         AdvanceTxTail(static_cast<int>(put.count));
         outputSent_ = true;
+        passMadeRoom_ = true;
     }
     // The line took less (full, or failing): the output thread waits for
     // it, or reports the failure.
@@ -623,8 +624,16 @@ void TSioWin32Dispatcher::DispThreadBody() {
 void TSioWin32Dispatcher::EndPass() {
     passRunning_ = false;
     tlPass = nullptr;
-    std::lock_guard<std::recursive_mutex> lo(outputLock_);
-    if (TxQueued() > 0) WriteFromPass();
+    bool roomMade;
+    {
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
+        if (TxQueued() > 0) WriteFromPass();
+        roomMade = std::exchange(passMadeRoom_, false);
+    }
+    // The output-level triggers are looked at again at once, as after a
+    // write of the output thread: room the pass made for itself may be what
+    // a handler waits for (a drain after the last block).
+    if (roomMade) KickDispatch();
 }
 
 void TSioWin32Dispatcher::OutThreadBody() {

@@ -117,6 +117,7 @@ private:
     int outWait_ = kOutBusy;
     bool writeAsked_ = false;
     uint64_t passWrites_ = 0;
+    bool passMadeRoom_ = false;  // a pass's own write took bytes from the ring
 
     platform::WakeupEvent wakeCom_, wakeOut_, flushReq_;
     std::mutex evMutex_;
