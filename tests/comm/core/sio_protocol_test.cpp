@@ -414,6 +414,14 @@ protected:
         port.Fake()->Drain();
         return port.Fake()->deviceOutput;
     }
+    // Starts sending a new file of that content; earlier output is cleared.
+    void StartSending(const std::string& name, const std::string& content) {
+        finished = false;
+        port.Fake()->deviceOutput.clear();
+        test::WriteFile(dir.File(name), content);
+        proto.SetFileMask(dir.File(name));
+        proto.StartTransmit();
+    }
     // One pass of the dispatcher with a tick of time.
     void Turn() {
         port.Fake()->Drain();
@@ -471,16 +479,11 @@ TEST_F(AsciiTest, SendingTranslatesLineEndsAndHoldsBackOnlyTheCtrlZ) {
     };
     int n = 0;
     for (auto& c : cases) {
-        finished = false;
-        port.Fake()->deviceOutput.clear();
         proto.SetAsciiCRTranslation(c.cr);
         proto.SetAsciiLFTranslation(c.lf);
         proto.SetAsciiSuppressCtrlZ(c.suppress);
         AsciiSetCtrlZIsData(proto.Record(), c.data);
-        std::string f = dir.File("T" + std::to_string(n++) + ".NC");
-        test::WriteFile(f, c.in);
-        proto.SetFileMask(f);
-        proto.StartTransmit();
+        StartSending("T" + std::to_string(n++) + ".NC", c.in);
         Run();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(Sent(), c.out) << n;
@@ -517,15 +520,10 @@ TEST_F(AsciiTest, ALineDelayPausesAfterEachLineEndOfTheTranslatedBlock) {
     };
     int n = 0;
     for (auto& c : cases) {
-        finished = false;
-        port.Fake()->deviceOutput.clear();
         proto.SetAsciiEOLChar(c.eol);
         proto.SetAsciiLFTranslation(c.lf);
         proto.SetAsciiLineDelay(300);  // beyond the burst: a timer pause
-        std::string f = dir.File("L" + std::to_string(n++) + ".NC");
-        test::WriteFile(f, c.in);
-        proto.SetFileMask(f);
-        proto.StartTransmit();
+        StartSending("L" + std::to_string(n++) + ".NC", c.in);
         EXPECT_EQ(Sent(), c.first) << n;
         EXPECT_EQ(AsciiTail(proto.Record())->AsciiState, taSendDelay) << n;
         Run();
