@@ -145,21 +145,33 @@ void TAsciiTail::Translate(TProtocolRecord& p, uint32_t from, uint32_t to) {
     // Only the bytes a translation or the Ctrl-Z suppression changes break
     // the block into runs; everything between goes into Pending as it is.
     const char* b = reinterpret_cast<const char*>(p.BlockBuffer.data());
-    const bool lfChanges = LFTranslation == aetAddCRBefore || LFTranslation == aetStrip;
-    const bool crChanges = CRTranslation == aetAddLFAfter || CRTranslation == aetStrip;
-    const bool zHeld = CtrlZSuppressed(p);
+    char changed[3];
+    int kinds = 0;
+    if (LFTranslation == aetAddCRBefore || LFTranslation == aetStrip) changed[kinds++] = 10;
+    if (CRTranslation == aetAddLFAfter || CRTranslation == aetStrip) changed[kinds++] = 13;
+    if (CtrlZSuppressed(p)) changed[kinds++] = 26;
+    // The next byte at or after i that is changed, or `to`.
+    auto next = [&](uint32_t i) -> uint32_t {
+        if (kinds == 0) return to;
+        if (kinds == 1) {
+            const void* f = std::memchr(b + i, changed[0], to - i);
+            return f ? static_cast<uint32_t>(static_cast<const char*>(f) - b) : to;
+        }
+        for (; i < to; ++i)
+            if (std::memchr(changed, b[i], static_cast<size_t>(kinds))) return i;
+        return to;
+    };
     const size_t before = Pending.size();
-    uint32_t run = from;
-    for (uint32_t i = from; i < to; ++i) {
-        const uint8_t c = static_cast<uint8_t>(b[i]);
-        if (!((c == 10 && lfChanges) || (c == 13 && crChanges) || (c == 26 && zHeld))) continue;
-        Pending.append(b + run, i - run);
-        run = i + 1;
+    for (uint32_t i = from; i < to;) {
+        const uint32_t at = next(i);
+        Pending.append(b + i, at - i);
+        if (at == to) break;
+        const uint8_t c = static_cast<uint8_t>(b[at]);
         if ((c == 10 && LFTranslation == aetAddCRBefore) || (c == 13 && CRTranslation == aetAddLFAfter))
             Pending += "\r\n";
         // Stripped line ends and a held-back Ctrl-Z add nothing.
+        i = at + 1;
     }
-    Pending.append(b + run, to - run);
     const auto added = static_cast<int64_t>(Pending.size() - before);
     p.BytesDone += added;
     p.BytesLeft -= added;

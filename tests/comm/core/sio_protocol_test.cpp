@@ -473,6 +473,7 @@ TEST_F(AsciiTest, SendingTranslatesLineEndsAndHoldsBackOnlyTheCtrlZ) {
         {aetStrip, aetNone, false, false, "G1\r\nG2\r\n", "G1\nG2\n"},
         {aetNone, aetStrip, false, false, "G1\r\nG2\r\n", "G1\rG2\r"},
         {aetNone, aetNone, true, false, "(A)\x1A(B)\x1A", "(A)(B)"},
+        {aetStrip, aetAddCRBefore, true, false, "G1\r\nG2\x1A\n\x1A", "G1\r\nG2\r\n"},
         {aetNone, aetNone, false, false, "A\x1A" "B", "A\x1A" "B"},
         // Ctrl-Z as data goes out even when suppression is asked for too.
         {aetNone, aetNone, true, true, "\x1A" "A\x1A", "\x1A" "A\x1A"},
