@@ -15,9 +15,6 @@ constexpr int kWaitMs = 50;
 // How long the output thread waits for a dispatch pass that is still writing
 // before it writes what is queued: far below any pacing delay.
 constexpr int64_t kSettleUs = 100;
-// The smallest write the output thread makes of a ring larger than this:
-// a pseudo-terminal's reader moves small writes far slower.
-constexpr int kMinWrite = 2048;
 // The run-time error number of a device that failed without saying how.
 constexpr int kDeviceFault = 154;
 // The input queue holds this much beyond InSize, so that received XON and
@@ -691,11 +688,6 @@ void TSioWin32Dispatcher::OutThreadBody() {
             continue;
         }
         waited = kOutBusy;
-        // Writes of half the ring (at least kMinWrite), so that the dispatch
-        // thread refills one half while the other goes out.
-        const int most = std::max(outSize_ / 2, std::min(outSize_, kMinWrite));
-        n1 = std::min(n1, most);
-        n2 = std::min(n2, most - n1);
         if (txHeld_) continue;  // XOFF came meanwhile
         platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(n1), txRing_.data(),
                                                   static_cast<size_t>(n2));
