@@ -13,4 +13,10 @@ namespace nv {
 
 void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench);
 
+// The "Edit/Search/Insert" and "Calculators" tool pages gather commands of
+// several features: their buttons are placed here, in the pages' order, on
+// commands already registered (an unknown id is a fault of the table and
+// throws std::logic_error).
+void PlaceToolPageButtons(TCommandRegistry& registry);
+
 }  // namespace nv

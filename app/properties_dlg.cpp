@@ -231,9 +231,7 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     const int printers = d.AddPage("Printers");
     const int idSysLabel = d.AddLabel(printers, PrinterCaption(PrinterSys));
     d.AddButton(printers, "Default Printer Setup", [&] {
-        std::vector<std::string> names{"(Default Printer)"};
-        for (const std::string& n : SystemPrinterNames()) names.push_back(n);
-        PrinterSetup("Default Printer Setup", names, PrinterSys, PrintSysOrient);
+        DefaultPrinterSetup();
         d.SetControlCaption(idSysLabel, PrinterCaption(PrinterSys));
     });
     const int idPdfLabel = d.AddLabel(printers, PrinterCaption(PrinterPdf));
@@ -363,6 +361,12 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     d.Load();
     enable();
     return d.Exec();
+}
+
+bool DefaultPrinterSetup() {
+    std::vector<std::string> names{"(Default Printer)"};
+    for (const std::string& n : SystemPrinterNames()) names.push_back(n);
+    return PrinterSetup("Default Printer Setup", names, PrinterSys, PrintSysOrient);
 }
 
 }  // namespace nv

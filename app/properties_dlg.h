@@ -30,4 +30,8 @@ TFolderDefaults RqFolderDefaults();
 // Modal: mrOk or mrCancel.
 int ShowPropertiesDialog(const TPropertiesHost& host);
 
+// The system printer's set-up: a printer of the system's and the
+// orientation, into PrinterSys and PrintSysOrient; false when cancelled.
+bool DefaultPrinterSetup();
+
 }  // namespace nv
