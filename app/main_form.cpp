@@ -100,6 +100,7 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
             items_[c.Id] = item;
             platform::TMenuItem& m = frame_.MenuItem(item);
             for (const std::string& key : c.MoreShortcuts) m.AddShortcut(key);
+            if (c.Checked) m.SetChecked(c.Checked());
             // The item shows its button's hint.
             if (!c.Buttons.empty()) m.SetHint(c.Buttons.front().Hint);
             frame_.SetItemVisible(item, c.Visible);

@@ -60,6 +60,9 @@ struct TCommand {
     std::function<void()> Run;
     // The enabling rule; empty means enabled whenever the command can run.
     std::function<bool()> Enabled;
+    // A check item's state when its menu is built: set, the item shows its
+    // check box from the start (its command keeps the mark up to date).
+    std::function<bool()> Checked;
     std::vector<TCommandButton> Buttons;
 
     // False for a placeholder: nothing to run yet.
