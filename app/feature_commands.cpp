@@ -34,7 +34,7 @@ void Places(TCommandRegistry& r, const char* menu, std::initializer_list<Place> 
 
 }  // namespace
 
-void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
+void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench, platform::TPrintSpooler& spooler) {
     Places(r, "&Calculators",
            {{"calc.basic_motion"},
             {"calc.calculator"},
@@ -111,9 +111,11 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     RegisterDncCommands(r, bench);
     RegisterWorkshopCommands(
         r,
-        []() -> TArtWorkshop& {
-            // One workshop for the whole run: its drawing stays between showings.
+        [&spooler]() -> TArtWorkshop& {
+            // One workshop for the whole run: its drawing stays between
+            // showings; it prints through the spooler of the window that shows it.
             static TArtWorkshop* workshop = new TArtWorkshop;
+            workshop->SetPrintSpooler(&spooler);
             return *workshop;
         },
         [&bench] { bench.PasteIntoResults(); });

@@ -11,7 +11,12 @@
 
 namespace nv {
 
-void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench);
+namespace platform {
+class TPrintSpooler;
+}
+
+// spooler: the main window's; the windows the commands open print through it.
+void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench, platform::TPrintSpooler& spooler);
 
 // The "Edit/Search/Insert" and "Calculators" tool pages gather commands of
 // several features: their buttons are placed here, in the pages' order, on

@@ -39,8 +39,10 @@ TMainForm::TMainForm() {
     frame_.SetCaption(std::string(EditionName) + " 2020");
     frame_.Resize(1400, 900);
     spooler_ = std::make_unique<platform::TPrintSpooler>();
+    // The plotter setup window (one for the run) prints through this window's spooler.
+    MsetupForm().SetPrintSpooler(spooler_.get());
     RegisterShellCommands();
-    RegisterFeatureCommands(commands_, bench_);
+    RegisterFeatureCommands(commands_, bench_, *spooler_);
     PlaceToolPageButtons(commands_);
     BuildFromCommands();
     frame_.OnCloseQuery = [this] { return bench_.CloseQuery(); };
@@ -66,6 +68,7 @@ TMainForm::TMainForm() {
 TMainForm::~TMainForm() {
     // The windows go before the frame that holds them.
     if (!destroyed_) bench_.FormDestroy();
+    if (MsetupForm().PrintSpoolerSet() == spooler_.get()) MsetupForm().SetPrintSpooler(nullptr);
 }
 
 void TMainForm::LoadMachineIntoStore(const std::string& name) {
@@ -288,6 +291,7 @@ void TMainForm::PropertiesCommand() {
             if (!PwordForm().CheckRight(right, true)) return static_cast<int>(platform::mrCancel);
         const std::string common = CommonFolder;
         TPropertiesHost host;
+        host.Spooler = spooler_.get();
         host.EditorFontChanged = [this] {
             for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ApplyEditorSettings();
         };

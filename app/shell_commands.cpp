@@ -99,7 +99,7 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
     // The printer's set-up is a button of the page; its menu item stays hidden.
-    c = Cmd("file.print_setup", "&File", "P&rint setup...", [] { DefaultPrinterSetup(); });
+    c = Cmd("file.print_setup", "&File", "P&rint setup...", [this] { DefaultPrinterSetup(spooler_.get()); });
     c.Visible = false;
     c.Buttons = {Page(kFilePage, "Print Setup", "Print Setup")};
     c.Buttons.front().ShownWhileItemHidden = true;
