@@ -79,9 +79,9 @@ void Curve::TangentAt(double t, double& dx, double& dy) const {
 
 double Curve::Length() const { return arc ? r * std::fabs(sweep) : Norm(x1 - x0, y1 - y0); }
 
-double Side::SignedDistance(double x, double y) const {
-    if (!arc) return (x - px) * nx + (y - py) * ny;
-    const double rho = Norm(x - cx, y - cy);
+double Side::SignedDistance(double px, double py, double nx, double ny) const {
+    if (!arc) return (px - x) * nx + (py - y) * ny;
+    const double rho = Norm(px - x, py - y);
     return outward ? rho - r : r - rho;
 }
 
@@ -589,6 +589,14 @@ tgEntity ToEntity(const Curve& c, const Piece& p) {
     return e;
 }
 
+// An outline element (a line or an arc) as a curve.
+Curve EdgeCurve(const tgEntity& e) {
+    if (e.IsLine()) return Curve::Line(e.X(), e.Y(), e.XE(), e.YE());
+    double sweep = e.CCW() ? Wrap(e.FA() - e.SA()) : -Wrap(e.SA() - e.FA());
+    if (sweep == 0) sweep = e.CCW() ? kTwoPi : -kTwoPi;
+    return Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep);
+}
+
 }  // namespace
 
 std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
@@ -610,26 +618,23 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // outline, so the margin is kept near the rounding of the coordinates.
     const double keepMargin = 1e-12 * scale;
 
-    // The outline as curves, for the distance test; the ends of an open
-    // contour round its offset off, and those circles cut the path too.
-    std::vector<Curve> edges;
-    std::vector<size_t> edgeOf;  // the outline element of each edge
-    for (size_t k = 0; k < outline.size(); ++k) {
-        const tgEntity& e = outline[k];
-        if (e.IsLine() || e.IsArc()) edgeOf.push_back(k);
-        if (e.IsLine()) {
-            edges.push_back(Curve::Line(e.X(), e.Y(), e.XE(), e.YE()));
-        } else if (e.IsArc()) {
-            double sweep = e.CCW() ? Wrap(e.FA() - e.SA()) : -Wrap(e.SA() - e.FA());
-            if (sweep == 0) sweep = e.CCW() ? kTwoPi : -kTwoPi;
-            edges.push_back(Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep));
+    // The ends of an open contour round its offset off, and those circles
+    // cut the path too: they follow the path's curves as cutters.
+    size_t firstEdge = outline.size(), lastEdge = outline.size();
+    for (size_t k = 0; k < outline.size(); ++k)
+        if (outline[k].IsLine() || outline[k].IsArc()) {
+            if (firstEdge == outline.size()) firstEdge = k;
+            lastEdge = k;
         }
+    Curve endCircles[2];
+    size_t cutterCount = path.size();
+    if (!closed && firstEdge < outline.size()) {
+        const Curve a = EdgeCurve(outline[firstEdge]), b = EdgeCurve(outline[lastEdge]);
+        endCircles[0] = Curve::Arc(a.x0, a.y0, distance, 0, kTwoPi);
+        endCircles[1] = Curve::Arc(b.x1, b.y1, distance, 0, kTwoPi);
+        cutterCount += 2;
     }
-    std::vector<Curve> cutters(path);
-    if (!closed && !edges.empty()) {
-        cutters.push_back(Curve::Arc(edges.front().x0, edges.front().y0, distance, 0, kTwoPi));
-        cutters.push_back(Curve::Arc(edges.back().x1, edges.back().y1, distance, 0, kTwoPi));
-    }
+    auto cutter = [&](size_t i) -> const Curve& { return i < path.size() ? path[i] : endCircles[i - path.size()]; };
 
     // Every crossing of two curves cuts both, at one shared point.
     // They are gathered as (curve, cut) and then filed by curve.
@@ -639,12 +644,12 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     std::vector<char> endCrossed(path.size(), 0);
     {
         std::vector<Box> boxes;
-        boxes.reserve(cutters.size());
-        for (const auto& c : cutters) boxes.push_back(Grow(BoxOf(c), slack));
+        boxes.reserve(cutterCount);
+        for (size_t i = 0; i < cutterCount; ++i) boxes.push_back(Grow(BoxOf(cutter(i)), slack));
         // Curve i of the path against curve j > i of the cutters.
         auto meet = [&](size_t i, size_t j) {
             Hit hits[2];
-            if (SameCarrier(cutters[i], cutters[j], slack)) {
+            if (SameCarrier(cutter(i), cutter(j), slack)) {
                 // Curves that overlap along a stretch (the extended
                 // corners of neighbouring teeth of equal height run along
                 // one line) are cut where the other one ends, so that the
@@ -652,7 +657,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 // copy goes when the pieces are kept.
                 auto cutAtEnds = [&](size_t into, const Curve& other) {
                     if (into >= path.size()) return;
-                    const Curve& c = cutters[into];
+                    const Curve& c = cutter(into);
                     const double len = c.Length();
                     for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
                         double t;
@@ -660,17 +665,17 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                             found.push_back({into, {t, h.x, h.y}});
                     }
                 };
-                cutAtEnds(i, cutters[j]);
-                cutAtEnds(j, cutters[i]);
+                cutAtEnds(i, cutter(j));
+                cutAtEnds(j, cutter(i));
                 return;
             }
-            const int n = Crossings(cutters[i], cutters[j], hits);
+            const int n = Crossings(cutter(i), cutter(j), hits);
             for (int k = 0; k < n; ++k) {
                 double ti, tj;
-                if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
-                    !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
+                if (!ParamOf(cutter(i), hits[k].x, hits[k].y, slack, ti) ||
+                    !ParamOf(cutter(j), hits[k].x, hits[k].y, slack, tj))
                     continue;
-                const double li = cutters[i].Length(), lj = cutters[j].Length();
+                const double li = cutter(i).Length(), lj = cutter(j).Length();
                 const bool iInside = ti * li > slack && (1 - ti) * li > slack;
                 const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
                 // Neighbours on the path meet where one ends and the next begins.
@@ -715,25 +720,12 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
     const double limit = distance - keepMargin;
-    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
-        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
-    };
     auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
         const double wx = x - w.vx, wy = y - w.vy;
         const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
         return sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-               w.s2.SignedDistance(x, y) < limit;
-    };
-    auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>* nearEdges,
-                       const std::vector<size_t>* nearWedges) {
-        const size_t ne = nearEdges ? nearEdges->size() : edges.size();
-        for (size_t n = 0; n < ne; ++n)
-            if (edgeBlocks(nearEdges ? (*nearEdges)[n] : n, c, x, y)) return false;
-        const size_t nw = nearWedges ? nearWedges->size() : wedges.size();
-        for (size_t n = 0; n < nw; ++n)
-            if (wedgeBlocks(wedges[nearWedges ? (*nearWedges)[n] : n], x, y)) return false;
-        return true;
+               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y, w.n1x, w.n1y) < limit &&
+               w.s2.SignedDistance(x, y, w.n2x, w.n2y) < limit;
     };
 
     // Nothing crosses (a smooth outline, a tool that fits everywhere): the
@@ -748,12 +740,20 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
         if (closed) joined = joined && Norm(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
         if (!crossed && joined) {
+            // Three middles against every outline element and wedge, in one
+            // pass over the outline.
+            const size_t at[3] = {0, path.size() / 3, 2 * path.size() / 3};
+            double sx[3], sy[3];
+            for (int q = 0; q < 3; ++q) path[at[q]].PointAt(0.5, sx[q], sy[q]);
             bool keep = true;
-            for (size_t i : {size_t{0}, path.size() / 3, 2 * path.size() / 3}) {
-                double x, y;
-                path[i].PointAt(0.5, x, y);
-                keep = keep && clearAt(path[i], x, y, nullptr, nullptr);
+            for (size_t k = 0; k < outline.size() && keep; ++k) {
+                if (!outline[k].IsLine() && !outline[k].IsArc()) continue;
+                const Curve edge = EdgeCurve(outline[k]);
+                for (int q = 0; q < 3 && keep; ++q)
+                    keep = k == path[at[q]].ofFirst || k == path[at[q]].ofSecond || !(DistanceTo(edge, sx[q], sy[q]) < limit);
             }
+            for (size_t w = 0; w < wedges.size() && keep; ++w)
+                for (int q = 0; q < 3 && keep; ++q) keep = !wedgeBlocks(wedges[w], sx[q], sy[q]);
             if (keep) {
                 std::vector<tgEntity> out;
                 out.reserve(path.size());
@@ -767,6 +767,26 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             return result;
         }
     }
+
+    // The outline as curves, for the distance test.
+    std::vector<Curve> edges;
+    std::vector<size_t> edgeOf;  // the outline element of each edge
+    for (size_t k = 0; k < outline.size(); ++k)
+        if (outline[k].IsLine() || outline[k].IsArc()) {
+            edgeOf.push_back(k);
+            edges.push_back(EdgeCurve(outline[k]));
+        }
+    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
+        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
+    };
+    auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>& nearEdges,
+                       const std::vector<size_t>& nearWedges) {
+        for (size_t k : nearEdges)
+            if (edgeBlocks(k, c, x, y)) return false;
+        for (size_t w : nearWedges)
+            if (wedgeBlocks(wedges[w], x, y)) return false;
+        return true;
+    };
 
     std::vector<Piece> pieces;
     for (size_t i = 0; i < path.size(); ++i) {
@@ -818,7 +838,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 const Box at{px[q], py[q], px[q], py[q]};
                 egrid.Query(at, nearEdges);
                 wgrid.Query(at, nearWedges);
-                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], &nearEdges, &nearWedges);
+                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], nearEdges, nearWedges);
             }
         };
         // Along the raw path the answer can change only where it is cut, is
