@@ -264,6 +264,36 @@ bool StabPairs(const std::vector<Box>& boxes, const std::vector<double>& px, con
     return true;
 }
 
+// (key, item) pairs in order of key, those of one key in the order given:
+// a radix sort, 11 bits a pass, passing over the digits that are the same
+// in every key (cell numbers are small, most of the key's bits are zero).
+void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
+    if (entries.size() < 2) return;
+    uint64_t all1 = ~0ULL, any1 = 0;
+    for (const auto& e : entries) {
+        all1 &= e.first;
+        any1 |= e.first;
+    }
+    const uint64_t varying = all1 ^ any1;
+    std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
+    constexpr int kBits = 11;
+    constexpr uint64_t kMask = (1u << kBits) - 1;
+    std::vector<size_t> count(size_t{1} << kBits);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        if (((varying >> shift) & kMask) == 0) continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
+        entries.swap(tmp);
+    }
+}
+
 // Items filed under 64-bit cell keys, built once and then asked for the
 // items of one cell: one sorted array and an open-addressed table of where
 // each key's run starts, so a lookup costs a probe or two and no allocation.
@@ -310,35 +340,6 @@ public:
     }
 
 private:
-    // Only the grouping by key matters: a radix sort by key, 11 bits a pass,
-    // passing over the digits that are the same in every key (cell numbers
-    // are small, most of the key's bits are zero).
-    static void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
-        if (entries.size() < 2) return;
-        uint64_t all1 = ~0ULL, any1 = 0;
-        for (const auto& e : entries) {
-            all1 &= e.first;
-            any1 |= e.first;
-        }
-        const uint64_t varying = all1 ^ any1;
-        std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
-        constexpr int kBits = 11;
-        constexpr uint64_t kMask = (1u << kBits) - 1;
-        std::vector<size_t> count(size_t{1} << kBits);
-        for (int shift = 0; shift < 64; shift += kBits) {
-            if (((varying >> shift) & kMask) == 0) continue;
-            std::fill(count.begin(), count.end(), 0);
-            for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
-            size_t sum = 0;
-            for (size_t& c : count) {
-                const size_t n = c;
-                c = sum;
-                sum += n;
-            }
-            for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
-            entries.swap(tmp);
-        }
-    }
     // Every bit of both cell numbers stirred into the slot: a product alone
     // leaves the low slot bits to one of them, and cells in a row then
     // share runs of slots that every miss has to walk through.
@@ -901,20 +902,40 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     {
         auto px = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.x1 : p.x0; };
         auto py = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.y1 : p.y0; };
-        auto cell = [&](double v) { return static_cast<int64_t>(std::floor(v / snap)); };
+        // The ends filed by cells `snap` wide, column by column (x) and up
+        // each column (y): the ends near one lie in its own column and the
+        // next, each a stretch of the order a pointer walks up once, so the
+        // search is two passes over the sorted ends and no lookups.
+        constexpr int64_t kBias = int64_t{1} << 30;
+        auto cell = [&](double v) {
+            const double c = std::floor(v / snap);
+            return static_cast<uint64_t>(c >= -kBias && c < kBias ? static_cast<int64_t>(c) + kBias : 2 * kBias);
+        };
+        const size_t ends = 2 * cand.size();
         std::vector<std::pair<uint64_t, uint32_t>> entries;
-        entries.reserve(2 * cand.size());
-        for (size_t e = 0; e < 2 * cand.size(); ++e)
-            entries.emplace_back(CellKey(cell(px(e)), cell(py(e))), static_cast<uint32_t>(e));
-        CellIndex cells;
-        cells.Build(entries);
-        for (size_t e = 0; e < 2 * cand.size(); ++e) {
-            const int64_t cx = cell(px(e)), cy = cell(py(e));
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dx = -1; dx <= 1; ++dx)
-                    cells.ForEach(CellKey(cx + dx, cy + dy), [&](uint32_t f) {
-                        if (f > e && Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
-                    });
+        entries.reserve(ends);
+        for (size_t e = 0; e < ends; ++e) entries.emplace_back(cell(px(e)) << 32 | cell(py(e)), static_cast<uint32_t>(e));
+        SortByKey(entries);
+        auto column = [&](size_t k) { return entries[k].first >> 32; };
+        auto row = [&](size_t k) { return entries[k].first & 0xffffffffu; };
+        auto near = [&](size_t a, size_t b) {
+            const uint32_t e = entries[a].second, f = entries[b].second;
+            if (Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(std::min(e, f), std::max(e, f));
+        };
+        for (size_t from = 0; from < ends;) {
+            size_t to = from;
+            while (to < ends && column(to) == column(from)) ++to;
+            size_t next = to;
+            while (next < ends && column(next) == column(to)) ++next;
+            const bool adjacent = to < ends && column(to) == column(from) + 1;
+            size_t low = to;
+            for (size_t a = from; a < to; ++a) {
+                for (size_t b = a + 1; b < to && row(b) <= row(a) + 1; ++b) near(a, b);
+                if (!adjacent) continue;
+                while (low < next && row(low) + 1 < row(a)) ++low;
+                for (size_t b = low; b < next && row(b) <= row(a) + 1; ++b) near(a, b);
+            }
+            from = to;
         }
     }
     // Where two overlapping curves left the same stretch twice, running the
