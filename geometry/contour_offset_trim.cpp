@@ -551,12 +551,14 @@ double DistanceTo(const Curve& c, double x, double y) {
 }
 
 // A stretch of one raw curve between two cuts.
+// Kept small: a crowded outline cuts its path into several pieces a curve.
+constexpr uint32_t kNoPiece = UINT32_MAX;
 struct Piece {
-    size_t curve;
     double t0, t1;
     double x0, y0, x1, y1;  // the end points as cut (shared exactly with the crossing curve)
+    uint32_t curve;
+    uint32_t next = kNoPiece, prev = kNoPiece;
     bool keep = false;
-    size_t next = SIZE_MAX, prev = SIZE_MAX;
 };
 
 struct Cut {
@@ -761,7 +763,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 for (size_t i = 0; i < path.size(); ++i) {
                     if (path[i].Length() <= snap && Norm(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
                         continue;
-                    out.push_back(ToEntity(path[i], Piece{i, 0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1}));
+                    out.push_back(ToEntity(path[i], Piece{0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1, static_cast<uint32_t>(i)}));
                 }
                 if (!out.empty()) result.push_back(std::move(out));
             }
@@ -790,18 +792,19 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     };
 
     std::vector<Piece> pieces;
+    pieces.reserve(path.size() + cuts.size());
     for (size_t i = 0; i < path.size(); ++i) {
         const std::span<Cut> cs(cuts.data() + cutStart[i], cutStart[i + 1] - cutStart[i]);
         // Crossings are found in no set order: ties go by the point, so the
         // pieces do not depend on it.
         std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return std::tie(a.t, a.x, a.y) < std::tie(b.t, b.x, b.y); });
         const double len = path[i].Length();
-        Piece p{i, 0, 0, path[i].x0, path[i].y0, 0, 0};
+        Piece p{0, 0, path[i].x0, path[i].y0, 0, 0, static_cast<uint32_t>(i)};
         for (const auto& c : cs) {
             if ((c.t - p.t0) * len <= slack) continue;
             p.t1 = c.t; p.x1 = c.x; p.y1 = c.y;
             pieces.push_back(p);
-            p = Piece{i, c.t, 0, c.x, c.y, 0, 0};
+            p = Piece{c.t, 0, c.x, c.y, 0, 0, static_cast<uint32_t>(i)};
         }
         p.t1 = 1; p.x1 = path[i].x1; p.y1 = path[i].y1;
         pieces.push_back(p);
@@ -809,29 +812,30 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     }
 
     {
-        std::vector<Box> eboxes;
-        for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
-        std::vector<Box> wboxes;
-        for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
+        // The edges' boxes, then the wedges'.
+        std::vector<Box> near;
+        near.reserve(edges.size() + wedges.size());
+        for (const auto& e : edges) near.push_back(Grow(BoxOf(e), distance));
+        for (const auto& w : wedges) near.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
         // The answers for a batch of pieces at once: each middle against the
         // edges and wedges whose boxes hold it (found through slabs of the
         // middles, or by grids when a coordinate is beyond them).
         auto answer = [&](const std::vector<size_t>& which, std::vector<char>& clear) {
-            const size_t m = which.size(), ne = eboxes.size();
+            const size_t m = which.size(), ne = edges.size();
             std::vector<double> px(m), py(m);
             for (size_t q = 0; q < m; ++q) {
                 const Piece& p = pieces[which[q]];
                 path[p.curve].PointAt((p.t0 + p.t1) / 2, px[q], py[q]);
             }
             clear.assign(m, 1);
-            std::vector<Box> near(eboxes);
-            near.insert(near.end(), wboxes.begin(), wboxes.end());
             const bool swept = StabPairs(near, px, py, [&](size_t a, size_t q) {
                 if (!clear[q]) return;
                 const Curve& c = path[pieces[which[q]].curve];
                 if (a < ne ? edgeBlocks(a, c, px[q], py[q]) : wedgeBlocks(wedges[a - ne], px[q], py[q])) clear[q] = 0;
             });
             if (swept) return;
+            const std::vector<Box> eboxes(near.begin(), near.begin() + static_cast<long>(ne));
+            const std::vector<Box> wboxes(near.begin() + static_cast<long>(ne), near.end());
             BoxGrid egrid(eboxes);
             BoxGrid wgrid(wboxes);
             std::vector<size_t> nearEdges, nearWedges;
@@ -1013,8 +1017,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         if (list.size() == 2 && ins == 1) {
             const size_t a = list[0] % 2 ? list[0] : list[1], b = list[0] % 2 ? list[1] : list[0];
             if (a / 2 != b / 2) {
-                pieces[kept[a / 2]].next = kept[b / 2];
-                pieces[kept[b / 2]].prev = kept[a / 2];
+                pieces[kept[a / 2]].next = static_cast<uint32_t>(kept[b / 2]);
+                pieces[kept[b / 2]].prev = static_cast<uint32_t>(kept[a / 2]);
             }
             continue;
         }
@@ -1045,8 +1049,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             } else if (!open.empty()) {
                 const size_t a = open.back();
                 open.pop_back();
-                pieces[kept[a / 2]].next = kept[e / 2];
-                pieces[kept[e / 2]].prev = kept[a / 2];
+                pieces[kept[a / 2]].next = static_cast<uint32_t>(kept[e / 2]);
+                pieces[kept[e / 2]].prev = static_cast<uint32_t>(kept[a / 2]);
             }
         }
     }
@@ -1063,7 +1067,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         Chain c;
         c.key = std::numeric_limits<double>::max();
         size_t best = 0;
-        for (size_t k = first; k != SIZE_MAX && !used[k]; k = pieces[k].next) {
+        for (size_t k = first; k != kNoPiece && !used[k]; k = pieces[k].next) {
             used[k] = 1;
             if (keyOf(k) < c.key) { c.key = keyOf(k); best = c.parts.size(); }
             c.parts.push_back(k);
@@ -1074,7 +1078,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         chains.push_back(std::move(c));
     };
     for (size_t k : kept)
-        if (pieces[k].prev == SIZE_MAX && !used[k]) follow(k);
+        if (pieces[k].prev == kNoPiece && !used[k]) follow(k);
     for (size_t k : kept)
         if (!used[k]) follow(k);
     std::sort(chains.begin(), chains.end(), [](const Chain& a, const Chain& b) { return a.key < b.key; });
