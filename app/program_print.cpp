@@ -101,7 +101,7 @@ private:
                         font_.SetStyle(0);
                         font_.SetColor(numeric ? o_.NonAlphaColor : o_.AlphaColor);
                     } else {
-                        font_.SetStyle(numeric ? 0 : fsBold);
+                        font_.SetStyle(numeric ? TFontStyles(0) : TFontStyles(fsBold));
                         font_.SetColor(clBlack);
                     }
                     const std::string one(1, ch);
