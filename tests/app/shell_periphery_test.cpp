@@ -431,6 +431,12 @@ TEST_F(PeripheryTest, InformationCountsTheMovesAsRs274Makes) {
     EXPECT_EQ(lines[5], "Modified: Yes");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.end()),
               (std::vector<std::string>{"G00 = 1", "G01 = 2", "G02 = 0", "G03 = 0"}));
+    // A selection counts its own lines, the Y2. under the G1 before it.
+    Child().Editor().SetSelection(3, 1, 4, 3, true);
+    const std::vector<std::string> selected = InformationLines(*form);
+    ASSERT_EQ(selected.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(selected.begin() + 12, selected.end()),
+              (std::vector<std::string>{"G00 = 1", "G01 = 1", "G02 = 0", "G03 = 0"}));
 }
 
 TEST_F(PeripheryTest, InformationNeedsAProgram) {
