@@ -102,8 +102,9 @@ TEST(CircularPocket, EveryProcedureCutsThePocketAndNothingBeyond) {
         // retract steps 0.001 off the wall): never sideways through stock.
         double x = 0, y = 0, z = 0;
         for (const auto& m : run.Moves) {
-            if (m.Kind == "rapid" && std::min(z, m.Z) < in.TopZ - 1e-9)
+            if (m.Kind == "rapid" && std::min(z, m.Z) < in.TopZ - 1e-9) {
                 EXPECT_LE(std::hypot(m.X - x, m.Y - y), 0.0011) << "rapid to " << m.X << " " << m.Y << " " << m.Z;
+            }
             x = m.X, y = m.Y, z = m.Z;
         }
         // At the depth: the whole pocket but the pilot hole when roughing; within the wall (narrowed by the
