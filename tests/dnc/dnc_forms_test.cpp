@@ -340,19 +340,20 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_NE(term->ScreenText().find("Done with: " + dir.File("A.NC")), std::string::npos);
     EXPECT_TRUE(term->SendSelectButton().Enabled());
 
-    // The XON wait shows its window and ends on the machine's XON.
+    // The XON wait shows its window and ends on the machine's XON, sent
+    // once the window is up (or, should it never show, at the time-out).
+    std::string shown;
     std::thread peer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        (void)UiHolds([&] {
+            shown = term->WaitForm().Text();
+            return term->WaitForm().Visible();
+        }, 60000);
         (void)::write(hold, "\x11", 1);
     });
-    std::string shown;
-    bool visible = false;
     EXPECT_TRUE(term->Link().WaitForXon());
     peer.join();
-    shown = term->WaitForm().Text();
-    visible = term->WaitForm().Visible();
     EXPECT_EQ(shown, "Waiting for MILL to send an XON ...");
-    EXPECT_FALSE(visible);
+    EXPECT_FALSE(term->WaitForm().Visible());
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
 }
@@ -474,25 +475,46 @@ TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_NE(term, nullptr);
     EXPECT_TRUE(term->StartButton().ControlVisible());
     EXPECT_EQ(term->Caption(), "REMOTE DNC MODE");
-    // The machine asks, reads the answer, and the operator ends remote mode.
+    // The machine asks once remote mode listens, reads the answer, and the
+    // operator ends remote mode when the send is over. Done is pressed in
+    // any case (again until Start returns), so a step that never came fails
+    // the checks below instead of holding the run.
     std::string got;
+    bool listening = false, told = false, served = false;
+    std::atomic<bool> returned{false};
     std::thread machine([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        (void)::write(hold, "(MSG HELLO)", 11);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        (void)::write(hold, "(SND PART1)", 11);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        char buf[256];
-        while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
-            ssize_t n = ::read(hold, buf, sizeof buf);
-            if (n > 0) got.append(buf, size_t(n));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        listening = UiHolds([&] { return term->RemoteRunning(); }, 60000);
+        if (listening) {
+            (void)::write(hold, "(MSG HELLO)", 11);
+            told = UiHolds([&] { return !term->Messages().empty(); }, 60000);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        platform::CurrentUiDispatcher().Post([term] { term->DoneButton().Click(); });
+        if (told) {
+            (void)::write(hold, "(SND PART1)", 11);
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            char buf[256];
+            while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
+                ssize_t n = ::read(hold, buf, sizeof buf);
+                if (n > 0) got.append(buf, size_t(n));
+                else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            served = got.size() >= 9 && UiHolds([&] {
+                return env->Log().find("Remote Command \"Send\"") != std::string::npos && !term->Link().Busy();
+            }, 60000);
+        }
+        while (!returned) {
+            (void)UiHolds([&] {
+                if (term->RemoteRunning()) term->DoneButton().Click();
+                return true;
+            }, 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     term->StartButton().Click();  // returns when Done ends remote mode
+    returned = true;
     machine.join();
+    EXPECT_TRUE(listening);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(served);
     EXPECT_EQ(got, "G01 X1.\r\n");
     EXPECT_FALSE(term->RemoteRunning());
     ASSERT_EQ(term->Messages().size(), 1u);

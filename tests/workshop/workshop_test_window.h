@@ -18,6 +18,7 @@
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 #include "support/test_support.h"
 #include "workshop/workshop_window.h"
 #include "core/workshop_entities.h"
