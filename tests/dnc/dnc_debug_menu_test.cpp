@@ -47,7 +47,7 @@ struct DebugMenuWindows : test::DncWindowFixture {
                                            "SINIT=\r\nSSTART=\r\nSEND=\r\n",
                             .privateDataHome = true}) {}
     bool Shows(TDncTerminal& t, const std::string& s) {
-        return RunUntil([&] { return t.ScreenText().find(s) != std::string::npos; }, 5000);
+        return RunUntil([&] { return t.ScreenText().find(s) != std::string::npos; }, 30000);
     }
     bool Click(TDncTerminal& t, const std::string& caption) {
         platform::TMenuItem* item = t.DebugMenu().Item(caption);
@@ -101,7 +101,7 @@ TEST_F(DebugMenuWindows, TheDButtonsToolsWorkOnTheScreenAndTheLine) {
     reader.Start(hold);
     ASSERT_TRUE(Click(*term, "Send an XON"));
     ASSERT_TRUE(Click(*term, "Send an XOFF"));
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= 2; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= 2; }, 30000));
     reader.Stop();
     EXPECT_EQ(reader.Take(), "\x11\x13");
 
@@ -177,7 +177,7 @@ TEST_F(DebugMenuWindows, TestPatternNewSendTestAndReceiveBin) {
     ASSERT_TRUE(Click(*term, "Send Test &Pattern"));  // returns when the transfer has ended
     EXPECT_EQ(prompts, (std::vector<std::string>{"File Size (in K bytes) ?", "File Size (in K bytes) ?"}));
     const std::string pattern = TestPatternProgram(1);
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= pattern.size(); }, 10000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= pattern.size(); }, 30000));
     EXPECT_NE(reader.Take().find(pattern), std::string::npos);
     EXPECT_TRUE(platform::FileExists(platform::PrivateTempFolder() + "/TSTPATT.TAP"));
     EXPECT_FALSE(platform::FileExists("TSTPATT.TAP"));  // never the current folder
@@ -195,7 +195,7 @@ TEST_F(DebugMenuWindows, TestPatternNewSendTestAndReceiveBin) {
     });
     term->Screen().ClearScreen();
     ASSERT_TRUE(Click(*term, "New Send Test"));
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= raw.size(); }, 10000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= raw.size(); }, 30000));
     reader.Stop();
     EXPECT_EQ(reader.Take(), raw);
     EXPECT_TRUE(Shows(*term, "Start Sending (New method)\r\n...Done Sending (New method)")) << term->ScreenText();

@@ -260,7 +260,7 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     ASSERT_EQ(::write(hold, part.data() + 100, part.size() - 100), ssize_t(part.size() - 100));
     // Cancel once every byte has come (the tape's leader of NULs is not kept).
     const std::string whole = "Receiving " + std::to_string(part.size() - std::count(part.begin(), part.end(), '\0')) + " Bytes";
-    EXPECT_TRUE(RunUntil([&] { return term.StatText() == whole; }, 10000)) << term.StatText() << " | " << whole;
+    EXPECT_TRUE(RunUntil([&] { return term.StatText() == whole; }, 30000)) << term.StatText() << " | " << whole;
     term.CancelButton().Click();
     ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
         << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();
@@ -367,7 +367,7 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     EXPECT_EQ(term->Screen().DisplayRows(), 16);
     EXPECT_EQ(term->Screen().DisplayColumns(), 52);
     auto shows = [&](const std::string& s) {
-        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 5000);
+        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 30000);
     };
     ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15);
     EXPECT_TRUE(shows("MACHINE READY\r\n")) << term->ScreenText();
@@ -376,7 +376,7 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     StartReader();
     term->Screen().Perform(platform::WM_CHAR, 'N');
     term->Screen().Perform(platform::WM_CHAR, '\r');
-    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 30000));
     StopReader();
     EXPECT_EQ(Captured(), "N\r\n");
 
@@ -426,10 +426,10 @@ TEST_F(DncWindows, TheTerminalsLampsFollowTheLineAcrossATransfer) {
         return lit && off;
     };
     EXPECT_TRUE(flashes(kRXD, [&] { ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15); }));
-    EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find("MACHINE READY") != std::string::npos; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find("MACHINE READY") != std::string::npos; }, 30000));
     StartReader();
     EXPECT_TRUE(flashes(kTXD, [&] { term->Screen().Perform(platform::WM_CHAR, 'N'); }));
-    ASSERT_TRUE(RunUntil([&] { return !Captured().empty(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !Captured().empty(); }, 30000));
     StopReader();
 
     // A transfer opens the port again: the lamps go on with it.

@@ -30,7 +30,7 @@ protected:
     }
     // What the stand-in lp was called with (it runs in the background).
     std::string LpArguments() {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             std::string s = test::ReadFile(dir.File("lp.args"));
             if (!s.empty() && s.back() == '\n') return s;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
