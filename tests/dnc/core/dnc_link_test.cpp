@@ -479,8 +479,7 @@ TEST_F(DncLine, APeerHoldingXoffDoesNotHangTheClose) {
     link->SetCurrentRecord(rec);
     ASSERT_TRUE(link->OpenDncPort(rec, false));
     ASSERT_EQ(::write(hold, "\x13", 1), 1);
-    DelayMs(100);
-    PumpOneMessage();
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return port.FlowState() == 5; }, 30000));  // held
     port.PutString(std::string(2000, 'X'));
     auto t0 = std::chrono::steady_clock::now();
     link->SetPortOpen(false);
