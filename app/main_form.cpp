@@ -394,6 +394,7 @@ void TMainForm::UpdateButtons() {
 
 std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
     auto child = std::make_unique<TMDIChild>(frame_, mainController_, bench_.MachineNames());
+    child->SetPrintSpooler(spooler_.get());
     child->View().SetContextMenu(popupItems_);
     child->View().OnContextMenu = [this] { UpdateCommandStates(); };
     child->OnStatus = [this](TMDIChild& c) {

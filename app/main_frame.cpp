@@ -20,7 +20,8 @@ TMainFrame::TMainFrame() {
     tools_ = new TPageControl(&frame_, nullptr);
     tools_->SetDocumentMode(true);
     frame_.TopArea().FlowChild(*tools_);
-    buttonBar_ = new TToolBar(&frame_, nullptr);
+    // Rows wider than the window scroll, so that the window fits a small screen.
+    buttonBar_ = new TToolBar(&frame_, nullptr, true);
     frame_.TopArea().FlowChild(*buttonBar_);
     buttonBar_->SetVisible(false);
     frame_.OnCloseQuery = [this] { return !OnCloseQuery || OnCloseQuery(); };
@@ -88,7 +89,7 @@ void TMainFrame::SetWindowMenu(int menu) { frame_.SetWindowMenu(items_.at(menu))
 int TMainFrame::AddToolPage(const std::string& caption) {
     TTabSheet& sheet = tools_->AddPage(caption);
     sheet.SetFlow(TFlowStyle::fsTopToBottom, 0);
-    auto* bar = new TToolBar(&sheet, nullptr);
+    auto* bar = new TToolBar(&sheet, nullptr, true);
     sheet.FlowChild(*bar);
     pages_.push_back(bar);
     return static_cast<int>(pages_.size()) - 1;

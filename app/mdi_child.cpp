@@ -159,10 +159,16 @@ void TMDIChild::ApplyEditorSettings() {
     editor_->Invalidate();
 }
 
+void TMDIChild::SetPrintSpooler(platform::TPrintSpooler* spooler) {
+    spooler_ = spooler;
+    if (plot_) plot_->SetPrintSpooler(spooler);
+}
+
 TPlotWindow& TMDIChild::Plotter() {
     if (plot_) return *plot_;
     program_.SetList(&editor_->ParaList());
     plot_ = std::make_unique<TPlotWindow>(&view_.PlotHost(), program_, &ErrorDlg());
+    plot_->SetPrintSpooler(spooler_);
     plot_->OnRunEnded = [this] {
         if (!closeAfterRun_) return;
         closeAfterRun_ = false;

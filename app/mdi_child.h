@@ -32,6 +32,8 @@ public:
     // The window's plotter, made when first asked for (Plot mode).
     TPlotWindow& Plotter();
     bool HasPlotter() const { return plot_ != nullptr; }
+    // The spooler the window's plotter prints through (the main window's).
+    void SetPrintSpooler(platform::TPrintSpooler* spooler);
     // The plotter takes the window's machine (the current machine when it has none).
     void SelectPlotMachine();
     // The window's own DNC terminal, made when first asked for (DNC mode).
@@ -76,6 +78,7 @@ private:
     // The plotter reads the editor's paragraphs; it goes before the view that holds it.
     TParaListProgram program_;
     std::unique_ptr<TPlotWindow> plot_;
+    platform::TPrintSpooler* spooler_ = nullptr;
     // The companion operations file read into the plotter when it is made.
     std::string pendingOperations_;
     std::unique_ptr<TSendDlgHost> sendHost_;

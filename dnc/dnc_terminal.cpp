@@ -285,8 +285,8 @@ bool TDncTerminal::MeterVisible() const { return meter_->ControlVisible(); }
 
 // ---- life cycle
 
-DncSharedSettings TDncTerminal::SharedFromSettings() const {
-    DncSharedSettings s;
+TDncSharedSettings TDncTerminal::SharedFromSettings() const {
+    TDncSharedSettings s;
     s.DtrDelay = DtrDelay;
     s.ComOpenDelay = ComOpenDelay;
     s.ComInSize = ComInSize;
@@ -326,7 +326,7 @@ void TDncTerminal::SelectMachine(const std::string& name, bool open) {
         ZVXSetupDlg().LoadMachineSettings(name);
         ZVXSetupDlg().MachineSettingsToRecord(rec, false);
     }
-    DncSharedSettings s = SharedFromSettings();
+    TDncSharedSettings s = SharedFromSettings();
     s.CurrentMachine = name.empty() ? CurrentMachine : name;
     link_->SetShared(s);
     link_->SetCurrentRecord(rec);

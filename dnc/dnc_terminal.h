@@ -140,7 +140,7 @@ private:
     platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
     void Finished(int code, bool receive, const std::string& target);
     void SetStat(const std::string& text);
-    DncSharedSettings SharedFromSettings() const;
+    TDncSharedSettings SharedFromSettings() const;
     void LoadHubs();
     // The folder of a direct-transfer copy: asked when the setup says so.
     bool DirectFolder(const std::string& caption, const std::string& start, std::string& folder);

@@ -86,9 +86,9 @@ bool TSendDlg::SendCurrentFile() {
     return BuildSendFile(1);
 }
 
-SendBodyOptions SendBodyOptionsFor(const MachComRec& rec) {
+TSendBodyOptions SendBodyOptionsFor(const MachComRec& rec) {
     const TSetupControls& c = ZVXSetupDlg().Controls();
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = rec.TapeCode;
     o.StripLfs = c.CBStripLfs;
     o.StripBlanks = c.CBStripBlanks;
@@ -96,10 +96,10 @@ SendBodyOptions SendBodyOptionsFor(const MachComRec& rec) {
     return o;
 }
 
-SendBodyOptions TSendDlg::BodyOptions() const { return SendBodyOptionsFor(rec_); }
+TSendBodyOptions TSendDlg::BodyOptions() const { return SendBodyOptionsFor(rec_); }
 
 bool TSendDlg::Build(const std::string& sourceText, const std::string* storedBytes) {
-    SendBodyResult r;
+    TSendBodyResult r;
     if (!storedBytes) {
         r = BuildSendFiles(rec_, BodyOptions(), sourceText, sendFile_, bodyFile_);
     } else {

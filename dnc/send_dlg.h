@@ -42,7 +42,7 @@ public:
 
 // How a program goes out to the machine: the record's tape code, and the
 // setup's stripping of line feeds and blanks, and its line comment character.
-SendBodyOptions SendBodyOptionsFor(const MachComRec& rec);
+TSendBodyOptions SendBodyOptionsFor(const MachComRec& rec);
 
 class TSendDlg : public platform::TForm {
 public:
@@ -80,7 +80,7 @@ private:
     // Converts the source into the body file and writes the send file from
     // copySource's bytes (the body, or for mode 4 the named file as stored).
     bool Build(const std::string& sourceText, const std::string* storedBytes);
-    SendBodyOptions BodyOptions() const;
+    TSendBodyOptions BodyOptions() const;
 
     TSendDlgHost& host_;
     MachComRec rec_;

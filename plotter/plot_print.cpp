@@ -5,6 +5,7 @@
 
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/gui/common_dialogs.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/control_data.h"
@@ -19,20 +20,28 @@ namespace nv {
 
 using namespace platform;
 
-bool DeliverPrintJob(const TPrintJob& job, bool pdf, std::string& error) {
+bool DeliverPrintJob(const TPrintJob& job, bool pdf, TPrintSpooler& spooler, std::string& error) {
     if (pdf) {
         std::string file;
         if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return true;
         return job.SavePdf(file, error);
     }
-    // The system printer takes the same document through its spooler.
+    // The system printer takes the same document through its spooler, from
+    // a file of the program's own temporary folder.
     const std::string file = CreateTempFile("NCPLOT", ".PDF");
     if (file.empty()) {
         error = "Cannot create the print file";
         return false;
     }
-    // The spooler reads the file after lp has started: it stays.
-    return job.SavePdf(file, error) && PrintPdfFile(file, PrinterSys, error);
+    if (!job.SavePdf(file, error)) {
+        DeleteFile(file);
+        return false;
+    }
+    // The box is shown without the window that printed: it may be gone by then.
+    spooler.Submit(file, PrinterSys, true, [](bool ok, const std::string& why) {
+        if (!ok) MessageDlg(why, MsgDlgType::mtError, mbOK);
+    });
+    return true;
 }
 
 void DrawTimeChart(TCanvas& c, const TRect& area, const std::string& fileName, double totalMinutes,

@@ -20,10 +20,13 @@ struct TPlotPrintOptions {
 // The dialog, with the two printers' names; true on OK.
 bool ShowPlotPrintOptions(TPlotPrintOptions& options, const std::string& systemPrinter, const std::string& pdfPrinter);
 
-// The finished job to the PDF file the save dialog names (pdf) or through
-// the spooler to the system printer. True when done or cancelled in the
-// dialog; false with the reason.
-bool DeliverPrintJob(const platform::TPrintJob& job, bool pdf, std::string& error);
+// The finished job to the PDF file the save dialog names (pdf), or through
+// the spooler to the system printer: the print file is written here, lp runs
+// on the spooler's worker (the window goes on meanwhile) and the file goes
+// once lp has it; lp's failure is shown in an error box when it comes. True
+// when written, handed over or cancelled in the dialog; false with the
+// reason when a file cannot be written.
+bool DeliverPrintJob(const platform::TPrintJob& job, bool pdf, platform::TPrintSpooler& spooler, std::string& error);
 
 // The cycle-time bar chart in the area: the three title lines (the file's
 // name without its folder, "Cycle Time By Tool", the total time handed in),

@@ -341,7 +341,13 @@ void TPlotWindow::Print() {
         return;
     }
     std::string error;
-    if (!DeliverPrintJob(job, pdf, error)) ErrorBox(error);
+    if (!DeliverPrintJob(job, pdf, PrintSpooler(), error)) ErrorBox(error);
+}
+
+TPrintSpooler& TPlotWindow::PrintSpooler() {
+    if (spooler_) return *spooler_;
+    if (!ownSpooler_) ownSpooler_ = std::make_unique<TPrintSpooler>();
+    return *ownSpooler_;
 }
 
 void TPlotWindow::HandleCommand(unsigned command) {
@@ -355,7 +361,7 @@ void TPlotWindow::HandleCommand(unsigned command) {
             break;
         case 7:
             TimeGraphDlg().SetData(fileName_, view_->TimeBars(), s.FinishedTime);
-            TimeGraphDlg().ShowModal();
+            TimeGraphDlg().ShowModal(PrintSpooler());
             break;
         case 10:
             if (!readout_) readout_ = std::make_unique<TReadoutForm>();

@@ -24,6 +24,7 @@ class TPanel;
 class TButton;
 class TComboBox;
 class TTrackBar;
+class TPrintSpooler;
 }  // namespace nv::platform
 
 namespace nv {
@@ -87,7 +88,12 @@ public:
     std::function<void(TProgressWindow& progress, int percent)> OnExtentsProgress;
     void CopyVector();
     void ExportDif(const std::string& fileName);
+    // The printed report; the system printer's goes through the spooler.
     void Print();
+    // The spooler the window prints through (the main window's, which
+    // outlives it); without one the window makes its own when it first prints.
+    void SetPrintSpooler(platform::TPrintSpooler* spooler) { spooler_ = spooler; }
+    platform::TPrintSpooler& PrintSpooler();
     // Solids verification: the verifier's folder (from SOLIDPATH), whether
     // the verifier is there and may be started, and the hand-over (the
     // stock dialog, the solid file "ZVX2020.APT", the verifier started on it).
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<TReadoutForm> readout_;
     std::unique_ptr<TOperationsdlg> operations_;
     TErrorDlg* errorDialog_;
+    platform::TPrintSpooler* spooler_ = nullptr;
+    std::unique_ptr<platform::TPrintSpooler> ownSpooler_;
     bool panPosted_ = false;
     std::string fileName_;
     bool trackLine_ = false;

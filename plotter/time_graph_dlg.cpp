@@ -54,7 +54,7 @@ void TTimeGraphDlg::Copy() const {
     CopyBitmapToClipboard(chart);
 }
 
-bool TTimeGraphDlg::Print() const {
+bool TTimeGraphDlg::Print(TPrintSpooler& spooler) const {
     bool sys = true, pdf = false;
     TBoundDialog d("Print");
     const int page = d.AddPage("Printer");
@@ -70,16 +70,16 @@ bool TTimeGraphDlg::Print() const {
     DrawTimeChart(job.Canvas(), TRect{ppi / 2, ppi / 2, job.PageWidth() - ppi / 2, job.PageHeight() * 2 / 3},
                   fileName_, total_, bars_);
     std::string error;
-    if (DeliverPrintJob(job, pdf, error)) return true;
+    if (DeliverPrintJob(job, pdf, spooler, error)) return true;
     MessageDlg(error, MsgDlgType::mtError, mbOK);
     return false;
 }
 
-void TTimeGraphDlg::ShowModal() {
+void TTimeGraphDlg::ShowModal(TPrintSpooler& spooler) {
     TBoundDialog d("Cycle Time -- By Tool");
     const int page = d.AddPage("Chart");
     d.AddCustom(page, "", new TChartBox(d.ControlOwner(), *this), nullptr, nullptr, true);
-    d.AddBottomButton("Print", [this] { Print(); });
+    d.AddBottomButton("Print", [this, &spooler] { Print(spooler); });
     d.AddBottomButton("Copy", [this] { Copy(); });
     d.AddBottomButton("Help", [] { ShowHelpTopic("CycleTimeGraph"); });
     d.Load();

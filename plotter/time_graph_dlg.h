@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/canvas.h"
+#include "platform/gui/print_job.h"
 #include "plotter/core/plot_view.h"
 
 namespace nv {
@@ -21,9 +22,11 @@ public:
     // The chart at the dialog's size on the clipboard.
     void Copy() const;
     // The printer chosen in the print dialog, then the chart on a page of its
-    // own; false when cancelled or failed (the reason is shown).
-    bool Print() const;
-    void ShowModal();
+    // own (the system printer's through the spooler); false when cancelled
+    // or failed (the reason is shown; lp's failure when it comes).
+    bool Print(platform::TPrintSpooler& spooler) const;
+    // The dialog; its Print goes through the spooler.
+    void ShowModal(platform::TPrintSpooler& spooler);
 
     static constexpr int ChartWidth = 560, ChartHeight = 380;
 

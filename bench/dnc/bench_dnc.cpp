@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
         rec.CharDelay = 0;
         rec.LineDelay = 0;
         rec.EofTimeout = 1;
-        SendBodyOptions o;
+        TSendBodyOptions o;
         o.TapeCode = tcode;
         auto e0 = Clock::now();
-        SendBodyResult body = BuildSendFiles(rec, o, prog, dir.File("send.tmp"), dir.File("body.tmp"));
+        TSendBodyResult body = BuildSendFiles(rec, o, prog, dir.File("send.tmp"), dir.File("body.tmp"));
         double encode = std::chrono::duration<double>(Clock::now() - e0).count();
         if (!body.Ok) {
             std::printf("%s: %s\n", name, body.Message.c_str());
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                 TSioProtocol proto;
                 NullHost host;
                 TDncLink link(host, port, proto);
-                DncSharedSettings s;
+                TDncSharedSettings s;
                 s.DtrDelay = 0;
                 s.DncAlert = false;
                 link.SetShared(s);

@@ -167,6 +167,22 @@ public:
     void PaintTo(platform::TCanvas& canvas) { Paint(canvas); }
 
 protected:
+    // Assign for a kind of field: from a `Field` its data type first (a new
+    // type starts the value and ranges anew), then the shared properties,
+    // then what `copyKind` takes (the kind's mask and settings), and the
+    // ranges last, through their texts as the type reads them; from a field
+    // of another kind the shared properties alone.
+    template <typename Field, typename CopyKind>
+    void AssignSameKind(Field& self, const TUiBaseEntryField& source, CopyKind copyKind) {
+        const auto* s = dynamic_cast<const Field*>(&source);
+        if (s) self.SetDataType(s->DataType());
+        TUiBaseEntryField::Assign(source);
+        if (!s) return;
+        copyKind(*s);
+        SetRangeHi(s->RangeHi());
+        SetRangeLo(s->RangeLo());
+    }
+
     // The window's style from BorderStyle and Ctl3D, the mask states, the
     // options, the height and the text offset; a kind keeps its value.
     void CreateWnd() override;

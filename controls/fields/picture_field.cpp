@@ -57,17 +57,12 @@ void TUiPictureField::SetEditText(const std::string& text) {
 }
 
 void TUiPictureField::Assign(const TUiBaseEntryField& source) {
-    const auto* s = dynamic_cast<const TUiPictureField*>(&source);
-    if (s) SetDataType(s->DataType());
-    TUiBaseEntryField::Assign(source);
-    if (!s) return;
-    SetEpoch(s->Epoch());
-    SetInitDateTime(s->InitDateTime());
-    SetPictureMask(s->PictureMask());
-    SetMaxLength(s->MaxLength());
-    // Through their texts, as the type reads them.
-    SetRangeHi(s->RangeHi());
-    SetRangeLo(s->RangeLo());
+    AssignSameKind(*this, source, [this](const TUiPictureField& s) {
+        SetEpoch(s.Epoch());
+        SetInitDateTime(s.InitDateTime());
+        SetPictureMask(s.PictureMask());
+        SetMaxLength(s.MaxLength());
+    });
 }
 
 TUiNumericField::TUiNumericField(TComponent* owner, const TUiIntlSup* intl)
@@ -91,13 +86,7 @@ void TUiNumericField::SetEditText(const std::string& text) {
 }
 
 void TUiNumericField::Assign(const TUiBaseEntryField& source) {
-    const auto* s = dynamic_cast<const TUiNumericField*>(&source);
-    if (s) SetDataType(s->DataType());
-    TUiBaseEntryField::Assign(source);
-    if (!s) return;
-    SetPictureMask(s->PictureMask());
-    SetRangeHi(s->RangeHi());
-    SetRangeLo(s->RangeLo());
+    AssignSameKind(*this, source, [this](const TUiNumericField& s) { SetPictureMask(s.PictureMask()); });
 }
 
 }  // namespace nv

@@ -29,14 +29,7 @@ void TUiSimpleField::SetPictureMask(char c) {
 }
 
 void TUiSimpleField::Assign(const TUiBaseEntryField& source) {
-    const auto* s = dynamic_cast<const TUiSimpleField*>(&source);
-    if (s) SetDataType(s->DataType());
-    TUiBaseEntryField::Assign(source);
-    if (!s) return;
-    SetPictureMask(s->PictureMask());
-    // Through their texts, as the type reads them.
-    SetRangeHi(s->RangeHi());
-    SetRangeLo(s->RangeLo());
+    AssignSameKind(*this, source, [this](const TUiSimpleField& s) { SetPictureMask(s.PictureMask()); });
 }
 
 }  // namespace nv

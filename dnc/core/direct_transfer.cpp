@@ -8,7 +8,7 @@ namespace {
 
 // One file through the file operation: an existing target is replaced only
 // when the host confirms it, and the copy appears whole or not at all.
-bool CopyOne(const std::string& from, const std::string& to, TDncHost& host, DirectCopyResult& r) {
+bool CopyOne(const std::string& from, const std::string& to, TDncHost& host, TDirectCopyResult& r) {
     TFsFileOperation op;
     op.SetOptions({foAllowUndo, foFilesOnly});
     op.SetFileMappings({{from, to}});
@@ -36,9 +36,9 @@ bool CopyOne(const std::string& from, const std::string& to, TDncHost& host, Dir
 
 }  // namespace
 
-DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
+TDirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
                                    const std::string& logText, TDncHost& host) {
-    DirectCopyResult r;
+    TDirectCopyResult r;
     std::string dir = platform::IncludeTrailingPathDelimiter(folder);
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         host.LogActivity(logText + " [" + *it + "]");
@@ -48,9 +48,9 @@ DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const 
     return r;
 }
 
-DirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
+TDirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
                                       const std::string& folder, TDncHost& host) {
-    DirectCopyResult r;
+    TDirectCopyResult r;
     host.LogActivity("DNC Direct File Transfer Send [" + programName + "]");
     std::string name = platform::ExtractFileName(programName);
     if (name.empty()) {

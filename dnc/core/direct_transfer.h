@@ -9,7 +9,7 @@
 
 namespace nv {
 
-struct DirectCopyResult {
+struct TDirectCopyResult {
     int Copied = 0;
     std::vector<std::string> Errors;  // one message per file that was not copied
 };
@@ -18,12 +18,12 @@ struct DirectCopyResult {
 // files) into folder under its own name, each logged as logText + " [" +
 // file + "]". An existing file of that name is replaced only when the host
 // confirms it.
-DirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
+TDirectCopyResult CopyFilesToFolder(const std::vector<std::string>& files, const std::string& folder,
                                    const std::string& logText, TDncHost& host);
 
 // The one converted program: the send file goes into folder under the
 // program's file name (programName's name part).
-DirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
+TDirectCopyResult CopySendFileToFolder(const std::string& sendFile, const std::string& programName,
                                       const std::string& folder, TDncHost& host);
 
 }  // namespace nv

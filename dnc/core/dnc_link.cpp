@@ -139,7 +139,7 @@ bool TDncLink::SelectHub(int hub, int port) {
     if (h.SendInit.rfind("NOHUB", 0) == 0) {
         std::string text = h.SendInit.substr(5) + saved.SendInit;
         host_.Verbose("NOHUB, sSendinit = [" + text + "]\r\n");
-        for (const ControlStringItem& it : ParseControlString(text))
+        for (const TControlStringItem& it : ParseControlString(text))
             port_.PutChar(it.IsNumber ? static_cast<char>(it.Value & 0xFF) : it.Char);
         WaitTicks(shared_.DtrDelay / 2);
     } else {
@@ -231,7 +231,7 @@ bool TDncLink::ControlStringCodable(const std::string& text, const char* label) 
 
 bool TDncLink::SendControlString(const std::string& text, const char* label) {
     if (!ControlStringCodable(text, label)) return false;
-    for (const ControlStringItem& it : ParseControlString(text)) {
+    for (const TControlStringItem& it : ParseControlString(text)) {
         if (it.IsNumber) {
             if (it.Value >= 0)
                 port_.PutChar(static_cast<char>(it.Value & 0xFF));

@@ -41,7 +41,7 @@ public:
 };
 
 // Shared settings the terminal reads, in ticks of 55 ms where they are times.
-struct DncSharedSettings {
+struct TDncSharedSettings {
     int DtrDelay = 36;  // 2 s
     int ComOpenDelay = 0;
     int ComInSize = 4096;
@@ -71,8 +71,8 @@ public:
     TDncLink(const TDncLink&) = delete;
     TDncLink& operator=(const TDncLink&) = delete;
 
-    void SetShared(const DncSharedSettings& s) { shared_ = s; }
-    const DncSharedSettings& Shared() const { return shared_; }
+    void SetShared(const TDncSharedSettings& s) { shared_ = s; }
+    const TDncSharedSettings& Shared() const { return shared_; }
     void SetCurrentRecord(const MachComRec& r) { current_ = r; }
     const MachComRec& CurrentRecord() const { return current_; }
     // Hubs 1 to 4; an undefined hub has Port -1.
@@ -170,7 +170,7 @@ private:
     TDncHost& host_;
     TSioComPort& port_;
     TSioProtocol& proto_;
-    DncSharedSettings shared_;
+    TDncSharedSettings shared_;
     MachComRec current_;
     std::array<MachComRec, 5> hubs_;
     bool busy_ = false;

@@ -188,7 +188,7 @@ void TRemoteServer::Serve(const Request& r) {
             Refuse(r, "The file cannot be read");
             break;
         }
-        SendBodyResult body = ConvertSendBody(bytes, settings_.Body);
+        TSendBodyResult body = ConvertSendBody(bytes, settings_.Body);
         if (!body.Ok) {
             Refuse(r, body.Message);
             break;

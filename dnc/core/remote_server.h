@@ -27,7 +27,7 @@ namespace nv {
 struct TRemoteSettings {
     TRemoteFolders Folders;
     std::string CmtStart = "(", CmtEnd = ")";
-    SendBodyOptions Body;       // how a requested program is converted
+    TSendBodyOptions Body;      // how a requested program is converted
     std::string BodyFile;       // where the converted program is written
 };
 

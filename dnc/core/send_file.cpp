@@ -54,8 +54,8 @@ const char* CodeName(int tcode) { return tcode == tcEia ? "EIA" : "ISO"; }
 
 }  // namespace
 
-std::vector<ControlStringItem> ParseControlString(std::string_view text) {
-    std::vector<ControlStringItem> items;
+std::vector<TControlStringItem> ParseControlString(std::string_view text) {
+    std::vector<TControlStringItem> items;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '/') {
             if (i + 3 < text.size()) {
@@ -72,7 +72,7 @@ std::vector<ControlStringItem> ParseControlString(std::string_view text) {
 
 std::string WriteControlString(std::string_view text, int tcode) {
     std::string out;
-    for (const ControlStringItem& it : ParseControlString(text)) {
+    for (const TControlStringItem& it : ParseControlString(text)) {
         if (it.IsNumber)
             out += static_cast<char>(it.Value & 0xFF);
         else
@@ -83,7 +83,7 @@ std::string WriteControlString(std::string_view text, int tcode) {
 
 std::string UncodedControlString(std::string_view text, int tcode, std::string_view label) {
     if (tcode != tcEia) return "";
-    for (const ControlStringItem& it : ParseControlString(text))
+    for (const TControlStringItem& it : ParseControlString(text))
         if (!it.IsNumber && !HasEiaCode(it.Char))
             return "The character " + DescribeChar(it.Char) + " of the " + std::string(label) +
                    " string has no EIA code: nothing was sent";
@@ -97,8 +97,8 @@ std::string UncodedSendStrings(const MachComRec& rec) {
 
 std::string LeaderBytes(int llen) { return llen > 0 ? std::string(size_t(llen) * 10 + 1, '\0') : std::string(); }
 
-SendBodyResult ConvertSendBody(std::string_view src, const SendBodyOptions& o) {
-    SendBodyResult r;
+TSendBodyResult ConvertSendBody(std::string_view src, const TSendBodyOptions& o) {
+    TSendBodyResult r;
     size_t end = src.find('\x1A');
     if (end != std::string_view::npos) src = src.substr(0, end);
     const std::string_view blockEnd = BlockEnd(o.TapeCode);
@@ -212,12 +212,12 @@ bool WriteWhole(const std::string& path, std::string_view bytes, std::string& er
 }
 }  // namespace
 
-SendBodyResult BuildSendFiles(const MachComRec& rec, const SendBodyOptions& options, std::string_view text,
+TSendBodyResult BuildSendFiles(const MachComRec& rec, const TSendBodyOptions& options, std::string_view text,
                               const std::string& sendFile, const std::string& bodyFile) {
-    SendBodyOptions o = options;
+    TSendBodyOptions o = options;
     o.TapeCode = rec.TapeCode;
     if (std::string m = UncodedSendStrings(rec); !m.empty()) return {false, "", 0, 0, m};
-    SendBodyResult r = ConvertSendBody(text, o);
+    TSendBodyResult r = ConvertSendBody(text, o);
     if (!r.Ok) return r;
     std::string err;
     if (!WriteWhole(bodyFile, r.Body, err) || !WriteWhole(sendFile, AssembleSendFile(rec, r.Body), err)) {

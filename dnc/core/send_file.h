@@ -13,12 +13,12 @@ namespace nv {
 // One piece of a start or end string: a character, or a '/' followed by a
 // three-character number (a byte value, or a pause in milliseconds when
 // negative).
-struct ControlStringItem {
+struct TControlStringItem {
     bool IsNumber = false;
     char Char = 0;
     int Value = 0;
 };
-std::vector<ControlStringItem> ParseControlString(std::string_view text);
+std::vector<TControlStringItem> ParseControlString(std::string_view text);
 // The bytes of a start or end string as they go into a send file: numbers
 // as their low 8 bits, characters EIA-encoded for EIA, else unchanged.
 std::string WriteControlString(std::string_view text, int tcode);
@@ -33,14 +33,14 @@ std::string UncodedSendStrings(const MachComRec& rec);
 // The NUL leader (and trailer) of LLEN: LLEN x 10 + 1 bytes, none when <= 0.
 std::string LeaderBytes(int llen);
 
-struct SendBodyOptions {
+struct TSendBodyOptions {
     int TapeCode = 2;
     bool StripLfs = false;     // drop the redundant LFs that follow a CR LF
     bool StripBlanks = false;  // drop empty lines
     std::string LineCommentChar = "<";
 };
 
-struct SendBodyResult {
+struct TSendBodyResult {
     bool Ok = true;
     std::string Body;
     int Line = 0;     // 1-based line of the refused character
@@ -51,7 +51,7 @@ struct SendBodyResult {
 // Splits the source text into lines (CR LF, lone LF or lone CR; a Ctrl-Z
 // ends the text), filters them and encodes each with its block end. A
 // character that has no code in the tape code refuses the whole body.
-SendBodyResult ConvertSendBody(std::string_view source, const SendBodyOptions& options);
+TSendBodyResult ConvertSendBody(std::string_view source, const TSendBodyOptions& options);
 
 // The whole send file: start string, leader, body, trailer, end string.
 std::string AssembleSendFile(const MachComRec& rec, std::string_view body);
@@ -70,6 +70,6 @@ namespace nv {
 // string, leader, body, trailer, end string) from a program text, each
 // written whole. A refused character or a file error leaves both files as
 // they were and says why in the result.
-SendBodyResult BuildSendFiles(const MachComRec& rec, const SendBodyOptions& options, std::string_view text,
+TSendBodyResult BuildSendFiles(const MachComRec& rec, const TSendBodyOptions& options, std::string_view text,
                               const std::string& sendFile, const std::string& bodyFile);
 }  // namespace nv

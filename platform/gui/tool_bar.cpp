@@ -1,9 +1,14 @@
 #include "platform/gui/tool_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "platform/gui/menu.h"
 #include "platform/gui/native_control.h"
@@ -51,24 +56,76 @@ void TToolButton::Click() {
     if (Enabled()) NativeOf<QToolButton>(*this)->click();
 }
 
-TToolBar::TToolBar(TComponent* owner, TWinControl* parent) : TWinControl(owner, NativeTag{}, 0, 0) {
+namespace {
+
+// The row of a scrolling bar: as tall as its controls, plus the scroll bar
+// while the row is wider than the bar; as narrow as its holder wants.
+class ScrollingRow : public QScrollArea {
+public:
+    explicit ScrollingRow(QWidget* row) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidgetResizable(true);
+        setWidget(row);
+        row->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override {
+        const QSize row = widget()->sizeHint();
+        return {row.width(), row.height() + (Narrow() ? horizontalScrollBar()->sizeHint().height() : 0)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    // Whether the row fits is looked at again whenever the bar's size
+    // changes; the holder then gives the scroll bar's line or takes it back.
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        const bool narrow = Narrow();
+        if (narrow == narrow_) return;
+        narrow_ = narrow;
+        updateGeometry();
+    }
+    // The wheel turned over the row moves it sideways.
+    void wheelEvent(QWheelEvent* e) override {
+        const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - delta * bar->singleStep() / 40);
+        e->accept();
+    }
+
+private:
+    bool Narrow() const { return widget()->sizeHint().width() > width(); }
+    bool narrow_ = false;
+};
+
+QHBoxLayout* RowOf(const TToolBar& bar) {
+    QWidget* w = WidgetOf(bar);
+    if (auto* area = qobject_cast<QScrollArea*>(w)) w = area->widget();
+    return static_cast<QHBoxLayout*>(w->layout());
+}
+
+void Append(TToolBar& bar, QWidget* w) {
+    QHBoxLayout* l = RowOf(bar);
+    l->insertWidget(l->count() - 1, w);
+}
+
+}  // namespace
+
+TToolBar::TToolBar(TComponent* owner, TWinControl* parent, bool scrollWhenNarrow)
+    : TWinControl(owner, NativeTag{}, 0, 0) {
     auto* w = new QWidget;
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(2, 2, 2, 2);
     l->setSpacing(2);
     l->addStretch(1);
-    AttachNative(w);
+    if (scrollWhenNarrow) AttachNative(new ScrollingRow(w));
+    else AttachNative(w);
     Place(*this, parent);
 }
 
 TToolBar::~TToolBar() = default;
-
-namespace {
-void Append(TToolBar& bar, QWidget* w) {
-    auto* l = static_cast<QHBoxLayout*>(WidgetOf(bar)->layout());
-    l->insertWidget(l->count() - 1, w);
-}
-}  // namespace
 
 TToolButton& TToolBar::AddButton(const std::string& caption, const std::string& hint, TMenuItem* item) {
     auto* b = new TToolButton(this, this, caption, hint, item);

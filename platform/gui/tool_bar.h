@@ -31,7 +31,11 @@ private:
 
 class TToolBar : public TWinControl {
 public:
-    TToolBar(TComponent* owner, TWinControl* parent);
+    // With scrollWhenNarrow the row scrolls sideways once the bar is
+    // narrower than its controls (a scroll bar shows under them), so that a
+    // long row never holds its window wider than the screen; otherwise the
+    // bar is as wide as its row needs.
+    TToolBar(TComponent* owner, TWinControl* parent, bool scrollWhenNarrow = false);
     ~TToolBar() override;
     // The new button belongs to the bar.
     TToolButton& AddButton(const std::string& caption, const std::string& hint, TMenuItem* item = nullptr);

@@ -20,7 +20,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include "controls/fields/ui_url.h"
@@ -263,6 +268,69 @@ TEST_F(MainFormTest, NewWindowsTakeTheKeysKeepTypedLinesInSightAndTheLastCloseCl
     for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Frame().PanelText(i), "") << i;
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save")));
     EXPECT_FALSE(form->Frame().ItemEnabled(form->Item("file.save_as")));
+}
+
+// At 1024 pixels wide the window keeps its status panels inside it and
+// every button of every tool page and of the classic bar within reach: a row
+// wider than the window scrolls.
+TEST_F(MainFormTest, AtTheWidthOfASmallScreenEveryPanelAndToolButtonIsReachable) {
+    ASSERT_TRUE(Start({}));
+    form->Frame().SetButtonBarVisible(true);
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    App().ProcessMessages();
+    EXPECT_LE(main->minimumSizeHint().width(), 1024);
+    main->resize(1024, 768);
+    App().ProcessMessages();
+    ASSERT_EQ(main->width(), 1024);
+    auto inside = [main](QWidget* w) {
+        return main->rect().contains(QRect(w->mapTo(main, QPoint(0, 0)), w->size()));
+    };
+    auto* status = main->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    int panels = 0;
+    for (QLabel* l : status->findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith("nvPanel")) continue;
+        ++panels;
+        EXPECT_TRUE(l->isVisible() && inside(l)) << l->objectName().toStdString();
+    }
+    EXPECT_EQ(panels, 6);
+    // A button is reachable when, scrolled to, it lies whole in its row's
+    // visible part and in the window; a row wider than its bar shows the
+    // scroll bar that gets there.
+    auto reachable = [&](QToolButton* b) {
+        QScrollArea* row = nullptr;
+        for (QWidget* p = b->parentWidget(); p && !row; p = p->parentWidget()) row = qobject_cast<QScrollArea*>(p);
+        if (row && row->widget()->width() > row->viewport()->width()) {
+            QScrollBar* bar = row->horizontalScrollBar();
+            if (!bar->isVisible() || !inside(bar)) return false;
+        }
+        if (row) row->ensureWidgetVisible(b, 0, 0);
+        App().ProcessMessages();
+        QWidget* view = row ? row->viewport() : b->parentWidget();
+        const QRect inView(b->mapTo(view, QPoint(0, 0)), b->size());
+        return b->isVisible() && view->rect().contains(inView) && inside(b);
+    };
+    auto* tabs = main->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 6);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        App().ProcessMessages();
+        int buttons = 0;
+        for (QToolButton* b : tabs->widget(i)->findChildren<QToolButton*>()) {
+            if (b->isHidden()) continue;
+            ++buttons;
+            EXPECT_TRUE(reachable(b)) << tabs->tabText(i).toStdString() << ": " << b->text().toStdString();
+        }
+        EXPECT_GT(buttons, 0) << tabs->tabText(i).toStdString();
+    }
+    int barButtons = 0;
+    for (QToolButton* b : main->findChildren<QToolButton*>()) {
+        if (b->isHidden() || tabs->isAncestorOf(b) || status->isAncestorOf(b)) continue;
+        ++barButtons;
+        EXPECT_TRUE(reachable(b)) << "bar: " << b->text().toStdString();
+    }
+    EXPECT_GT(barButtons, 10);
 }
 
 // Three windows tiled side by side keep their mode captions whole.

@@ -296,6 +296,43 @@ TEST_F(PeripheryTest, TheSpoolerWorksBesideTheWindowAndAnUnlistedPrinterIsTheDef
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// The plot window's report goes through the main window's spooler as the
+// program's print does: the window goes on while lp holds the job, and a
+// failing lp is said rather than lost.
+TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
+    FakeSpooler lp;
+    Open("G0 X1. Y1.\r\nG1 X2.\r\nM30\r\n");
+    Child().SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    PrinterSys = "Shop";
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("Shop"));
+        d.ClickButton(d.FindControl("Print Data File"));
+        d.Close(platform::mrOk);
+    });
+    ASSERT_TRUE(form->Run("plot.print"));
+    bool posted = false;
+    platform::CurrentUiDispatcher().Post([&] { posted = true; });
+    ASSERT_TRUE(Until([&] { return posted && platform::FileExists(lp.dir.File("args")); }, 60000));
+    EXPECT_EQ(form->Spooler().Running(), 1);
+    const std::string args = test::ReadFile(lp.dir.File("args"));
+    EXPECT_EQ(args.rfind("-d Shop ", 0), 0u) << args;
+    test::WriteFile(lp.dir.File("release"), "");
+    ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));
+    EXPECT_FALSE(PdfPages(lp.dir.File("job.pdf")).empty());
+    const std::string file = args.substr(args.rfind(' ') + 1, args.find_last_not_of("\n") - args.rfind(' '));
+    EXPECT_FALSE(platform::FileExists(file)) << file;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    test::WriteFile(lp.dir.File("lp"), "#!/bin/sh\nexit 1\n");
+    std::string out;
+    ASSERT_EQ(test::RunProgram({"chmod", "+x", lp.dir.File("lp")}, out), 0) << out;
+    ASSERT_TRUE(form->Run("plot.print"));
+    ASSERT_TRUE(Until([&] { return !boxes.empty(); }, 60000));
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The print spooler did not take the job (lp failed): the page was not printed"});
+}
+
 TEST_F(PeripheryTest, APrintWithoutASpoolerSaysSo) {
     test::TempDir empty;
     const std::string oldPath = std::getenv("PATH");

@@ -192,7 +192,7 @@ struct DncWindows : test::DncWindowFixture {
         });
     }
     std::string Tape(const std::string& text) {
-        SendBodyOptions o;
+        TSendBodyOptions o;
         o.TapeCode = 0;
         return ConvertSendBody(text, o).Body;
     }

@@ -152,5 +152,43 @@ TEST(NumericFieldKeys, TypingFillsFromTheRightAndParenthesesShowNegatives) {
     EXPECT_DOUBLE_EQ(v, -1234.5);
 }
 
+// A field of the same kind gives its type, mask, ranges (after the type,
+// which would reset them) and the kind's own settings; a field of another
+// kind only what every field shares.
+TEST(PictureAndNumericFields, AssignTakesTheKindsSettingsFromTheSameKindOnly) {
+    MaskForm f;
+    f.picture->SetDataType(TPictureDataType::pftLongInt);
+    f.picture->SetPictureMask("99999");
+    f.picture->SetRangeLo("10");
+    f.picture->SetRangeHi("500");
+    f.picture->SetEpoch(1930);
+    f.picture->SetTextMargin(5);
+    auto* picture = new TUiPictureField(f.form.get(), &Intl(false));
+    picture->Assign(*f.picture);
+    EXPECT_EQ(picture->DataType(), TPictureDataType::pftLongInt);
+    EXPECT_EQ(picture->PictureMask(), "99999");
+    EXPECT_EQ(picture->RangeLo(), "10");
+    EXPECT_EQ(picture->RangeHi(), "500");
+    EXPECT_EQ(picture->Epoch(), 1930);
+    EXPECT_EQ(picture->TextMargin(), 5);
+
+    f.numeric->SetDataType(TNumericDataType::nftWord);
+    f.numeric->SetPictureMask("###");
+    f.numeric->SetRangeLo("3");
+    f.numeric->SetRangeHi("700");
+    auto* numeric = new TUiNumericField(f.form.get(), &Intl(false));
+    numeric->Assign(*f.numeric);
+    EXPECT_EQ(numeric->DataType(), TNumericDataType::nftWord);
+    EXPECT_EQ(numeric->PictureMask(), "###");
+    EXPECT_EQ(numeric->RangeLo(), "3");
+    EXPECT_EQ(numeric->RangeHi(), "700");
+
+    numeric->Assign(*f.picture);
+    EXPECT_EQ(numeric->DataType(), TNumericDataType::nftWord);
+    EXPECT_EQ(numeric->PictureMask(), "###");
+    EXPECT_EQ(numeric->RangeHi(), "700");
+    EXPECT_EQ(numeric->TextMargin(), 5);
+}
+
 }  // namespace
 }  // namespace nv

@@ -105,7 +105,7 @@ protected:
         holdA = ::open(pair->A().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(holdA, 0);
         link = std::make_unique<TDncLink>(host, port, proto);
-        DncSharedSettings s;
+        TDncSharedSettings s;
         s.DtrDelay = 2;
         s.CurrentMachine = "MILL";
         link->SetShared(s);
@@ -219,7 +219,7 @@ TEST_F(DncLine, AReceivedTapeComesBackAsTheProgram) {
         SCOPED_TRACE(tcode);
         rec.TapeCode = tcode;
         link->SetCurrentRecord(rec);
-        SendBodyOptions o;
+        TSendBodyOptions o;
         o.TapeCode = tcode;
         std::string tape = std::string(21, '\0') + ConvertSendBody(source, o).Body;
         finished = false;
@@ -258,7 +258,7 @@ TEST_F(DncLine, AHangUpDuringAReceiveFailsItAndTheOldProgramStays) {
     rec.EofTimeout = 120;
     link->SetCurrentRecord(rec);
     test::WriteFile(dir.File("R.TAP"), "OLD");
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = tcEia;
     const std::string tape = ConvertSendBody(Program(60), o).Body;
     const std::string half = tape.substr(0, tape.size() / 2);
@@ -561,7 +561,7 @@ TEST_F(DncLine, EveryProtocolOfTheSettingsCarriesTheProgramBothWays) {
         EXPECT_TRUE(got == sendFile);
 
         // Back: the peer's tape becomes the target, whatever the peer named it.
-        SendBodyOptions o;
+        TSendBodyOptions o;
         o.TapeCode = c.tcode;
         test::WriteFile(peerDir + "/PROG.NC", ConvertSendBody(prog, o).Body);
         test::WriteFile(dir.File("IN.TAP"), "OLD");
@@ -660,7 +660,7 @@ TEST(DncModemLines, AHubIsSwitchedWithDtrLowAroundThePortCharacter) {
     TSioProtocol proto;
     RecordingHost host;
     TDncLink link(host, port, proto);
-    DncSharedSettings s;
+    TDncSharedSettings s;
     s.DtrDelay = 4;  // 220 ms
     link.SetShared(s);
     MachComRec hub = DefaultMachComRec();
@@ -728,7 +728,7 @@ TEST(DirectTransfer, FilesAreCopiedIntoTheMachineFolderAndLogged) {
     test::WriteFile(dir.File("A.NC"), "A");
     test::WriteFile(dir.File("B.NC"), "B");
     test::WriteFile(dir.File("share/B.NC"), "OLD");
-    DirectCopyResult r = CopyFilesToFolder({dir.File("A.NC"), dir.File("B.NC")}, dir.File("share"),
+    TDirectCopyResult r = CopyFilesToFolder({dir.File("A.NC"), dir.File("B.NC")}, dir.File("share"),
                                            "DNC Direct File Transfer Send", host);
     EXPECT_EQ(r.Copied, 1);  // B exists and the question was answered No
     EXPECT_EQ(test::ReadFile(dir.File("share/A.NC")), "A");

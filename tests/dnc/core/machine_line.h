@@ -33,8 +33,8 @@ inline MachComRec MachineLineRecord() {
     return rec;
 }
 
-inline DncSharedSettings MachineLineShared() {
-    DncSharedSettings s;
+inline TDncSharedSettings MachineLineShared() {
+    TDncSharedSettings s;
     s.CurrentMachine = "MILL";
     s.DncAlert = false;
     return s;

@@ -249,7 +249,7 @@ protected:
 };
 
 TEST_F(RemoteLine, SendListAndMessageRequestsAreServed) {
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     std::string tape = ConvertSendBody("G01\r\n", o).Body;
     Punch("(SND PART1)");
@@ -276,7 +276,7 @@ TEST_F(RemoteLine, SendListAndMessageRequestsAreServed) {
 }
 
 TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     // The machine punches its program within the request delay, before the
     // receive has begun: the tape is all it punched after its request.
@@ -366,7 +366,7 @@ TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
     EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
     // A program asked for by the first machine goes out through the
     // second machine's loop as well.
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
     Punch("(SND PART1)");
@@ -392,7 +392,7 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     ASSERT_TRUE(two.Running());
     test::LineReader reader2;
     reader2.Start(two.machine);
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     std::string prog = "%\r\n";
     for (int i = 1; i <= 40; ++i) prog += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".\r\n";
@@ -479,7 +479,7 @@ TEST_F(RemoteLine, TheXonWaitServesTheOtherMachines) {
         xonSent = true;
         (void)::write(machine, "\x11", 1);
     });
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
     Punch("(SND PART1)");
@@ -502,7 +502,7 @@ TEST_F(RemoteLine, ASentProgramCarriesTheNameTheMachineAskedFor) {
         {2, {"rb", "-q", "-b"}},
         {4, {"gkermit", "-q", "-r"}},
     };
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = 0;
     const std::string tape = ConvertSendBody("G01\r\n", o).Body;
     rec.XoffTimeout = 1;  // a minute for the output to drain on a busy machine

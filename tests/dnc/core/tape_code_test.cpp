@@ -91,21 +91,21 @@ TEST(TapeCode, BodiesOfWholeLines) {
         {"A\r\nB\x1A" "C\r\n", 2, false, false, "A\r\nB\r\n"},
     };
     for (const Case& c : cases) {
-        SendBodyOptions o;
+        TSendBodyOptions o;
         o.TapeCode = c.tcode;
         o.StripLfs = c.stripLfs;
         o.StripBlanks = c.stripBlanks;
-        SendBodyResult r = ConvertSendBody(c.src, o);
+        TSendBodyResult r = ConvertSendBody(c.src, o);
         EXPECT_TRUE(r.Ok) << c.src;
         EXPECT_EQ(r.Body, c.body) << c.src;
     }
 }
 
 TEST(TapeCode, ACharacterWithoutCodeRefusesTheBody) {
-    SendBodyOptions o;
+    TSendBodyOptions o;
     o.TapeCode = tcEia;
     o.LineCommentChar = "";
-    SendBodyResult r = ConvertSendBody("N10\r\nN20 X<1\r\n", o);
+    TSendBodyResult r = ConvertSendBody("N10\r\nN20 X<1\r\n", o);
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Line, 2);
     EXPECT_EQ(r.Char, '<');
@@ -143,7 +143,7 @@ TEST(TapeCode, AStartOrEndStringWithoutCodeRefusesTheSendFile) {
         rec.TapeCode = c.tcode;
         rec.SendStart = c.start;
         rec.SendEnd = c.end;
-        SendBodyResult r = BuildSendFiles(rec, {}, "N10\r\n", dir.File("send.tmp"), dir.File("body.tmp"));
+        TSendBodyResult r = BuildSendFiles(rec, {}, "N10\r\n", dir.File("send.tmp"), dir.File("body.tmp"));
         EXPECT_EQ(r.Ok, *c.refusal == 0);
         EXPECT_EQ(r.Message, c.refusal);
         EXPECT_EQ(UncodedSendStrings(rec), c.refusal);

@@ -7,6 +7,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <QFileDialog>
@@ -89,6 +93,45 @@ TEST(MdiFrame, DroppedFilesCloseQueryAndMenuItems) {
     frame.Close();
     EXPECT_FALSE(frame.FrameVisible());
     EXPECT_TRUE(closed);
+}
+
+// A scrolling bar never holds its frame wider: narrower than its row it
+// takes the scroll bar's line under the buttons, and gives it back when the
+// row fits again; a row that grows while the bar stays as wide does the same.
+TEST(ToolBar, AScrollingRowTakesTheScrollBarsLineOnlyWhileTooNarrow) {
+    testing::GuiApp();
+    TMDIFrame frame;
+    auto* bar = new TToolBar(&frame, nullptr, true);
+    frame.TopArea().FlowChild(*bar);
+    for (int i = 0; i < 3; ++i) bar->AddButton("Button " + std::to_string(i), "");
+    frame.Resize(900, 500);
+    frame.ShowFrame();
+    QWidget* row = WidgetOf(*bar);
+    QScrollBar* scroll = static_cast<QScrollArea*>(row)->horizontalScrollBar();
+    QWidget* first = row->findChild<QToolButton*>();
+    ASSERT_NE(first, nullptr);
+    auto settled = [&](bool narrow) {
+        return QTest::qWaitFor([&] {
+            const int wanted = first->sizeHint().height() + 4 + (narrow ? scroll->sizeHint().height() : 0);
+            return row->height() == wanted && scroll->isVisible() == narrow;
+        }, 20000);
+    };
+    EXPECT_TRUE(settled(false));
+    for (int i = 3; i < 20; ++i) bar->AddButton("Button " + std::to_string(i), "");
+    EXPECT_TRUE(settled(true));
+    EXPECT_EQ(WidgetOf(frame)->width(), 900);
+    frame.Resize(400, 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetOf(frame)->width() == 400; }, 20000));
+    EXPECT_TRUE(settled(true));
+    // The wheel turned down over the row moves it on to the right.
+    scroll->setValue(0);
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, row->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(static_cast<QScrollArea*>(row)->viewport(), &wheel);
+    EXPECT_GT(scroll->value(), 0);
+    frame.Resize(2400, 500);
+    EXPECT_TRUE(settled(false));
 }
 
 // New windows open inside the work area and active; Cascade keeps them
