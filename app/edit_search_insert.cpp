@@ -58,8 +58,6 @@ std::string DateTimeText() {
 
 namespace {
 
-const char* const kEditPage = "Edit/Search/Insert";
-
 void Inform(const std::string& text) { MessageDlg(text, MsgDlgType::mtInformation, platform::mbOK); }
 void NotFound(const std::string& text) { Inform("Search string '" + text + "' not found"); }
 
@@ -475,11 +473,9 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
     auto dialogs = std::make_shared<TSearchDialogs>(bench, s);
     TCommand c = Cmd("search.find", "&Search", "&Find...", [dialogs] { dialogs->ShowFind(); }, "Ctrl+F");
     c.Enabled = hasText;
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find", "Find"}};
     r.Register(c);
     c = Cmd("search.replace", "&Search", "&Replace...", [dialogs] { dialogs->ShowReplace(); }, "Ctrl+R");
     c.Enabled = hasText;
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "A->B ", "Replace"}};
     r.Register(c);
     c = Cmd(
         "search.find_next", "&Search", "Find &next",
@@ -491,7 +487,6 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         },
         "F3");
     c.Enabled = [hasText, &s] { return hasText() && !s.FindText.empty(); };
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Find Next", "Find Next"}};
     r.Register(c);
     c = EditorCmd(bench, "search.find_line", "&Search", "Find and Add/Or Delete Line", [](TUiCustomEditor& e) {
         static TFindLinesOptions o;
@@ -505,11 +500,12 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         const char* caption;
         const char* status;
         const char* shortcut;
+        const char* hint;
     };
-    for (const NcSearch& n : {NcSearch{"search.find_next_t", "Find Next -&T-", "T", "Ctrl+T"},
-                              NcSearch{"search.find_next_s", "Find Next -&S-", "S", ""},
-                              NcSearch{"search.find_next_f", "Fin&d Next -F-", "F", "Ctrl+N"},
-                              NcSearch{"search.find_next_comment", "Find Next &Comment", "C", "Ctrl+M"}}) {
+    for (const NcSearch& n : {NcSearch{"search.find_next_t", "Find Next -&T-", "T", "Ctrl+T", "Find Next Tool"},
+                              NcSearch{"search.find_next_s", "Find Next -&S-", "S", "", "Find Next Speed"},
+                              NcSearch{"search.find_next_f", "Fin&d Next -F-", "F", "Ctrl+N", "Find Next Feed"},
+                              NcSearch{"search.find_next_comment", "Find Next &Comment", "C", "Ctrl+M", "Find Next Comment"}}) {
         std::string fixed = n.status;
         bool comment = fixed == "C";
         c = EditorCmd(
@@ -521,7 +517,7 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             },
             n.shortcut);
         c.Enabled = hasText;
-        c.Buttons = {{TCommandBar::StatusBar, "", n.status, n.caption}};
+        c.Buttons = {{TCommandBar::StatusBar, "", n.status, n.hint}};
         r.Register(c);
     }
     c = EditorCmd(bench, "window.read_only", "&Window", "Toggle Read Only",
@@ -533,14 +529,12 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         std::string text;
         if (ShowCommentDialog(bench.ActiveFileName(), text)) InsertAtCaret(e, text);
     });
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Comment", "Insert Comment"}};
     r.Register(c);
     c = Cmd("insert.expression", "&Insert", "&Expression", [&bench] {
         std::string text;
         if (!ShowExpressionDialog(text)) return;
         if (TUiCustomEditor* e = Active(bench)) InsertAtCaret(*e, text);
     });
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Expression", "Insert Expression"}};
     r.Register(c);
     c = EditorCmd(
         bench, "insert.macro", "&Insert", "&NC-Code macro",
@@ -549,13 +543,11 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
             if (ShowMacroDialog(text)) InsertAtCaret(e, text);
         },
         "Ctrl+I");
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Macro", "Insert NC-Code Macro"}};
     r.Register(c);
     c = EditorCmd(bench, "insert.special_char", "&Insert", "&Special Character", [](TUiCustomEditor& e) {
         std::string text;
         if (ShowSpecialCharacterDialog(text)) InsertAtCaret(e, text);
     });
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Character", "Insert Special Character"}};
     r.Register(c);
     c = EditorCmd(bench, "insert.date_time", "&Insert", "Date/Time", [](TUiCustomEditor& e) {
         int a = MessageDlg("Insert as a Comment", MsgDlgType::mtConfirmation, platform::mbYesNoCancel);
@@ -563,8 +555,7 @@ void RegisterEditSearchInsertCommands(TCommandRegistry& r, TWorkbench& bench) {
         const TSetupControls& sc = ZVXSetupDlg().Controls();
         InsertAtCaret(e, a == platform::mrYes ? sc.CmtStart + DateTimeText() + sc.CmtEnd : DateTimeText());
     });
-    c.Visible = false;  // a button of the page only
-    c.Buttons = {{TCommandBar::ToolPage, kEditPage, "Date/Time", "Insert Date/Time"}};
+    c.Visible = false;  // a button of the tool page only
     r.Register(c);
 }
 

@@ -1,5 +1,7 @@
 #include "app/feature_commands.h"
 
+#include <stdexcept>
+
 #include "cam/cam_commands.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/terminal_commands.h"
@@ -32,7 +34,7 @@ void Places(TCommandRegistry& r, const char* menu, std::initializer_list<Place> 
 
 }  // namespace
 
-void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
+void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench, platform::TPrintSpooler& spooler) {
     Places(r, "&Calculators",
            {{"calc.basic_motion"},
             {"calc.calculator"},
@@ -66,8 +68,10 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
             {"ncutil.swap_text"},
             {"ncutil.bmacro"}});
     Places(r, "&DNC", {{"dnc.go"}, {"dnc.remote", "&Remote"}, {"dnc.server"}});
-    // The remote terminal shows only for a remote start.
+    // The remote terminal shows only for a remote start; so does its button
+    // on the classic bar, which follows the hidden item.
     r.Find("dnc.remote")->Visible = false;
+    r.Find("dnc.remote")->Buttons = {{TCommandBar::ButtonBar, "", "Start REMOTE DNC", "Start REMOTE DNC", 95}};
     Places(r, "&Plotting",
            {{"plot.print", "Print Dialog"},
             {"plot.copy", "Copy to Clipboard"},
@@ -90,6 +94,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     info.Id = "ncutil.information";
     info.Menu = "&NC Utilities";
     info.Caption = "&Information";
+    info.Buttons = {{TCommandBar::ToolPage, "NC Utilities", "Information", "Information"}};
     info.Run = [&bench] {
         TFeatureCommand c;
         c.NeedsEditor = true;
@@ -106,9 +111,11 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
     RegisterDncCommands(r, bench);
     RegisterWorkshopCommands(
         r,
-        []() -> TArtWorkshop& {
-            // One workshop for the whole run: its drawing stays between showings.
+        [&spooler]() -> TArtWorkshop& {
+            // One workshop for the whole run: its drawing stays between
+            // showings; it prints through the spooler of the window that shows it.
             static TArtWorkshop* workshop = new TArtWorkshop;
+            workshop->SetPrintSpooler(&spooler);
             return *workshop;
         },
         [&bench] { bench.PasteIntoResults(); });
@@ -121,6 +128,67 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench) {
         const bool plotting = child && child->Mode() == TEditorWindowMode::ewmPlot && child->HasPlotter();
         return plotting ? &child->Plotter() : nullptr;
     });
+}
+
+void PlaceToolPageButtons(TCommandRegistry& r) {
+    struct Button {
+        const char* id;
+        const char* caption;
+        const char* hint;
+        bool shownWhileItemHidden = false;
+    };
+    auto place = [&r](const char* page, std::initializer_list<Button> buttons) {
+        int order = 0;
+        for (const Button& b : buttons) {
+            TCommand* c = r.Find(b.id);
+            if (!c) throw std::logic_error(std::string("no command \"") + b.id + "\" for the tool page " + page);
+            TCommandButton button{TCommandBar::ToolPage, page, b.caption, b.hint, ++order};
+            button.ShownWhileItemHidden = b.shownWhileItemHidden;
+            c->Buttons.push_back(button);
+        }
+    };
+    place("Edit/Search/Insert", {{"edit.undo", "Undo", "Undo"},
+                                 {"edit.cut", "Cut", "Cut"},
+                                 {"edit.copy", "Copy", "Copy"},
+                                 {"edit.paste", "Paste", "Paste"},
+                                 {"edit.redo", "Redo", "Redo"},
+                                 {"edit.delete", "Delete", "Delete"},
+                                 {"edit.select_all", "Select All", "Select All"},
+                                 {"edit.notes_editor", "Notes", "Notes Editor"},
+                                 {"search.find", "Find", "Find"},
+                                 {"search.replace", "A->B ", "Replace"},
+                                 {"search.find_next", "Find Next", "Find Next"},
+                                 {"search.find_next_t", "T", "Find Next Tool"},
+                                 {"search.find_next_s", "S", "Find Next Speed"},
+                                 {"search.find_next_f", "F", "Find Next Feed"},
+                                 {"search.find_next_comment", "C", "Find Next Comment"},
+                                 {"search.jump_tool", "J", "Jump to Tool"},
+                                 {"search.jump_subprogram", "B", "Jump to Sub-Program"},
+                                 {"search.goto_line", "#", "Go to Line"},
+                                 {"search.goto_top", "Top", "Goto Top"},
+                                 {"search.goto_bottom", "Bottom", "Goto Bottom"},
+                                 {"insert.expression", "Expression", "Insert Expression"},
+                                 {"insert.file", "Insert File", "Insert File"},
+                                 {"insert.macro", "Macro", "Insert NC-Code Macro"},
+                                 {"insert.comment", "Comment", "Insert Comment"},
+                                 // A button of the page only: its menu item stays hidden.
+                                 {"insert.date_time", "Date/Time", "Insert Date/Time", true},
+                                 {"insert.special_char", "Character", "Insert Special Character"}});
+    place("Calculators", {{"calc.calculator", "Calculator", "Windows Calculator"},
+                          {"calc.brevo_calc", "Brevo-Calc", "Brevo Calculator"},
+                          {"calc.triangle_solver", "Triangle", "Triangle Solver"},
+                          {"calc.speed_feed", "Speed/Feed", "Speed Feed Calculator"},
+                          {"calc.thread_cycle", "G76", "G76 Threading"},
+                          {"calc.mill_facing", "Mill Facing", "Mill Facing"},
+                          {"calc.thread_milling", "Thread Mill", "Thread Milling"},
+                          {"calc.basic_motion", "Basic Motion", "Insert Basic Motion"},
+                          {"calc.drill_patterns", "Drilling", "Drilling Patterns"},
+                          {"calc.engraver", "Ingraver", "Ingraver"},
+                          {"calc.circular_pocket", "Circ. Pocket", "Circular Pocket / Hole Bore"},
+                          {"calc.rectangle_pocket", "Rect. Pocket", "Rectangle/Slot Pocket"},
+                          {"calc.lathe_facing", "Lathe Facing", "Lathe Facing"},
+                          {"calc.geometry_workshop", "Workshop", "Geometry Workshop"},
+                          {"calc.lathe_grooving", "Grooving", "Lathe Grooving"}});
 }
 
 }  // namespace nv

@@ -11,6 +11,17 @@
 
 namespace nv {
 
-void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench);
+namespace platform {
+class TPrintSpooler;
+}
+
+// spooler: the main window's; the windows the commands open print through it.
+void RegisterFeatureCommands(TCommandRegistry& registry, TWorkbench& bench, platform::TPrintSpooler& spooler);
+
+// The "Edit/Search/Insert" and "Calculators" tool pages gather commands of
+// several features: their buttons are placed here, in the pages' order, on
+// commands already registered (an unknown id is a fault of the table and
+// throws std::logic_error).
+void PlaceToolPageButtons(TCommandRegistry& registry);
 
 }  // namespace nv

@@ -1,6 +1,8 @@
 #include "app/main_form.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "dnc/dnc_commands.h"
 #include "machine/core/setup_store.h"
@@ -18,6 +20,7 @@
 #include "shell/core/special_open.h"
 #include "shell/core/shared_vars.h"
 #include "app/feature_commands.h"
+#include "controls/misc/slider.h"
 #include "app/login_form.h"
 #include "app/password_manager_form.h"
 #include "app/program_print.h"
@@ -36,8 +39,11 @@ TMainForm::TMainForm() {
     frame_.SetCaption(std::string(EditionName) + " 2020");
     frame_.Resize(1400, 900);
     spooler_ = std::make_unique<platform::TPrintSpooler>();
+    // The plotter setup window (one for the run) prints through this window's spooler.
+    MsetupForm().SetPrintSpooler(spooler_.get());
     RegisterShellCommands();
-    RegisterFeatureCommands(commands_, bench_);
+    RegisterFeatureCommands(commands_, bench_, *spooler_);
+    PlaceToolPageButtons(commands_);
     BuildFromCommands();
     frame_.OnCloseQuery = [this] { return bench_.CloseQuery(); };
     frame_.OnClosed = [this] {
@@ -62,6 +68,7 @@ TMainForm::TMainForm() {
 TMainForm::~TMainForm() {
     // The windows go before the frame that holds them.
     if (!destroyed_) bench_.FormDestroy();
+    if (MsetupForm().PrintSpoolerSet() == spooler_.get()) MsetupForm().SetPrintSpooler(nullptr);
 }
 
 void TMainForm::LoadMachineIntoStore(const std::string& name) {
@@ -105,20 +112,31 @@ void TMainForm::BuildFromCommands() {
         frame_.SetMenuAboutToShow(id, [this, caption] { UpdateCommandStates(caption); });
         if (caption == "&Window") frame_.SetWindowMenu(id);
     }
-    auto machineBox = [this](TCommandBar bar, int page, const TCommandBarControl& k) {
-        if (k.Name != "machines") return;
-        if (bar == TCommandBar::ToolPage) frame_.AddMachineBox(page, k.Label);
-        else frame_.AddBarMachineBox();
+    // The window's own controls among the buttons: the machine boxes and the run-speed slider.
+    auto control = [this](TCommandBar bar, int page, const TCommandBarControl& k) {
+        if (k.Name == "machines") {
+            if (bar == TCommandBar::ToolPage) frame_.AddMachineBox(page, k.Label);
+            else frame_.AddBarMachineBox();
+        } else if (k.Name == "run_speed" && bar == TCommandBar::ToolPage) {
+            frame_.AddRunSpeedSlider(page, k.Label).OnChange = [this](TUiCustomSlider&) { UiSlider1Change(); };
+        }
     };
     for (const std::string& caption : commands_.ToolPages()) {
         int page = frame_.AddToolPage(caption);
         for (const auto& slot : commands_.OnBar(TCommandBar::ToolPage, caption)) {
-            if (slot.Control) machineBox(TCommandBar::ToolPage, page, *slot.Control);
-            else frame_.AddToolButton(page, slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
+            if (slot.Control) {
+                control(TCommandBar::ToolPage, page, *slot.Control);
+            } else if (slot.Button->ShownWhileItemHidden) {
+                std::string id = slot.Command->Id;
+                frame_.AddToolButton(page, slot.Button->Caption, slot.Button->Hint,
+                                     [this, id] { commands_.Execute(id, bench_); });
+            } else {
+                frame_.AddToolButton(page, slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
+            }
         }
     }
     for (const auto& slot : commands_.OnBar(TCommandBar::ButtonBar)) {
-        if (slot.Control) machineBox(TCommandBar::ButtonBar, 0, *slot.Control);
+        if (slot.Control) control(TCommandBar::ButtonBar, 0, *slot.Control);
         else frame_.AddBarButton(slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
     }
     frame_.SetPanelCount(6);
@@ -151,10 +169,16 @@ bool TMainForm::Run(const std::string& commandId) {
 }
 
 void TMainForm::GotoLine(TUiCustomTextFileEditor& e) {
-    std::string value;
-    if (!platform::InputQuery("Go to line", "Line number", value)) return;
-    int line = std::atoi(value.c_str());
-    if (line >= 1) e.SetCaretPosition(std::min(line, e.LineCount()), 1);
+    const int count = e.LineCount();
+    std::string value = "1";
+    if (!platform::InputQuery("Go to Line Number", "Enter Line Number (1 to " + std::to_string(count) + ")", value))
+        return;
+    // Only a whole number that names a line moves the caret; anything else is ignored.
+    const std::string text = platform::Trim(value);
+    int line = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), line);
+    if (ec != std::errc() || end != text.data() + text.size() || line < 1 || line > count) return;
+    e.SetCaretPosition(line, 1);
 }
 
 bool TMainForm::JumpCommand(TJumpKind kind) {
@@ -254,6 +278,7 @@ void TMainForm::PropertiesCommand() {
             if (!PwordForm().CheckRight(right, true)) return static_cast<int>(platform::mrCancel);
         const std::string common = CommonFolder;
         TPropertiesHost host;
+        host.Spooler = spooler_.get();
         host.EditorFontChanged = [this] {
             for (auto& w : bench_.Windows()) static_cast<TMDIChild&>(*w).ApplyEditorSettings();
         };
@@ -389,7 +414,27 @@ void TMainForm::UpdateStatusPanels() {
 
 void TMainForm::UpdateButtons() {
     UpdateCommandStates();
+    ShowRunSpeed();
     UpdateStatusPanels();
+}
+
+void TMainForm::ShowRunSpeed() {
+    TUiSlider* slider = frame_.RunSpeedSlider();
+    TMDIChild* c = ActiveChild();
+    if (!slider || !c) return;
+    // Showing the editor's speed does not set it: a speed the slider cannot
+    // show (at or below 0 runs at full speed, as 100 does) stays as it is.
+    const int speed = c->RunSpeed();
+    showingRunSpeed_ = true;
+    slider->SetPosition(speed <= 0 ? 100 : speed);
+    showingRunSpeed_ = false;
+}
+
+void TMainForm::UiSlider1Change() {
+    const int speed = static_cast<int>(std::lround(frame_.RunSpeedSlider()->Position()));
+    frame_.SetRunSpeedText(std::to_string(speed));
+    if (showingRunSpeed_) return;
+    if (TMDIChild* c = ActiveChild()) c->SetRunSpeed(speed);
 }
 
 std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
@@ -403,6 +448,9 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
     child->OnCloseRequest = [this](TMDIChild& c) { bench_.CloseWindow(c); };
     child->OnProgramReceived = [this](const std::string& file, bool complete) {
         bench_.OpenReceivedProgram(file, complete);
+    };
+    child->OnRunSpeed = [this](TMDIChild& c) {
+        if (bench_.ActiveWindow() == &c) ShowRunSpeed();
     };
     child->OnMachineChosen = [this](TMDIChild&, const std::string& name) {
         CurrentMachine = name;

@@ -49,12 +49,16 @@ public:
     // items and buttons.
     void UpdateCommandStates(const std::string& menu = std::string());
 
-    // BoldMenu shows every top-level menu, NewToolbar the tool pages (the
-    // classic button panel is not built).
+    // BoldMenu shows every top-level menu, NewToolbar the tool pages,
+    // BoldToolbar the classic button panel.
     void ApplyBarSettings();
     void UpdateRecentMenu();
     void UpdateStatusPanels();
     void UpdateButtons();
+    // The run-speed slider shows the active editor's plotter speed; moved,
+    // it sets that speed.
+    void ShowRunSpeed();
+    void UiSlider1Change();
     void LoadMachineNames();
     void SetupCommand();
     // The plotter setup questionnaire of the current machine; the plot
@@ -107,6 +111,7 @@ private:
     std::map<std::string, int> separators_;  // command id -> the separator before it
     std::vector<int> popupItems_;
     bool closing_ = false;
+    bool showingRunSpeed_ = false;
     bool destroyed_ = false;
     std::unique_ptr<platform::TPrintSpooler> spooler_;
 };

@@ -4,9 +4,11 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/page_control.h"
 #include "platform/gui/panel.h"
+#include "platform/gui/static_text.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/tool_bar.h"
 #include "app/editor_child_view.h"
+#include "controls/misc/slider.h"
 
 namespace nv {
 
@@ -99,6 +101,11 @@ void TMainFrame::AddToolButton(int page, const std::string& caption, const std::
     pages_.at(static_cast<size_t>(page))->AddButton(caption, hint, items_.at(itemId));
 }
 
+void TMainFrame::AddToolButton(int page, const std::string& caption, const std::string& hint,
+                               std::function<void()> onClick) {
+    pages_.at(static_cast<size_t>(page))->AddButton(caption, hint).OnClick = std::move(onClick);
+}
+
 void TMainFrame::MachinePicked(TComboBox* from, int index) {
     // Both boxes show the same machine.
     for (TComboBox* box : {machineBox_, barMachineBox_})
@@ -123,6 +130,28 @@ void TMainFrame::SetMachineItems(const std::vector<std::string>& items, int sele
         box->SetItemIndex(selected);
     }
 }
+
+TUiSlider& TMainFrame::AddRunSpeedSlider(int page, const std::string& caption) {
+    TToolBar* bar = pages_.at(static_cast<size_t>(page));
+    bar->AddLabel(caption);
+    speed_ = new TUiSlider(bar);
+    speed_->SetMax(100);
+    speed_->SetMin(1);
+    speed_->SetStep(1);
+    speed_->SetPosition(100);
+    speed_->SetBounds(0, 0, 150, 24);
+    bar->AddControl(*speed_);
+    speedText_ = new TStaticText(bar, nullptr, "100");
+    speedText_->SetShowAccelChar(false);
+    bar->AddControl(*speedText_);
+    bar->AddLabel("%");
+    return *speed_;
+}
+
+void TMainFrame::SetRunSpeedText(const std::string& text) {
+    if (speedText_) speedText_->SetCaption(text);
+}
+std::string TMainFrame::RunSpeedText() const { return speedText_ ? speedText_->ShownText() : std::string(); }
 
 int TMainFrame::MachineIndex() const { return machineBox_ ? machineBox_->ItemIndex() : -1; }
 

@@ -18,10 +18,12 @@ namespace platform {
 class TComboBox;
 class TMenuItem;
 class TPageControl;
+class TStaticText;
 class TToolBar;
 }  // namespace platform
 
 class TEditorChildView;
+class TUiSlider;
 
 class TMainFrame {
 public:
@@ -61,11 +63,20 @@ public:
     // ---- tool pages: a tabbed bar whose buttons run menu items
     int AddToolPage(const std::string& caption);
     void AddToolButton(int page, const std::string& caption, const std::string& hint, int itemId);
+    // A button of its own, not following an item (one that stands for a
+    // hidden item: the toolkit disables hidden items).
+    void AddToolButton(int page, const std::string& caption, const std::string& hint, std::function<void()> onClick);
     // The machine box on a tool page, with its label.
     void AddMachineBox(int page, const std::string& label);
     void SetMachineItems(const std::vector<std::string>& items, int selected);
     int MachineIndex() const;
     std::function<void(int index)> OnMachineChange;
+    // The run-speed slider on a tool page: its caption, the slider (1 to
+    // 100 in whole steps, at 100), the value shown beside it and "%".
+    TUiSlider& AddRunSpeedSlider(int page, const std::string& caption);
+    TUiSlider* RunSpeedSlider() const { return speed_; }
+    void SetRunSpeedText(const std::string& text);
+    std::string RunSpeedText() const;
 
     // The classic button bar below the tool pages (hidden until shown):
     // buttons that run menu items, and a second machine box that follows
@@ -117,6 +128,8 @@ private:
     platform::TToolBar* buttonBar_ = nullptr;
     platform::TComboBox* machineBox_ = nullptr;
     platform::TComboBox* barMachineBox_ = nullptr;
+    TUiSlider* speed_ = nullptr;
+    platform::TStaticText* speedText_ = nullptr;
     std::map<platform::TMDIChildWindow*, TEditorChildView*> children_;
 };
 

@@ -164,6 +164,17 @@ void TMDIChild::SetPrintSpooler(platform::TPrintSpooler* spooler) {
     if (plot_) plot_->SetPrintSpooler(spooler);
 }
 
+int TMDIChild::RunSpeed() const {
+    if (plot_) return plot_->View().State().GetRunSpeed();
+    // A plotter not yet made starts at full speed.
+    return pendingRunSpeed_ > 0 ? pendingRunSpeed_ : 100;
+}
+
+void TMDIChild::SetRunSpeed(int speed) {
+    if (plot_) plot_->SetRunSpeed(speed);
+    else pendingRunSpeed_ = speed;
+}
+
 TPlotWindow& TMDIChild::Plotter() {
     if (plot_) return *plot_;
     program_.SetList(&editor_->ParaList());
@@ -201,7 +212,11 @@ TPlotWindow& TMDIChild::Plotter() {
     // one (else of the main settings file), and the window's machine.
     const bool companion = !SettingsFile().empty() && platform::FileExists(SettingsFile());
     plot_->View().LoadSettingsFile(companion ? SettingsFile() : MainIniPath);
-    plot_->SetRunSpeed(plot_->View().State().GetRunSpeed());
+    plot_->OnRunSpeedChange = [this](int) {
+        if (OnRunSpeed) OnRunSpeed(*this);
+    };
+    plot_->SetRunSpeed(pendingRunSpeed_ > 0 ? pendingRunSpeed_ : plot_->View().State().GetRunSpeed());
+    pendingRunSpeed_ = 0;
     SelectPlotMachine();
     plot_->SetVisible(true);
     return *plot_;

@@ -32,6 +32,10 @@ public:
     // The window's plotter, made when first asked for (Plot mode).
     TPlotWindow& Plotter();
     bool HasPlotter() const { return plot_ != nullptr; }
+    // The plotter's run speed. Set before the plotter is made, it is the
+    // speed the plotter starts with (else the one its settings hold).
+    int RunSpeed() const;
+    void SetRunSpeed(int speed);
     // The spooler the window's plotter prints through (the main window's).
     void SetPrintSpooler(platform::TPrintSpooler* spooler);
     // The plotter takes the window's machine (the current machine when it has none).
@@ -53,6 +57,8 @@ public:
     std::function<void(TMDIChild&)> OnStatus;
     std::function<void(TMDIChild&)> OnCloseRequest;
     std::function<void(TMDIChild&, const std::string&)> OnMachineChosen;
+    // The plotter's run speed changed (its own slider, or its settings read).
+    std::function<void(TMDIChild&)> OnRunSpeed;
     // The terminal received a program (or what arrived of a failed receive).
     std::function<void(const std::string& file, bool complete)> OnProgramReceived;
 
@@ -81,6 +87,7 @@ private:
     platform::TPrintSpooler* spooler_ = nullptr;
     // The companion operations file read into the plotter when it is made.
     std::string pendingOperations_;
+    int pendingRunSpeed_ = 0;  // 0: none set
     std::unique_ptr<TSendDlgHost> sendHost_;
     std::unique_ptr<TDncTerminal> terminal_;
     bool closeAfterRun_ = false;

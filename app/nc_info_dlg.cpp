@@ -35,8 +35,15 @@ std::vector<std::string> NcInfoLines(TMDIChild& window) {
         FormatReal(false, text, value);
         lines.push_back(label + text);
     }
+    // The selected lines' blocks when there is a selection, else the program's.
+    int first = 1, last = 0;
+    int l1, c1, l2, c2, offset;
+    if (e.GetSelection(l1, c1, l2, c2)) {
+        e.ParaList().LineToPara(l1, first, offset);
+        e.ParaList().LineToPara(l2, last, offset);
+    }
     TMotionBlockCounts c;
-    CountProgramMotionBlocks(plot.View().State(), plot.View().Program(), c);
+    CountMotionBlocks(plot.View().State(), plot.View().Program(), c, first, last);
     lines.push_back("G00 = " + std::to_string(c.Rapid));
     lines.push_back("G01 = " + std::to_string(c.Linear));
     lines.push_back("G02 = " + std::to_string(c.CW));

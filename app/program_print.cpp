@@ -101,7 +101,7 @@ private:
                         font_.SetStyle(0);
                         font_.SetColor(numeric ? o_.NonAlphaColor : o_.AlphaColor);
                     } else {
-                        font_.SetStyle(numeric ? 0 : fsBold);
+                        font_.SetStyle(numeric ? TFontStyles(0) : TFontStyles(fsBold));
                         font_.SetColor(clBlack);
                     }
                     const std::string one(1, ch);
@@ -190,16 +190,7 @@ void PrintProgramCommand(TEditorWindowModel& window, bool pdf, TPrintSpooler& sp
         if (!job.SavePdf(file, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
         return;
     }
-    // The spooler reads a file of the program's own temporary folder.
-    const std::string file = CreateTempFile("NCPRINT", ".PDF");
-    if (file.empty() || !job.SavePdf(file, error)) {
-        if (!file.empty()) DeleteFile(file);
-        MessageDlg(error.empty() ? std::string("Cannot create the print file") : error, MsgDlgType::mtError, mbOK);
-        return;
-    }
-    spooler.Submit(file, PrinterSys, true, [](bool ok, const std::string& why) {
-        if (!ok) MessageDlg(why, MsgDlgType::mtError, mbOK);
-    });
+    if (!spooler.SubmitJob(job, "NCPRINT", PrinterSys, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
 }
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "controls/misc/bound_dialog.h"
@@ -67,20 +68,61 @@ int DelayTicks(const std::string& text) {
 
 std::string PrinterCaption(const std::string& name) { return name.empty() ? std::string("None Selected") : name; }
 
-// The printer set-up: a printer of the list and the orientation.
-bool PrinterSetup(const std::string& title, std::vector<std::string> names, std::string& printer, uint16_t& orient) {
+// The system's printers as far as they are known: lpstat answers on a
+// worker while the dialogs go on. The state is shared with the answer, which
+// may come after the dialogs have gone.
+struct TPrinterList {
+    bool Answered = false;
+    std::vector<std::string> Names;
+    std::function<void()> Changed;  // the open set-up refills its list
+};
+
+// The set-up's list: the default first, then the spooler's printers; until
+// the spooler has answered (or when it lists none) the stored printer stands
+// in for them, so that OK keeps it.
+std::vector<std::string> PrinterChoices(const TPrinterList& list, const std::string& stored) {
+    std::vector<std::string> names{"(Default Printer)"};
+    if (list.Answered && !list.Names.empty()) names.insert(names.end(), list.Names.begin(), list.Names.end());
+    else if (!stored.empty()) names.push_back(stored);
+    return names;
+}
+
+int IndexOf(const std::vector<std::string>& names, const std::string& printer) {
+    // A name the list does not hold selects the default (the first entry).
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == printer) return int(i);
+    return 0;
+}
+
+// The printer set-up: a printer of the list and the orientation. With a
+// printer list, the names follow it when its answer comes while the set-up
+// is shown.
+bool PrinterSetup(const std::string& title, std::vector<std::string> names, std::string& printer, uint16_t& orient,
+                  const std::shared_ptr<TPrinterList>& list = nullptr) {
     TBoundDialog d(title);
     const int page = d.AddPage("Printer");
-    // A name the list does not hold selects the default (the first entry).
-    int index = 0;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == printer) index = int(i);
+    int index = IndexOf(names, printer);
     bool portrait = orient != 1, landscape = orient == 1;
-    d.AddCombo(page, "Name", names, &index);
+    const int idName = d.AddCombo(page, "Name", names, &index);
     const int group = d.AddGroup(page, "Orientation");
     d.AddRadio(group, "Portrait", &portrait);
     d.AddRadio(group, "Landscape", &landscape);
     d.Load();
+    if (list) {
+        list->Changed = [&] {
+            // The printer shown stays chosen when the spooler lists it.
+            const std::string chosen = d.ControlText(idName);
+            names = PrinterChoices(*list, printer);
+            d.SetComboItems(idName, names, IndexOf(names, chosen));
+        };
+    }
+    // Whatever ends the set-up, a later answer no longer reaches it.
+    struct Detach {
+        TPrinterList* list;
+        ~Detach() {
+            if (list) list->Changed = nullptr;
+        }
+    } detach{list.get()};
     if (d.Exec() != mrOk) return false;
     orient = landscape ? 1 : 0;
     printer = index > 0 && index < int(names.size()) ? names[size_t(index)] : std::string();
@@ -230,10 +272,19 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     // ---- Printers
     const int printers = d.AddPage("Printers");
     const int idSysLabel = d.AddLabel(printers, PrinterCaption(PrinterSys));
+    // The spooler is asked at once, so that the list is mostly in by the
+    // time the set-up is opened; the dialog goes on while lpstat runs.
+    auto printerList = std::make_shared<TPrinterList>();
+    if (host.Spooler) {
+        host.Spooler->ListPrinters([printerList](const std::vector<std::string>& names) {
+            printerList->Answered = true;
+            printerList->Names = names;
+            if (printerList->Changed) printerList->Changed();
+        });
+    }
     d.AddButton(printers, "Default Printer Setup", [&] {
-        std::vector<std::string> names{"(Default Printer)"};
-        for (const std::string& n : SystemPrinterNames()) names.push_back(n);
-        PrinterSetup("Default Printer Setup", names, PrinterSys, PrintSysOrient);
+        PrinterSetup("Default Printer Setup", PrinterChoices(*printerList, PrinterSys), PrinterSys, PrintSysOrient,
+                     printerList);
         d.SetControlCaption(idSysLabel, PrinterCaption(PrinterSys));
     });
     const int idPdfLabel = d.AddLabel(printers, PrinterCaption(PrinterPdf));
@@ -363,6 +414,18 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     d.Load();
     enable();
     return d.Exec();
+}
+
+bool DefaultPrinterSetup(platform::TPrintSpooler* spooler) {
+    auto list = std::make_shared<TPrinterList>();
+    if (spooler) {
+        spooler->ListPrinters([list](const std::vector<std::string>& names) {
+            list->Answered = true;
+            list->Names = names;
+            if (list->Changed) list->Changed();
+        });
+    }
+    return PrinterSetup("Default Printer Setup", PrinterChoices(*list, PrinterSys), PrinterSys, PrintSysOrient, list);
 }
 
 }  // namespace nv

@@ -9,7 +9,15 @@
 
 namespace nv {
 
+namespace platform {
+class TPrintSpooler;
+}
+
 struct TPropertiesHost {
+    // Asks for the system's printers while the dialog is shown (the
+    // printer set-up offers the stored printer until the answer is in);
+    // none: only the stored printer is offered.
+    platform::TPrintSpooler* Spooler = nullptr;
     // The editor font was changed: the editor windows take it.
     std::function<void()> EditorFontChanged;
     // After OK: GENERAL written, companion register reopened (the main window's part).
@@ -29,5 +37,10 @@ TFolderDefaults RqFolderDefaults();
 
 // Modal: mrOk or mrCancel.
 int ShowPropertiesDialog(const TPropertiesHost& host);
+
+// The system printer's set-up: a printer of the system's and the
+// orientation, into PrinterSys and PrintSysOrient; false when cancelled.
+// The spooler, when given, lists the printers while the set-up is shown.
+bool DefaultPrinterSetup(platform::TPrintSpooler* spooler);
 
 }  // namespace nv

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/ncview.h"
 #include "app/notes_editor.h"
+#include "app/properties_dlg.h"
 
 namespace nv {
 
@@ -37,8 +38,8 @@ TCommandButton Page(const std::string& page, const std::string& caption, const s
 TCommandButton Bar(const std::string& caption, const std::string& hint, int order) {
     return {TCommandBar::ButtonBar, "", caption, hint, order};
 }
-TCommandButton Status(const std::string& caption, int order = 0) {
-    return {TCommandBar::StatusBar, "", caption, "", order};
+TCommandButton Status(const std::string& caption, const std::string& hint, int order) {
+    return {TCommandBar::StatusBar, "", caption, hint, order};
 }
 
 constexpr int kLast = 100;  // Exit closes every tool page
@@ -97,6 +98,12 @@ void TMainForm::RegisterShellCommands() {
     c.Buttons = {Bar("Print File", "Print File", 70)};
     r.Register(c);
     r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
+    // The printer's set-up is a button of the page; its menu item stays hidden.
+    c = Cmd("file.print_setup", "&File", "P&rint setup...", [this] { DefaultPrinterSetup(spooler_.get()); });
+    c.Visible = false;
+    c.Buttons = {Page(kFilePage, "Print Setup", "Print Setup")};
+    c.Buttons.front().ShownWhileItemHidden = true;
+    r.Register(c);
     r.Register(Cmd("file.login", "&File", "Change &Login", [this] {
         if (!bench_.ChangeLogin()) {
             frame_.Close();
@@ -119,32 +126,31 @@ void TMainForm::RegisterShellCommands() {
     // ---- Edit
     c = Cmd("edit.undo", "&Edit", "&Undo", [editor] { editor()->Undo(); }, "Ctrl+Z");
     c.Enabled = [editor] { return editor() && editor()->CanUndo(); };
-    c.Buttons = {Page(kEditPage, "Undo", "Undo"), Bar("Undo", "Undo", 100)};
+    c.Buttons = {Bar("Undo", "Undo", 100)};
     r.Register(c);
     c = Cmd("edit.redo", "&Edit", "&Redo", [editor] { editor()->Redo(); }, "Ctrl+Shift+Z");
     c.Enabled = [editor] { return editor() && editor()->CanRedo(); };
-    c.Buttons = {Page(kEditPage, "Redo", "Redo"), Bar("Redo", "Redo", 110)};
+    c.Buttons = {Bar("Redo", "Redo", 110)};
     r.Register(c);
     auto selected = [editor] { return editor() && editor()->HasSelection(); };
     c = Cmd("edit.cut", "&Edit", "Cu&t", [editor] { editor()->CutToClipboard(); }, "Ctrl+X");
     c.SeparatorBefore = true;
     c.Enabled = selected;
-    c.Buttons = {Page(kEditPage, "Cut", "Cut"), Bar("Cut", "Cut", 30)};
+    c.Buttons = {Bar("Cut", "Cut", 30)};
     r.Register(c);
     c = Cmd("edit.copy", "&Edit", "&Copy", [editor] { editor()->CopyToClipboard(); }, "Ctrl+C");
     c.Enabled = selected;
-    c.Buttons = {Page(kEditPage, "Copy", "Copy"), Bar("Copy", "Copy", 40)};
+    c.Buttons = {Bar("Copy", "Copy", 40)};
     r.Register(c);
     c = Cmd("edit.paste", "&Edit", "&Paste", [editor] { editor()->PasteFromClipboard(); }, "Ctrl+V");
     c.Enabled = [editor] { return editor() != nullptr && platform::ClipboardHasText(); };
-    c.Buttons = {Page(kEditPage, "Paste", "Paste"), Bar("Paste", "Paste", 50)};
+    c.Buttons = {Bar("Paste", "Paste", 50)};
     r.Register(c);
     r.Register(Cmd("edit.delete", "&Edit", "&Delete", [editor] { if (auto* e = editor()) e->DeleteSelection(); }));
     r.Register(Cmd("edit.select_all", "&Edit", "&Select All", [editor] { if (auto* e = editor()) e->SelectAll(true); },
                    "Ctrl+A"));
     TCommand notes = Cmd("edit.notes_editor", "&Edit", "Notes Editor", [] { GlobalNotesEditor().ShowModal(); });
     notes.SeparatorBefore = true;
-    notes.Buttons = {Page(kEditPage, "Notes", "Notes Editor")};
     r.Register(std::move(notes));
 
     // ---- Search (the find and replace commands are the editor's searching, registered with it)
@@ -154,24 +160,21 @@ void TMainForm::RegisterShellCommands() {
     c = Cmd("search.jump_subprogram", "&Search", "Jump To Su&bprogram",
             [this] { JumpCommand(TJumpKind::SubProgram); }, "Ctrl+B");
     c.Enabled = hasText;
-    c.Buttons = {Status("B", 2)};
+    c.Buttons = {Status("B", "Jump to Sub-Program", 2)};
     r.Register(c);
     c = Cmd("search.jump_tool", "&Search", "&Jump To Tool", [this] { JumpCommand(TJumpKind::Tool); }, "Ctrl+J");
     c.Enabled = hasText;
-    c.Buttons = {Status("J", 1)};
+    c.Buttons = {Status("J", "Jump to Tool", 1)};
     r.Register(c);
-    c = Cmd("search.goto_line", "&Search", "&Go to line...", [this, editor] { GotoLine(*editor()); });
+    c = Cmd("search.goto_line", "&Search", "&Go to line...", [this, editor] { GotoLine(*editor()); }, "F4");
     c.Enabled = hasText;
-    c.Buttons = {Page(kEditPage, "#", "Go to Line")};
     r.Register(c);
     c = Cmd("search.goto_top", "&Search", "Goto T&op", [editor] { editor()->SetCaretPosition(1, 1); });
     c.Enabled = hasText;
-    c.Buttons = {Page(kEditPage, "Top", "Goto Top")};
     r.Register(c);
     c = Cmd("search.goto_bottom", "&Search", "Goto &Bottom",
             [editor] { editor()->SetCaretPosition(editor()->LineCount(), 1); });
     c.Enabled = hasText;
-    c.Buttons = {Page(kEditPage, "Bottom", "Goto Bottom")};
     r.Register(c);
 
     // ---- Insert
@@ -179,20 +182,25 @@ void TMainForm::RegisterShellCommands() {
                            "insert.work_offsets"})
         r.Reserve(id, "&Insert");
     c = Cmd("insert.file", "&Insert", "&File", [this] { bench_.InsertFiles(); });
-    c.Buttons = {Page(kEditPage, "Insert File", "Insert File")};
     r.Register(c);
 
     // ---- Setup
-    r.Register(Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); }));
+    c = Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); });
+    c.Buttons = {Page("Setup", "Properties", "Properties", 1)};
+    r.Register(c);
     c = Cmd("setup.machine", "&Setup", "&Machine/Plotter/DNC Setup...", [this] { SetupCommand(); });
-    c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup"),
+    c.Buttons = {Page("Setup", "Machine/DNC Setup", "Machine/DNC Setup", 2),
                  Bar("Machine Settings", "Machine Settings", 90)};
     r.Register(c);
     c = Cmd("setup.plotter", "&Setup", "&Plotter Setup...", [this] { PlotterSetupCommand(); });
-    c.Buttons = {Page("Setup", "Plotter Setup", "Plotter Setup")};
+    c.Buttons = {Page("Setup", "Plotter Setup", "Plotter Setup", 4)};
     r.Register(c);
-    r.Register(Cmd("setup.passwords", "&Setup", "Password Manager", [this] { PasswordManager(); }));
+    c = Cmd("setup.passwords", "&Setup", "Password Manager", [this] { PasswordManager(); });
+    c.Buttons = {Page("Setup", "Password Manager", "Password Manager", 3)};
+    r.Register(c);
     r.RegisterBarControl({TCommandBar::ButtonBar, "", "machines", "", 120});
+    // The plotters' run speed, after the plot buttons.
+    r.RegisterBarControl({TCommandBar::ToolPage, "Plotting", "run_speed", "Speed", 90});
 
     // ---- Window
     c = Cmd("window.cascade", "&Window", "&Cascade", [this] { frame_.Cascade(); });

@@ -19,6 +19,9 @@ TTerminalForm::TTerminalForm(TSioCustomComPort& port) : port_(&port) { Build(fal
 
 TTerminalForm::TTerminalForm() : ownPort_(std::make_unique<TSioComPort>()) {
     port_ = ownPort_.get();
+    // The port is the user's to choose: it opens on Connect, not when the
+    // terminal is attached to it before any port number is set.
+    ownPort_->SetAutoOpen(false);
     Build(true);
 }
 

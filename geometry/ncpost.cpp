@@ -1,5 +1,6 @@
 #include "geometry/ncpost.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/plane_math.h"
@@ -258,11 +259,28 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
     textFirst_ = false;
     CoordWord(block, 'X', x, posX_, knownX_, lathe_ ? latheFactor_ : 1.0);
     if (!lathe_) CoordWord(block, 'Y', y, posY_, knownY_, 1.0);
-    if (starts) block += "Z" + Num(absolute_ || !knownZ_ ? z : z - posZ_);
-    else if (absolute_) CoordWord(block, 'Z', z, cycleZ_, knownCycleZ_, 1.0);
-    else CoordWord(block, 'Z', z, posZ_, knownZ_, 1.0);
-    if (starts || !knownR_ || r != rPlane_) block += "R" + Num(absolute_ || !knownR_ ? r : r - rPlane_);
-    if (starts) block.insert(0, MotionCode(cycle));
+    if (absolute_) {
+        if (starts) block += "Z" + Num(z);
+        else CoordWord(block, 'Z', z, cycleZ_, knownCycleZ_, 1.0);
+        if (starts || !knownR_ || r != rPlane_) block += "R" + Num(r);
+        if (starts) block.insert(0, MotionCode(cycle));
+    } else {
+        // An incremental cycle measures its R from the level the tool stood
+        // at when the cycle began and its Z from R, and the control keeps both
+        // words for the following holes: each is written when its own
+        // distance changes (a new R alone moves the bottom too). A mill's
+        // retract is stated, so the writer knows where the tool is after each
+        // hole; a lathe control reads G98 as feed per minute, so a lathe
+        // program gets no such word and its cycle is taken to come back to
+        // where it began, as a lathe's drilling cycles do.
+        if (starts) cycleStartZ_ = posZ_;
+        const double zWord = z - r, rWord = r - cycleStartZ_;
+        if (starts || !NearZero(zWord - cycleZWord_)) block += "Z" + Num(zWord);
+        if (starts || !NearZero(rWord - cycleRWord_)) block += "R" + Num(rWord);
+        cycleZWord_ = zWord;
+        cycleRWord_ = rWord;
+        if (starts) block.insert(0, (lathe_ ? "" : "G98") + MotionCode(cycle));
+    }
     if (cycle == 83 && !NearZero(peck) && (starts || !NearZero(peck - lastPeck_))) {
         block += "Q" + Num(peck);
         lastPeck_ = peck;
@@ -283,8 +301,8 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
         posZ_ = r;
         knownZ_ = false;
     } else {
-        // Incremental words count from the last one written.
-        posZ_ = z;
+        // Back at the cycle's starting level, or at R when that is higher.
+        posZ_ = std::max(cycleStartZ_, r);
         knownZ_ = true;
     }
     rPlane_ = r;

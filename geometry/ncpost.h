@@ -89,6 +89,8 @@ public:
     double GetY() const { return posY_; }
     double GetZ() const { return posZ_; }
     bool IsMill() const { return !lathe_; }
+    // Whether the current machine's settings are a lathe's (before BeginProgram too).
+    bool LatheMachine() const { return settings_.Current().MachineType == 1; }
     void ApplyLatheComp(double& x, double& y, double& z, double& centreX, double& centreY) const;
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -126,6 +128,8 @@ private:
     // change; not where the tool is (after a hole it is back at a plane).
     double cycleZ_ = 0;
     bool knownCycleZ_ = false;
+    // An incremental cycle: the level it began at and its Z and R words in force.
+    double cycleStartZ_ = 0, cycleZWord_ = 0, cycleRWord_ = 0;
     bool knownR_ = true;
     double lastPeck_ = 0;
     double lastFeed_ = 0;

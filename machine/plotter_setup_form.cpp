@@ -244,11 +244,14 @@ void TMsetupForm::Print() {
         at = end + 2;
     }
     std::string error;
-    const std::string file = CreateTempFile("SETUP", ".PDF");
-    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
-        MessageDlg(error.empty() ? std::string("Cannot create the print file") : error, MsgDlgType::mtError, mbOK);
-    if (!file.empty()) DeleteFile(file);
+    if (!PrintSpooler().SubmitJob(job, "SETUP", PrinterSys, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
     Refresh();
+}
+
+TPrintSpooler& TMsetupForm::PrintSpooler() {
+    if (spooler_) return *spooler_;
+    if (!ownSpooler_) ownSpooler_ = std::make_unique<TPrintSpooler>();
+    return *ownSpooler_;
 }
 
 void TMsetupForm::Help() {

@@ -11,6 +11,9 @@
 
 namespace nv {
 
+namespace platform {
+class TPrintSpooler;
+}
 class TBoundDialog;
 
 class TMsetupForm {
@@ -39,8 +42,14 @@ public:
     void QuitWithoutSaving();
     void ImportMachineFile();
     void ExportMachineFile();
+    // "&Print": the listing to the system printer through the spooler; the
+    // window goes on while lp runs and lp's failure comes in a box.
     void Print();
     void Help();
+    // The main window's spooler (nullptr: a spooler of the form's own).
+    void SetPrintSpooler(platform::TPrintSpooler* spooler) { spooler_ = spooler; }
+    platform::TPrintSpooler* PrintSpoolerSet() const { return spooler_; }
+    platform::TPrintSpooler& PrintSpooler();
 
 private:
     void Refresh();
@@ -58,6 +67,8 @@ private:
     } ids_;
     bool quitWithoutSaving_ = false, closedOnce_ = false, showNumbers_ = false, autoHelp_ = false;
     std::string listingFile_, machine_;
+    platform::TPrintSpooler* spooler_ = nullptr;
+    std::unique_ptr<platform::TPrintSpooler> ownSpooler_;
 };
 
 // The one questionnaire window.

@@ -26,22 +26,8 @@ bool DeliverPrintJob(const TPrintJob& job, bool pdf, TPrintSpooler& spooler, std
         if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return true;
         return job.SavePdf(file, error);
     }
-    // The system printer takes the same document through its spooler, from
-    // a file of the program's own temporary folder.
-    const std::string file = CreateTempFile("NCPLOT", ".PDF");
-    if (file.empty()) {
-        error = "Cannot create the print file";
-        return false;
-    }
-    if (!job.SavePdf(file, error)) {
-        DeleteFile(file);
-        return false;
-    }
-    // The box is shown without the window that printed: it may be gone by then.
-    spooler.Submit(file, PrinterSys, true, [](bool ok, const std::string& why) {
-        if (!ok) MessageDlg(why, MsgDlgType::mtError, mbOK);
-    });
-    return true;
+    // The system printer takes the same document through its spooler.
+    return spooler.SubmitJob(job, "NCPLOT", PrinterSys, error);
 }
 
 void DrawTimeChart(TCanvas& c, const TRect& area, const std::string& fileName, double totalMinutes,

@@ -251,6 +251,7 @@ void TPlotWindow::SetRunSpeed(int speed) {
     if (speed_ && speed_->Position() != speed) speed_->SetPosition(speed);
     KillTimer(kRunTimer);
     if (speed > 0 && speed < 100) SetTimer(kRunTimer, view_->State().TimerInterval());
+    if (OnRunSpeedChange) OnRunSpeedChange(speed);
 }
 
 void TPlotWindow::CopyBitmap() {

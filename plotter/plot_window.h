@@ -57,8 +57,10 @@ public:
     TReadoutForm* Readout() { return readout_.get(); }
     void WndProc(platform::Msg& msg) override;
 
-    // The pacing, also shown by the speed slider of the button strip.
+    // The pacing, also shown by the speed slider of the button strip;
+    // OnRunSpeedChange hears of each setting, from the strip or from a caller.
     void SetRunSpeed(int speed);
+    std::function<void(int speed)> OnRunSpeedChange;
     platform::TTrackBar* SpeedSlider() { return speed_; }
     // The button strip above the drawing area (with a parent only) and the
     // drawing area's pop-up menu; the strip's "Plot Settings" menu.

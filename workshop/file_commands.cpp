@@ -97,10 +97,9 @@ void PrintWorkshop(TArtWorkshop& w, bool pdf) {
         if (!job.SavePdf(file, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
         return;
     }
-    // The system printer takes the same document through its spooler.
-    const std::string file = CreateTempFile("WORKSHOP", ".PDF");
-    if (file.empty() || !job.SavePdf(file, error) || !PrintPdfFile(file, PrinterSys, error))
-        MessageDlg(error.empty() ? std::string("Cannot create the print file") : error, MsgDlgType::mtError, mbOK);
+    // The system printer takes the same document through its spooler; the
+    // window goes on while lp runs.
+    if (!w.PrintSpooler().SubmitJob(job, "WORKSHOP", PrinterSys, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
 }
 
 }  // namespace

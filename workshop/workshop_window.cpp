@@ -606,6 +606,12 @@ void TArtWorkshop::PaintEntity(Trwindow& w, TCanvasPlotSurface& c, const tgEntit
     if (marks && e.Selected()) Marks(e);
 }
 
+TPrintSpooler& TArtWorkshop::PrintSpooler() {
+    if (spooler_) return *spooler_;
+    if (!ownSpooler_) ownSpooler_ = std::make_unique<TPrintSpooler>();
+    return *ownSpooler_;
+}
+
 void TArtWorkshop::PrintView(TPrintJob& job) {
     // The page shows the display's window at the page's aspect, in the
     // printer's line width; no selection marks.

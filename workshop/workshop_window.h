@@ -24,6 +24,7 @@ namespace nv {
 namespace platform {
 class TMainMenu;
 class TPrintJob;
+class TPrintSpooler;
 class TMenuItem;
 class TStatusBar;
 class TToolBar;
@@ -76,6 +77,10 @@ public:
     // the axis, the drawing, the tool path and its tool images), without
     // selection marks.
     void PrintView(platform::TPrintJob& job);
+    // The spooler that takes the system printer's jobs: the main window's
+    // (nullptr: one of the window's own).
+    void SetPrintSpooler(platform::TPrintSpooler* spooler) { spooler_ = spooler; }
+    platform::TPrintSpooler& PrintSpooler();
     // Draws the whole drawing again.
     void Redraw();
     // "Entity Selection Mode": every wait ends as cancelled, drawing loops stop.
@@ -181,6 +186,8 @@ private:
     TGetPolarDlg polar_;
     TXhatchdlg hatch_;
     std::unique_ptr<TInfoDlg> info_;
+    platform::TPrintSpooler* spooler_ = nullptr;
+    std::unique_ptr<platform::TPrintSpooler> ownSpooler_;
 
     // Mouse and wait state.
     TBand band_ = bandNone;

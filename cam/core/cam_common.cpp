@@ -13,8 +13,13 @@ void BeginLatheProgram(tncpost& post, const std::string& machine) {
     post.ClearLatheComp(false);
 }
 
-void BeginMillProgram(tncpost& post, const std::string& machine) {
+void SetMillMachine(tncpost& post, const std::string& machine) {
     post.SetMachine(machine);
+    if (post.LatheMachine()) throw ENcPostError(kMillOnLathe);
+}
+
+void BeginMillProgram(tncpost& post, const std::string& machine) {
+    SetMillMachine(post, machine);
     post.BeginProgram();
     post.AskArcTolerance();
 }

@@ -44,7 +44,14 @@ void BeginLatheProgram(tncpost& post, const std::string& machine);
 std::string StepoverMessage(double stepover);
 
 // Sets the machine and begins a mill program with the arc tolerance asked.
+// A lathe machine is refused (ENcPostError) before anything is written: the
+// writer would turn the program's X, Y and Z into lathe axes.
 void BeginMillProgram(tncpost& post, const std::string& machine);
+// Sets the machine and refuses a lathe in the same way, for the generators
+// that begin their program themselves.
+void SetMillMachine(tncpost& post, const std::string& machine);
+inline constexpr const char* kMillOnLathe =
+    "The current machine is a lathe: this wizard writes milling programs only. Select a mill machine first";
 
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double x);

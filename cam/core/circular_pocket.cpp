@@ -160,8 +160,12 @@ private:
             if (in_.StayDown && Roughs(in_)) {
                 CircleRing(ff, 2 * R());
             } else {
+                // Down at the centre, the ring's feed takes the tool out to
+                // the wall at the depth, as in levels: a rapid from there back
+                // up to the wall's start would cross the stock and whatever
+                // lies between a bored pilot hole and the wall.
                 if (in_.PlungeAtCentre) Feed(xc, yc, in_.Depth, in_.ZFeed);
-                post_.LinearMove(true, xc + R(), yc, in_.Clearance, ff);
+                else post_.LinearMove(true, xc + R(), yc, in_.Clearance, ff);
                 CircleRing(ff, 2 * R());
                 if (helical_) CircleRing(ff, 2 * R());
             }

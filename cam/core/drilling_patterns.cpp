@@ -119,7 +119,7 @@ std::string CheckDrillingInput(const TDrillingInput& in) {
 TCamResult WriteDrillingProgram(const TDrillingInput& in, const std::string& machine, tncpost& post) {
     if (std::string m = CheckDrillingInput(in); !m.empty()) return {m};
     return RunPost([&] {
-        post.SetMachine(machine);
+        SetMillMachine(post, machine);
         post.BeginProgram();
         for (const TCamPoint& h : DrillingHoles(in))
             post.DrillPoint(in.Cycle, h.X, h.Y, in.Depth, in.RapidPlane, in.Peck, in.Feed);

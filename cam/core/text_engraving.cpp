@@ -68,7 +68,7 @@ TCamResult WriteEngravingProgram(const TEngraveInput& in, const std::string& fon
     std::vector<TEngraveStroke> strokes;
     if (TCamResult r = EngraveStrokes(in, fontFolder, strokes); !r.Ok()) return r;
     return RunPost([&] {
-        post.SetMachine(machine);
+        SetMillMachine(post, machine);
         post.BeginProgram();
         bool down = false;
         double prevX = strokes.empty() ? 0 : strokes.front().X, prevY = strokes.empty() ? 0 : strokes.front().Y;

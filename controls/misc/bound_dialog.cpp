@@ -304,6 +304,7 @@ int TBoundDialog::AddCustom(int page, const std::string& label, TWinControl* con
 }
 
 void TBoundDialog::SetCaption(const std::string& caption) { impl_->form.SetCaption(caption); }
+std::string TBoundDialog::Caption() const { return impl_->form.Caption(); }
 
 TComponent* TBoundDialog::ControlOwner() { return &impl_->form; }
 

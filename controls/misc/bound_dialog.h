@@ -62,6 +62,7 @@ public:
     void SetControlCaption(int id, const std::string& caption);
     // The window's own caption.
     void SetCaption(const std::string& caption);
+    std::string Caption() const;
     void SetPageEnabled(int page, bool on);
     // The page shown (AddPage's number; -1 when there are none) of the top
     // notebook, or of the sub-pages of parentPage; and the page to show.

@@ -55,8 +55,6 @@ constexpr Single kVt100Singles[] = {
     {'7', 17}, {'8', 18}, {'=', 0}, {'>', 0}, {'E', 76}, {'H', 65}, {'M', 88}, {'c', 89},
 };
 
-bool IsAnsi(TEmulatorType t) { return t == TEmulatorType::etANSI || t == TEmulatorType::etANSIBBS; }
-
 void Reset(EmulatorState& s) {
     s.ParamIndex = 1;
     std::fill(std::begin(s.ParamLength), std::end(s.ParamLength), 0);

@@ -257,30 +257,4 @@ TSplitResult SplitFile(const TUiCustomEditor& editor, TNcProgress* progress, con
     return result;
 }
 
-// ---- counting
-
-void CountMotionBlocksLine(std::string_view s, const TNcConventions& conv, TMotionCounts& c) {
-    ForEachWholeWord(s, conv, 'G', [&](int v) {
-        switch (v) {
-            case 0: ++c.Rapid; break;
-            case 1: ++c.Linear; break;
-            case 2: ++c.CW; break;
-            case 3: ++c.CCW; break;
-            default: break;
-        }
-    });
-}
-
-TMotionCounts CountMotionBlocks(TUiCustomEditor& editor, const TNcConventions& conv) {
-    TMotionCounts c;
-    int first = 1, last = editor.ParaCount();
-    int l1, c1, l2, c2, off;
-    if (editor.GetSelection(l1, c1, l2, c2)) {
-        editor.ParaList().LineToPara(l1, first, off);
-        editor.ParaList().LineToPara(l2, last, off);
-    }
-    for (int p = first; p <= last; ++p) CountMotionBlocksLine(editor.ParaList().ParaText(p), conv, c);
-    return c;
-}
-
 }  // namespace nv

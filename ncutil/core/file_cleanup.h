@@ -1,8 +1,9 @@
 #pragma once
 // Preparing a program for a machine (line ends, program start and end,
-// control characters, comments, blank lines, "%", tabs, capitals), writing
-// each program of a multi-program text into its own file, and counting the
-// motion blocks.
+// control characters, comments, blank lines, "%", tabs, capitals) and
+// writing each program of a multi-program text into its own file. The motion
+// blocks are counted by the plotter's reading of the program
+// (plotter/core/program_extents.h), under the machine's letters.
 #include <array>
 #include <functional>
 #include <string>
@@ -65,15 +66,5 @@ using TSplitAskFile = std::function<bool(std::string& path)>;
 // be written raises the input/output error; files already written stay.
 TSplitResult SplitFile(const TUiCustomEditor& editor, TNcProgress* progress, const TSplitOptions& options,
                        const TSplitAskFile& ask);
-
-// ---- counting
-struct TMotionCounts {
-    int Rapid = 0, Linear = 0, CW = 0, CCW = 0;
-};
-// One count for each motion word (G0/G00, G1/G01, G2/G02, G3/G03) outside
-// comments; other G codes count nothing.
-void CountMotionBlocksLine(std::string_view line, const TNcConventions& conv, TMotionCounts& counts);
-// The selected lines or the whole text.
-TMotionCounts CountMotionBlocks(TUiCustomEditor& editor, const TNcConventions& conv);
 
 }  // namespace nv

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -76,46 +77,71 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& workFo
 }
 
 bool RunProcessOutput(const std::vector<std::string>& argv, std::string& output, int timeoutMs, size_t maxBytes) {
+    return RunProcessOutput(argv, output, nullptr, timeoutMs, maxBytes);
+}
+
+bool RunProcessOutput(const std::vector<std::string>& argv, std::string& output, std::string* errors, int timeoutMs,
+                      size_t maxBytes) {
     output.clear();
+    if (errors) errors->clear();
     if (argv.empty() || argv[0].empty()) return false;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    int out[2], err[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0) return false;
+    if (errors && ::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return false;
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (errors) posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
+    ::close(out[1]);
+    if (errors) ::close(err[1]);
     if (rc != 0) {
-        ::close(fds[0]);
+        ::close(out[0]);
+        if (errors) ::close(err[0]);
         return false;
     }
-    // Read until the program closes its output or the time is up; of a
-    // program that floods us only the first maxBytes are kept.
+    // Read until the program closes its outputs or the time is up; of a
+    // program that floods us only the first maxBytes of each are kept.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool timedOut = false;
     char buf[4096];
+    pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&output, errors};
     for (;;) {
+        if (p[0].fd < 0 && p[1].fd < 0) break;
         int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        int n = ::poll(&p, 1, left);
+        int n = ::poll(p, 2, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) continue;
-        ssize_t got = ::read(fds[0], buf, sizeof buf);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (output.size() < maxBytes) output.append(buf, std::min(size_t(got), maxBytes - output.size()));
+        for (int i = 0; i < 2; ++i) {
+            if (p[i].fd < 0 || p[i].revents == 0) continue;
+            ssize_t got = ::read(p[i].fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ::close(p[i].fd);
+                p[i].fd = -1;  // poll skips it from now on
+                continue;
+            }
+            std::string& sink = *sinks[i];
+            if (sink.size() < maxBytes) sink.append(buf, std::min(size_t(got), maxBytes - sink.size()));
+        }
     }
-    ::close(fds[0]);
+    for (pollfd& f : p)
+        if (f.fd >= 0) ::close(f.fd);
     if (timedOut) ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

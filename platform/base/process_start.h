@@ -15,6 +15,10 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& workFo
 // after timeoutMs is killed. True when it ran and exited with status 0.
 bool RunProcessOutput(const std::vector<std::string>& argv, std::string& output, int timeoutMs = 5000,
                       size_t maxBytes = 1 << 20);
+// The same, keeping also what it writes on stderr (at most maxBytes) in
+// errors when that is given; else stderr is the caller's own.
+bool RunProcessOutput(const std::vector<std::string>& argv, std::string& output, std::string* errors, int timeoutMs,
+                      size_t maxBytes = 1 << 20);
 // True when the path names an existing file that may be executed.
 bool IsExecutableFile(const std::string& path);
 // An executable regular file that only its owner can change, owned by root

@@ -16,6 +16,7 @@
 #include "platform/base/clipboard.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/process_start.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/qt_internal.h"
@@ -103,18 +104,6 @@ std::vector<std::string> LpArguments(const std::string& path, const std::string&
     return argv;
 }
 
-}  // namespace
-
-bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error) {
-    const int code = StartProcess(LpArguments(path, printer), "");
-    if (code == 0) return true;
-    error = code == 2 ? "No print spooler client (lp) is installed: the page was not printed"
-                      : "Cannot start the print spooler client (lp): " + IoCodeText(code);
-    return false;
-}
-
-namespace {
-
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string list = path ? path : "/usr/bin:/bin";
@@ -127,6 +116,25 @@ bool OnPath(const std::string& program) {
         at = colon + 1;
     }
     return false;
+}
+
+// lp's reason for a failure: the first line it wrote on stderr that holds
+// anything, without control characters and bounded in length for a box.
+std::string FirstErrorLine(const std::string& errors) {
+    size_t at = 0;
+    while (at < errors.size()) {
+        size_t nl = errors.find('\n', at);
+        std::string line = errors.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        at = nl == std::string::npos ? errors.size() : nl + 1;
+        std::string clean;
+        for (char ch : line)
+            if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) clean += ch;
+        while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+        if (clean.find_first_not_of(' ') == std::string::npos) continue;
+        if (clean.size() > 300) clean = clean.substr(0, 300) + "...";
+        return clean;
+    }
+    return {};
 }
 
 }  // namespace
@@ -153,29 +161,68 @@ TPrintSpooler::~TPrintSpooler() {
 
 int TPrintSpooler::Running() const { return state_->running; }
 
-void TPrintSpooler::Submit(const std::string& path, const std::string& printer, bool removeAfter, Done done) {
+void TPrintSpooler::Start(std::function<std::function<void()>()> work) {
     std::shared_ptr<State> state = state_;
     UiDispatcher* ui = &CurrentUiDispatcher();
     ++state->running;
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->threads.emplace_back([state, ui, path, printer, removeAfter, done = std::move(done)] {
+    state->threads.emplace_back([state, ui, work = std::move(work)] {
+        std::function<void()> done = work();
+        // Posted before the work counts as finished: whoever waits for
+        // Running() to fall finds the answer queued.
+        if (done && state->alive) {
+            ui->Post([state, done = std::move(done)] {
+                if (state->alive) done();
+            });
+        }
+        --state->running;
+    });
+}
+
+void TPrintSpooler::Submit(const std::string& path, const std::string& printer, bool removeAfter, Done done) {
+    Start([path, printer, removeAfter, done = std::move(done)]() -> std::function<void()> {
         bool ok = false;
         std::string error;
         if (!OnPath("lp")) {
             error = "No print spooler client (lp) is installed: the page was not printed";
         } else {
-            std::string out;
+            std::string out, errors;
             // lp returns once the spooler holds the job; two minutes bound a hung one.
-            ok = RunProcessOutput(LpArguments(path, printer), out, 120000, 64 << 10);
-            if (!ok) error = "The print spooler did not take the job (lp failed): the page was not printed";
+            ok = RunProcessOutput(LpArguments(path, printer), out, &errors, 120000, 64 << 10);
+            if (!ok) {
+                error = "The print spooler did not take the job (lp failed): the page was not printed";
+                const std::string reason = FirstErrorLine(errors);
+                if (!reason.empty()) error += "\n" + reason;
+            }
         }
         if (removeAfter) DeleteFile(path);
-        --state->running;
-        if (done && state->alive) {
-            ui->Post([state, done, ok, error] {
-                if (state->alive) done(ok, error);
-            });
-        }
+        if (!done) return {};
+        return [done, ok, error] { done(ok, error); };
+    });
+}
+
+bool TPrintSpooler::SubmitJob(const TPrintJob& job, const std::string& prefix, const std::string& printer,
+                              std::string& error) {
+    const std::string file = CreateTempFile(prefix, ".PDF");
+    if (file.empty()) {
+        error = "Cannot create the print file";
+        return false;
+    }
+    if (!job.SavePdf(file, error)) {
+        DeleteFile(file);
+        return false;
+    }
+    Submit(file, printer, true, [](bool ok, const std::string& why) {
+        if (!ok) MessageDlg(why, MsgDlgType::mtError, mbOK);
+    });
+    return true;
+}
+
+void TPrintSpooler::ListPrinters(Listed done) {
+    Start([done = std::move(done)]() -> std::function<void()> {
+        std::vector<std::string> names = SystemPrinterNames();
+        if (!done) return {};
+        return [done, names = std::move(names)] { done(names); };
     });
 }
 

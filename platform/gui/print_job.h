@@ -51,18 +51,19 @@ private:
 };
 
 // The printers the spooler knows ("lpstat -e"); empty when it cannot tell.
+// It waits for lpstat (up to five seconds): the windows ask through
+// TPrintSpooler::ListPrinters instead.
 std::vector<std::string> SystemPrinterNames();
-// Sends a PDF file to a system printer through the spooler's "lp" client,
-// started with an argument vector. An empty name, or one the spooler does not
-// list, prints on the default printer.
-bool PrintPdfFile(const std::string& path, const std::string& printer, std::string& error);
 
 // Hands PDF files to the spooler's "lp" client on worker threads, so that
 // the window goes on while lpstat and lp run (a busy or hung spooler never
 // holds the message loop). done runs on the user-interface thread with the
-// outcome; the file is removed once lp has taken it when removeAfter is set.
-// A printer name the spooler does not list prints on the default printer.
-// The destructor waits for the submissions still running (each is bounded).
+// outcome (a failure's text ends with the first line lp wrote on stderr);
+// the file is removed once lp has taken it when removeAfter is set. A
+// printer name the spooler does not list prints on the default printer.
+// The printer list is asked for the same way. The destructor waits for the
+// work still running (each piece is bounded); answers that come after it
+// are dropped.
 class TPrintSpooler {
 public:
     using Done = std::function<void(bool ok, const std::string& error)>;
@@ -71,10 +72,22 @@ public:
     TPrintSpooler(const TPrintSpooler&) = delete;
     TPrintSpooler& operator=(const TPrintSpooler&) = delete;
     void Submit(const std::string& path, const std::string& printer, bool removeAfter, Done done);
-    // Submissions not yet finished.
+    // A job to the system printer as the windows print: written to a print
+    // file of the program's own temporary folder (named from prefix), handed
+    // to lp and removed once lp has it; lp's failure is shown in an error box
+    // when it comes (a box of its own: the window that printed may be gone).
+    // False with the reason when the print file cannot be written.
+    bool SubmitJob(const TPrintJob& job, const std::string& prefix, const std::string& printer, std::string& error);
+    // The printers lpstat lists, handed to done on the user-interface thread
+    // (empty when the spooler cannot tell).
+    using Listed = std::function<void(const std::vector<std::string>& names)>;
+    void ListPrinters(Listed done);
+    // Submissions and printer lists not yet finished.
     int Running() const;
 
 private:
+    // work runs on a worker thread; what it returns runs on the UI thread.
+    void Start(std::function<std::function<void()>()> work);
     struct State;
     std::shared_ptr<State> state_;
 };

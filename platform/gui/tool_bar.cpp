@@ -135,7 +135,10 @@ TToolButton& TToolBar::AddButton(const std::string& caption, const std::string& 
 
 void TToolBar::AddControl(TWinControl& control) {
     control.SetParentControl(this);
-    Append(*this, WidgetOf(control));
+    // A control given a size keeps it at least, as in a flowing panel.
+    QWidget* w = WidgetOf(control);
+    if (w->property("nvExplicitSize").toBool()) w->setMinimumSize(w->size());
+    Append(*this, w);
     control.SetVisible(true);
 }
 

@@ -276,11 +276,18 @@ int TNcInterpreter::ReadProfile(int startLine, int endLine, int first, bool time
         const double px = x, pz = z;
         double i = 0, j = 0, k = 0, radius = 0, a0 = 0, a1 = 0;
         y = 0;
-        Profiles.ParseProfileBlock(s_, kind, x, y, z, i, j, k, radius, a0, a1, text);
+        int modal = kind;
+        Profiles.ParseProfileBlock(s_, kind, x, y, z, i, j, k, radius, a0, a1, text, &modal);
         double f = 0;
         if (ReadAddressValue("F", StripLineComments(s_, text), f, 1)) {
             s_.FeedPerRev = f;
             s_.Feed = s_.SpindleSpeed * s_.FeedPerRev;
+        }
+        if (kind < 0) {
+            // No axis value (a lone F word, a comment): no element, and the
+            // motion in force stays for the lines after it.
+            kind = modal;
+            continue;
         }
         if (kind == 0) continue;  // rapid lines are no elements
         ++count;

@@ -67,9 +67,10 @@ void TLatheProfile::ClearProfile() {
 
 void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, double& y, double& z, double& i,
                                       double& j, double& k, double& radius, double& startAngle, double& endAngle,
-                                      std::string_view text) const {
+                                      std::string_view text, int* modal) const {
     std::string block(text);
     StripComments(block, MessageStart(s), MessageStop(s), "");
+    if (modal) *modal = kind;
     if (block.find_first_not_of(" \t") == std::string::npos) {
         kind = -1;
         return;
@@ -93,8 +94,9 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
             ++e;
         block.erase(at, e - at);
     }
+    if (modal) *modal = kind;
     const int format = WordFormat(s);
-    const int left = WordDigitsRight(s), right = WordDigitsLeft(s);
+    const int left = WordDigitsLeft(s), right = WordDigitsRight(s);
     // Values stay in the program's unit, as the interpreter keeps them.
     const double factor = 1.0;
     double* axes[3] = {&x, &y, &z};

@@ -51,10 +51,12 @@ public:
     // Parses one program line: on entry x, y, z hold the start point, on
     // return the end point; kind 0 rapid, 1 linear, 2 CW, 3 CCW, -1 no axis
     // value (kind stays as passed when the line has no motion code). G words
-    // count as whole words: G1 is not G17, G04 is not G0.
+    // count as whole words: G1 is not G17, G04 is not G0. modal, when given,
+    // receives the motion in force after the line even when kind is -1 (a
+    // line "G01" alone sets the motion of the lines after it).
     void ParseProfileBlock(TPlotState& s, int& kind, double& x, double& y, double& z, double& i, double& j,
                            double& k, double& radius, double& startAngle, double& endAngle,
-                           std::string_view text) const;
+                           std::string_view text, int* modal = nullptr) const;
     bool DrawProfile(Trwindow& w, TPlotCanvas& c, bool lathe, double dh, double dv) const;
     static void DrawEntity(Trwindow& w, TPlotCanvas& c, bool lathe, const TPlotEntity& e);
     // Stores the element in the first free model slot; a full table drops it.

@@ -51,7 +51,14 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
     const int lines = program.LineCount();
     for (int n = 1; n <= lines; ++n) {
         if (progress && !progress(int(std::lround(double(n) / lines * 100)))) return false;
-        parser.ParseProfileBlock(s, kind, x, y, z, i, j, k, radius, start, end, program.Line(n));
+        // A line without an axis word (a lone M or F word, a comment) leaves
+        // the motion in force: the next line that moves moves under it.
+        int modal = kind;
+        parser.ParseProfileBlock(s, kind, x, y, z, i, j, k, radius, start, end, program.Line(n), &modal);
+        if (kind < 0) {
+            kind = modal;
+            continue;
+        }
         if (kind == 0 || kind == 1) {
             box.Point(x, y, z);
         } else if (kind == 2 || kind == 3) {
@@ -79,15 +86,15 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
     return true;
 }
 
-bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
-                       const std::function<bool(int percent)>& progress) {
+bool CountMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
+                       int first, int last, const std::function<bool(int percent)>& progress) {
     TPlotState s;
     s.Params = plot.Params;
     TMotionBlockCounts c;
     int mode = -1;  // none until a motion code
     const int format = WordFormat(s);
-    const int left = WordDigitsRight(s), right = WordDigitsLeft(s);
-    const int lines = program.LineCount();
+    const int left = WordDigitsLeft(s), right = WordDigitsRight(s);
+    const int lines = last > 0 ? std::min(last, program.LineCount()) : program.LineCount();
     for (int n = 1; n <= lines; ++n) {
         if (progress && !progress(int(std::lround(double(n) / lines * 100)))) return false;
         std::string block(program.Line(n));
@@ -111,7 +118,7 @@ bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& prog
             const std::string letter = s.PVS(p);
             if (UsableLetter(letter) && GetAddressValue(block, letter, format, left, right).Found) moves = true;
         }
-        if (!moves) continue;
+        if (!moves || n < first) continue;
         if (mode == 0) ++c.Rapid;
         else if (mode == 1) ++c.Linear;
         else if (mode == 2) ++c.CW;

@@ -30,8 +30,10 @@ bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program
 struct TMotionBlockCounts {
     int Rapid = 0, Linear = 0, CW = 0, CCW = 0;
 };
-// progress as for the extents; false when cancelled (counts then as they were).
-bool CountProgramMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
-                       const std::function<bool(int percent)>& progress = {});
+// The blocks of lines first..last (1-based; last 0: to the end) are counted,
+// under the motion the lines before them leave in force. progress as for the
+// extents; false when cancelled (counts then as they were).
+bool CountMotionBlocks(const TPlotState& plot, const TProgramSource& program, TMotionBlockCounts& counts,
+                       int first = 1, int last = 0, const std::function<bool(int percent)>& progress = {});
 
 }  // namespace nv

@@ -114,6 +114,7 @@ void Trwindow::OpenList(bool truncate) {
     list_ = f;
     ++listGeneration_;
     listRecords_ = 0;
+    listColour_ = -1;
     if (!truncate) {
         int64_t size = platform::FileSize(listName_);
         // A truncated last record is never read: it is overwritten by the next append.
@@ -411,7 +412,10 @@ void Trwindow::WidenExtents(double x1, double y1, double x2, double y2) {
 // ---- Pen and background --------------------------------------------------
 
 void Trwindow::SetColorIndex(TPlotCanvas& c, int index) {
-    Append(DlColorIndex, index, 0, 0, 0);
+    if (recording_ && list_) {
+        if (index != listColour_) Append(DlColorIndex, index, 0, 0, 0);
+        listColour_ = index;
+    }
     colorIndex_ = index;
     c.SetPenColor(ColorOfIndex(index));
 }

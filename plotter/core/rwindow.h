@@ -162,6 +162,9 @@ private:
     int64_t listRecords_ = 0;   // records in the file
     bool atEnd_ = true;         // the file position is at its end
     uint64_t listGeneration_ = 0;
+    // The colour of the list's last colour record, -1 when not known: a
+    // record that would repeat it changes nothing at a replay and is left out.
+    int listColour_ = -1;
 };
 
 }  // namespace nv

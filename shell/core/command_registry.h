@@ -29,6 +29,10 @@ struct TCommandButton {
     std::string Hint;
     // Buttons of a bar or page show by ascending order, then as registered.
     int Order = 0;
+    // A button that stands for a hidden menu item shows all the same and
+    // runs the command itself (it is enabled whenever the command is);
+    // others follow their item's visible and enabled states.
+    bool ShownWhileItemHidden = false;
 };
 
 // A control of the main window itself placed among the buttons (the

@@ -10,7 +10,6 @@ namespace {
 
 std::string NameKey(int n) { return "M" + std::to_string(n) + "N"; }
 std::string LineKey(int n, int k) { return "M" + std::to_string(n) + "L" + std::to_string(k); }
-const char* const kMissing = "NOMORE";
 
 // Every line key of slot n, whatever its number: the keys M<n>L<digits>.
 bool IsLineKeyOf(const std::string& key, int n) {

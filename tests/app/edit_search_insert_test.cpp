@@ -154,6 +154,42 @@ TEST_F(EditSearchInsertTest, FindFindNextAndTheNcSearches) {
 // FORCECAPS (on as shipped) puts typed letters in upper case in the NC
 // editor window only: the find dialog keeps what was typed, and the
 // keyboard's Caps Lock is left alone (nothing presses it).
+// Go to line asks with the line count and proposes line 1; only a whole
+// number that names a line moves the caret, anything else leaves it where it is.
+TEST_F(EditSearchInsertTest, GoToLineMovesOnlyToALineOfTheProgram) {
+    TUiCustomTextFileEditor& e = Open("%\r\nO1000\r\nT1 M6\r\nG01 X1.\r\nM30\r\n");
+    const int lines = e.LineCount();
+    std::vector<std::string> proposed;
+    platform::DialogAnswers d;
+    d.input = [&](const std::string& prompt, std::string& v) {
+        prompts.push_back(prompt);
+        proposed.push_back(v);
+        v = inputs.front();
+        inputs.pop_front();
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(d);
+    const struct {
+        const char* typed;
+        int line;  // the caret's line afterwards
+    } cases[] = {{"3", 3}, {" 4 ", 4}, {"1", 1}, {"2x", 1}, {"0", 1}, {"-2", 1}, {"", 1}, {"99", 1}};
+    for (const auto& c : cases) {
+        if (c.line == 1) e.SetCaretPosition(1, 1);
+        inputs = {c.typed};
+        EXPECT_TRUE(form->Run("search.goto_line"));
+        EXPECT_EQ(Line(e), c.line) << "typed '" << c.typed << "'";
+    }
+    EXPECT_EQ(prompts.back(), "Enter Line Number (1 to " + std::to_string(lines) + ")");
+    EXPECT_EQ(proposed.back(), "1");
+    // F4 in the editor asks the same.
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    inputs = {"5"};
+    QTest::keyClick(test::KeyTarget(&child.Control()), Qt::Key_F4);
+    App().ProcessMessages();
+    EXPECT_EQ(Line(e), 5);
+    EXPECT_TRUE(inputs.empty());
+}
+
 TEST_F(EditSearchInsertTest, TypedLettersGoInUpperCaseInTheEditorWindowOnly) {
     TUiCustomTextFileEditor& e = Open("");
     auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());

@@ -30,7 +30,13 @@
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
+#include "controls/misc/slider.h"
+#include "cam/brevocalc.h"
+#include "cam/cam_commands.h"
+#include "platform/gui/track_bar.h"
+#include "app/edit_search_insert.h"
 #include "dialog_keys.h"
+#include "main_form_driving.h"
 #include "shell/core/workbench_env.h"
 #include "workshop/easy_geometry_dlg.h"
 #include "workshop/workshop_window.h"
@@ -331,6 +337,248 @@ TEST_F(MainFormTest, AtTheWidthOfASmallScreenEveryPanelAndToolButtonIsReachable)
         EXPECT_TRUE(reachable(b)) << "bar: " << b->text().toStdString();
     }
     EXPECT_GT(barButtons, 10);
+}
+
+// The tool pages' buttons as the window shows them: a page's row by its
+// tab's caption, and one of its buttons by caption.
+struct ToolPages {
+    QTabWidget* tabs = nullptr;
+    explicit ToolPages(TMainForm& form)
+        : tabs(platform::WidgetOf(form.Frame().Frame())->findChild<QTabWidget*>()) {}
+    QWidget* Page(const std::string& caption) const {
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            if (tabs->tabText(i).toStdString() == caption) return tabs->widget(i);
+        return nullptr;
+    }
+    // Captions (or hints) of the buttons shown, in the row's order.
+    std::vector<std::string> Shown(const std::string& page, bool hints = false) const {
+        std::vector<std::string> out;
+        if (QWidget* w = Page(page))
+            for (QToolButton* b : w->findChildren<QToolButton*>())
+                if (!b->isHidden()) out.push_back((hints ? b->toolTip() : b->text()).toStdString());
+        return out;
+    }
+    QToolButton* Button(const std::string& page, const std::string& caption) const {
+        if (QWidget* w = Page(page))
+            for (QToolButton* b : w->findChildren<QToolButton*>())
+                if (b->text().toStdString() == caption) return b;
+        return nullptr;
+    }
+    // A press of the user: nothing when the button is disabled.
+    void Press(const std::string& page, const std::string& caption) const {
+        QToolButton* b = Button(page, caption);
+        ASSERT_NE(b, nullptr) << page << ": " << caption;
+        b->click();
+        App().ProcessMessages();
+    }
+};
+
+TEST_F(MainFormTest, EveryToolPageAndTheClassicBarCarryTheirButtonsInOrder) {
+    ASSERT_TRUE(Start({}));
+    ToolPages t(*form);
+    ASSERT_NE(t.tabs, nullptr);
+    using V = std::vector<std::string>;
+    const std::pair<const char*, V> pages[] = {
+        {"File Commands", {"New", "Open", "Save", "Save As", "Close", "Print Setup", "Exit"}},
+        {"Edit/Search/Insert",
+         {"Undo",  "Cut",    "Copy",       "Paste",       "Redo",  "Delete",  "Select All", "Notes",     "Find",
+          "A->B ", "Find Next", "T",       "S",           "F",     "C",       "J",          "B",         "#",
+          "Top",   "Bottom", "Expression", "Insert File", "Macro", "Comment", "Date/Time",  "Character", "Exit"}},
+        {"Calculators",
+         {"Calculator", "Brevo-Calc", "Triangle", "Speed/Feed", "G76", "Mill Facing", "Thread Mill", "Basic Motion",
+          "Drilling", "Ingraver", "Circ. Pocket", "Rect. Pocket", "Lathe Facing", "Workshop", "Grooving", "Exit"}},
+        {"NC Utilities",
+         {"Arithmetic", "Spaces", "Begin/End", "Compare", "Override", "Cleanup", "Splitter", "Information", "Columns",
+          "Reformat", "Sequence", "Transform", "Swap", "B-Macro", "Exit"}},
+        {"Plotting",
+         {"Print", "Copy", "Zoom", "Extents", "Options", "Cycle Time", "Operations", "Previous", "Readout", "Fixture",
+          "Clear", "3D Setup", "Run", "Run to End", "Single Block", "Pause", "Rewind", "Exit"}},
+        {"Setup", {"Properties", "Machine/DNC Setup", "Password Manager", "Plotter Setup", "Exit"}},
+    };
+    ASSERT_EQ(t.tabs->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(t.tabs->tabText(i).toStdString(), pages[i].first);
+        EXPECT_EQ(t.Shown(pages[i].first), pages[i].second) << pages[i].first;
+    }
+    EXPECT_EQ(t.Shown("Calculators", true),
+              (V{"Windows Calculator", "Brevo Calculator", "Triangle Solver", "Speed Feed Calculator", "G76 Threading",
+                 "Mill Facing", "Thread Milling", "Insert Basic Motion", "Drilling Patterns", "Ingraver",
+                 "Circular Pocket / Hole Bore", "Rectangle/Slot Pocket", "Lathe Facing", "Geometry Workshop",
+                 "Lathe Grooving", "Exit Norvane"}));
+    // These page buttons stand for items their menus do not show.
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Item("insert.date_time")));
+    EXPECT_FALSE(form->Frame().ItemVisible(form->Item("file.print_setup")));
+    // The "Plotting" page's run-speed slider, its caption, value and unit.
+    V labels;
+    for (QLabel* l : t.Page("Plotting")->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
+    auto speed = std::find(labels.begin(), labels.end(), "Speed");
+    EXPECT_EQ(V(speed, labels.end()), (V{"Speed", "100", "%"}));
+    TUiSlider* slider = form->Frame().RunSpeedSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(std::make_tuple(slider->Min(), slider->Max(), slider->Step(), slider->Position()),
+              std::make_tuple(1.0, 100.0, 1.0, 100.0));
+    // The classic bar in its order; the remote button is there but hidden.
+    QWidget* main = platform::WidgetOf(form->Frame().Frame());
+    auto* status = main->findChild<QStatusBar*>();
+    V bar;
+    QToolButton* remote = nullptr;
+    for (QToolButton* b : main->findChildren<QToolButton*>()) {
+        if (b->text().isEmpty() || t.tabs->isAncestorOf(b) || status->isAncestorOf(b)) continue;
+        bar.push_back(b->text().toStdString());
+        if (b->text() == "Start REMOTE DNC") remote = b;
+    }
+    EXPECT_EQ(bar, (V{"Open", "Save", "Cut", "Copy", "Paste", "Exit", "Print File", "Start DNC", "Machine Settings",
+                      "Start REMOTE DNC", "Undo", "Redo"}));
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(remote->isHidden());
+}
+
+// Each calculator button shows its own wizard (the desktop calculator and
+// the workshop, which open windows of their own, are left out).
+TEST_F(MainFormTest, TheCalculatorButtonsShowTheirDialogs) {
+    ASSERT_TRUE(Start({}));
+    ToolPages t(*form);
+    std::vector<std::string> shown;
+    TBoundDialog::SetShownHookForTesting([&shown](TBoundDialog& d) {
+        shown.push_back(d.Caption());
+        d.Close(platform::mrCancel);
+    });
+    const std::pair<const char*, const char*> cases[] = {
+        {"Triangle", "Triangle Solutions"},
+        {"Speed/Feed", "Speed & Feed Calculator"},
+        {"G76", "Thread Cycle Insert/Update"},
+        {"Mill Facing", "Mill Facing"},
+        {"Thread Mill", "Thread Milling"},
+        {"Basic Motion", "Insert Basic Motion Codes"},
+        {"Drilling", "Drilling Patterns"},
+        {"Ingraver", "Ingraver"},
+        {"Circ. Pocket", "Circular Pocketing / Hole Bore"},
+        {"Rect. Pocket", "Rectangle Pocketing"},
+        {"Lathe Facing", "Lathe Facing"},
+        {"Grooving", "Lathe Grooving"},
+    };
+    for (const auto& [button, caption] : cases) {
+        shown.clear();
+        t.Press("Calculators", button);
+        EXPECT_EQ(shown, std::vector<std::string>{caption}) << button;
+    }
+    EXPECT_EQ(MainBrevocalcForm(), nullptr);
+    t.Press("Calculators", "Brevo-Calc");
+    ASSERT_NE(MainBrevocalcForm(), nullptr);
+    EXPECT_TRUE(MainBrevocalcForm()->Visible());
+    EXPECT_TRUE(Captions().empty());  // cancelled: no results window
+}
+
+// The editing, searching, inserting, utility and setup buttons run the
+// commands of their menus on the active program.
+TEST_F(MainFormTest, ThePageButtonsRunTheirMenuCommands) {
+    ASSERT_TRUE(Start({}));
+    opens = {{File("PAGES.NC", "G0 X0\r\nT1 M6\r\nG0 X1 Y2\r\nT2 M6\r\n")}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TUiCustomTextFileEditor& e = form->Workbench().ActiveWindow()->Editor();
+    ToolPages t(*form);
+    EXPECT_TRUE(t.Button("Edit/Search/Insert", "T")->isEnabled());
+    // "T" twice: the second tool line (past line 1, whose selection the
+    // editor check would collapse).
+    t.Press("Edit/Search/Insert", "T");
+    t.Press("Edit/Search/Insert", "T");
+    int col = 0;
+    EXPECT_EQ(e.GetCaretPosition(col), 4);
+    // Date/Time, not as a comment, at the start of the bottom line.
+    t.Press("Edit/Search/Insert", "Top");
+    EXPECT_EQ(e.GetCaretPosition(col), 1);
+    answers = {platform::mrNo};
+    t.Press("Edit/Search/Insert", "Date/Time");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Insert as a Comment");
+    EXPECT_EQ(std::string(e.ParaList().ParaText(1)).rfind("G0 X0"), DateTimeText().size());
+    // A utility: its dialog, then the utility on the program.
+    t.Press("Edit/Search/Insert", "Undo");
+    std::vector<std::string> shown;
+    TBoundDialog::SetShownHookForTesting([&shown](TBoundDialog& d) {
+        shown.push_back(d.Caption());
+        d.Close(d.Caption() == "Add / Remove Spaces" ? platform::mrOk : platform::mrCancel);
+    });
+    t.Press("NC Utilities", "Spaces");
+    EXPECT_EQ(test::ParaTexts(e), "G0X0|T1M6|G0X1Y2|T2M6||");
+    t.Press("NC Utilities", "Information");
+    t.Press("Setup", "Properties");
+    t.Press("Setup", "Password Manager");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Add / Remove Spaces", "NC-File Information",
+                                               std::string(EditionName) + " 2020 Properties",
+                                               "Norvane Password Manager"}));
+    // Print Setup: the system printer's orientation, kept for printing.
+    const uint16_t orient = PrintSysOrient;
+    PrintSysOrient = 0;
+    TBoundDialog::SetShownHookForTesting([&shown](TBoundDialog& d) {
+        shown.push_back(d.Caption());
+        d.ClickButton(d.FindControl("Landscape"));
+        d.Close(platform::mrOk);
+    });
+    t.Press("File Commands", "Print Setup");
+    EXPECT_EQ(shown.back(), "Default Printer Setup");
+    EXPECT_EQ(PrintSysOrient, 1);
+    PrintSysOrient = orient;
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    // Select All and Delete empty the program.
+    t.Press("Edit/Search/Insert", "Select All");
+    EXPECT_TRUE(e.HasSelection());
+    t.Press("Edit/Search/Insert", "Delete");
+    EXPECT_EQ(e.TextLength(), 0);
+}
+
+// The "Plotting" page's slider sets the active editor's plotter speed and
+// shows the speed of whichever editor becomes active; showing a speed never
+// sets one.
+TEST_F(MainFormTest, TheRunSpeedSliderSetsAndFollowsTheActiveEditorsPlotter) {
+    ASSERT_TRUE(Start({}));
+    opens = {{File("SPEEDA.NC", "G0 X1\r\n"), File("SPEEDB.NC", "G0 X2\r\n")}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    ASSERT_EQ(form->Workbench().Windows().size(), 2u);
+    TMDIChild& a = Child(0);
+    TMDIChild& b = Child(1);
+    auto activate = [&](TMDIChild& c) {
+        c.BringToFront();
+        App().ProcessMessages();
+        ASSERT_EQ(form->Workbench().ActiveWindow(), &c);
+    };
+    TUiSlider& slider = *form->Frame().RunSpeedSlider();
+    activate(b);
+    b.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    TPlotWindow& plot = b.Plotter();
+    slider.SetPosition(40.4);
+    EXPECT_EQ(plot.View().State().GetRunSpeed(), 40);
+    EXPECT_EQ(plot.SpeedSlider()->Position(), 40);
+    EXPECT_EQ(form->Frame().RunSpeedText(), "40");
+    // An editor without a plotter yet: shown at full speed; a speed set
+    // then is the one its plotter starts with.
+    activate(a);
+    EXPECT_EQ(slider.Position(), 100);
+    EXPECT_EQ(form->Frame().RunSpeedText(), "100");
+    EXPECT_EQ(plot.View().State().GetRunSpeed(), 40);
+    slider.SetPosition(25);
+    a.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    EXPECT_EQ(a.Plotter().View().State().GetRunSpeed(), 25);
+    activate(b);
+    EXPECT_EQ(slider.Position(), 40);
+    EXPECT_EQ(form->Frame().RunSpeedText(), "40");
+    // The plotter's own slider moves the main window's along.
+    plot.SpeedSlider()->Move(70);
+    App().ProcessMessages();
+    EXPECT_EQ(slider.Position(), 70);
+    EXPECT_EQ(form->Frame().RunSpeedText(), "70");
+    // A speed the slider cannot show (0: full speed) is shown as full
+    // speed and stays 0, here and after switching windows.
+    plot.SetRunSpeed(0);
+    EXPECT_EQ(slider.Position(), 100);
+    activate(a);
+    activate(b);
+    EXPECT_EQ(plot.View().State().GetRunSpeed(), 0);
+    EXPECT_EQ(a.Plotter().View().State().GetRunSpeed(), 25);
 }
 
 // Three windows tiled side by side keep their mode captions whole.

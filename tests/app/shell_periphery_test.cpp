@@ -18,6 +18,8 @@
 #include "app/mdi_child.h"
 #include "app/program_print.h"
 #include "app/properties_dlg.h"
+#include "machine/plotter_setup_form.h"
+#include "workshop/workshop_window.h"
 #include "controls/misc/bound_dialog.h"
 #include "editor/core/text_file_editor.h"
 #include "machine/core/setup_store.h"
@@ -32,6 +34,8 @@
 #include "controls/table/color_combo_box.h"
 #include "platform/gui/application.h"
 #include "platform/gui/check_box.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/component.h"
 #include "shell/core/pword.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/font.h"
@@ -247,7 +251,8 @@ TEST_F(PeripheryTest, SizeLineAndEmphasisAndPlainMargins) {
 }
 
 // A stand-in spooler on PATH: lpstat lists one printer; lp records its
-// arguments, keeps a copy of the file and holds the job until released.
+// arguments, keeps a copy of the file and holds the job until released, or,
+// while the file "refuse" exists, says its text on stderr and fails.
 struct FakeSpooler {
     test::TempDir dir;
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -255,8 +260,9 @@ struct FakeSpooler {
         test::WriteFile(dir.File("lpstat"), "#!/bin/sh\necho Shop\n");
         test::WriteFile(dir.File("lp"),
                         "#!/bin/sh\nd=" + dir.Path() +
-                            "\nfor a in \"$@\"; do f=\"$a\"; done\necho \"$@\" > \"$d/args.tmp\"\ncp \"$f\" \"$d/job.pdf\"\n"
-                            "mv \"$d/args.tmp\" \"$d/args\"\n"
+                            "\nfor a in \"$@\"; do f=\"$a\"; done\necho \"$@\" > \"$d/args.tmp\"\n"
+                            "if [ -e \"$d/refuse\" ]; then mv \"$d/args.tmp\" \"$d/args\"; cat \"$d/refuse\" >&2; exit 1; fi\n"
+                            "cp \"$f\" \"$d/job.pdf\"\nmv \"$d/args.tmp\" \"$d/args\"\n"
                             "n=0; while [ ! -e \"$d/release\" ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n");
         for (const char* f : {"lpstat", "lp"}) test::RunProgram({"chmod", "+x", dir.File(f)}, oldPath);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -331,6 +337,132 @@ TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
     ASSERT_TRUE(Until([&] { return !boxes.empty(); }, 60000));
     TBoundDialog::SetShownHookForTesting(nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"The print spooler did not take the job (lp failed): the page was not printed"});
+}
+
+// The other windows that print to the system printer do it as the program's
+// print does: the command is back while lp holds the job, the PDF reaches
+// lp and its file goes once lp has it, and a refusing lp is said in a box
+// with lp's own reason.
+TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
+    FakeSpooler lp;
+    Open(Numbered(3));
+    PrinterSys = "Shop";
+    struct Path {
+        const char* name;
+        std::function<void()> print;
+        std::string text;  // what the printed page says, in part (the pictures say nothing)
+    } paths[] = {
+        {"program", [&] { ASSERT_TRUE(form->Run("file.print")); }, "N10"},
+        {"plotter setup", [] { MsetupForm().Print(); }, ""},
+        {"workshop",
+         [&] {
+             platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
+                 auto& workshop = dynamic_cast<TArtWorkshop&>(f);
+                 workshop.RunCommand("file.print");
+                 workshop.RunCommand("file.exit");
+             });
+             ASSERT_TRUE(form->Run("calc.geometry_workshop"));
+             platform::TForm::SetModalHookForTesting(nullptr);
+         },
+         ""},
+    };
+    auto printed = [&] {
+        const std::string args = test::ReadFile(lp.dir.File("args"));
+        return args.substr(args.rfind(' ') + 1, args.find_last_not_of("\n") - args.rfind(' '));
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        for (const char* f : {"args", "release", "refuse", "job.pdf"}) platform::DeleteFile(lp.dir.File(f));
+        path.print();
+        ASSERT_TRUE(Until([&] { return platform::FileExists(lp.dir.File("args")); }, 60000));
+        EXPECT_EQ(form->Spooler().Running(), 1);
+        EXPECT_EQ(test::ReadFile(lp.dir.File("args")).rfind("-d Shop ", 0), 0u);
+        test::WriteFile(lp.dir.File("release"), "");
+        ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));
+        const std::vector<std::string> pages = PdfPages(lp.dir.File("job.pdf"));
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(pages[0].find(path.text), std::string::npos) << pages[0];
+        EXPECT_FALSE(platform::FileExists(printed())) << printed();
+        App().ProcessMessages();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+        platform::DeleteFile(lp.dir.File("args"));
+        test::WriteFile(lp.dir.File("refuse"), "lp: The printer or class does not exist.\n");
+        boxes.clear();
+        path.print();
+        ASSERT_TRUE(Until([&] { return !boxes.empty(); }, 60000));
+        EXPECT_EQ(boxes, std::vector<std::string>{"The print spooler did not take the job (lp failed): the page was "
+                                                  "not printed\nlp: The printer or class does not exist."});
+        EXPECT_FALSE(platform::FileExists(printed())) << printed();
+        boxes.clear();
+    }
+}
+
+// The printer set-up of the properties dialog does not wait for lpstat: it
+// offers the stored printer while lpstat runs, and its list follows the
+// spooler's answer when that comes (a stored printer the spooler does not
+// list then gives the default).
+TEST_F(PeripheryTest, ThePrinterSetUpListsThePrintersWithoutWaitingForLpstat) {
+    FakeSpooler lp;
+    ASSERT_TRUE(form->Start({}));
+    struct KeepPrinter {
+        std::string name = PrinterSys;
+        ~KeepPrinter() { PrinterSys = name; }
+    } keep;
+    // lpstat says it was asked, then answers only once the test lets it.
+    test::WriteFile(lp.dir.File("lpstat"), "#!/bin/sh\nd=" + lp.dir.Path() +
+                                               "\n: > \"$d/asked\"\n"
+                                               "n=0; while [ ! -e \"$d/answer\" ] && [ $n -lt 2400 ]; do sleep 0.01; n=$((n+1)); done\n"
+                                               "printf 'Office\\nShop\\n'\n");
+    std::string out;
+    ASSERT_EQ(test::RunProgram({"chmod", "+x", lp.dir.File("lpstat")}, out), 0) << out;
+    struct Case {
+        std::string stored, shownAfter, kept;
+    } cases[] = {
+        {"Shop", "Shop", "Shop"},
+        {"Gone", "(Default Printer)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char* f : {"asked", "answer"}) platform::DeleteFile(lp.dir.File(f));
+        PrinterSys = c.stored;
+        std::vector<std::string> before, after;
+        std::string shown;
+        bool waited = false;
+        TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+            const int name = d.FindControl("Name");
+            if (!name) {  // the properties dialog
+                d.ClickButton(d.FindControl("Default Printer Setup"));
+                d.Close(platform::mrCancel);  // the set-up's choice stands all the same
+                return;
+            }
+            auto* box = static_cast<platform::TComboBox*>(d.Control(name));
+            // lpstat is running and the set-up is shown, handling its messages.
+            waited = Until([&] { return platform::FileExists(lp.dir.File("asked")); }, 60000);
+            before = box->Items();
+            test::WriteFile(lp.dir.File("answer"), "");
+            Until([&] { return box->Items().size() == 3; }, 60000);
+            after = box->Items();
+            shown = d.ControlText(name);
+            d.Close(platform::mrOk);
+        });
+        ASSERT_TRUE(form->Run("setup.properties"));
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(before, (std::vector<std::string>{"(Default Printer)", c.stored}));
+        EXPECT_EQ(after, (std::vector<std::string>{"(Default Printer)", "Office", "Shop"}));
+        EXPECT_EQ(shown, c.shownAfter);
+        EXPECT_EQ(PrinterSys, c.kept);
+    }
+    // Closed before lpstat answers: the late answer finds no dialog and does no harm.
+    for (const char* f : {"asked", "answer"}) platform::DeleteFile(lp.dir.File(f));
+    test::AnswerDialog(nullptr, platform::mrCancel);
+    ASSERT_TRUE(form->Run("setup.properties"));
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    test::WriteFile(lp.dir.File("answer"), "");
+    ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));
+    App().ProcessMessages();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(PeripheryTest, APrintWithoutASpoolerSaysSo) {
@@ -431,6 +563,12 @@ TEST_F(PeripheryTest, InformationCountsTheMovesAsRs274Makes) {
     EXPECT_EQ(lines[5], "Modified: Yes");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.end()),
               (std::vector<std::string>{"G00 = 1", "G01 = 2", "G02 = 0", "G03 = 0"}));
+    // A selection counts its own lines, the Y2. under the G1 before it.
+    Child().Editor().SetSelection(3, 1, 4, 3, true);
+    const std::vector<std::string> selected = InformationLines(*form);
+    ASSERT_EQ(selected.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(selected.begin() + 12, selected.end()),
+              (std::vector<std::string>{"G00 = 1", "G01 = 1", "G02 = 0", "G03 = 0"}));
 }
 
 TEST_F(PeripheryTest, InformationNeedsAProgram) {

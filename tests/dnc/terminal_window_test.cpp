@@ -570,6 +570,22 @@ TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
     EXPECT_TRUE(Shows(2, "again"));
 }
 
+// The window of its own port (the DNC menu's terminal) opens with no port
+// chosen yet; Connect opens the port picked in its box, and the peer's bytes show.
+TEST_F(TerminalLine, TheWindowOfItsOwnPortOpensClosedAndConnectsToThePortChosen) {
+    test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM1=" + pair->A() + "\r\n");
+    window = std::make_unique<TTerminalForm>();
+    window->Show();
+    ASSERT_NE(window->Port(), nullptr);
+    EXPECT_FALSE(window->Port()->Open());
+    ASSERT_TRUE(window->Connect()) << window->StatusText();
+    EXPECT_TRUE(App().ProcessUntil([&] { return window->Terminal().Active(); }, 30000));
+    PeerWrite("connected");
+    EXPECT_TRUE(Shows(0, "connected"));
+    window->Disconnect();
+    EXPECT_FALSE(window->Port()->Open());
+}
+
 TEST_F(TerminalLine, AnActivationDuringThePortsSetUpOpensItWhenTheSetUpEnds) {
     TForm form;
     TSioTerminal t(&form);

@@ -141,8 +141,18 @@ TEST(Tncpost, IncrementalMode) {
     w.post.LinearMove(false, 0.5, 2, -1, 5);
     w.post.DrillPoint(81, 1, 2, -1, 0.5, 0, 5);
     w.post.DrillPoint(81, 2, 2, -1, 0.75, 0, 5);
-    // The cycle's first block carries its Z as the increment it is (none here).
-    EXPECT_EQ(w.Text(), "G91\nG01X1.Y2.F5.\nX-.5Z-1.\nG81X.5Z0R.5\nX1.R.25\n");
+    w.post.DrillPoint(81, 3, 2, -1, 0.75, 0, 5);
+    w.post.LinearMove(true, 3, 2, 1, 0);
+    // R counts from the level the cycle began at (-1), Z from R; a new R
+    // moves the bottom too, so Z follows it. After a hole the tool is back
+    // at the higher of that level and R (0.75).
+    EXPECT_EQ(w.Text(), "G91\nG01X1.Y2.F5.\nX-.5Z-1.\nG98G81X.5Z-1.5R1.5\nX1.Z-1.75R1.75\nX1.\nG00Z.25\n");
+    // A lathe reads G98 as feed per minute: its cycle carries no such word.
+    TNcPostSettings l = Lathe(0);
+    l.Absolute = false;
+    Writer lathe(l);
+    lathe.post.DrillPoint(83, 0, 0, -1, 0.1, 0.25, 3);
+    EXPECT_EQ(lathe.Text(), "G91\nG83Z-1.1R.1Q.25F3.\n");
 }
 
 TEST(Tncpost, NumberFormatsInBlocks) {

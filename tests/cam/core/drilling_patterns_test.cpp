@@ -227,5 +227,45 @@ TEST(DrillingPatterns, Rs274RunsACycleAfterACancelOrAMove) {
     EXPECT_EQ(drilled, (std::vector<double>{1, 2, 5, 6, 7})) << test::Joined(post.Lines());
 }
 
+// A control reads an incremental cycle's R from the level the cycle began
+// at and its Z from R: the same holes written in incremental mode make the
+// same tool path as in absolute mode, through changes of R and depth, a
+// move after a cycle and a second cycle.
+TEST(DrillingPatterns, Rs274DrillsIncrementalCyclesWhereAbsoluteOnesGo) {
+    auto write = [](bool absolute) {
+        TNcPostSettings s = MillSettings();
+        s.Absolute = absolute;
+        TFixedNcPostSettings settings(s);
+        tncpost post(settings);
+        post.BeginProgram();
+        post.LinearMove(true, 0, 0, 1, 0);
+        post.DrillPoint(81, 1, 0, -0.5, 0.1, 0, 8);
+        post.DrillPoint(81, 2, 0, -0.5, 0.1, 0, 8);
+        post.DrillPoint(81, 3, 0, -0.5, 0.3, 0, 8);   // R alone changes
+        post.DrillPoint(81, 4, 1, -0.75, 0.3, 0, 8);  // depth alone changes
+        post.CancelCycle();
+        post.LinearMove(false, 4, 1, -0.25, 4);
+        post.DrillPoint(83, 5, 1, -1, 0.1, 0.25, 8);  // the tool below R when the cycle begins
+        post.DrillPoint(83, 6, 1, -1, 0.1, 0.25, 8);
+        post.CancelCycle();
+        post.LinearMove(true, 6, 1, 2, 0);
+        return post.Lines();
+    };
+    const auto absolute = write(true), incremental = write(false);
+    ASSERT_EQ(incremental.front(), "G91");
+    const auto want = test::RunRs274("G17 G20 G90 G98", absolute);
+    const auto got = test::RunRs274("G17 G20 G90", incremental);
+    test::ExpectSoundRun(want);
+    test::ExpectSoundRun(got);
+    ASSERT_EQ(got.Moves.size(), want.Moves.size()) << test::Joined(incremental);
+    for (size_t i = 0; i < want.Moves.size(); ++i) {
+        SCOPED_TRACE("move " + std::to_string(i + 1) + "\n" + test::Joined(incremental));
+        EXPECT_EQ(got.Moves[i].Kind, want.Moves[i].Kind);
+        EXPECT_NEAR(got.Moves[i].X, want.Moves[i].X, 1e-4);
+        EXPECT_NEAR(got.Moves[i].Y, want.Moves[i].Y, 1e-4);
+        EXPECT_NEAR(got.Moves[i].Z, want.Moves[i].Z, 1e-4);
+    }
+}
+
 }  // namespace
 }  // namespace nv

@@ -2,8 +2,13 @@
 // refusals that come before any output, and every program read back by
 // rs274: no errors, arcs on their circles, and the face cut all over.
 #include <cmath>
+#include <functional>
 
+#include "cam/core/circular_pocket.h"
+#include "cam/core/drilling_patterns.h"
 #include "cam/core/mill_facing.h"
+#include "cam/core/rectangle_pocket.h"
+#include "cam/core/text_engraving.h"
 #include "cam/core/thread_milling.h"
 #include "cut_region.h"
 #include "shell/maths/wmathlib.h"
@@ -254,6 +259,42 @@ TEST(ThreadMilling, RefusesBeforeAnyOutput) {
     TThreadMillingInput noArcs;
     noArcs.ArcRadius = 0.25;
     EXPECT_EQ(CheckThreadMillingInput(noArcs), "");
+}
+
+// On a lathe machine the writer would turn X, Y and Z into lathe axes: the
+// milling generators refuse it, naming why, before writing a line; the same
+// input on a mill (and in incremental mode, where the writer's first line
+// comes at once) is written.
+TEST(MillWizards, ALatheMachineIsRefusedBeforeAnyOutput) {
+    using Write = std::function<TCamResult(tncpost&)>;
+    const std::pair<const char*, Write> writers[] = {
+        {"facing", [](tncpost& p) { return WriteMillFacingProgram(TMillFacingInput{}, "L", p); }},
+        {"thread milling", [](tncpost& p) { return WriteThreadMillingProgram(TThreadMillingInput{}, "L", p); }},
+        {"circular pocket", [](tncpost& p) { return WriteCircularPocketProgram(TCircularPocketInput{}, "L", p); }},
+        {"rectangle pocket", [](tncpost& p) { return WriteRectanglePocketProgram(TRectanglePocketInput{}, "L", p); }},
+        {"drilling", [](tncpost& p) { return WriteDrillingProgram(TDrillingInput{}, "L", p); }},
+        {"engraving",
+         [](tncpost& p) {
+             TEngraveInput in;
+             in.Text = "A";
+             return WriteEngravingProgram(in, NV_STROKE_FONT_DIR, "L", p);
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        TNcPostSettings lathe = test::LatheSettings();
+        lathe.Absolute = false;
+        TFixedNcPostSettings onLathe(lathe);
+        tncpost refused(onLathe);
+        EXPECT_EQ(write(refused).Message, kMillOnLathe);
+        EXPECT_TRUE(refused.Lines().empty());
+        TNcPostSettings mill = test::MillSettings();
+        mill.Absolute = false;
+        TFixedNcPostSettings onMill(mill);
+        tncpost written(onMill);
+        EXPECT_TRUE(write(written).Ok());
+        EXPECT_GT(written.Lines().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,12 @@ TEST(CircularPocket, EveryProcedureCutsThePocketAndNothingBeyond) {
          [](TCircularPocketInput& in) { in.StayDown = in.HelicalFinish = true, in.Procedure = 2; }, {}},
         {"draft 10", [](TCircularPocketInput& in) { in.Draft = 10; }, {}},
         {"finish only", [](TCircularPocketInput& in) { in.Procedure = 1; }, {1.75}, false},
+        // A bored pilot hole: down in the hole, then out to the wall at the depth.
+        {"finish only, plunge at centre",
+         [](TCircularPocketInput& in) { in.Procedure = 1, in.PlungeAtCentre = true; }, {1.75}, false},
+        {"stock 0.3, plunge at centre, one finish depth",
+         [](TCircularPocketInput& in) { in.Stock = 0.3, in.Depth = -2, in.PlungeAtCentre = true, in.Procedure = 2; },
+         {}},
         {"a large pilot inward",
          [](TCircularPocketInput& in) { in.Outward = false, in.PilotRadius = 1.6, in.Stock = 0.05; }, {}},
     };
@@ -92,6 +98,15 @@ TEST(CircularPocket, EveryProcedureCutsThePocketAndNothingBeyond) {
             for (size_t i = 0; i < radii.size(); ++i) EXPECT_NEAR(radii[i], c.circles[i], 2e-4) << i;
         }
         EXPECT_NEAR(run.Moves.back().Z, in.Clearance, 1e-9);
+        // Rapids below the top of the pocket go straight up or down (a
+        // retract steps 0.001 off the wall): never sideways through stock.
+        double x = 0, y = 0, z = 0;
+        for (const auto& m : run.Moves) {
+            if (m.Kind == "rapid" && std::min(z, m.Z) < in.TopZ - 1e-9) {
+                EXPECT_LE(std::hypot(m.X - x, m.Y - y), 0.0011) << "rapid to " << m.X << " " << m.Y << " " << m.Z;
+            }
+            x = m.X, y = m.Y, z = m.Z;
+        }
         // At the depth: the whole pocket but the pilot hole when roughing; within the wall (narrowed by the
         // draft and by the stock when not finished).
         const double rt = in.ToolDiameter / 2;

@@ -80,8 +80,8 @@ TEST(TerminalParser, SequencesGiveTheirCommandsAndArguments) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
         Parsed p = Parse(c.type, c.bytes);
         EXPECT_EQ(p.last.Cmd, c.cmd);
-        if (c.x >= 0) EXPECT_EQ(p.last.X, c.x);
-        if (c.y >= 0) EXPECT_EQ(p.last.Y, c.y);
+        if (c.x >= 0) { EXPECT_EQ(p.last.X, c.x); }
+        if (c.y >= 0) { EXPECT_EQ(p.last.Y, c.y); }
         for (size_t i = 0; i + 1 < p.all.size(); ++i) EXPECT_EQ(p.all[i].Cmd, 0) << "byte " << i;
     }
 }

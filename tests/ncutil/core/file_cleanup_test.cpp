@@ -111,25 +111,5 @@ TEST(FileSplitter, ProgramsIntoFilesWithCrLf) {
     EXPECT_THROW(SplitFile(e, nullptr, o, {}), platform::EInOutError);
 }
 
-TEST(MotionCount, WordsNotSubstrings) {
-    TNcConventions conv;
-    struct Case {
-        const char* line;
-        int rapid, linear, cw, ccw;
-    };
-    const Case cases[] = {
-        {"G01 X1. G1 Y1.", 0, 2, 0, 0}, {"G17 G20 G28", 0, 0, 0, 0}, {"G00 (G01)", 1, 0, 0, 0},
-        {"g01", 0, 0, 0, 0},           {"G2 G03 G3", 0, 0, 1, 2},  {"G0X1.", 1, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        TMotionCounts n;
-        CountMotionBlocksLine(c.line, conv, n);
-        EXPECT_EQ(n.Rapid, c.rapid) << c.line;
-        EXPECT_EQ(n.Linear, c.linear) << c.line;
-        EXPECT_EQ(n.CW, c.cw) << c.line;
-        EXPECT_EQ(n.CCW, c.ccw) << c.line;
-    }
-}
-
 }  // namespace
 }  // namespace nv

@@ -85,7 +85,7 @@ TEST(TransformBackplot, TheInterpretersPathIsTheTransformedInputPath) {
                 EXPECT_NEAR(a.Center1, centre.x, 1e-4);
                 EXPECT_NEAR(a.Center2, centre.y, 1e-4);
             }
-            if (type == MmCycle) EXPECT_NEAR(a.CycleValue, b.CycleValue, 1e-4);  // G81 keeps its R plane
+            if (type == MmCycle) { EXPECT_NEAR(a.CycleValue, b.CycleValue, 1e-4); }  // G81 keeps its R plane
         }
     }
 }

@@ -26,7 +26,7 @@ TEST(NumberFormat, TruncAndRoundHoldAtTheIntegerLimits) {
         {9.3e18, INT64_MAX}, {-9.3e18, INT64_MIN}, {-9223372036854775808.0, INT64_MIN}, {-2.9, -2}, {2.9, 2}};
     for (auto c : cases) {
         EXPECT_EQ(Trunc(c.in), c.out) << c.in;
-        if (std::fabs(c.in) > 3) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+        if (std::fabs(c.in) > 3) { EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in; }
     }
 }
 

@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
+#include "platform/base/files.h"
 #include "platform/base/process_start.h"
+#include "platform/base/ui_dispatcher.h"
 #include "support/test_support.h"
 
 namespace nv {
@@ -28,14 +31,25 @@ protected:
         test::WriteFile(dir.File(name), "#!/bin/sh\n" + body);
         ::chmod(dir.File(name).c_str(), 0755);
     }
-    // What the stand-in lp was called with (it runs in the background).
-    std::string LpArguments() {
-        for (int i = 0; i < 3000; ++i) {
-            std::string s = test::ReadFile(dir.File("lp.args"));
-            if (!s.empty() && s.back() == '\n') return s;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Hands the file to the spooler and waits for its answer on this thread.
+    std::pair<bool, std::string> Print(platform::TPrintSpooler& spooler, const std::string& file,
+                                       const std::string& printer, bool removeAfter = false) {
+        bool answered = false;
+        std::pair<bool, std::string> outcome;
+        spooler.Submit(file, printer, removeAfter, [&](bool ok, const std::string& why) {
+            answered = true;
+            outcome = {ok, why};
+        });
+        EXPECT_TRUE(Until([&] { return answered; }));
+        return outcome;
+    }
+    static bool Until(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pred() && std::chrono::steady_clock::now() < end) {
+            platform::CurrentUiDispatcher().ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return "";
+        return pred();
     }
     test::TempDir dir;
     std::string oldPath;
@@ -43,9 +57,17 @@ protected:
 
 TEST_F(PrintSpooler, AKnownPrinterIsNamedAndAnUnknownOneGivesTheDefault) {
     Script("lpstat", "[ \"$1\" = -e ] || exit 1\nprintf 'Office\\nShop_Floor\\n'\n");
-    Script("lp", "echo \"$@\" > \"" + dir.File("lp.args.tmp") + "\"; mv \"" + dir.File("lp.args.tmp") + "\" \"" +
-                     dir.File("lp.args") + "\"\n");
+    Script("lp", "echo \"$@\" > \"" + dir.File("lp.args") + "\"\n");
     EXPECT_EQ(platform::SystemPrinterNames(), (std::vector<std::string>{"Office", "Shop_Floor"}));
+    platform::TPrintSpooler spooler;
+    std::vector<std::string> listed;
+    bool answered = false;
+    spooler.ListPrinters([&](const std::vector<std::string>& names) {
+        listed = names;
+        answered = true;
+    });
+    ASSERT_TRUE(Until([&] { return answered; }));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Office", "Shop_Floor"}));
     struct Case {
         std::string printer, args;
     } cases[] = {
@@ -55,9 +77,32 @@ TEST_F(PrintSpooler, AKnownPrinterIsNamedAndAnUnknownOneGivesTheDefault) {
     };
     for (const Case& c : cases) {
         std::remove(dir.File("lp.args").c_str());
-        std::string error;
-        ASSERT_TRUE(platform::PrintPdfFile("/tmp/page.pdf", c.printer, error)) << error;
-        EXPECT_EQ(LpArguments(), c.args) << c.printer;
+        EXPECT_EQ(Print(spooler, "/tmp/page.pdf", c.printer), std::make_pair(true, std::string())) << c.printer;
+        EXPECT_EQ(test::ReadFile(dir.File("lp.args")), c.args) << c.printer;
+    }
+}
+
+// A refusing lp is said with its own reason (its first line of error output
+// that holds anything), and the print file goes all the same.
+TEST_F(PrintSpooler, AFailingLpGivesItsReasonAndTheFileStillGoes) {
+    const std::string refused = "The print spooler did not take the job (lp failed): the page was not printed";
+    Script("lpstat", "exit 1\n");
+    struct Case {
+        std::string lp, message;
+    } cases[] = {
+        {"printf '\\n  \\nlp: The printer or class does not exist.\\r\\nsecond line\\n' >&2; exit 1\n",
+         refused + "\nlp: The printer or class does not exist."},
+        {"exit 1\n", refused},  // nothing said: the message alone
+        {"echo 'request id is Shop-7 (1 file(s))'; exit 2\n", refused},  // stdout is no reason
+    };
+    platform::TPrintSpooler spooler;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lp);
+        Script("lp", c.lp);
+        const std::string file = dir.File("job.pdf");
+        test::WriteFile(file, "%PDF-1.4\n");
+        EXPECT_EQ(Print(spooler, file, "Shop", true), std::make_pair(false, c.message));
+        EXPECT_FALSE(platform::FileExists(file));
     }
 }
 
@@ -71,9 +116,18 @@ TEST_F(PrintSpooler, TheLookUpIsBoundedInTimeAndSize) {
     EXPECT_FALSE(platform::RunProcessOutput({"floods"}, out, 300, 1000));
     EXPECT_EQ(out.size(), 1000u);
     EXPECT_FALSE(platform::RunProcessOutput({"no-such-program-here"}, out));
-    Script("fails", "echo partial; exit 3\n");
+    Script("fails", "echo partial; echo why >&2; exit 3\n");
     EXPECT_FALSE(platform::RunProcessOutput({"fails"}, out));
     EXPECT_EQ(out, "partial\n");
+    // Both outputs kept apart, each bounded.
+    std::string errors;
+    EXPECT_FALSE(platform::RunProcessOutput({"fails"}, out, &errors, 5000));
+    EXPECT_EQ(out, "partial\n");
+    EXPECT_EQ(errors, "why\n");
+    Script("floods_both", "yes name >&2 & exec yes out\n");
+    EXPECT_FALSE(platform::RunProcessOutput({"floods_both"}, out, &errors, 1000, 1000));
+    EXPECT_EQ(out.size(), 1000u);
+    EXPECT_EQ(errors.size(), 1000u);
 }
 
 }  // namespace

@@ -124,6 +124,16 @@ TEST(LatheCycles, FinishingPassTimesTheProfileAndReturns) {
     EXPECT_NEAR(r[1].End2, 3.0, 1e-12);
 }
 
+TEST(LatheCycles, AProfileLineWithoutAxisWordsKeepsTheMotion) {
+    // A coolant line inside the profile: the Z-1. after it is still a cut.
+    Lathe l;
+    l.Run("S500 M3\nG95 F0.01\nG0 X2. Z0.1\nG70 P20 Q40\nN20 G1 X0.5 Z0.\nN25 M08\nN30 Z-1.\nN40 X1. Z-1.5\nG0 X3.\n");
+    const double profile = std::hypot(0.1, 1.5) + 1.0 + std::hypot(0.5, 0.5);
+    const double rapids = std::hypot(2.0, 0.1) / 100 + std::hypot(1.6, 1.0) / 100 + 1.0 / 100;
+    EXPECT_NEAR(l.s.FinishedTime, profile / 5.0 + rapids, 1e-9);
+    EXPECT_EQ(l.CountSolid(true, 0.5, 0, -1), 1);
+}
+
 TEST(LatheCycles, MetricProfilesStayInMillimetres) {
     // The same numbers in G21: the profile is drawn where the program's own moves are.
     Lathe l;

@@ -124,6 +124,32 @@ TEST(PlotView, RunsAndTheirEnd) {
     EXPECT_EQ(f.host.errors[0].rfind("Plotter has not been setup for this machine", 0), 0u);
 }
 
+// A repaint replays the display list and leaves it as it was: looking at a
+// plot does not grow its file, and every repaint draws the same picture.
+TEST(PlotView, RepaintsLeaveTheDisplayListAlone) {
+    View f;
+    f.view.State().Params.PVI[141] = 0;
+    f.lines.Set("G0 X1 Y1\nG1 X2 F10\nG2 X3 Y2 I.5 J.5\n");
+    f.view.Run();
+    const int64_t records = f.view.Drawing().DisplayListRecords();
+    ASSERT_GT(records, 0);
+    f.surface.lines.clear();
+    f.view.Redraw();
+    const auto first = f.surface.lines;
+    ASSERT_FALSE(first.empty());
+    for (int n = 0; n < 5; ++n) {
+        f.surface.lines.clear();
+        f.view.Redraw();
+    }
+    EXPECT_EQ(f.view.Drawing().DisplayListRecords(), records);
+    ASSERT_EQ(f.surface.lines.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(f.surface.lines[i].x1, first[i].x1);
+        EXPECT_EQ(f.surface.lines[i].y2, first[i].y2);
+        EXPECT_EQ(f.surface.lines[i].color, first[i].color);
+    }
+}
+
 TEST(PlotView, ClosingDuringARunWaitsForTheLoop) {
     View f;
     f.view.State().Params.PVI[141] = 0;
