@@ -90,10 +90,17 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
         if (c.Menu == path) {
             if (c.SeparatorBefore) separators_[c.Id] = frame_.AddSeparator(menuId);
             std::string id = c.Id;
-            int item = frame_.AddItem(menuId, c.Caption, [this, id] { commands_.Execute(id, bench_); }, c.Shortcut);
+            std::function<void()> click = [this, id] { commands_.Execute(id, bench_); };
+            // A check item shows its new state at once (a tool button runs it too).
+            if (c.Checked) click = [this, id, checked = c.Checked] {
+                commands_.Execute(id, bench_);
+                frame_.MenuItem(items_.at(id)).SetChecked(checked());
+            };
+            int item = frame_.AddItem(menuId, c.Caption, std::move(click), c.Shortcut);
             items_[c.Id] = item;
             frame_.SetItemVisible(item, c.Visible);
             frame_.SetItemEnabled(item, commands_.Enabled(c.Id));
+            if (c.Checked) frame_.MenuItem(item).SetChecked(c.Checked());
         } else if (c.Menu.compare(0, prefix.size(), prefix) == 0) {
             // A sub-menu shows where its first command was registered.
             std::string sub = c.Menu.substr(0, c.Menu.find('/', prefix.size()));
@@ -153,7 +160,9 @@ void TMainForm::UpdateCommandStates(const std::string& menu) {
     for (const TCommand& c : commands_.Commands()) {
         if (!menu.empty() && TopMenuOf(c.Menu) != menu) continue;
         auto it = items_.find(c.Id);
-        if (it != items_.end()) frame_.SetItemEnabled(it->second, commands_.Enabled(c.Id));
+        if (it == items_.end()) continue;
+        frame_.SetItemEnabled(it->second, commands_.Enabled(c.Id));
+        if (c.Checked) frame_.MenuItem(it->second).SetChecked(c.Checked());
     }
 }
 
@@ -163,9 +172,13 @@ int TMainForm::Item(const std::string& commandId) const {
 }
 
 bool TMainForm::Run(const std::string& commandId) {
-    if (!Item(commandId)) return false;
-    UpdateCommandStates(TopMenuOf(commands_.Find(commandId)->Menu));
-    return commands_.Execute(commandId, bench_);
+    const int item = Item(commandId);
+    if (!item) return false;
+    const TCommand& c = *commands_.Find(commandId);
+    UpdateCommandStates(TopMenuOf(c.Menu));
+    const bool ran = commands_.Execute(commandId, bench_);
+    if (c.Checked) frame_.MenuItem(item).SetChecked(c.Checked());
+    return ran;
 }
 
 void TMainForm::GotoLine(TUiCustomTextFileEditor& e) {

@@ -59,6 +59,9 @@ struct TCommand {
     std::function<void()> Run;
     // The enabling rule; empty means enabled whenever the command can run.
     std::function<bool()> Enabled;
+    // A check item: the check mark shows what this says (asked whenever its
+    // menu opens and after the command has run); empty for a plain item.
+    std::function<bool()> Checked;
     std::vector<TCommandButton> Buttons;
 
     // False for a placeholder: nothing to run yet.

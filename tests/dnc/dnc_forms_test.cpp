@@ -309,6 +309,10 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
     EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
     EXPECT_FALSE(term->SendButton().ControlVisible());
+    // Not a remote machine: no Start, but Done is there to end the session.
+    EXPECT_FALSE(term->StartButton().ControlVisible());
+    EXPECT_TRUE(term->DoneButton().ControlVisible());
+    EXPECT_TRUE(term->DoneButton().Enabled());
     // A hidden button leaves no empty coloured swatch behind.
     for (platform::TButton* b : {&term->SendButton(), &term->ReceiveButton()}) {
         if (!b->ControlVisible()) {
