@@ -92,7 +92,8 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
             if (c.SeparatorBefore) separators_[c.Id] = frame_.AddSeparator(menuId);
             std::string id = c.Id;
             // A command may change what the others can do (a selection made
-            // without moving the caret): the states follow at once.
+            // without moving the caret) and a check item's mark: the states
+            // follow at once (a tool button runs it too).
             int item = frame_.AddItem(menuId, c.Caption, [this, id] {
                 commands_.Execute(id, bench_);
                 if (!closing_) UpdateCommandStates();
@@ -100,11 +101,11 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
             items_[c.Id] = item;
             platform::TMenuItem& m = frame_.MenuItem(item);
             for (const std::string& key : c.MoreShortcuts) m.AddShortcut(key);
-            if (c.Checked) m.SetChecked(c.Checked());
             // The item shows its button's hint.
             if (!c.Buttons.empty()) m.SetHint(c.Buttons.front().Hint);
             frame_.SetItemVisible(item, c.Visible);
             frame_.SetItemEnabled(item, commands_.Enabled(c.Id));
+            if (c.Checked) frame_.MenuItem(item).SetChecked(c.Checked());
         } else if (c.Menu.compare(0, prefix.size(), prefix) == 0) {
             // A sub-menu shows where its first command was registered.
             std::string sub = c.Menu.substr(0, c.Menu.find('/', prefix.size()));
@@ -165,7 +166,9 @@ void TMainForm::UpdateCommandStates(const std::string& menu) {
     for (const TCommand& c : commands_.Commands()) {
         if (!menu.empty() && TopMenuOf(c.Menu) != menu) continue;
         auto it = items_.find(c.Id);
-        if (it != items_.end()) frame_.SetItemEnabled(it->second, commands_.Enabled(c.Id));
+        if (it == items_.end()) continue;
+        frame_.SetItemEnabled(it->second, commands_.Enabled(c.Id));
+        if (c.Checked) frame_.MenuItem(it->second).SetChecked(c.Checked());
     }
 }
 
@@ -175,9 +178,13 @@ int TMainForm::Item(const std::string& commandId) const {
 }
 
 bool TMainForm::Run(const std::string& commandId) {
-    if (!Item(commandId)) return false;
-    UpdateCommandStates(TopMenuOf(commands_.Find(commandId)->Menu));
-    return commands_.Execute(commandId, bench_);
+    const int item = Item(commandId);
+    if (!item) return false;
+    const TCommand& c = *commands_.Find(commandId);
+    UpdateCommandStates(TopMenuOf(c.Menu));
+    const bool ran = commands_.Execute(commandId, bench_);
+    if (c.Checked) frame_.MenuItem(item).SetChecked(c.Checked());
+    return ran;
 }
 
 void TMainForm::GotoLine(TUiCustomTextFileEditor& e) {

@@ -158,7 +158,8 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     msglab_->SetBounds(470, 118, 160, 18);
     msgbox_ = new TListBox(this, this);
     msgbox_->SetBounds(470, 138, 166, 278);
-    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, shutdown_, msglab_, msgbox_})
+    // Done stays: it ends a plain terminal session as it ends remote mode.
+    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, shutdown_, msglab_, msgbox_})
         c->SetVisible(false);
 
     link_->SetBuffers(ComInSize, ComOutSize);
@@ -344,10 +345,12 @@ void TDncTerminal::FormShow() {
     if (rec.DeviceType == 4) statusLine_->SetCaption("Direct File Transfer");
     SetStat(kReady);
     bool remoteDevice = rec.DeviceType >= 1 && rec.DeviceType <= 3;
-    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, done_, msglab_, msgbox_})
+    for (TWinControl* c : std::initializer_list<TWinControl*>{start_, msglab_, msgbox_})
         c->SetVisible(remoteDevice);
     start_->SetEnabled(remoteDevice);
-    done_->SetEnabled(remoteDevice);
+    shutdown_->SetEnabled(remoteDevice);
+    // Start on a remote machine leaves Done greyed; shown again, it is usable.
+    done_->SetEnabled(true);
     shutdown_->SetVisible(false);
     shutdown_->SetChecked(false);
     if (remoteDevice) {

@@ -22,11 +22,10 @@ namespace {
 // b, r < 0 clockwise from b to a.
 struct Rec {
     uint8_t kind = 0;  // 0 empty, 2 line, 3 arc
-    double x = 0, y = 0, z = 0;
+    double x = 0, y = 0;
     double a = 0, b = 0;
     double r = 0;
     double ex = 0, ey = 0;  // the vertex shared with the next element before the offset
-    double dir = 0;         // a line's direction before any join
 };
 
 bool Empty(const Rec& r) { return r.kind == 0; }
@@ -104,7 +103,6 @@ bool JoinRecords(Rec& ri, Rec& rj, double d, Rec& n, bool forward) {
             n.kind = tgLine;
             n.x = ri.a; n.y = ri.b; n.a = rj.x; n.b = rj.y;
             n.ex = rj.x; n.ey = rj.y;
-            n.dir = std::atan2(n.b - n.y, n.a - n.x);
             return true;
         }
         const auto s = LineLineIntersection(ri.x, ri.y, ri.a, ri.b, rj.x, rj.y, rj.a, rj.b);
@@ -250,20 +248,32 @@ bool SamePoint(double x1, double y1, double x2, double y2) {
     return NearZeroLoose(x1 - x2) && NearZeroLoose(y1 - y2);
 }
 
-// Records are 1-based: recs[0] is unused; count is recs.size() - 1.
-bool IsClosedContour(std::vector<Rec>& recs) {
-    size_t count = recs.size() - 1;
-    size_t f = 1;
-    while (f <= count && Empty(recs[f])) ++f;
-    while (count > 0 && Empty(recs[count])) {
-        recs.pop_back();
-        --count;
+// The work record of a contour element; empty for anything but a line or arc.
+Rec RecOf(const tgEntity& e) {
+    Rec r;
+    if (e.IsLine()) {
+        r.kind = tgLine;
+        r.x = e.X(); r.y = e.Y(); r.a = e.XE(); r.b = e.YE();
+        r.ex = r.a; r.ey = r.b;
+    } else if (e.IsArc()) {
+        r.kind = tgArc;
+        r.x = e.X(); r.y = e.Y();
+        if (e.CCW()) { r.r = std::fabs(e.R()); r.a = e.SA(); r.b = e.FA(); }
+        else { r.r = -std::fabs(e.R()); r.a = e.FA(); r.b = e.SA(); }
+        EndOf(r, r.ex, r.ey);
     }
-    if (count == 0) return false;
-    const size_t l = count;
-    const Rec& rf = recs[f];
-    const Rec& rl = recs[l];
-    if (f == l) {
+    return r;
+}
+
+// Whether the contour's last line or arc ends where its first begins.
+bool IsClosedContour(const std::vector<tgEntity>& items) {
+    size_t f = 0, l = items.size();
+    while (f < items.size() && !items[f].IsLine() && !items[f].IsArc()) ++f;
+    while (l > f && !items[l - 1].IsLine() && !items[l - 1].IsArc()) --l;
+    if (f == items.size()) return false;
+    const Rec rf = RecOf(items[f]);
+    const Rec rl = RecOf(items[l - 1]);
+    if (f == l - 1) {
         if (!IsArcRec(rf)) return false;
         return NearZero(rf.r * std::cos(rf.a) - rf.r * std::cos(rf.b)) &&
                NearZero(rf.r * std::sin(rf.a) - rf.r * std::sin(rf.b));
@@ -298,6 +308,35 @@ struct Elem {
     size_t source = 0;      // its index in the contour
 };
 
+// Contour element k moved sideways by d over its whole length; how the
+// offsets of neighbours meet is settled later. False for an element that
+// takes no part (a point, a line of no length).
+bool MoveElement(const tgEntity& item, size_t k, double d, double scale, Elem& e) {
+    e.before = e.after = RecOf(item);
+    e.source = k;
+    e.vanished = false;
+    Rec& r = e.after;
+    if (IsLineRec(r)) {
+        const double dx = r.a - r.x, dy = r.b - r.y, len = std::hypot(dx, dy);
+        if (len <= 1e-12 * scale) return false;
+        // Along the exact normal: a direction rounded onto an axis would
+        // tilt the offset of a short line and part it from its neighbours.
+        const double ox = d * dy / len, oy = -d * dx / len;
+        r.x += ox; r.y += oy; r.a += ox; r.b += oy;
+        return true;
+    }
+    if (!IsArcRec(r)) return false;
+    if (r.r >= 0) {
+        r.r += d;
+        e.vanished = !(r.r > 0);
+    } else {
+        const double nr = std::fabs(r.r) - d;
+        e.vanished = !(nr > 0);
+        r.r = -nr;
+    }
+    return true;
+}
+
 // The direction of travel of an element at the point (x, y) on it.
 void TangentAt(const Rec& r, double x, double y, double& tx, double& ty) {
     if (IsLineRec(r)) {
@@ -314,21 +353,20 @@ void TangentAt(const Rec& r, double x, double y, double& tx, double& ty) {
 
 // The offset side of an element near (x, y): its distance from the old line
 // or circle, and the unit normal there toward the offset.
-offset::Side SideAt(const Elem& e, double d, double x, double y, double& nx, double& ny) {
+// (tx, ty) is the direction of travel there.
+offset::Side SideAt(const Elem& e, double d, double x, double y, double tx, double ty, double& nx, double& ny) {
     offset::Side side;
     const Rec& r = e.before;
     if (IsLineRec(r)) {
-        double tx, ty;
-        TangentAt(r, x, y, tx, ty);
         // d < 0 moves to the left of travel.
         nx = d < 0 ? -ty : ty;
         ny = d < 0 ? tx : -tx;
-        side.px = r.x; side.py = r.y; side.nx = nx; side.ny = ny;
+        side.x = r.x; side.y = r.y;
         return side;
     }
     const double ux = x - r.x, uy = y - r.y, len = std::hypot(ux, uy);
     side.arc = true;
-    side.cx = r.x; side.cy = r.y; side.r = std::fabs(r.r);
+    side.x = r.x; side.y = r.y; side.r = std::fabs(r.r);
     // A counter-clockwise arc has its centre on its left.
     side.outward = (r.r > 0) == (d > 0);
     const double s = side.outward ? 1.0 : -1.0;
@@ -352,8 +390,8 @@ Joint MakeJoint(const Elem& ei, const Elem& ej, double d) {
     double t1x, t1y, t2x, t2y;
     TangentAt(ei.before, jt.vx, jt.vy, t1x, t1y);
     TangentAt(ej.before, jt.vx, jt.vy, t2x, t2y);
-    jt.s1 = SideAt(ei, d, jt.vx, jt.vy, jt.n1x, jt.n1y);
-    jt.s2 = SideAt(ej, d, jt.vx, jt.vy, jt.n2x, jt.n2y);
+    jt.s1 = SideAt(ei, d, jt.vx, jt.vy, t1x, t1y, jt.n1x, jt.n1y);
+    jt.s2 = SideAt(ej, d, jt.vx, jt.vy, t2x, t2y, jt.n2x, jt.n2y);
     const double cross = t1x * t2y - t1y * t2x, dot = t1x * t2x + t1y * t2y;
     if (std::fabs(cross) <= 1e-12) {
         // Straight on, or a path that doubles back: round its turning point.
@@ -395,12 +433,13 @@ double SignedTurn(double from, double to, double sign) {
     return a;
 }
 
-// Two lines in a row along one line are one line.
+// Two lines in a row along one line are one line (in place).
 void MergeCollinear(std::vector<tgEntity>& path) {
-    std::vector<tgEntity> out;
-    for (const auto& e : path) {
-        if (!out.empty() && e.IsLine() && out.back().IsLine()) {
-            tgEntity& p = out.back();
+    size_t out = 0;
+    for (size_t k = 0; k < path.size(); ++k) {
+        const tgEntity& e = path[k];
+        if (out > 0 && e.IsLine() && path[out - 1].IsLine()) {
+            tgEntity& p = path[out - 1];
             const double ax = p.XE() - p.X(), ay = p.YE() - p.Y(), bx = e.XE() - e.X(), by = e.YE() - e.Y();
             const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
             if (la > 0 && lb > 0 && std::fabs(ax * by - ay * bx) <= 1e-9 * la * lb && ax * bx + ay * by > 0) {
@@ -408,9 +447,10 @@ void MergeCollinear(std::vector<tgEntity>& path) {
                 continue;
             }
         }
-        out.push_back(e);
+        if (out != k) path[out] = e;
+        ++out;
     }
-    path.swap(out);
+    path.resize(out);
 }
 
 }  // namespace
@@ -423,82 +463,50 @@ void Tgboundary::OffsetContour(int side, double distance) {
     const double d = -(side == 1 ? 1.0 : -1.0) * distance;
     const double ad = std::fabs(d);
 
-    // Fill the work records.
-    std::vector<Rec> recs(1);
-    recs.reserve(items_.size() + 1);
-    for (const auto& e : items_) {
-        Rec r;
-        if (e.IsLine()) {
-            r.kind = tgLine;
-            r.x = e.X(); r.y = e.Y(); r.z = e.Z(); r.a = e.XE(); r.b = e.YE();
-            r.ex = r.a; r.ey = r.b;
-        } else if (e.IsArc()) {
-            r.kind = tgArc;
-            r.x = e.X(); r.y = e.Y(); r.z = e.Z();
-            if (e.CCW()) { r.r = std::fabs(e.R()); r.a = e.SA(); r.b = e.FA(); }
-            else { r.r = -std::fabs(e.R()); r.a = e.FA(); r.b = e.SA(); }
-            EndOf(r, r.ex, r.ey);
-        }
-        recs.push_back(r);
-    }
-    const bool closed = IsClosedContour(recs);
+    const bool closed = IsClosedContour(items_);
 
     double scale = std::max(1.0, ad);
     for (const auto& e : items_)
         scale = std::max({scale, std::fabs(e.X()), std::fabs(e.Y()), std::fabs(e.XE()), std::fabs(e.YE())});
-
-    // Move every element sideways, each over its whole length; how the
-    // offsets of neighbours meet is settled below.
-    std::vector<Elem> elems;
-    elems.reserve(recs.size());
-    for (size_t k = 1; k < recs.size(); ++k) {
-        Elem e;
-        e.before = e.after = recs[k];
-        e.source = k - 1;
-        Rec& r = e.after;
-        if (IsLineRec(r)) {
-            const double dx = r.a - r.x, dy = r.b - r.y, len = std::hypot(dx, dy);
-            if (len <= 1e-12 * scale) continue;
-            // Along the exact normal: a direction rounded onto an axis would
-            // tilt the offset of a short line and part it from its neighbours.
-            const double a = std::atan2(dy, dx);
-            const double ox = d * dy / len, oy = -d * dx / len;
-            r.x += ox; r.y += oy; r.a += ox; r.b += oy;
-            r.dir = e.before.dir = a;
-        } else if (IsArcRec(r)) {
-            if (r.r >= 0) {
-                r.r += d;
-                e.vanished = !(r.r > 0);
-            } else {
-                const double nr = std::fabs(r.r) - d;
-                e.vanished = !(nr > 0);
-                r.r = -nr;
-            }
-        } else {
-            continue;
-        }
-        elems.push_back(e);
-    }
 
     // The raw path: each element's offset, with a corner arc about the old
     // vertex where neighbours part on the outside of a corner, or both
     // offsets extended to meet where such a corner stays sharp. Where the
     // tool does not fit, this path crosses itself and comes too near the
     // outline; the trimming below cuts that away.
-    const size_t n = elems.size();
-    // The joints as the path goes: each is needed by the elements on its two
-    // sides only (the seam's joint first, for a closed contour's start).
-    const Joint seam = closed && n > 0 ? MakeJoint(elems[n - 1], elems[0], d) : Joint{};
+    //
+    // The elements are moved as the path goes, each needed by its own curve
+    // and the joints on its two sides only, so no copy of the contour is
+    // kept; a closed contour's seam joins its last element to its first.
+    const size_t count = items_.size();
+    auto nextElement = [&](size_t from, Elem& e) {
+        while (from < count && !MoveElement(items_[from], from, d, scale, e)) ++from;
+        return from;
+    };
+    Elem first, last, cur, following;
+    const size_t firstAt = nextElement(0, first);
+    if (firstAt == count) {
+        pieces_.clear();
+        offsetMessage_ = items_.empty() ? "" : kOffsetLeavesNothing;
+        items_.clear();
+        return;
+    }
+    size_t lastAt = count;
+    while (lastAt > firstAt && !MoveElement(items_[lastAt - 1], lastAt - 1, d, scale, last)) --lastAt;
+    const Joint seam = closed ? MakeJoint(last, first, d) : Joint{};
     Joint previous = seam, next;
 
     std::vector<offset::Curve> path;
     std::vector<offset::Wedge> wedges;
-    path.reserve(2 * n);
-    wedges.reserve(n);
-    for (size_t k = 0; k < n; ++k) {
-        const Elem& e = elems[k];
+    path.reserve(2 * (lastAt - firstAt));
+    wedges.reserve(lastAt - firstAt);
+    cur = first;
+    for (size_t at = firstAt, k = 0; at < count; ++k) {
+        const size_t followingAt = nextElement(at + 1, following);
+        const bool more = followingAt < count;
+        const Elem& e = cur;
         const Joint* before = (k > 0 || closed) ? &previous : nullptr;
-        if (k + 1 < n) next = MakeJoint(e, elems[k + 1], d);
+        if (more) next = MakeJoint(e, following, d);
         else next = closed ? seam : Joint{};
         const Joint& after = next;
         const bool sharpStart = before && before->kind == Joint::kSharp;
@@ -534,7 +542,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             if (std::fabs(sweep) > 1e-12) {
                 path.push_back(offset::Curve::Arc(after.vx, after.vy, ad, a1, sweep));
                 path.back().ofFirst = e.source;
-                path.back().ofSecond = elems[(k + 1) % n].source;
+                path.back().ofSecond = more ? following.source : first.source;
             }
         } else if (after.kind == Joint::kSharp) {
             offset::Wedge w;
@@ -546,14 +554,18 @@ void Tgboundary::OffsetContour(int side, double distance) {
         }
         if (path.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");
         previous = next;
+        at = followingAt;
+        if (more) std::swap(cur, following);
     }
 
-    const std::vector<tgEntity> outline = items_;
-    pieces_ = offset::TrimOffsetPath(path, closed, outline, ad, d < 0, wedges);
-    for (auto& p : pieces_) MergeCollinear(p);
+    // The contour stays as it is until the trimming has succeeded.
+    auto pieces = offset::TrimOffsetPath(path, closed, items_, ad, d < 0, wedges);
+    for (auto& p : pieces) MergeCollinear(p);
+    const bool none = pieces.empty() && !items_.empty();
+    pieces_ = std::move(pieces);
     items_.clear();
     if (!pieces_.empty()) items_ = pieces_.front();
-    offsetMessage_ = pieces_.empty() && !outline.empty() ? kOffsetLeavesNothing : "";
+    offsetMessage_ = none ? kOffsetLeavesNothing : "";
 }
 
 }  // namespace nv

@@ -79,9 +79,9 @@ void Curve::TangentAt(double t, double& dx, double& dy) const {
 
 double Curve::Length() const { return arc ? r * std::fabs(sweep) : Norm(x1 - x0, y1 - y0); }
 
-double Side::SignedDistance(double x, double y) const {
-    if (!arc) return (x - px) * nx + (y - py) * ny;
-    const double rho = Norm(x - cx, y - cy);
+double Side::SignedDistance(double px, double py, double nx, double ny) const {
+    if (!arc) return (px - x) * nx + (py - y) * ny;
+    const double rho = Norm(px - x, py - y);
     return outward ? rho - r : r - rho;
 }
 
@@ -264,6 +264,36 @@ bool StabPairs(const std::vector<Box>& boxes, const std::vector<double>& px, con
     return true;
 }
 
+// (key, item) pairs in order of key, those of one key in the order given:
+// a radix sort, 11 bits a pass, passing over the digits that are the same
+// in every key (cell numbers are small, most of the key's bits are zero).
+void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
+    if (entries.size() < 2) return;
+    uint64_t all1 = ~0ULL, any1 = 0;
+    for (const auto& e : entries) {
+        all1 &= e.first;
+        any1 |= e.first;
+    }
+    const uint64_t varying = all1 ^ any1;
+    std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
+    constexpr int kBits = 11;
+    constexpr uint64_t kMask = (1u << kBits) - 1;
+    std::vector<size_t> count(size_t{1} << kBits);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        if (((varying >> shift) & kMask) == 0) continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
+        size_t sum = 0;
+        for (size_t& c : count) {
+            const size_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
+        entries.swap(tmp);
+    }
+}
+
 // Items filed under 64-bit cell keys, built once and then asked for the
 // items of one cell: one sorted array and an open-addressed table of where
 // each key's run starts, so a lookup costs a probe or two and no allocation.
@@ -310,35 +340,6 @@ public:
     }
 
 private:
-    // Only the grouping by key matters: a radix sort by key, 11 bits a pass,
-    // passing over the digits that are the same in every key (cell numbers
-    // are small, most of the key's bits are zero).
-    static void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& entries) {
-        if (entries.size() < 2) return;
-        uint64_t all1 = ~0ULL, any1 = 0;
-        for (const auto& e : entries) {
-            all1 &= e.first;
-            any1 |= e.first;
-        }
-        const uint64_t varying = all1 ^ any1;
-        std::vector<std::pair<uint64_t, uint32_t>> tmp(entries.size());
-        constexpr int kBits = 11;
-        constexpr uint64_t kMask = (1u << kBits) - 1;
-        std::vector<size_t> count(size_t{1} << kBits);
-        for (int shift = 0; shift < 64; shift += kBits) {
-            if (((varying >> shift) & kMask) == 0) continue;
-            std::fill(count.begin(), count.end(), 0);
-            for (const auto& e : entries) ++count[(e.first >> shift) & kMask];
-            size_t sum = 0;
-            for (size_t& c : count) {
-                const size_t n = c;
-                c = sum;
-                sum += n;
-            }
-            for (const auto& e : entries) tmp[count[(e.first >> shift) & kMask]++] = e;
-            entries.swap(tmp);
-        }
-    }
     // Every bit of both cell numbers stirred into the slot: a product alone
     // leaves the low slot bits to one of them, and cells in a row then
     // share runs of slots that every miss has to walk through.
@@ -550,12 +551,14 @@ double DistanceTo(const Curve& c, double x, double y) {
 }
 
 // A stretch of one raw curve between two cuts.
+// Kept small: a crowded outline cuts its path into several pieces a curve.
+constexpr uint32_t kNoPiece = UINT32_MAX;
 struct Piece {
-    size_t curve;
     double t0, t1;
     double x0, y0, x1, y1;  // the end points as cut (shared exactly with the crossing curve)
+    uint32_t curve;
+    uint32_t next = kNoPiece, prev = kNoPiece;
     bool keep = false;
-    size_t next = SIZE_MAX, prev = SIZE_MAX;
 };
 
 struct Cut {
@@ -589,6 +592,14 @@ tgEntity ToEntity(const Curve& c, const Piece& p) {
     return e;
 }
 
+// An outline element (a line or an arc) as a curve.
+Curve EdgeCurve(const tgEntity& e) {
+    if (e.IsLine()) return Curve::Line(e.X(), e.Y(), e.XE(), e.YE());
+    double sweep = e.CCW() ? Wrap(e.FA() - e.SA()) : -Wrap(e.SA() - e.FA());
+    if (sweep == 0) sweep = e.CCW() ? kTwoPi : -kTwoPi;
+    return Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep);
+}
+
 }  // namespace
 
 std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
@@ -610,26 +621,23 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // outline, so the margin is kept near the rounding of the coordinates.
     const double keepMargin = 1e-12 * scale;
 
-    // The outline as curves, for the distance test; the ends of an open
-    // contour round its offset off, and those circles cut the path too.
-    std::vector<Curve> edges;
-    std::vector<size_t> edgeOf;  // the outline element of each edge
-    for (size_t k = 0; k < outline.size(); ++k) {
-        const tgEntity& e = outline[k];
-        if (e.IsLine() || e.IsArc()) edgeOf.push_back(k);
-        if (e.IsLine()) {
-            edges.push_back(Curve::Line(e.X(), e.Y(), e.XE(), e.YE()));
-        } else if (e.IsArc()) {
-            double sweep = e.CCW() ? Wrap(e.FA() - e.SA()) : -Wrap(e.SA() - e.FA());
-            if (sweep == 0) sweep = e.CCW() ? kTwoPi : -kTwoPi;
-            edges.push_back(Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep));
+    // The ends of an open contour round its offset off, and those circles
+    // cut the path too: they follow the path's curves as cutters.
+    size_t firstEdge = outline.size(), lastEdge = outline.size();
+    for (size_t k = 0; k < outline.size(); ++k)
+        if (outline[k].IsLine() || outline[k].IsArc()) {
+            if (firstEdge == outline.size()) firstEdge = k;
+            lastEdge = k;
         }
+    Curve endCircles[2];
+    size_t cutterCount = path.size();
+    if (!closed && firstEdge < outline.size()) {
+        const Curve a = EdgeCurve(outline[firstEdge]), b = EdgeCurve(outline[lastEdge]);
+        endCircles[0] = Curve::Arc(a.x0, a.y0, distance, 0, kTwoPi);
+        endCircles[1] = Curve::Arc(b.x1, b.y1, distance, 0, kTwoPi);
+        cutterCount += 2;
     }
-    std::vector<Curve> cutters(path);
-    if (!closed && !edges.empty()) {
-        cutters.push_back(Curve::Arc(edges.front().x0, edges.front().y0, distance, 0, kTwoPi));
-        cutters.push_back(Curve::Arc(edges.back().x1, edges.back().y1, distance, 0, kTwoPi));
-    }
+    auto cutter = [&](size_t i) -> const Curve& { return i < path.size() ? path[i] : endCircles[i - path.size()]; };
 
     // Every crossing of two curves cuts both, at one shared point.
     // They are gathered as (curve, cut) and then filed by curve.
@@ -639,12 +647,12 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     std::vector<char> endCrossed(path.size(), 0);
     {
         std::vector<Box> boxes;
-        boxes.reserve(cutters.size());
-        for (const auto& c : cutters) boxes.push_back(Grow(BoxOf(c), slack));
+        boxes.reserve(cutterCount);
+        for (size_t i = 0; i < cutterCount; ++i) boxes.push_back(Grow(BoxOf(cutter(i)), slack));
         // Curve i of the path against curve j > i of the cutters.
         auto meet = [&](size_t i, size_t j) {
             Hit hits[2];
-            if (SameCarrier(cutters[i], cutters[j], slack)) {
+            if (SameCarrier(cutter(i), cutter(j), slack)) {
                 // Curves that overlap along a stretch (the extended
                 // corners of neighbouring teeth of equal height run along
                 // one line) are cut where the other one ends, so that the
@@ -652,7 +660,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 // copy goes when the pieces are kept.
                 auto cutAtEnds = [&](size_t into, const Curve& other) {
                     if (into >= path.size()) return;
-                    const Curve& c = cutters[into];
+                    const Curve& c = cutter(into);
                     const double len = c.Length();
                     for (const Hit h : {Hit{other.x0, other.y0}, Hit{other.x1, other.y1}}) {
                         double t;
@@ -660,17 +668,17 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                             found.push_back({into, {t, h.x, h.y}});
                     }
                 };
-                cutAtEnds(i, cutters[j]);
-                cutAtEnds(j, cutters[i]);
+                cutAtEnds(i, cutter(j));
+                cutAtEnds(j, cutter(i));
                 return;
             }
-            const int n = Crossings(cutters[i], cutters[j], hits);
+            const int n = Crossings(cutter(i), cutter(j), hits);
             for (int k = 0; k < n; ++k) {
                 double ti, tj;
-                if (!ParamOf(cutters[i], hits[k].x, hits[k].y, slack, ti) ||
-                    !ParamOf(cutters[j], hits[k].x, hits[k].y, slack, tj))
+                if (!ParamOf(cutter(i), hits[k].x, hits[k].y, slack, ti) ||
+                    !ParamOf(cutter(j), hits[k].x, hits[k].y, slack, tj))
                     continue;
-                const double li = cutters[i].Length(), lj = cutters[j].Length();
+                const double li = cutter(i).Length(), lj = cutter(j).Length();
                 const bool iInside = ti * li > slack && (1 - ti) * li > slack;
                 const bool jInside = tj * lj > slack && (1 - tj) * lj > slack;
                 // Neighbours on the path meet where one ends and the next begins.
@@ -715,25 +723,12 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
     const double limit = distance - keepMargin;
-    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
-        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
-    };
     auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
         const double wx = x - w.vx, wy = y - w.vy;
         const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
         return sigma * Cross(w.n1x, w.n1y, wx, wy) >= 0 && sigma * Cross(wx, wy, w.n2x, w.n2y) >= 0 &&
-               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y) < limit &&
-               w.s2.SignedDistance(x, y) < limit;
-    };
-    auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>* nearEdges,
-                       const std::vector<size_t>* nearWedges) {
-        const size_t ne = nearEdges ? nearEdges->size() : edges.size();
-        for (size_t n = 0; n < ne; ++n)
-            if (edgeBlocks(nearEdges ? (*nearEdges)[n] : n, c, x, y)) return false;
-        const size_t nw = nearWedges ? nearWedges->size() : wedges.size();
-        for (size_t n = 0; n < nw; ++n)
-            if (wedgeBlocks(wedges[nearWedges ? (*nearWedges)[n] : n], x, y)) return false;
-        return true;
+               wx * (w.n1x + w.n2x) + wy * (w.n1y + w.n2y) > 0 && w.s1.SignedDistance(x, y, w.n1x, w.n1y) < limit &&
+               w.s2.SignedDistance(x, y, w.n2x, w.n2y) < limit;
     };
 
     // Nothing crosses (a smooth outline, a tool that fits everywhere): the
@@ -748,19 +743,27 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
         if (closed) joined = joined && Norm(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
         if (!crossed && joined) {
+            // Three middles against every outline element and wedge, in one
+            // pass over the outline.
+            const size_t at[3] = {0, path.size() / 3, 2 * path.size() / 3};
+            double sx[3], sy[3];
+            for (int q = 0; q < 3; ++q) path[at[q]].PointAt(0.5, sx[q], sy[q]);
             bool keep = true;
-            for (size_t i : {size_t{0}, path.size() / 3, 2 * path.size() / 3}) {
-                double x, y;
-                path[i].PointAt(0.5, x, y);
-                keep = keep && clearAt(path[i], x, y, nullptr, nullptr);
+            for (size_t k = 0; k < outline.size() && keep; ++k) {
+                if (!outline[k].IsLine() && !outline[k].IsArc()) continue;
+                const Curve edge = EdgeCurve(outline[k]);
+                for (int q = 0; q < 3 && keep; ++q)
+                    keep = k == path[at[q]].ofFirst || k == path[at[q]].ofSecond || !(DistanceTo(edge, sx[q], sy[q]) < limit);
             }
+            for (size_t w = 0; w < wedges.size() && keep; ++w)
+                for (int q = 0; q < 3 && keep; ++q) keep = !wedgeBlocks(wedges[w], sx[q], sy[q]);
             if (keep) {
                 std::vector<tgEntity> out;
                 out.reserve(path.size());
                 for (size_t i = 0; i < path.size(); ++i) {
                     if (path[i].Length() <= snap && Norm(path[i].x1 - path[i].x0, path[i].y1 - path[i].y0) <= snap)
                         continue;
-                    out.push_back(ToEntity(path[i], Piece{i, 0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1}));
+                    out.push_back(ToEntity(path[i], Piece{0, 1, path[i].x0, path[i].y0, path[i].x1, path[i].y1, static_cast<uint32_t>(i)}));
                 }
                 if (!out.empty()) result.push_back(std::move(out));
             }
@@ -768,19 +771,40 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         }
     }
 
+    // The outline as curves, for the distance test.
+    std::vector<Curve> edges;
+    std::vector<size_t> edgeOf;  // the outline element of each edge
+    for (size_t k = 0; k < outline.size(); ++k)
+        if (outline[k].IsLine() || outline[k].IsArc()) {
+            edgeOf.push_back(k);
+            edges.push_back(EdgeCurve(outline[k]));
+        }
+    auto edgeBlocks = [&](size_t k, const Curve& c, double x, double y) {
+        return edgeOf[k] != c.ofFirst && edgeOf[k] != c.ofSecond && DistanceTo(edges[k], x, y) < limit;
+    };
+    auto clearAt = [&](const Curve& c, double x, double y, const std::vector<size_t>& nearEdges,
+                       const std::vector<size_t>& nearWedges) {
+        for (size_t k : nearEdges)
+            if (edgeBlocks(k, c, x, y)) return false;
+        for (size_t w : nearWedges)
+            if (wedgeBlocks(wedges[w], x, y)) return false;
+        return true;
+    };
+
     std::vector<Piece> pieces;
+    pieces.reserve(path.size() + cuts.size());
     for (size_t i = 0; i < path.size(); ++i) {
         const std::span<Cut> cs(cuts.data() + cutStart[i], cutStart[i + 1] - cutStart[i]);
         // Crossings are found in no set order: ties go by the point, so the
         // pieces do not depend on it.
         std::sort(cs.begin(), cs.end(), [](const Cut& a, const Cut& b) { return std::tie(a.t, a.x, a.y) < std::tie(b.t, b.x, b.y); });
         const double len = path[i].Length();
-        Piece p{i, 0, 0, path[i].x0, path[i].y0, 0, 0};
+        Piece p{0, 0, path[i].x0, path[i].y0, 0, 0, static_cast<uint32_t>(i)};
         for (const auto& c : cs) {
             if ((c.t - p.t0) * len <= slack) continue;
             p.t1 = c.t; p.x1 = c.x; p.y1 = c.y;
             pieces.push_back(p);
-            p = Piece{i, c.t, 0, c.x, c.y, 0, 0};
+            p = Piece{c.t, 0, c.x, c.y, 0, 0, static_cast<uint32_t>(i)};
         }
         p.t1 = 1; p.x1 = path[i].x1; p.y1 = path[i].y1;
         pieces.push_back(p);
@@ -788,29 +812,30 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     }
 
     {
-        std::vector<Box> eboxes;
-        for (const auto& e : edges) eboxes.push_back(Grow(BoxOf(e), distance));
-        std::vector<Box> wboxes;
-        for (const auto& w : wedges) wboxes.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
+        // The edges' boxes, then the wedges'.
+        std::vector<Box> near;
+        near.reserve(edges.size() + wedges.size());
+        for (const auto& e : edges) near.push_back(Grow(BoxOf(e), distance));
+        for (const auto& w : wedges) near.push_back(Grow({w.vx, w.vy, w.vx, w.vy}, w.reach + distance));
         // The answers for a batch of pieces at once: each middle against the
         // edges and wedges whose boxes hold it (found through slabs of the
         // middles, or by grids when a coordinate is beyond them).
         auto answer = [&](const std::vector<size_t>& which, std::vector<char>& clear) {
-            const size_t m = which.size(), ne = eboxes.size();
+            const size_t m = which.size(), ne = edges.size();
             std::vector<double> px(m), py(m);
             for (size_t q = 0; q < m; ++q) {
                 const Piece& p = pieces[which[q]];
                 path[p.curve].PointAt((p.t0 + p.t1) / 2, px[q], py[q]);
             }
             clear.assign(m, 1);
-            std::vector<Box> near(eboxes);
-            near.insert(near.end(), wboxes.begin(), wboxes.end());
             const bool swept = StabPairs(near, px, py, [&](size_t a, size_t q) {
                 if (!clear[q]) return;
                 const Curve& c = path[pieces[which[q]].curve];
                 if (a < ne ? edgeBlocks(a, c, px[q], py[q]) : wedgeBlocks(wedges[a - ne], px[q], py[q])) clear[q] = 0;
             });
             if (swept) return;
+            const std::vector<Box> eboxes(near.begin(), near.begin() + static_cast<long>(ne));
+            const std::vector<Box> wboxes(near.begin() + static_cast<long>(ne), near.end());
             BoxGrid egrid(eboxes);
             BoxGrid wgrid(wboxes);
             std::vector<size_t> nearEdges, nearWedges;
@@ -818,7 +843,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
                 const Box at{px[q], py[q], px[q], py[q]};
                 egrid.Query(at, nearEdges);
                 wgrid.Query(at, nearWedges);
-                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], &nearEdges, &nearWedges);
+                clear[q] = clearAt(path[pieces[which[q]].curve], px[q], py[q], nearEdges, nearWedges);
             }
         };
         // Along the raw path the answer can change only where it is cut, is
@@ -881,20 +906,40 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     {
         auto px = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.x1 : p.x0; };
         auto py = [&](size_t e) { const Piece& p = pieces[cand[e / 2]]; return e % 2 ? p.y1 : p.y0; };
-        auto cell = [&](double v) { return static_cast<int64_t>(std::floor(v / snap)); };
+        // The ends filed by cells `snap` wide, column by column (x) and up
+        // each column (y): the ends near one lie in its own column and the
+        // next, each a stretch of the order a pointer walks up once, so the
+        // search is two passes over the sorted ends and no lookups.
+        constexpr int64_t kBias = int64_t{1} << 30;
+        auto cell = [&](double v) {
+            const double c = std::floor(v / snap);
+            return static_cast<uint64_t>(c >= -kBias && c < kBias ? static_cast<int64_t>(c) + kBias : 2 * kBias);
+        };
+        const size_t ends = 2 * cand.size();
         std::vector<std::pair<uint64_t, uint32_t>> entries;
-        entries.reserve(2 * cand.size());
-        for (size_t e = 0; e < 2 * cand.size(); ++e)
-            entries.emplace_back(CellKey(cell(px(e)), cell(py(e))), static_cast<uint32_t>(e));
-        CellIndex cells;
-        cells.Build(entries);
-        for (size_t e = 0; e < 2 * cand.size(); ++e) {
-            const int64_t cx = cell(px(e)), cy = cell(py(e));
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dx = -1; dx <= 1; ++dx)
-                    cells.ForEach(CellKey(cx + dx, cy + dy), [&](uint32_t f) {
-                        if (f > e && Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(e, f);
-                    });
+        entries.reserve(ends);
+        for (size_t e = 0; e < ends; ++e) entries.emplace_back(cell(px(e)) << 32 | cell(py(e)), static_cast<uint32_t>(e));
+        SortByKey(entries);
+        auto column = [&](size_t k) { return entries[k].first >> 32; };
+        auto row = [&](size_t k) { return entries[k].first & 0xffffffffu; };
+        auto near = [&](size_t a, size_t b) {
+            const uint32_t e = entries[a].second, f = entries[b].second;
+            if (Norm(px(e) - px(f), py(e) - py(f)) <= snap) nodes.Join(std::min(e, f), std::max(e, f));
+        };
+        for (size_t from = 0; from < ends;) {
+            size_t to = from;
+            while (to < ends && column(to) == column(from)) ++to;
+            size_t next = to;
+            while (next < ends && column(next) == column(to)) ++next;
+            const bool adjacent = to < ends && column(to) == column(from) + 1;
+            size_t low = to;
+            for (size_t a = from; a < to; ++a) {
+                for (size_t b = a + 1; b < to && row(b) <= row(a) + 1; ++b) near(a, b);
+                if (!adjacent) continue;
+                while (low < next && row(low) + 1 < row(a)) ++low;
+                for (size_t b = low; b < next && row(b) <= row(a) + 1; ++b) near(a, b);
+            }
+            from = to;
         }
     }
     // Where two overlapping curves left the same stretch twice, running the
@@ -972,8 +1017,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         if (list.size() == 2 && ins == 1) {
             const size_t a = list[0] % 2 ? list[0] : list[1], b = list[0] % 2 ? list[1] : list[0];
             if (a / 2 != b / 2) {
-                pieces[kept[a / 2]].next = kept[b / 2];
-                pieces[kept[b / 2]].prev = kept[a / 2];
+                pieces[kept[a / 2]].next = static_cast<uint32_t>(kept[b / 2]);
+                pieces[kept[b / 2]].prev = static_cast<uint32_t>(kept[a / 2]);
             }
             continue;
         }
@@ -1004,8 +1049,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
             } else if (!open.empty()) {
                 const size_t a = open.back();
                 open.pop_back();
-                pieces[kept[a / 2]].next = kept[e / 2];
-                pieces[kept[e / 2]].prev = kept[a / 2];
+                pieces[kept[a / 2]].next = static_cast<uint32_t>(kept[e / 2]);
+                pieces[kept[e / 2]].prev = static_cast<uint32_t>(kept[a / 2]);
             }
         }
     }
@@ -1022,7 +1067,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         Chain c;
         c.key = std::numeric_limits<double>::max();
         size_t best = 0;
-        for (size_t k = first; k != SIZE_MAX && !used[k]; k = pieces[k].next) {
+        for (size_t k = first; k != kNoPiece && !used[k]; k = pieces[k].next) {
             used[k] = 1;
             if (keyOf(k) < c.key) { c.key = keyOf(k); best = c.parts.size(); }
             c.parts.push_back(k);
@@ -1033,7 +1078,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         chains.push_back(std::move(c));
     };
     for (size_t k : kept)
-        if (pieces[k].prev == SIZE_MAX && !used[k]) follow(k);
+        if (pieces[k].prev == kNoPiece && !used[k]) follow(k);
     for (size_t k : kept)
         if (!used[k]) follow(k);
     std::sort(chains.begin(), chains.end(), [](const Chain& a, const Chain& b) { return a.key < b.key; });

@@ -34,18 +34,21 @@ struct Curve {
 
 // The side of the offset along one outline element near a vertex: the signed
 // distance from the element's line or circle, positive on the offset side.
+// A line is a point on it and its unit normal to the offset side (the
+// normal the wedge keeps for that element), an arc its centre and radius.
 struct Side {
+    double x = 0, y = 0;  // a line: a point on it; an arc: its centre
+    double r = 0;         // an arc: its radius
     bool arc = false;
-    double px = 0, py = 0, nx = 0, ny = 0;  // a line: a point on it and its unit normal to the offset side
-    double cx = 0, cy = 0, r = 0;           // an arc: centre and radius
-    bool outward = false;                   // an arc offset away from its centre
-    double SignedDistance(double x, double y) const;
+    bool outward = false;  // an arc offset away from its centre
+    double SignedDistance(double px, double py, double nx, double ny) const;
 };
 
 // A sharp outside corner of the offset path: the neighbours' offsets were
 // extended to meet instead of rounding the corner about its vertex V. The
 // space between the corner and the vertex is outside the path although it is
-// not within the tool radius of the outline.
+// not within the tool radius of the outline. A circle of them has one at
+// every vertex, so it is kept small.
 struct Wedge {
     double vx = 0, vy = 0;
     double n1x = 0, n1y = 0, n2x = 0, n2y = 0;  // unit normals of the two elements at V, to the offset side

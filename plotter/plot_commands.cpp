@@ -63,6 +63,11 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
     for (const Numbered& n : numbered)
         Command(r, active, n.id, n.caption, n.button,
                 [number = n.number](TPlotWindow& p) { p.View().RunPlotCommand(number); }, false, n.shortcut);
+    // The check mark tells whether the active plot window writes its path DXF file.
+    r.Find("plot.output_dxf")->Checked = [active] {
+        TPlotWindow* p = active();
+        return p && p->OutputFileOpen();
+    };
     Command(r, active, "plot.run", "&Run", "Run", [](TPlotWindow& p) { p.View().Run(); }, true);
     Command(r, active, "plot.run_to_end", "Run to &End", "Run to End", [](TPlotWindow& p) { p.View().RunToEnd(); });
     Command(r, active, "plot.single_block", "&Single Block", "Single Block",

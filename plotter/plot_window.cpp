@@ -14,6 +14,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/print_job.h"
+#include "platform/gui/static_text.h"
 #include "platform/gui/track_bar.h"
 #include "controls/misc/progress_window.h"
 #include "controls/misc/meter.h"
@@ -96,8 +97,11 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     drawing.push_back(&view.Add("Print", [this] { HandleCommand(1); }));
     drawing.push_back(&view.Add("Copy", [this] { HandleCommand(3); }));
     drawing.push_back(&view.Add("Copy Metafile", [this] { HandleCommand(11); }));
+    TMenuItem* output = &view.Add("Output DXF File", [this] { HandleCommand(13); });
+    drawing.push_back(output);
     drawing.push_back(&view.Add("Export Dif File", [this] { HandleCommand(14); }));
     drawingMenu_.SetItems(drawing);
+    drawingMenu_.OnPopup = [this, output] { output->SetChecked(OutputFileOpen()); };
     drawingMenu_.AttachTo(*this);
     TMenuItem& settings = menuItems_.AddMenu("Settings");
     TPlotSettings& st = view_->State().Settings;
@@ -110,12 +114,14 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     items.push_back(&settings.Add("Preferences", [this] { HandleCommand(6); }));
     items.push_back(&settings.Add("3D View Setup", [this] { HandleCommand(16); }));
     items.push_back(&settings.Add("Path Color", [this] { HandleCommand(17); }));
-    items.push_back(&settings.Add("Digital Readout", [this] { HandleCommand(10); }));
+    TMenuItem* readout = &settings.Add("Digital Readout", [this] { HandleCommand(10); });
+    items.push_back(readout);
     settingsMenu_.SetItems(items);
     // Check marks follow the switches whenever the menu opens; "Stop at Tool
     // Changes" is checked while the skip switch is off.
-    settingsMenu_.OnPopup = [this, track, tool, animate, stops, model, &st] {
+    settingsMenu_.OnPopup = [this, track, tool, animate, stops, model, readout, &st] {
         track->SetChecked(trackLine_);
+        readout->SetChecked(ReadoutShown());
         model->SetChecked(view_->Fixture().ShowModel);
         tool->SetChecked(st.STool);
         animate->SetChecked(st.ATool);
@@ -164,6 +170,9 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
     speed_->SetPosition(view_->State().GetRunSpeed());
     speed_->OnChange = [this] { SetRunSpeed(speed_->Position()); };
     strip_->FlowChild(*speed_);
+    timeLabel_ = new TStaticText(strip_.get(), nullptr, view_->TimeText());
+    timeLabel_->SetShowAccelChar(false);
+    strip_->FlowChild(*timeLabel_);
     strip_->SetBounds(0, 0, 600, 30);
 }
 
@@ -389,16 +398,7 @@ void TPlotWindow::HandleCommand(unsigned command) {
                 ExportDif(file);
             break;
         }
-        case 13: {
-            std::string file;
-            if (!SaveFileDialog("Output DXF File", "", "DXF FIle|*.DXF|Motion File|*.LOG", "DXF", "", file)) break;
-            try {
-                view_->OpenPathDxf(file);
-            } catch (const platform::Exception& e) {
-                ErrorBox(e.Message());
-            }
-            break;
-        }
+        case 13: ToggleOutputFile(); break;
         case 16: {
             TEyeSetup eye;
             view_->GetEye(eye.X, eye.Y, eye.Z);
@@ -412,6 +412,24 @@ void TPlotWindow::HandleCommand(unsigned command) {
         }
         default: break;
     }
+}
+
+void TPlotWindow::ToggleOutputFile() {
+    try {
+        if (OutputFileOpen()) {
+            view_->PathDxf().Close();
+            return;
+        }
+        std::string file;
+        if (!SaveFileDialog("Output DXF File", "", "DXF FIle|*.DXF|Motion File|*.LOG", "DXF", "", file)) return;
+        view_->OpenPathDxf(file);
+    } catch (const platform::Exception& e) {
+        ErrorBox(e.Message());
+    }
+}
+
+void TPlotWindow::TimeChanged(const std::string& text) {
+    if (timeLabel_) timeLabel_->SetCaption(text);
 }
 
 void TPlotWindow::ReadoutChanged() {

@@ -24,6 +24,7 @@ class TPanel;
 class TButton;
 class TComboBox;
 class TTrackBar;
+class TStaticText;
 class TPrintSpooler;
 }  // namespace nv::platform
 
@@ -68,6 +69,8 @@ public:
     // A strip button by its caption or its full name (its hint).
     platform::TButton* StripButton(const std::string& caption) const;
     platform::TComboBox* ViewBox() { return viewBox_; }
+    // The strip's time label ("Time: hh:mm:ss", the program's time so far).
+    platform::TStaticText* TimeLabel() { return timeLabel_; }
     platform::TPopupMenu& DrawingMenu() { return drawingMenu_; }
     platform::TPopupMenu& SettingsMenu() { return settingsMenu_; }
     platform::TMenuItem* MenuItem(const std::string& caption) const;
@@ -110,6 +113,11 @@ public:
     TOperationsdlg& OperationsManager();
     // The window's own part of the plot commands (dialogs and files).
     void HandleCommand(unsigned command);
+    // "Output DXF File": while no path DXF file is open, the save dialog and
+    // a new file; while one is, the file is finished and closed.
+    void ToggleOutputFile();
+    bool OutputFileOpen() { return view_->PathDxf().IsOpen(); }
+    bool ReadoutShown() const { return readout_ && readout_->Shown(); }
     // Asks to close: true when the window may be freed now; otherwise the run
     // is stopped and OnCloseFinished runs once its loop has unwound.
     bool RequestClose() { return view_->RequestClose(); }
@@ -137,6 +145,7 @@ private:
         if (OnCloseFinished) OnCloseFinished();
     }
     void ReadoutChanged() override;
+    void TimeChanged(const std::string& text) override;
     void RunEnded() override {
         if (OnRunEnded) OnRunEnded();
     }
@@ -164,6 +173,7 @@ private:
     std::vector<platform::TButton*> stripButtons_;  // owned by the strip
     platform::TComboBox* viewBox_ = nullptr;
     platform::TTrackBar* speed_ = nullptr;
+    platform::TStaticText* timeLabel_ = nullptr;
     // The menus' items live in a menu of their own; the pop-ups show them.
     platform::TMainMenu menuItems_;
     platform::TPopupMenu drawingMenu_, settingsMenu_;

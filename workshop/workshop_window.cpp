@@ -192,10 +192,12 @@ TArtWorkshop::TArtWorkshop() : bitmap_(1, 1), store_(std::make_unique<TUiIniFile
     prompt_ = new TPromptPanel(this);
     display_ = new TWorkshopDisplay(*this);
     popup_ = std::make_unique<TPopupMenu>();
-    std::vector<TMenuItem*> popupItems;
-    for (const char* id : {"view.default", "view.extents", "view.previous", "view.redraw", "view.zoom", "view.zoom_out"})
-        popupItems.push_back(Item(id));
-    popup_->SetItems(popupItems);
+    // The pop-up calls View > Redraw "Refresh"; its own item runs the same command.
+    popupOwn_ = std::make_unique<TMainMenu>();
+    TMenuItem& refresh = popupOwn_->AddMenu("Display").Add("Refresh", [this] { Item("view.redraw")->Click(); });
+    for (const char* id : {"view.default", "view.extents", "view.previous", "", "view.zoom", "view.zoom_out"})
+        popupItems_.push_back(*id ? Item(id) : &refresh);
+    popup_->SetItems(popupItems_);
     popup_->OnPopup = [this] { CancelMode(); };
     // While a command waits the right button cancels it; the menu stays shut.
     popup_->CanPopup = [this] { return !busy_ && !waitingForPick_ && band_ == bandNone; };

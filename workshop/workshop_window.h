@@ -127,6 +127,8 @@ public:
     std::vector<std::function<void()>> OnMenusBuilt;
     // The sub-menu of a menu path ("&File/Recent Files"), nullptr when none.
     platform::TMenuItem* SubMenu(const std::string& path);
+    // The items of the display's pop-up menu, in order.
+    const std::vector<platform::TMenuItem*>& DisplayMenuItems() const { return popupItems_; }
 
     // The workshop's store (its INI file in the user's configuration
     // folder), its recent files ("UiMenuMRU1": twelve, in the "Recent Files"
@@ -176,6 +178,9 @@ private:
     TUiMenuMRU* recent_ = nullptr;
     TUiComponentState* state_ = nullptr;
     std::unique_ptr<platform::TPopupMenu> popup_;
+    // The display's pop-up: View items, and its own "Refresh" (held here).
+    std::unique_ptr<platform::TMainMenu> popupOwn_;
+    std::vector<platform::TMenuItem*> popupItems_;
     platform::TToolBar* toolBar_ = nullptr;
     platform::TStatusBar* statusBar_ = nullptr;
     TPromptPanel* prompt_ = nullptr;

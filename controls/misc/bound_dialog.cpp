@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "controls/misc/slider.h"
 #include "editor/base/window_messages.h"
@@ -119,7 +120,14 @@ struct TBoundDialog::Impl {
         controls[id] = entry;
         return id;
     }
-    Control& At(int id) { return controls.at(id); }
+    // An id the dialog never gave out is a caller's mistake: said plainly,
+    // with the dialog it was asked of.
+    Control& At(int id) {
+        auto it = controls.find(id);
+        if (it == controls.end())
+            throw std::out_of_range("The dialog \"" + form.Caption() + "\" has no control " + std::to_string(id));
+        return it->second;
+    }
 };
 
 TBoundDialog::TBoundDialog(const std::string& caption) : impl_(std::make_unique<Impl>()) {
@@ -507,6 +515,8 @@ int TBoundDialog::FindControl(const std::string& label) const {
         if ((c.kind == Impl::Kind::Button || c.kind == Impl::Kind::Check || c.kind == Impl::Kind::Radio) &&
             c.control->Caption() == label)
             return id;
+    for (auto& [id, c] : impl_->controls)
+        if (c.kind == Impl::Kind::Label && c.control->Caption() == label) return id;
     return 0;
 }
 

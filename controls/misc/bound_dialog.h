@@ -108,11 +108,13 @@ public:
     void ClickButton(int id);
     // A page by its caption (the first added), -1 when none.
     int FindPage(const std::string& caption) const;
-    // A control by its label or caption (the first added), 0 when none.
+    // A control by its label or caption (the first added; a line of text by
+    // its caption), 0 when none.
     int FindControl(const std::string& labelOrCaption) const;
     // The captions of the dialog's lines of text, in the order added (tests).
     std::vector<std::string> LabelTexts() const;
-    // The control itself (tests send it real input).
+    // The control itself (tests send it real input). The calls taking an id
+    // throw std::out_of_range, naming the dialog, for an id it never gave.
     platform::TWinControl* Control(int id) const;
 
     struct Impl;

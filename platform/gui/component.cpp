@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/base/strings.h"
 #include "platform/gui/application.h"
@@ -314,6 +316,16 @@ void TWinControl::Realign() {
 namespace {
 
 std::function<void(TForm&)> gModalHook;
+// Set by test programs while they start up, before this file's globals may be.
+std::function<void(const std::string&)>& ModalHookReporter() {
+    static std::function<void(const std::string&)> reporter;
+    return reporter;
+}
+// The modal hook running now (hooks nest when one opens another modal form).
+struct RunningHook {
+    bool failed = false;
+};
+thread_local RunningHook* tRunningHook = nullptr;
 
 // The close box of a modal form answers mrCancel.
 class ModalCloseFilter : public QObject {
@@ -433,6 +445,14 @@ void TForm::SetAcceptFiles(bool on) {
 TForm::~TForm() { MarkDestroying(); }
 
 void TForm::SetModalHookForTesting(std::function<void(TForm&)> hook) { gModalHook = std::move(hook); }
+
+void TForm::SetModalHookErrorReporterForTesting(std::function<void(const std::string&)> reporter) {
+    ModalHookReporter() = std::move(reporter);
+}
+
+void TForm::FailModalHookForTesting() {
+    if (tRunningHook) tRunningHook->failed = true;
+}
 
 void TForm::SetModalResult(int result) {
     if (result != mrNone && OnCloseQuery) {
@@ -582,7 +602,27 @@ int TForm::ShowModal() {
         auto hook = gModalHook;
         QPointer<QWidget> alive(w);
         PostToUi([this, hook, alive] {
-            if (alive && modal_) hook(*this);
+            if (!alive || !modal_) return;
+            RunningHook running;
+            RunningHook* outer = std::exchange(tRunningHook, &running);
+            std::exception_ptr error;
+            std::string what;
+            try {
+                hook(*this);
+            } catch (const std::exception& e) {
+                error = std::current_exception();
+                what = e.what();
+            } catch (...) {
+                error = std::current_exception();
+                what = "an exception that is no std::exception";
+            }
+            tRunningHook = outer;
+            if (!error && !running.failed) return;
+            // Closed whatever its close query says: nobody is left to close it.
+            if (alive && modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+            if (!error) return;
+            if (!ModalHookReporter()) std::rethrow_exception(error);
+            ModalHookReporter()("The test hook of a modal form threw: " + what);
         });
     }
     QEventLoop loop;

@@ -176,7 +176,15 @@ public:
     // (it then does not close with mrCancel).
     std::function<bool()> OnEscape;
     // Tests: runs once each time a form is shown modally (to inspect and close it).
+    // A hook that throws, or that FailModalHookForTesting marks as failed
+    // while it runs, closes its form with mrCancel, so a test that went
+    // wrong inside a modal form ends instead of waiting for a close that
+    // never comes. The reporter hears what a hook threw (without one, the
+    // error is shown as any handler's is).
     static void SetModalHookForTesting(std::function<void(TForm&)> hook);
+    static void SetModalHookErrorReporterForTesting(std::function<void(const std::string& what)> reporter);
+    // The modal hook running on this thread failed (a test's fatal check).
+    static void FailModalHookForTesting();
 
     // A form shown modelessly is closing (its close box): it hides after this.
     std::function<void()> OnClose;

@@ -490,6 +490,7 @@ void TNcInterpreter::ToolAccounting() {
     s_.ToolTime = s_.ToolTime * (TPlotState::NearUnset(CycleTimeDeviation(s_)) ? 1.0 : CycleTimeDeviation(s_)) +
                   (TPlotState::NearUnset(ToolChangeSeconds(s_)) ? 0.0 : ToolChangeSeconds(s_)) / 60;
     s_.FinishedTime += s_.ToolTime;
+    host_.TotalTimeChanged(s_.FinishedTime);
     s_.CostBase += (TPlotState::NearUnset(CostPerHour(s_)) ? 0.0 : CostPerHour(s_)) / 60 * s_.ToolTime;
     toolDwell_ = 0;
     TToolListEntry e;

@@ -42,6 +42,8 @@ public:
     // The editor shows the line being plotted ("Track Current Line").
     virtual void HighlightLine(int line) {}
     virtual void UpdateReadout() {}
+    // A tool's time has been added to the program's total (minutes).
+    virtual void TotalTimeChanged(double totalMinutes) {}
     // The caret to line 1 after a restart.
     virtual void GotoFirstLine() {}
     // The lathe cycles' messages: an error box with OK (its answer unused),

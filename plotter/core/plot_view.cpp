@@ -70,7 +70,13 @@ void TPlotView::ResetDisplay() {
     w_.SetRecording(false);
     w_.Clear(surface_);
     w_.SetRecording(recording);
+    SetTimeText(0);
     host_.SurfaceChanged();
+}
+
+void TPlotView::SetTimeText(double minutes) {
+    timeText_ = "Time: " + MinutesToHMS(minutes);
+    host_.TimeChanged(timeText_);
 }
 
 void TPlotView::Furniture() {

@@ -45,6 +45,8 @@ public:
     virtual void HighlightLine(int line) {}
     virtual void GotoFirstLine() {}
     virtual void ReadoutChanged() {}
+    // The time label's text has changed (see TPlotView::TimeText).
+    virtual void TimeChanged(const std::string& text) {}
     // The window may be freed now (a close asked for during a run).
     virtual void CloseFinished() {}
     // A run has returned (ended, paused or stopped).
@@ -86,8 +88,12 @@ public:
     void Resize();
     // Redraws the surface from the display list (never by running the program).
     void Redraw();
+    // Also puts the time label back to "Time: 00:00:00".
     void ResetDisplay();
     void ClearDisplay();
+    // The time label: "Time: " and the program's time so far as hh:mm:ss,
+    // brought up to date at each tool change and at the end of the program.
+    const std::string& TimeText() const { return timeText_; }
     int ViewIndex() const { return view_; }
 
     // View.
@@ -162,12 +168,14 @@ private:
     TInputHost* Prompt() override { return host_.Prompt(); }
     void HighlightLine(int line) override { host_.HighlightLine(line); }
     void UpdateReadout() override { host_.ReadoutChanged(); }
+    void TotalTimeChanged(double totalMinutes) override { SetTimeText(totalMinutes); }
     void GotoFirstLine() override { host_.GotoFirstLine(); }
     void ShowMessage(const std::string& text) override { host_.ErrorBox(text); }
     bool AskOkCancel(const std::string& text) override { return host_.AskOkCancel(text); }
     bool AskYesNo(const std::string& text) override { return host_.AskYesNo(text); }
 
     void Furniture();
+    void SetTimeText(double minutes);
     void ApplyWindow();
     void StartRun();
     void AfterRun();
@@ -194,6 +202,7 @@ private:
     int scrollX_ = 0, scrollY_ = 0;
     bool clearOnNextRun_ = true, stopRequest_ = false;
     bool closing_ = false;
+    std::string timeText_;
 };
 
 // The eye of the 3-D view set-up: typed coordinates, the star spinner, the

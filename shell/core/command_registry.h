@@ -60,8 +60,8 @@ struct TCommand {
     std::function<void()> Run;
     // The enabling rule; empty means enabled whenever the command can run.
     std::function<bool()> Enabled;
-    // A check item's state when its menu is built: set, the item shows its
-    // check box from the start (its command keeps the mark up to date).
+    // A check item: the check mark shows what this says (asked whenever its
+    // menu opens and after the command has run); empty for a plain item.
     std::function<bool()> Checked;
     std::vector<TCommandButton> Buttons;
 

@@ -1311,6 +1311,16 @@ TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     EXPECT_GT(DifNumber(rows[2][3]), 0.0);  // the tool's minutes
     EXPECT_EQ(rows[3][0], "2");
     EXPECT_NEAR(DifNumber(rows[3][4]), plot.View().State().FinishedTime, 0.01);
+    // Output DXF File: a check item while the plot writes its path DXF file.
+    platform::TMenuItem& output = form->Frame().MenuItem(form->Item("plot.output_dxf"));
+    EXPECT_FALSE(output.Checked());
+    saves = {File("PATH.DXF", "")};
+    pick("plot.output_dxf");
+    EXPECT_TRUE(plot.OutputFileOpen());
+    EXPECT_TRUE(output.Checked());
+    pick("plot.output_dxf");
+    EXPECT_FALSE(plot.OutputFileOpen());
+    EXPECT_FALSE(output.Checked());
     // Fixture/Model: the drawing behind the path, at Y 5.
     const std::string dxf = File("VISE.DXF", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n0\r\n20\r\n5\r\n"
                                              "11\r\n4\r\n21\r\n5\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");

@@ -1,6 +1,7 @@
 #pragma once
 // One application object for the whole test program.
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 
 namespace nv::test {
 

@@ -3,9 +3,13 @@
 // pair (the test holds the machine's end).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -43,7 +47,7 @@ struct DebugMenuWindows : test::DncWindowFixture {
                                            "SINIT=\r\nSSTART=\r\nSEND=\r\n",
                             .privateDataHome = true}) {}
     bool Shows(TDncTerminal& t, const std::string& s) {
-        return RunUntil([&] { return t.ScreenText().find(s) != std::string::npos; }, 5000);
+        return RunUntil([&] { return t.ScreenText().find(s) != std::string::npos; }, 30000);
     }
     bool Click(TDncTerminal& t, const std::string& caption) {
         platform::TMenuItem* item = t.DebugMenu().Item(caption);
@@ -97,7 +101,7 @@ TEST_F(DebugMenuWindows, TheDButtonsToolsWorkOnTheScreenAndTheLine) {
     reader.Start(hold);
     ASSERT_TRUE(Click(*term, "Send an XON"));
     ASSERT_TRUE(Click(*term, "Send an XOFF"));
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= 2; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= 2; }, 30000));
     reader.Stop();
     EXPECT_EQ(reader.Take(), "\x11\x13");
 
@@ -173,7 +177,7 @@ TEST_F(DebugMenuWindows, TestPatternNewSendTestAndReceiveBin) {
     ASSERT_TRUE(Click(*term, "Send Test &Pattern"));  // returns when the transfer has ended
     EXPECT_EQ(prompts, (std::vector<std::string>{"File Size (in K bytes) ?", "File Size (in K bytes) ?"}));
     const std::string pattern = TestPatternProgram(1);
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= pattern.size(); }, 10000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= pattern.size(); }, 30000));
     EXPECT_NE(reader.Take().find(pattern), std::string::npos);
     EXPECT_TRUE(platform::FileExists(platform::PrivateTempFolder() + "/TSTPATT.TAP"));
     EXPECT_FALSE(platform::FileExists("TSTPATT.TAP"));  // never the current folder
@@ -191,33 +195,69 @@ TEST_F(DebugMenuWindows, TestPatternNewSendTestAndReceiveBin) {
     });
     term->Screen().ClearScreen();
     ASSERT_TRUE(Click(*term, "New Send Test"));
-    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= raw.size(); }, 10000));
+    EXPECT_TRUE(RunUntil([&] { return reader.Captured().size() >= raw.size(); }, 30000));
     reader.Stop();
     EXPECT_EQ(reader.Take(), raw);
     EXPECT_TRUE(Shows(*term, "Start Sending (New method)\r\n...Done Sending (New method)")) << term->ScreenText();
     EXPECT_TRUE(term->SendSelectButton().Enabled());
 
     // Receive Bin: the waiting window shows until "Stop Waiting"; every
-    // byte the machine sent is in the file, XON and XOFF included.
+    // byte the machine sent is in the file, XON and XOFF included. The
+    // machine sends once the capture runs (its waiting window is up, its
+    // handler in place); a handler of the test's own behind the capture's
+    // counts what each delivery offered, and "Stop Waiting" is ticked when
+    // every byte was. The tick comes in any case (again until the capture
+    // returns: one before its window showed would be undone), so a step
+    // that never came fails the checks below instead of holding the run.
     std::string bytes;
     for (int i = 0; i < 512; ++i) bytes.push_back(static_cast<char>(i & 0xFF));
+    struct Offered {
+        std::mutex m;
+        std::condition_variable cv;
+        size_t bytes = 0;
+    };
+    auto offered = std::make_shared<Offered>();
+    TSioBaseDispatcher* d = nullptr;
     std::string waitText;
+    bool counting = false, allOffered = false;
+    std::atomic<bool> returned{false};
     std::thread machine([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(hold, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += size_t(n);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        platform::CurrentUiDispatcher().Post([&, term] {
+        counting = UiHolds([&] {
+            if (!term->WaitForm().Visible() || !term->Port().CurrentDispatcher()) return false;
             waitText = term->WaitForm().Text();
-            term->WaitForm().StopBox().SetChecked(true);
-        });
+            d = term->Port().CurrentDispatcher();
+            d->RegisterEventTriggerHandler(offered.get(), [offered](uint32_t msg, uint32_t n, int32_t) {
+                if (msg != kMsgTriggerAvail) return;
+                std::lock_guard<std::mutex> l(offered->m);
+                offered->bytes += n;
+                offered->cv.notify_all();
+            });
+            return true;
+        }, 60000);
+        if (counting) {
+            size_t done = 0;
+            while (done < bytes.size()) {
+                ssize_t n = ::write(hold, bytes.data() + done, bytes.size() - done);
+                if (n > 0) done += size_t(n);
+                else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::unique_lock<std::mutex> l(offered->m);
+            allOffered = offered->cv.wait_for(l, std::chrono::seconds(60), [&] { return offered->bytes >= bytes.size(); });
+        }
+        while (!returned) {
+            (void)UiHolds([&] {
+                if (term->WaitForm().Visible()) term->WaitForm().StopBox().SetChecked(true);
+                return true;
+            }, 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
-    ASSERT_TRUE(Click(*term, "Receive Bin"));  // returns when stopped
+    EXPECT_TRUE(Click(*term, "Receive Bin"));  // returns when stopped
+    returned = true;
     machine.join();
+    if (d && term->Port().CurrentDispatcher() == d) d->DeregisterEventTriggerHandler(offered.get());
+    EXPECT_TRUE(counting);
+    EXPECT_TRUE(allOffered) << offered->bytes;
     EXPECT_EQ(waitText, "Receiving Binary File");
     EXPECT_FALSE(term->WaitForm().Visible());
     EXPECT_EQ(test::ReadFile(saveAs), bytes);

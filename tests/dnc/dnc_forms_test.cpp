@@ -260,7 +260,7 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     ASSERT_EQ(::write(hold, part.data() + 100, part.size() - 100), ssize_t(part.size() - 100));
     // Cancel once every byte has come (the tape's leader of NULs is not kept).
     const std::string whole = "Receiving " + std::to_string(part.size() - std::count(part.begin(), part.end(), '\0')) + " Bytes";
-    EXPECT_TRUE(RunUntil([&] { return term.StatText() == whole; }, 10000)) << term.StatText() << " | " << whole;
+    EXPECT_TRUE(RunUntil([&] { return term.StatText() == whole; }, 30000)) << term.StatText() << " | " << whole;
     term.CancelButton().Click();
     ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 2; }, 20000))
         << boxes.back() << "|" << term.Link().PartialText().size() << "|" << term.Link().LastResult();
@@ -309,6 +309,10 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_TRUE(term->Port().Open());  // the main window's terminal keeps its port open
     EXPECT_EQ(term->StatusLineText(), " COM5 8N1 115200");
     EXPECT_FALSE(term->SendButton().ControlVisible());
+    // Not a remote machine: no Start, but Done is there to end the session.
+    EXPECT_FALSE(term->StartButton().ControlVisible());
+    EXPECT_TRUE(term->DoneButton().ControlVisible());
+    EXPECT_TRUE(term->DoneButton().Enabled());
     // A hidden button leaves no empty coloured swatch behind.
     for (platform::TButton* b : {&term->SendButton(), &term->ReceiveButton()}) {
         if (!b->ControlVisible()) {
@@ -340,19 +344,20 @@ TEST_F(DncWindows, TheGoCommandOpensTheMainTerminalAndSendsChosenFiles) {
     EXPECT_NE(term->ScreenText().find("Done with: " + dir.File("A.NC")), std::string::npos);
     EXPECT_TRUE(term->SendSelectButton().Enabled());
 
-    // The XON wait shows its window and ends on the machine's XON.
+    // The XON wait shows its window and ends on the machine's XON, sent
+    // once the window is up (or, should it never show, at the time-out).
+    std::string shown;
     std::thread peer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        (void)UiHolds([&] {
+            shown = term->WaitForm().Text();
+            return term->WaitForm().Visible();
+        }, 60000);
         (void)::write(hold, "\x11", 1);
     });
-    std::string shown;
-    bool visible = false;
     EXPECT_TRUE(term->Link().WaitForXon());
     peer.join();
-    shown = term->WaitForm().Text();
-    visible = term->WaitForm().Visible();
     EXPECT_EQ(shown, "Waiting for MILL to send an XON ...");
-    EXPECT_FALSE(visible);
+    EXPECT_FALSE(term->WaitForm().Visible());
     EXPECT_TRUE(term->CloseQuery());
     term->Hide();
 }
@@ -366,7 +371,7 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     EXPECT_EQ(term->Screen().DisplayRows(), 16);
     EXPECT_EQ(term->Screen().DisplayColumns(), 52);
     auto shows = [&](const std::string& s) {
-        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 5000);
+        return RunUntil([&] { return term->ScreenText().find(s) != std::string::npos; }, 30000);
     };
     ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15);
     EXPECT_TRUE(shows("MACHINE READY\r\n")) << term->ScreenText();
@@ -375,7 +380,7 @@ TEST_F(DncWindows, TheMainTerminalsScreenShowsTheMachineBetweenTransfersAndTyped
     StartReader();
     term->Screen().Perform(platform::WM_CHAR, 'N');
     term->Screen().Perform(platform::WM_CHAR, '\r');
-    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return Captured().size() >= 3; }, 30000));
     StopReader();
     EXPECT_EQ(Captured(), "N\r\n");
 
@@ -425,10 +430,10 @@ TEST_F(DncWindows, TheTerminalsLampsFollowTheLineAcrossATransfer) {
         return lit && off;
     };
     EXPECT_TRUE(flashes(kRXD, [&] { ASSERT_EQ(::write(hold, "MACHINE READY\r\n", 15), 15); }));
-    EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find("MACHINE READY") != std::string::npos; }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find("MACHINE READY") != std::string::npos; }, 30000));
     StartReader();
     EXPECT_TRUE(flashes(kTXD, [&] { term->Screen().Perform(platform::WM_CHAR, 'N'); }));
-    ASSERT_TRUE(RunUntil([&] { return !Captured().empty(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !Captured().empty(); }, 30000));
     StopReader();
 
     // A transfer opens the port again: the lamps go on with it.
@@ -474,25 +479,46 @@ TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_NE(term, nullptr);
     EXPECT_TRUE(term->StartButton().ControlVisible());
     EXPECT_EQ(term->Caption(), "REMOTE DNC MODE");
-    // The machine asks, reads the answer, and the operator ends remote mode.
+    // The machine asks once remote mode listens, reads the answer, and the
+    // operator ends remote mode when the send is over. Done is pressed in
+    // any case (again until Start returns), so a step that never came fails
+    // the checks below instead of holding the run.
     std::string got;
+    bool listening = false, told = false, served = false;
+    std::atomic<bool> returned{false};
     std::thread machine([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        (void)::write(hold, "(MSG HELLO)", 11);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        (void)::write(hold, "(SND PART1)", 11);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        char buf[256];
-        while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
-            ssize_t n = ::read(hold, buf, sizeof buf);
-            if (n > 0) got.append(buf, size_t(n));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        listening = UiHolds([&] { return term->RemoteRunning(); }, 60000);
+        if (listening) {
+            (void)::write(hold, "(MSG HELLO)", 11);
+            told = UiHolds([&] { return !term->Messages().empty(); }, 60000);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        platform::CurrentUiDispatcher().Post([term] { term->DoneButton().Click(); });
+        if (told) {
+            (void)::write(hold, "(SND PART1)", 11);
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            char buf[256];
+            while (got.size() < 9 && std::chrono::steady_clock::now() < end) {
+                ssize_t n = ::read(hold, buf, sizeof buf);
+                if (n > 0) got.append(buf, size_t(n));
+                else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            served = got.size() >= 9 && UiHolds([&] {
+                return env->Log().find("Remote Command \"Send\"") != std::string::npos && !term->Link().Busy();
+            }, 60000);
+        }
+        while (!returned) {
+            (void)UiHolds([&] {
+                if (term->RemoteRunning()) term->DoneButton().Click();
+                return true;
+            }, 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     term->StartButton().Click();  // returns when Done ends remote mode
+    returned = true;
     machine.join();
+    EXPECT_TRUE(listening);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(served);
     EXPECT_EQ(got, "G01 X1.\r\n");
     EXPECT_FALSE(term->RemoteRunning());
     ASSERT_EQ(term->Messages().size(), 1u);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "comm/core/sio_util.h"
@@ -17,6 +18,7 @@
 #include "dnc/dnc_commands.h"
 #include "dnc/dnc_terminal.h"
 #include "platform/base/message_box.h"
+#include "platform/base/ui_dispatcher.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/socat_pty_pair.h"
@@ -87,6 +89,19 @@ struct DncWindowFixture : ::testing::Test {
             DelayMs(2);
         }
         return true;
+    }
+    // From a thread playing the machine: waits until done holds, asked on
+    // the window's thread while its loop runs, or the time is up.
+    static bool UiHolds(const std::function<bool()>& done, int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            bool held = false;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            if (platform::CurrentUiDispatcher().Send([&] { held = done(); }, static_cast<int>(left.count())) && held)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     // The main window's terminal of the DNC command.
     TDncTerminal* GoTerminal() {

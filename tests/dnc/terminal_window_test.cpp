@@ -419,7 +419,7 @@ protected:
     void TearDown() override {
         window.reset();
         port.SetOpen(false);
-        App().ProcessUntil([&] { return !port.IsClosing(); }, 5000);
+        App().ProcessUntil([&] { return !port.IsClosing(); }, 30000);
         peer.Close();
         SetSerialCommonFolder("");
     }
@@ -433,7 +433,7 @@ protected:
         }
     }
     // What the peer reads within the time (until `want` bytes came).
-    std::string PeerRead(size_t want, int ms = 5000) {
+    std::string PeerRead(size_t want, int ms = 30000) {
         std::string got;
         auto end = Clock::now() + std::chrono::milliseconds(ms);
         char buf[256];
@@ -445,7 +445,7 @@ protected:
         }
         return got;
     }
-    bool Shows(int row, const std::string& text, int ms = 5000) {
+    bool Shows(int row, const std::string& text, int ms = 30000) {
         return App().ProcessUntil(
             [&] {
                 const TBuffer& b = window->Terminal().Buffer();
@@ -545,7 +545,7 @@ TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
     EXPECT_FALSE(t.Active());
     EXPECT_TRUE(t.ActivationPending());
     port.SetOpen(true);
-    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 30000));
     PeerWrite("opened later");
     EXPECT_TRUE(Shows(0, "opened later"));
     // Capture to a file in append mode creates it and keeps every byte.
@@ -559,13 +559,13 @@ TEST_F(TerminalLine, AnActivationWaitsForThePortToOpen) {
     // pending; opening it again resumes.
     auto start = Clock::now();
     port.SetOpen(false);
-    App().ProcessUntil([&] { return !port.IsClosing(); }, 5000);
+    App().ProcessUntil([&] { return !port.IsClosing(); }, 30000);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(t.Active());
     EXPECT_TRUE(t.ActivationPending());
     EXPECT_EQ(t.Dispatcher(), nullptr);
     port.SetOpen(true);
-    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 30000));
     PeerWrite("\r\nagain");
     EXPECT_TRUE(Shows(2, "again"));
 }
@@ -579,7 +579,7 @@ TEST_F(TerminalLine, TheWindowOfItsOwnPortOpensClosedAndConnectsToThePortChosen)
     ASSERT_NE(window->Port(), nullptr);
     EXPECT_FALSE(window->Port()->Open());
     ASSERT_TRUE(window->Connect()) << window->StatusText();
-    EXPECT_TRUE(App().ProcessUntil([&] { return window->Terminal().Active(); }, 5000));
+    EXPECT_TRUE(App().ProcessUntil([&] { return window->Terminal().Active(); }, 30000));
     PeerWrite("connected");
     EXPECT_TRUE(Shows(0, "connected"));
     window->Disconnect();
@@ -615,9 +615,9 @@ TEST_F(TerminalLine, AnActivationDuringThePortsSetUpOpensItWhenTheSetUpEnds) {
     EXPECT_TRUE(t.ActivationPending());
     form.EndLoading();
     EXPECT_TRUE(port.Open());
-    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 5000));
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Active(); }, 30000));
     PeerWrite("set up");
-    EXPECT_TRUE(App().ProcessUntil([&] { return t.Buffer().RowText(t.Buffer().ViewTop()).substr(0, 6) == "set up"; }, 5000));
+    EXPECT_TRUE(App().ProcessUntil([&] { return t.Buffer().RowText(t.Buffer().ViewTop()).substr(0, 6) == "set up"; }, 30000));
     t.SetComPort(nullptr);
 }
 

@@ -233,6 +233,21 @@ TEST(ContourOffset, SmallCases) {
     tgEntity p;
     p.SetPoint(1, 1, 0);
     EXPECT_TRUE(Offset({p, p}, 1, 1).empty());
+    // Points and lines of no length take no part, also at the list's ends:
+    // the seam still joins the last line to the first with its corner arc.
+    auto padded = Square();
+    padded.insert(padded.begin() + 2, Line(10, 10, 10, 10));
+    padded.insert(padded.begin(), p);
+    padded.push_back(Line(0, 0, 0, 0));
+    const auto plain = Offset(Square(), -1, 1), withPadding = Offset(padded, -1, 1);
+    ASSERT_EQ(withPadding.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(withPadding[i].Kind(), plain[i].Kind()) << i;
+        EXPECT_NEAR(withPadding[i].X(), plain[i].X(), 1e-12) << i;
+        EXPECT_NEAR(withPadding[i].Y(), plain[i].Y(), 1e-12) << i;
+        EXPECT_NEAR(withPadding[i].XE(), plain[i].XE(), 1e-12) << i;
+        EXPECT_NEAR(withPadding[i].YE(), plain[i].YE(), 1e-12) << i;
+    }
 }
 
 TEST(ContourOffset, RefusesDistancesThatAreNotPositive) {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object of the machine tests' windows, made once.
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 
 namespace nv::test {
 

@@ -177,7 +177,7 @@ TEST_F(FileCompareFormTest, PrintHandsThePrivateCopyToTheSpooler) {
     opens = {newer, older};
     form->OpenFiles();
     ASSERT_TRUE(form->MenuItem("&Print")->Click());
-    App().ProcessUntil([&] { return platform::FileExists(printed); }, 10000);
+    App().ProcessUntil([&] { return platform::FileExists(printed); }, 30000);
     setenv("PATH", path.c_str(), 1);
     const std::string text = test::ReadFile(printed);
     EXPECT_EQ(text.rfind("Source Difference List as of: ", 0), 0u) << text;

@@ -66,7 +66,7 @@ void TypeInto(platform::TEdit& e, const char* text) {
 void LeaveCellDown(TUiTable& grid) {
     const int row = grid.ActiveRow();
     Press(Qt::Key_Down);
-    for (int i = 0; i < 2000 && grid.ActiveRow() == row; ++i) QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return grid.ActiveRow() != row; }, 30000);
     EXPECT_EQ(grid.ActiveRow(), row + 1);
     EXPECT_EQ(grid.EditingCell(), nullptr);
 }
@@ -259,9 +259,7 @@ TEST(OperationsDialog, PicksFromTheHistoryAndRemovesFromIt) {
         history.List().Edit().SetFocus();
         Pump();
         Type("ro");
-        for (int i = 0; i < 100 && history.List().GetItemIndex() != 2; ++i) {
-            QTest::qWait(10);
-        }
+        (void)QTest::qWaitFor([&] { return history.List().GetItemIndex() == 2; }, 30000);
         EXPECT_EQ(history.List().SelectedText(), "Roughing");
         history.OkButton().Click();
         Pump();

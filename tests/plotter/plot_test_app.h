@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 #include "plotter/core/nc_interpreter.h"
 
 namespace nv::test {

@@ -18,6 +18,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/component.h"
 #include "platform/gui/print_job.h"
+#include "platform/gui/static_text.h"
 #include "platform/gui/track_bar.h"
 #include "controls/misc/progress_window.h"
 #include "plotter/plot_print.h"
@@ -502,6 +503,98 @@ TEST(PlotWindowTools, TheCycleTimeChartWithItsPrintAndCopy) {
             bluish += (c >> 16 & 0xFF) > 200 && (c & 0xFF) < 60 && (c >> 8 & 0xFF) < 60;  // BGR: blue high
         }
     EXPECT_GT(bluish, 10);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// The strip's time label starts at zero, shows the program's time so far at
+// each tool change (stopping there) and the whole at the end, and starts
+// again from zero when the next run clears the display.
+TEST(PlotWindowTools, TheTimeLabelAddsUpAtToolChanges) {
+    Framed f;
+    f.program.lines = {"T1 M6", "G1 X10 F10", "T2 M6", "G1 X0 F5", "M30"};
+    f.w->View().State().Settings.Skip = false;
+    f.w->View().State().Params.PVR[5] = 6;  // seconds per tool change
+    ASSERT_NE(f.w->TimeLabel(), nullptr);
+    auto shown = [&] {
+        EXPECT_EQ(f.w->TimeLabel()->ShownText(), f.w->View().TimeText());
+        return f.w->View().TimeText();
+    };
+    EXPECT_EQ(shown(), "Time: 00:00:00");
+    // Feed moves only: 10 inches at 10 per minute, then 10 at 5 per minute;
+    // each tool's time takes the change's seconds.
+    const char* after[] = {"Time: 00:00:06", "Time: 00:01:12", "Time: 00:03:18"};
+    for (const char* expected : after) {
+        f.w->View().Run();
+        Framed::Pump();
+        EXPECT_EQ(shown(), expected);
+    }
+    f.w->View().Rewind();
+    f.w->View().State().Tools.clear();
+    f.program.lines = {"G1 X10 F10", "T2 M6", "M30"};
+    f.w->View().SingleBlock();  // the first block clears the display: no tool has ended yet
+    Framed::Pump();
+    EXPECT_EQ(shown(), "Time: 00:00:00");
+}
+
+// "Output DXF File" starts the path DXF file through the save dialog and ends
+// it when chosen again; its check mark, like the readout's, shows the state.
+TEST(PlotWindowTools, OutputDxfAndReadoutAreCheckItemsThatFollowTheirState) {
+    Framed f;
+    test::TempDir dir;
+    int asked = 0;
+    bool answer = false;
+    platform::DialogAnswers answers;
+    answers.saveFile = [&](const std::string&, std::string& name) {
+        ++asked;
+        name = dir.File("path.dxf");
+        return answer;
+    };
+    platform::SetDialogAnswersForTesting(answers);
+    platform::TMenuItem* output = f.w->MenuItem("Output DXF File");
+    ASSERT_NE(output, nullptr);
+    auto checkedInPopup = [&](platform::TPopupMenu& menu, platform::TMenuItem* item) {
+        menu.Popup(*f.w, 0, 0);
+        Framed::Pump();
+        const bool on = item->Checked();
+        menu.Close();
+        return on;
+    };
+    output->Click();  // cancelled: nothing starts
+    EXPECT_FALSE(f.w->OutputFileOpen());
+    EXPECT_FALSE(platform::FileExists(dir.File("path.dxf")));
+    answer = true;
+    output->Click();
+    EXPECT_TRUE(f.w->OutputFileOpen());
+    EXPECT_TRUE(checkedInPopup(f.w->DrawingMenu(), output));
+    f.w->View().Run();
+    Framed::Pump();
+    output->Click();  // ends it without asking
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(f.w->OutputFileOpen());
+    EXPECT_FALSE(checkedInPopup(f.w->DrawingMenu(), output));
+    platform::SetDialogAnswersForTesting({});
+    const std::string dxf = test::ReadFile(dir.File("path.dxf"));
+    EXPECT_NE(dxf.find("LINE"), std::string::npos);
+    const std::string trailer = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    ASSERT_GT(dxf.size(), trailer.size());
+    EXPECT_EQ(dxf.substr(dxf.size() - trailer.size()), trailer);
+    // Ended, the file takes no more of the path.
+    f.w->View().Rewind();
+    f.w->View().Run();
+    Framed::Pump();
+    EXPECT_EQ(test::ReadFile(dir.File("path.dxf")), dxf);
+    // The readout's check mark.
+    platform::TMenuItem* readout = f.w->MenuItem("Digital Readout");
+    EXPECT_FALSE(checkedInPopup(f.w->SettingsMenu(), readout));
+    readout->Click();
+    EXPECT_TRUE(checkedInPopup(f.w->SettingsMenu(), readout));
+    readout->Click();
+    EXPECT_FALSE(checkedInPopup(f.w->SettingsMenu(), readout));
 }
 
 }  // namespace

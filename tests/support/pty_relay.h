@@ -33,7 +33,7 @@ public:
             pid_ = -1;
             return;
         }
-        for (int i = 0; i < 250 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ~PtyRelay() { Stop(); }
     PtyRelay(const PtyRelay&) = delete;

@@ -18,6 +18,7 @@
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 #include "support/test_support.h"
 #include "workshop/workshop_window.h"
 #include "core/workshop_entities.h"
@@ -126,7 +127,8 @@ struct WorkshopWindow {
         QTimer::singleShot(5, [this, a = alive] { if (*a) Next(); });
     }
     // Runs a command while the script plays; a command still waiting after
-    // ten seconds is cancelled and the test fails.
+    // a minute (a busy machine is slow, a hung one is not) is cancelled
+    // and the test fails.
     void Run(const std::string& id) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -134,7 +136,7 @@ struct WorkshopWindow {
             watchdogFired = true;
             w->CancelMode();
         });
-        watchdog.start(10000);
+        watchdog.start(60000);
         QTimer::singleShot(5, [this, a = alive] { if (*a) Next(); });
         EXPECT_TRUE(w->RunCommand(id)) << id;
         watchdog.stop();

@@ -7,6 +7,7 @@
 #include "platform/base/clipboard.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/static_text.h"
 #include "shell/core/shared_vars.h"
 #include "workshop/core/workshop_clipboard.h"
 #include "workshop_test_window.h"
@@ -304,6 +305,23 @@ TEST(WorkshopWindow, MenusFollowTheCommandTable) {
     EXPECT_EQ(f.w->Model().Count(), 0);
     EXPECT_EQ(f.w->Commands().Find("edit.select_window")->Shortcut, "Ctrl+W");
     EXPECT_EQ(f.w->Commands().Find("view.extents")->Shortcut, "Ctrl+E");
+    // The display's pop-up: its own captions; its Refresh repaints as View > Redraw does.
+    std::vector<std::string> popup;
+    for (platform::TMenuItem* item : f.w->DisplayMenuItems()) popup.push_back(platform::StripMnemonic(item->Caption()));
+    EXPECT_EQ(popup, (std::vector<std::string>{"Default", "Extents", "Previous", "Refresh", "Zoom", "Zoom Out"}));
+    EXPECT_EQ(f.w->Item("view.redraw")->Caption(), "&Redraw");
+    auto inked = [&] {
+        const platform::TBitmap& b = f.w->Surface();
+        int n = 0;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) != b.Pixel(0, 0);
+        return n;
+    };
+    f.w->SetAxisShown(!f.w->AxisShown());  // seen at the next repaint only
+    const int before = inked();
+    ASSERT_TRUE(f.w->DisplayMenuItems()[3]->Click());
+    f.Pump();
+    EXPECT_NE(inked(), before);
 }
 
 TEST(WorkshopWindow, TheReadoutShowsTheWorldPointUnderTheMouse) {

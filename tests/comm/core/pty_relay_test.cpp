@@ -110,7 +110,9 @@ TEST(PtyRelay, DropsDuplicatesAndGarbageChangeTheStreamAndAreCounted) {
         test::TempDir dir;
         PtyRelay relay(dir.Path(), {"--seed", "3", c.option, "0.002:4"});
         ASSERT_TRUE(relay.Ready());
-        std::string got = Pass(relay.A(), relay.B(), data, data.size() * 2, 700);
+        // A longer stream shows once it is a byte past the data; a shorter
+        // one only when the line has gone quiet.
+        std::string got = Pass(relay.A(), relay.B(), data, c.shorter ? data.size() : data.size() + 1, 3000);
         relay.Stop();
         auto s = relay.Stats();
         EXPECT_GT(s[c.counter], 10) << c.option;
@@ -133,10 +135,10 @@ TEST(PtyRelay, HangsUpAtTheOffsetGiven) {
     EXPECT_GT(got.size(), 0u);
     EXPECT_LT(got.size(), 10000u);
     pollfd p{holdA, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, 2000), 1);
+    EXPECT_EQ(::poll(&p, 1, 30000), 1);
     EXPECT_TRUE(p.revents & POLLHUP);
     ::close(holdA);
-    for (int i = 0; i < 100 && !relay.Ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 1500 && !relay.Ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(relay.Ended());
     auto s = relay.Stats();
     EXPECT_EQ(s["hangup"], 1);

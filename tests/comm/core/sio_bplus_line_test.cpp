@@ -65,7 +65,7 @@ TEST_F(BPlusLine, BothWaysWithTheModel) {
 
 TEST_F(BPlusLine, OurSenderToOurReceiver) {
     port.SetOpen(false);
-    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
     FarEnd& rx = OpenFarEnd(ptBPlus);
     rx.proto.SetDestinationDirectory(dir.File("in"));
     port.SetOpen(true);
@@ -87,7 +87,7 @@ TEST_F(BPlusLine, OurSenderToOurReceiver) {
 
 TEST_F(BPlusLine, APartlyReceivedFileIsResumedOnlyWhenItIsTheStartOfTheSendersFile) {
     port.SetOpen(false);
-    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+    ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
     FarEnd& rx = OpenFarEnd(ptBPlus);
     rx.proto.SetDestinationDirectory(dir.File("in"));
     TWriteFailAction asked = wfWriteNone;

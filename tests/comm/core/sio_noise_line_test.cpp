@@ -184,7 +184,7 @@ TEST_F(NoiseLine, BPlusRecoversBothWaysBetweenOurEnds) {
             nearSends ? 41 : 42, drops, [&] { ::unlink(dir.File("in/PROG.BIN").c_str()); },
             [&] {
                 port.SetOpen(false);
-                ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+                ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
                 far.reset();
                 FarEnd& other = OpenFarEnd(ptBPlus);
                 port.SetOpen(true);

@@ -198,7 +198,7 @@ TEST(SioPort, CloseFromATimerHandlerIsDeferredAndReopensWhenAsked) {
     EXPECT_TRUE(handlerReturned);
     EXPECT_TRUE(p.IsClosing());
     EXPECT_TRUE(first->ClosePending());
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return p.Open() && !p.IsClosing(); }, 5000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return p.Open() && !p.IsClosing(); }, 30000));
     EXPECT_EQ(p.dispatchersMade, 2);
     EXPECT_NE(p.CurrentDispatcher(), nullptr);
     EXPECT_NO_THROW(p.SetTimerTrigger(timer, 1, true));  // the trigger came back

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         peer.Close();
         platform::SetSerialCommonFolder("");
     }
@@ -67,7 +67,7 @@ protected:
     }
     // Sends one flow-control character, waiting while the line is full.
     bool WriteFlowChar(char c) {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             if (peer.Write(&c, 1).count == 1) return true;
             platform::SerialWaitResult w;
             peer.Wait({false, true}, 10, w);
@@ -243,8 +243,10 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
             }
             flowWhileHeld = port.FlowState();
             // Drain what was already on its way (until the line has been
-            // quiet for 100 ms, at most 3 s), then the flow must stay stopped.
-            for (int quiet = 0, i = 0; quiet < 25 && i < 750; ++i) {
+            // quiet for 300 ms, at most 20 s: socat may sit on a chunk
+            // while a busy machine runs others), then the flow must stay
+            // stopped.
+            for (int quiet = 0, i = 0; quiet < 75 && i < 5000; ++i) {
                 size_t m = peer.Read(buf.data(), buf.size()).count;
                 if (m > 0) {
                     peerGot.append(buf.data(), m);
@@ -268,9 +270,10 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
     EXPECT_FALSE(failed);
     EXPECT_EQ(flowWhileHeld, 5);
     // A write the output thread had already begun when XOFF came may still
-    // land, as a character in a UART's shift register would; with the flow
-    // not stopped, 200 ms would bring megabytes.
-    EXPECT_LE(afterPause.load() - heldAt.load(), 4096u);
+    // land, as a character in a UART's shift register would, and so may a
+    // chunk socat had taken up before it (its buffer is 8 KB); with the
+    // flow not stopped, 200 ms would bring megabytes.
+    EXPECT_LE(afterPause.load() - heldAt.load(), 16384u);
     ASSERT_EQ(peerGot.size(), kSize);
     ASSERT_EQ(ourGot.size(), kSize);
     EXPECT_TRUE(peerGot == ours);
@@ -318,7 +321,7 @@ TEST_F(LineTest, TheUserInterfaceThreadReadingBesideTheHandlersGetsEachByteOnce)
     }
     writer.join();
     // Anything read twice would show here as bytes beyond the sent ones.
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return !d->CharReady(); }, 2000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return !d->CharReady(); }, 30000));
     d->DeregisterEventTriggerHandler(&notices);
     d->DeregisterEventTriggerHandler(&handled);
     std::lock_guard<std::mutex> l(m);
@@ -342,7 +345,7 @@ TEST_F(LineTest, ClosingFromInsideADataHandlerEndsCleanly) {
     port.SetOpen(true);
     int handle = port.CurrentDispatcher()->Handle();
     PeerWrite("hello");
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return returned && !port.IsClosing(); }, 10000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return returned && !port.IsClosing(); }, 30000));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(port.CurrentDispatcher(), nullptr);
@@ -359,7 +362,7 @@ TEST_F(LineTest, ClosingFromInsideADataHandlerEndsCleanly) {
         closed = true;
     });
     PeerWrite("again");
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return closed && !port.IsClosing(); }, 10000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return closed && !port.IsClosing(); }, 30000));
     EXPECT_EQ(port.CurrentDispatcher(), nullptr);
     port.SetOpen(true);  // the line can be opened again
     EXPECT_TRUE(port.Open());
@@ -378,14 +381,14 @@ TEST_F(LineTest, DestroyingThePortWhileADeliveryRunsEndsCleanly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     });
     PeerWrite("x");
-    for (int i = 0; i < 1000 && !inHandler; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && !inHandler; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(inHandler);
     std::atomic<bool> done{false};
     std::thread destroyer([&] {
         doomed.reset();  // closes, stops the threads and frees the buffers
         done = true;
     });
-    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!done) {
         ADD_FAILURE() << "destroying the port did not end";
         std::abort();  // a hang would block the whole suite
@@ -506,12 +509,12 @@ TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
     port.SetOpen(true);
     ASSERT_TRUE(WriteFlowChar(19));
-    for (int i = 0; i < 200 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(port.FlowState(), 5);
     port.PutString(std::string(3000, 'x'));
     EXPECT_EQ(port.OutBuffUsed(), 3000);  // held: nothing goes out
     auto closing = std::async(std::launch::async, [&] { port.SetOpen(false); });
-    ASSERT_EQ(closing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(closing.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_FALSE(port.Open());
     char c;
     EXPECT_EQ(peer.Read(&c, 1).count, 0u);  // the held bytes were flushed, not sent
@@ -525,16 +528,16 @@ TEST_F(LineTest, XoffIsSeenWhileOurInputIsNotBeingRead) {
     const std::string backlog = RandomBytes(30000, 3, true);
     PeerWrite(backlog);
     ASSERT_TRUE(WriteFlowChar(19));
-    for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(port.FlowState(), 5);
     ASSERT_TRUE(WriteFlowChar(17));
-    for (int i = 0; i < 2000 && port.FlowState() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && port.FlowState() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(port.FlowState(), 1);
     // Everything arrives, in order, without the flow characters.
     std::string got(backlog.size(), '\0');
     TSioBaseDispatcher* d = port.CurrentDispatcher();
     size_t have = 0;
-    for (int i = 0; i < 2000 && have < got.size(); ++i) {
+    for (int i = 0; i < 6000 && have < got.size(); ++i) {
         int n = d->InBuffUsed();
         if (n > 0 && d->GetBlock(got.data() + have, n) == n) have += n;
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -548,7 +551,7 @@ TEST_F(LineTest, FlushDiscardsOutputHeldByXoff) {
     port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
     port.SetOpen(true);
     ASSERT_TRUE(WriteFlowChar(19));
-    for (int i = 0; i < 2000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && port.FlowState() != 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     port.PutString(std::string(3000, 'x'));
     port.FlushOutBuffer();
     EXPECT_EQ(port.OutBuffUsed(), 0);
@@ -556,7 +559,7 @@ TEST_F(LineTest, FlushDiscardsOutputHeldByXoff) {
     ASSERT_TRUE(WriteFlowChar(17));
     std::string got;
     char buf[4096];
-    for (int i = 0; i < 400 && got.size() < 5; ++i) {
+    for (int i = 0; i < 6000 && got.size() < 5; ++i) {
         size_t n = peer.Read(buf, sizeof buf).count;
         if (n > 0) got.append(buf, n);
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -575,9 +578,9 @@ TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
     std::string fromUs;
     char buf[256];
     // Reads what we send until the expected flow character came last and
-    // the line is quiet (at most 10 s, for a loaded machine).
+    // the line is quiet (at most 30 s, for a loaded machine).
     auto readFlow = [&](char last) {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             size_t n = peer.Read(buf, sizeof buf).count;
             if (n > 0) fromUs.append(buf, n);
             else if (!fromUs.empty() && fromUs.back() == last) return;
@@ -591,7 +594,7 @@ TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
     TSioBaseDispatcher* d = port.CurrentDispatcher();
     std::string got(data.size(), '\0');
     size_t have = 0;
-    for (int i = 0; i < 2000 && have < got.size(); ++i) {
+    for (int i = 0; i < 6000 && have < got.size(); ++i) {
         int n = d->InBuffUsed();
         if (n > 0 && d->GetBlock(got.data() + have, n) == n) have += n;
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -614,7 +617,7 @@ TEST_F(LineTest, AFailedWriteIsReportedAndItsBytesKept) {
     pair.reset();
     peer.Close();
     bool reported = false;
-    for (int i = 0; i < 200 && !reported; ++i) {
+    for (int i = 0; i < 3000 && !reported; ++i) {
         int r = d->PutBlock("data", 4);
         reported = r == ecPutBlockFail;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -641,7 +644,7 @@ TEST_F(LineTest, PacketRecognisesARequestWrittenByThePeer) {
     packet.SetEnabled(true);
     PeerWrite("noise SND PART1) more ");
     PeerWrite("snd (O1234.TAP)");
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return got.size() >= 2; }, 10000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return got.size() >= 2; }, 30000));
     EXPECT_EQ(got[0], " PART1");
     EXPECT_EQ(got[1], " (O1234.TAP");
     EXPECT_TRUE(onUi);

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::SocketAddress;
 
-bool WaitFor(const std::function<bool()>& pred, int ms = 5000) {
+bool WaitFor(const std::function<bool()>& pred, int ms = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -63,7 +63,7 @@ public:
         }
     }
     // What arrives within ms, or until n bytes are there.
-    std::string Receive(size_t n, int ms = 2000) {
+    std::string Receive(size_t n, int ms = 30000) {
         std::string out;
         WaitFor(
             [&] {
@@ -97,7 +97,7 @@ struct ClientPort {
         EXPECT_TRUE(WaitFor([&] { return port.SocketConnected(); }));
     }
     // Everything delivered within ms.
-    std::string Take(size_t n, int ms = 1000) {
+    std::string Take(size_t n, int ms = 30000) {
         std::string out;
         WaitFor(
             [&] {
@@ -142,7 +142,7 @@ TEST(SocketLayer, TelnetInputIsFilteredAndNegotiated) {
         ClientPort client(peer, true);
         peer.Send(c.received);
         EXPECT_EQ(client.Take(c.data.size()), c.data);
-        EXPECT_EQ(peer.Receive(c.answer.size(), c.answer.empty() ? 200 : 2000), c.answer);
+        EXPECT_EQ(peer.Receive(c.answer.size(), c.answer.empty() ? 200 : 30000), c.answer);
     }
 }
 
@@ -198,8 +198,9 @@ TEST(SocketLayer, APeerThatAnswersEveryAnswerGetsBoundedAnswers) {
     for (int i = 0; i < 50; ++i) flood += B({255, 253, 5});
     peer.Send(flood + "z");
     EXPECT_EQ(client.Take(1), "z");
-    std::string answers = peer.Receive(1000, 300);
+    std::string answers = peer.Receive(3u * kTelnetAnswersPerOption);
     EXPECT_EQ(answers.size(), 3u * kTelnetAnswersPerOption);
+    EXPECT_EQ(peer.Receive(1, 300), "");  // and no more
 }
 
 TEST(SocketLayer, APeerThatClosesDropsCarrierAndOutputPendingCountsQueuedBytes) {

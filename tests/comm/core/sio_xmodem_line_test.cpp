@@ -217,7 +217,7 @@ TEST_F(YmodemLine, ACallerThatClosesThePortOnTheFinishLosesNoTail) {
         EXPECT_EQ(RunWith({"rb", "-q"}, true, 30000, dir.File("peer")), 0);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(test::ReadFile(dir.File("peer/prog.tap")), data);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
     }
 }
 

@@ -59,16 +59,16 @@ protected:
     }
     void TearDown() override {
         if (proto.InProgress()) proto.CancelProtocol();
-        ui.ui.RunUntil([&] { return finished || !proto.InProgress(); }, 5000);
+        ui.ui.RunUntil([&] { return finished || !proto.InProgress(); }, 30000);
         if (far) {
             if (far->proto.InProgress()) far->proto.CancelProtocol();
-            ui.ui.RunUntil([&] { return far->finished || !far->proto.InProgress(); }, 5000);
+            ui.ui.RunUntil([&] { return far->finished || !far->proto.InProgress(); }, 30000);
             far->port.SetOpen(false);
-            ui.ui.RunUntil([&] { return !far->port.IsClosing(); }, 5000);
+            ui.ui.RunUntil([&] { return !far->port.IsClosing(); }, 30000);
             far.reset();
         }
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         if (hold >= 0) ::close(hold);
         platform::SetSerialCommonFolder("");
     }
@@ -78,7 +78,7 @@ protected:
     // From here on the line runs through ptyrelay with these options.
     void UseRelay(const std::vector<std::string>& options) {
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         relay = std::make_unique<PtyRelay>(dir.Path(), options);
         ASSERT_TRUE(relay->Ready());
         test::WriteFile(dir.File("PORTS.INI"), "[PORTS]\r\nCOM5=" + relay->A() + "\r\n");

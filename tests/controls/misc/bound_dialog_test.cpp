@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "gui_fixture.h"
 #include "platform/base/message_box.h"
+#include "platform/gui/component.h"
 
 namespace nv {
 namespace {
@@ -91,6 +97,57 @@ TEST(BoundDialog, OkStoresAndMayKeepTheDialogOpen) {
     EXPECT_EQ(d.Exec(), platform::mrCancel);
     TBoundDialog::SetShownHookForTesting(nullptr);
     EXPECT_EQ(field, "3");  // Cancel stores nothing
+}
+
+// A test's hook that goes wrong inside the modal dialog closes it (Cancel)
+// instead of leaving the test waiting; a throw is reported with its text.
+TEST(BoundDialog, AHookThatFailsClosesTheDialog) {
+    misc::testing::App();
+    std::string field = "1";
+    TBoundDialog d("Tool Setup");
+    int page = d.AddPage("Page");
+    d.AddText(page, "Value", &field);
+    int note = d.AddLabel(page, "Diameter in inches");
+    int help = d.AddBottomButton("Diameter in inches", [] {});
+    EXPECT_EQ(d.FindControl("Diameter in inches"), help);  // a button before a line of text
+    d.SetControlCaption(help, "&Help");
+    EXPECT_EQ(d.FindControl("Diameter in inches"), note);
+    EXPECT_THROW(d.Control(99), std::out_of_range);
+
+    std::vector<std::string> reported;
+    platform::TForm::SetModalHookErrorReporterForTesting([&](const std::string& what) { reported.push_back(what); });
+    struct Case {
+        const char* name;
+        std::function<void(TBoundDialog&)> hook;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"an unknown id", [](TBoundDialog& dlg) { dlg.SetControlText(dlg.FindControl("No such"), "2"); }, 1},
+        {"a library error", [](TBoundDialog&) { throw std::runtime_error("disk full"); }, 1},
+        {"a failed check", [](TBoundDialog&) { platform::TForm::FailModalHookForTesting(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = reported.size();
+        TBoundDialog::SetShownHookForTesting(c.hook);
+        EXPECT_EQ(d.Exec(), platform::mrCancel);
+        EXPECT_FALSE(d.Showing());
+        EXPECT_EQ(reported.size() - before, c.reports);
+    }
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    platform::TForm::SetModalHookErrorReporterForTesting(platform::testing::ReportModalHookError);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("has no control 0"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("disk full"), std::string::npos) << reported[1];
+    EXPECT_EQ(field, "1");
+
+    // The unknown id's message names the dialog and the id.
+    try {
+        d.Control(0);
+        ADD_FAILURE() << "no throw";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "The dialog \"Tool Setup\" has no control 0");
+    }
 }
 
 }  // namespace

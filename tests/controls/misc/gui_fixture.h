@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 #include "platform/gui/canvas.h"
 
 namespace nv::misc::testing {

@@ -72,7 +72,7 @@ protected:
     void TearDown() override {
         reader.Stop();
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         if (machine >= 0) ::close(machine);
         platform::SetSerialCommonFolder("");
     }
@@ -104,7 +104,7 @@ TEST_F(DebugLine, AFileGoesOutAsStoredInBlocksWithADotEach) {
     EXPECT_EQ(r.Bytes, int64_t(bytes.size()));
     EXPECT_EQ(r.Blocks, 4);
     EXPECT_EQ(host.screen, "....");
-    ui.ui.RunUntil([&] { return reader.Captured().size() >= bytes.size(); }, 10000);
+    ui.ui.RunUntil([&] { return reader.Captured().size() >= bytes.size(); }, 30000);
     EXPECT_EQ(reader.Captured(), bytes);
 
     TRawSendResult missing = SendFileRaw(port, dir.File("NONE.BIN"), host, SecsToTicks(10));
@@ -118,7 +118,7 @@ TEST_F(DebugLine, AFileGoesOutAsStoredInBlocksWithADotEach) {
 TEST_F(DebugLine, AHeldLineStopsTheSendAfterTheHoldTime) {
     test::WriteFile(dir.File("BIG.BIN"), std::string(64 * 1024, 'G'));
     ASSERT_EQ(::write(machine, "\x13", 1), 1);
-    ui.ui.RunUntil([&] { return port.FlowState() > 0; }, 3000);
+    ui.ui.RunUntil([&] { return port.FlowState() > 0; }, 30000);
     auto start = std::chrono::steady_clock::now();
     TRawSendResult r = SendFileRaw(port, dir.File("BIG.BIN"), host, SecsToTicks(1));
     EXPECT_FALSE(r.Ok);

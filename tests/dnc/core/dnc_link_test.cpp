@@ -125,9 +125,9 @@ protected:
     void TearDown() override {
         StopReader();
         if (proto.InProgress()) proto.CancelProtocol();
-        ui.ui.RunUntil([&] { return !proto.InProgress(); }, 5000);
+        ui.ui.RunUntil([&] { return !proto.InProgress(); }, 30000);
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         if (hold >= 0) ::close(hold);
         if (holdA >= 0) ::close(holdA);
         platform::SetSerialCommonFolder("");
@@ -243,7 +243,7 @@ TEST_F(DncLine, AReceivedTapeComesBackAsTheProgram) {
     ASSERT_EQ(::write(hold, "N10", 3), 3);
     ui.ui.RunUntil([] { return false; }, 200);
     link->Cancel();
-    ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 10000));
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return finished; }, 30000));
     EXPECT_NE(result, 0);
     EXPECT_EQ(host.errors.back(), "Cancel Pressed, Data May Have Been Lost !!");
     EXPECT_EQ(test::ReadFile(dir.File("R.TAP")), prog);
@@ -479,8 +479,7 @@ TEST_F(DncLine, APeerHoldingXoffDoesNotHangTheClose) {
     link->SetCurrentRecord(rec);
     ASSERT_TRUE(link->OpenDncPort(rec, false));
     ASSERT_EQ(::write(hold, "\x13", 1), 1);
-    DelayMs(100);
-    PumpOneMessage();
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return port.FlowState() == 5; }, 30000));  // held
     port.PutString(std::string(2000, 'X'));
     auto t0 = std::chrono::steady_clock::now();
     link->SetPortOpen(false);

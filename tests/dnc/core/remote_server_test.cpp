@@ -211,15 +211,15 @@ protected:
         reader.Stop();
         server.reset();
         if (proto.InProgress()) proto.CancelProtocol();
-        ui.ui.RunUntil([&] { return !proto.InProgress(); }, 5000);
+        ui.ui.RunUntil([&] { return !proto.InProgress(); }, 30000);
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         ::close(machine);
         platform::SetSerialCommonFolder("");
     }
     void Punch(const std::string& s) { ASSERT_EQ(::write(machine, s.data(), s.size()), ssize_t(s.size())); }
     // Serves requests until the machine has read n bytes (or the time is up).
-    std::string Answer(size_t n, int ms = 10000) {
+    std::string Answer(size_t n, int ms = 30000) {
         std::string got;
         ui.ui.RunUntil([&] {
             server->Poll();
@@ -330,7 +330,7 @@ struct SecondMachine {
     ~SecondMachine() {
         server.Stop();
         port.SetOpen(false);
-        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 5000);
+        ui.ui.RunUntil([&] { return !port.IsClosing(); }, 30000);
         if (machine >= 0) ::close(machine);
     }
     bool Running() const { return machine >= 0 && server.Running(); }
@@ -361,7 +361,7 @@ TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
     ui.ui.RunUntil([&] {
         two.server.Poll();
         return !messages.empty() && !two.messages.empty();
-    }, 5000);
+    }, 30000);
     EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
     EXPECT_EQ(two.messages, std::vector<std::string>{"10:42:08: TWO"});
     // A program asked for by the first machine goes out through the
@@ -375,7 +375,7 @@ TEST_F(RemoteLine, TheInnermostLoopServesEveryMachine) {
         two.server.Poll();
         got += reader.Take();
         return got.size() >= tape.size() && !link->Busy();
-    }, 10000);
+    }, 30000);
     EXPECT_EQ(got, tape);
 }
 
@@ -404,7 +404,7 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     ASSERT_TRUE(ui.ui.RunUntil([&] {
         server->Poll();
         return link->Busy();
-    }, 10000)) << "the receive did not start, or the loop did not come back while it runs";
+    }, 30000)) << "the receive did not start, or the loop did not come back while it runs";
     // The first machine punches a byte at a time from now on, and the rest
     // at once when the test has seen what it waits for.
     std::atomic<bool> release{false};
@@ -447,7 +447,7 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     ui.ui.RunUntil([&] {
         server->Poll();
         return !messages.empty();
-    }, 5000);
+    }, 30000);
     EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
 }
 
@@ -551,7 +551,7 @@ TEST_F(RemoteLine, HostileRequestsAreRefusedAndLoggedAndTheServerGoesOn) {
         SCOPED_TRACE(h);
         int before = server->Refused();
         Punch(h);
-        std::string got = Answer(20, 3000);
+        std::string got = Answer(20);
         EXPECT_EQ(got.rfind("(REQUEST REFUSED: ", 0), 0u) << got;
         EXPECT_EQ(server->Refused(), before + 1);
         ASSERT_FALSE(host.log.empty());

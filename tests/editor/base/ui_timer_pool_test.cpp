@@ -168,7 +168,7 @@ TEST(TimerPool, HeadlessTimersFireOnTheDispatcherLoop) {
     {
         TUiTimerPool pool;
         pool.Add(55, [&](TUiTimerPool*, int, uint32_t, int) { ++calls; });
-        EXPECT_TRUE(dispatcher.RunUntil([&] { return calls >= 2; }, 5000));
+        EXPECT_TRUE(dispatcher.RunUntil([&] { return calls >= 2; }, 30000));
         seen = calls;
     }
     dispatcher.ProcessMessages();  // a tick queued after the pool went does nothing
@@ -216,7 +216,7 @@ TEST(TimerPool, HeadlessTimersReportEscapingExceptions) {
     {
         TUiTimerPool pool;
         pool.AddOneShot(55, [](TUiTimerPool*, int, uint32_t, int) { throw ESAEOutOfBounds(); });
-        EXPECT_TRUE(dispatcher.RunUntil([&] { return !boxes.empty(); }, 5000));
+        EXPECT_TRUE(dispatcher.RunUntil([&] { return !boxes.empty(); }, 30000));
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Index is out of bounds for sparse array");

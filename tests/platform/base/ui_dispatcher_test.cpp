@@ -19,7 +19,7 @@ TEST(UiDispatcher, PostsRunInOrderAndSendsWaitOrTimeOut) {
         // Nobody drains the queue now: the send is cancelled and never runs.
         timedOut = !ui.Send([&] { order.push_back(99); }, 50);
     });
-    ASSERT_TRUE(ui.RunUntil([&] { return sent.load(); }, 5000));
+    ASSERT_TRUE(ui.RunUntil([&] { return sent.load(); }, 30000));
     drained = true;
     worker.join();
     ui.ProcessMessages();

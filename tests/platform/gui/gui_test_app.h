@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/gui/application.h"
+#include "platform/gui/modal_hook_failures.h"
 #include "platform/gui/caret.h"
 
 namespace nv::platform::testing {

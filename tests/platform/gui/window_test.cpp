@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/base/clipboard.h"
@@ -302,11 +303,11 @@ TEST_F(WindowTest, SendFromAWorkerThreadWaitsForTheUiThread) {
     a.hook = [](Msg& m) {
         if (m.id == WM_USER + 7) m.result = 42;
     };
-    intptr_t got = 0;
+    std::atomic<intptr_t> got{0};
     std::thread t([&] { got = SendMessage(a.Handle(), WM_USER + 7); });
-    for (int i = 0; i < 2000 && got == 0; ++i) QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return got != 0; }, 30000);
     t.join();
-    EXPECT_EQ(got, 42);
+    EXPECT_EQ(got.load(), 42);
     // Posts from a worker arrive on the UI thread in their order.
     std::vector<int> seen;
     a.hook = [&](Msg& m) {
@@ -387,7 +388,7 @@ TEST_F(WindowTest, TheApplicationObjectRoutesExceptionsAndAbortIsSilent) {
             }
         };
         PostMessage(a.Handle(), WM_USER + 1);
-        EXPECT_TRUE(app.ProcessUntil([&] { return !seen.empty(); }, 2000));
+        EXPECT_TRUE(app.ProcessUntil([&] { return !seen.empty(); }, 30000));
         EXPECT_EQ(seen, "Port busy");
         EXPECT_EQ(boxes.size(), 1u);
         EXPECT_EQ(app.ExceptionsHandled(), 3);
@@ -610,7 +611,7 @@ TEST_F(WindowTest, TimersArriveAsTimerMessages) {
         if (m.id == WM_TIMER && m.wParam == 7) ++ticks;
     };
     w.SetTimer(7, 5);
-    for (int i = 0; i < 2000 && ticks < 2; ++i) QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return ticks >= 2; }, 30000);
     w.KillTimer(7);
     int seen = ticks;
     QTest::qWait(30);

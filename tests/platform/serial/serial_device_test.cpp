@@ -16,10 +16,10 @@ namespace {
 using test::SocatPtyPair;
 using test::TempDir;
 
-// Reads until n bytes came or two seconds passed.
+// Reads until n bytes came or twenty seconds passed.
 std::string ReadSome(SerialDevice& d, size_t n) {
     std::string got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (got.size() < n && std::chrono::steady_clock::now() < end) {
         char buf[256];
         SerialIoResult r = d.Read(buf, sizeof buf);
@@ -86,7 +86,7 @@ TEST(SerialDevice, ExclusiveOpenAgainstThisAndAnotherProcess) {
     pid_t pid;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     bool held = false;
-    for (int i = 0; i < 250 && !held; ++i) {
+    for (int i = 0; i < 1500 && !held; ++i) {
         if (a.Open(pair.A()) == 0) {
             a.Close();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

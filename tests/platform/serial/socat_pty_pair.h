@@ -29,8 +29,8 @@ public:
             pid_ = -1;
             return;
         }
-        // Wait for both links, at most 5 s.
-        for (int i = 0; i < 250 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Wait for both links, at most 30 s (socat starts late on a busy machine).
+        for (int i = 0; i < 1500 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ~SocatPtyPair() {
         if (pid_ <= 0) return;

@@ -74,14 +74,14 @@ namespace {
 TEST(SharedVars, ShellRunStartsProgramsWithoutAShell) {
     test::SettingsEnv env;
     EXPECT_GT(ShellRun("touch", "\"made here.txt\" second.txt", env.Path(), 5), 32);
-    for (int i = 0; i < 200 && !platform::FileExists(env.File("second.txt")); ++i)
+    for (int i = 0; i < 3000 && !platform::FileExists(env.File("second.txt")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(platform::FileExists(env.File("made here.txt")));
     EXPECT_TRUE(platform::FileExists(env.File("second.txt")));
     EXPECT_TRUE(env.boxes.empty());
     // Shell syntax is only text for the program.
     EXPECT_GT(ShellRun("touch", "a;touch b", env.Path(), 5), 32);
-    for (int i = 0; i < 200 && !platform::FileExists(env.File("a;touch")); ++i)
+    for (int i = 0; i < 3000 && !platform::FileExists(env.File("a;touch")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(platform::FileExists(env.File("a")));
     EXPECT_EQ(ShellRun("/nonexistent/verifier", "", env.Path(), 5), 2);

@@ -307,10 +307,11 @@ int main(int argc, char** argv) {
     }
     if (hungUp) {
         // What has passed is read by the far ends before the line drops
-        // (closing the masters would discard it), for at most two seconds.
+        // (closing the masters would discard it), for at most ten seconds
+        // (a reader on a busy machine may be slow to come round).
         // The kernel hands written bytes to the far end a moment later.
         ::usleep(100000);
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             int waitingA = 0, waitingB = 0;
             ::ioctl(sa, FIONREAD, &waitingA);
             ::ioctl(sb, FIONREAD, &waitingB);
