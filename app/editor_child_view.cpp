@@ -112,11 +112,11 @@ void TEditorChildView::SetEditor(TWinControl* editor) {
     contextMenu_->AttachTo(*editor);
 }
 
-void TEditorChildView::SetContextMenu(const std::vector<int>& itemIds) {
+void TEditorChildView::SetContextMenu(const std::vector<std::pair<int, std::string>>& entries) {
     if (!contextMenu_) contextMenu_ = std::make_unique<TPopupMenu>();
-    std::vector<TMenuItem*> items;
-    for (int id : itemIds) items.push_back(id ? &frame_.MenuItem(id) : nullptr);
-    contextMenu_->SetItems(items);
+    std::vector<TPopupMenu::TEntry> list;
+    for (const auto& [id, caption] : entries) list.push_back({id ? &frame_.MenuItem(id) : nullptr, caption});
+    contextMenu_->SetEntries(list);
 }
 
 void TEditorChildView::Resize(int width, int height) { window_.Resize(width, height); }

@@ -35,8 +35,10 @@ public:
     std::string Caption() const;
     // The editor fills the editor area; it stays its owner's.
     void SetEditor(platform::TWinControl* editor);
-    // The editor's context menu: the frame's items (0 = a separator).
-    void SetContextMenu(const std::vector<int>& itemIds);
+    // The editor's context menu: the frame's items (id 0 = a separator),
+    // each under a caption of its own.
+    void SetContextMenu(const std::vector<std::pair<int, std::string>>& entries);
+    platform::TPopupMenu* ContextMenu() const { return contextMenu_.get(); }
     void Resize(int width, int height);
     void Show();
     // Shows and activates the window; the editor gets the keyboard focus.

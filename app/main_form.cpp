@@ -15,6 +15,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/list_dialog.h"
+#include "platform/gui/menu.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
@@ -90,14 +91,18 @@ void TMainForm::BuildMenu(int menuId, const std::string& path) {
         if (c.Menu == path) {
             if (c.SeparatorBefore) separators_[c.Id] = frame_.AddSeparator(menuId);
             std::string id = c.Id;
-            std::function<void()> click = [this, id] { commands_.Execute(id, bench_); };
-            // A check item shows its new state at once (a tool button runs it too).
-            if (c.Checked) click = [this, id, checked = c.Checked] {
+            // A command may change what the others can do (a selection made
+            // without moving the caret) and a check item's mark: the states
+            // follow at once (a tool button runs it too).
+            int item = frame_.AddItem(menuId, c.Caption, [this, id] {
                 commands_.Execute(id, bench_);
-                frame_.MenuItem(items_.at(id)).SetChecked(checked());
-            };
-            int item = frame_.AddItem(menuId, c.Caption, std::move(click), c.Shortcut);
+                if (!closing_) UpdateCommandStates();
+            }, c.Shortcut);
             items_[c.Id] = item;
+            platform::TMenuItem& m = frame_.MenuItem(item);
+            for (const std::string& key : c.MoreShortcuts) m.AddShortcut(key);
+            // The item shows its button's hint.
+            if (!c.Buttons.empty()) m.SetHint(c.Buttons.front().Hint);
             frame_.SetItemVisible(item, c.Visible);
             frame_.SetItemEnabled(item, commands_.Enabled(c.Id));
             if (c.Checked) frame_.MenuItem(item).SetChecked(c.Checked());
@@ -151,9 +156,10 @@ void TMainForm::BuildFromCommands() {
         if (slot.Button) frame_.AddStatusButton(slot.Button->Caption, slot.Button->Hint, items_.at(slot.Command->Id));
     // The editors' context menu.
     popupItems_.clear();
-    for (const char* id : {"edit.cut", "edit.copy", "edit.paste", "edit.delete", "", "search.find_next", "",
-                           "file.save", "file.print"})
-        popupItems_.push_back(*id ? Item(id) : 0);
+    for (auto [id, caption] : {std::pair{"edit.cut", "Cut"}, {"edit.copy", "Copy"}, {"edit.paste", "Paste"},
+                               {"edit.delete", "Delete"}, {"", ""}, {"search.find_next", "Find Next"}, {"", ""},
+                               {"file.save", "Save"}, {"file.print", "Print"}})
+        popupItems_.emplace_back(*id ? Item(id) : 0, caption);
 }
 
 void TMainForm::UpdateCommandStates(const std::string& menu) {

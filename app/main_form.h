@@ -109,7 +109,7 @@ private:
     std::map<std::string, int> menus_;       // top menu caption -> frame id
     std::map<std::string, int> items_;       // command id -> frame item
     std::map<std::string, int> separators_;  // command id -> the separator before it
-    std::vector<int> popupItems_;
+    std::vector<std::pair<int, std::string>> popupItems_;
     bool closing_ = false;
     bool showingRunSpeed_ = false;
     bool destroyed_ = false;

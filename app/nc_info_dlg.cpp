@@ -3,6 +3,7 @@
 #include "app/mdi_child.h"
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
 #include "plotter/core/program_extents.h"
 #include "plotter/core/plot_view.h"
@@ -56,6 +57,9 @@ void ShowNcInfo(TMDIChild& window) {
     TBoundDialog d("NC-File Information");
     const int page = d.AddPage("Information");
     for (const std::string& line : lines) d.AddLabel(page, line);
+    // Information only: an OK button and nothing to cancel.
+    d.HideStandardButtons();
+    d.SetDefaultButton(d.AddBottomButton("OK", [&d] { d.Close(platform::mrOk); }));
     d.Exec();
 }
 

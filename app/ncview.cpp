@@ -39,6 +39,7 @@ Tncviewer::Tncviewer() : impl_(std::make_unique<Impl>()) {
     file.Add("E&xit", [this] { Exit1Click(); });
     TMenuItem& mode = menu.AddMenu("&Mode");
     m.hexItem = &mode.Add("View as &Hex", [this] { ViewasHex1Click(); });
+    m.hexItem->SetCheckable(true);
     m.viewer = new TUiFileViewer(&f);
     m.viewer->SetParentControl(&f);
     m.viewer->SetAlign(TAlign::alClient);

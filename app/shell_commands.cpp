@@ -93,11 +93,15 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
     r.Register(Cmd("file.close_all", "&File", "Close All", [this] { bench_.CloseAll1Click(); }));
     r.RegisterBarControl({TCommandBar::ToolPage, kFilePage, "machines", "Current Machine", 50});
+    // Printing wants a program with text.
     c = Cmd("file.print", "&File", "&Print...", [this] { PrintCommand(false); });
     c.SeparatorBefore = true;
+    c.Enabled = hasText;
     c.Buttons = {Bar("Print File", "Print File", 70)};
     r.Register(c);
-    r.Register(Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); }));
+    c = Cmd("file.print_pdf", "&File", "Print to PDF File", [this] { PrintCommand(true); });
+    c.Enabled = hasText;
+    r.Register(c);
     // The printer's set-up is a button of the page; its menu item stays hidden.
     c = Cmd("file.print_setup", "&File", "P&rint setup...", [this] { DefaultPrinterSetup(spooler_.get()); });
     c.Visible = false;
@@ -124,7 +128,10 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Edit
-    c = Cmd("edit.undo", "&Edit", "&Undo", [editor] { editor()->Undo(); }, "Ctrl+Z");
+    // Ctrl+Z undoes as well: the key every Linux editor undoes with. The
+    // plot window's Zoom therefore has no key of its own.
+    c = Cmd("edit.undo", "&Edit", "&Undo", [editor] { editor()->Undo(); }, "Alt+Backspace");
+    c.MoreShortcuts = {"Ctrl+Z"};
     c.Enabled = [editor] { return editor() && editor()->CanUndo(); };
     c.Buttons = {Bar("Undo", "Undo", 100)};
     r.Register(c);
@@ -146,9 +153,12 @@ void TMainForm::RegisterShellCommands() {
     c.Enabled = [editor] { return editor() != nullptr && platform::ClipboardHasText(); };
     c.Buttons = {Bar("Paste", "Paste", 50)};
     r.Register(c);
-    r.Register(Cmd("edit.delete", "&Edit", "&Delete", [editor] { if (auto* e = editor()) e->DeleteSelection(); }));
-    r.Register(Cmd("edit.select_all", "&Edit", "&Select All", [editor] { if (auto* e = editor()) e->SelectAll(true); },
-                   "Ctrl+A"));
+    c = Cmd("edit.delete", "&Edit", "&Delete", [editor] { editor()->DeleteSelection(); }, "Ctrl+Del");
+    c.Enabled = selected;
+    r.Register(c);
+    c = Cmd("edit.select_all", "&Edit", "&Select All", [editor] { editor()->SelectAll(true); }, "Ctrl+A");
+    c.Enabled = hasText;
+    r.Register(c);
     TCommand notes = Cmd("edit.notes_editor", "&Edit", "Notes Editor", [] { GlobalNotesEditor().ShowModal(); });
     notes.SeparatorBefore = true;
     r.Register(std::move(notes));
@@ -178,11 +188,12 @@ void TMainForm::RegisterShellCommands() {
     r.Register(c);
 
     // ---- Insert
-    for (const char* id : {"insert.comment", "insert.expression", "insert.macro", "insert.special_char",
-                           "insert.work_offsets"})
-        r.Reserve(id, "&Insert");
-    c = Cmd("insert.file", "&Insert", "&File", [this] { bench_.InsertFiles(); });
-    r.Register(c);
+    for (const char* id : {"insert.comment", "insert.expression"}) r.Reserve(id, "&Insert");
+    r.Register(Cmd("insert.file", "&Insert", "&File", [this] { bench_.InsertFiles(); }));
+    r.Reserve("insert.macro", "&Insert");
+    r.Register(Cmd("insert.reference", "&Insert", "Reference Information",
+                   [] { ShowHelpTopic("ReferenceInformation"); }));
+    for (const char* id : {"insert.special_char", "insert.work_offsets"}) r.Reserve(id, "&Insert");
 
     // ---- Setup
     c = Cmd("setup.properties", "&Setup", "Properties", [this] { PropertiesCommand(); });

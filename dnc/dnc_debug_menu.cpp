@@ -42,6 +42,7 @@ TDncDebugMenu::TDncDebugMenu(TDncTerminal& terminal) : term_(terminal) {
         &m.Add("Terminal Mode", [this] { TerminalModeClick(); }),
     };
     Item("Toggle &DTR")->SetChecked(true);
+    for (const char* check : {"&Hex Mode", "Verbose Mode", "Capture Terminal"}) Item(check)->SetCheckable(true);
     Item("Terminal Mode")->SetVisible(false);
     popup_.SetItems(list);
 }

@@ -310,6 +310,7 @@ void TSetupForm::BuildCommunicationsPages() {
 // what the user leaves in them is saved with the machine.
 void TSetupForm::BuildCommandsPage() {
     int pCommands = d_.AddPage("&NC-Commands");
+    d_.AddLabel(pCommands, "Select and Enter Defaults For Each of The Following NC-Commands");
     auto button = [this, pCommands](const char* caption, std::function<void(TNcUtilityOptions&)> show) {
         d_.AddButton(pCommands, caption, [this, show] {
             show(work_.Utility);
@@ -348,11 +349,12 @@ void TSetupForm::BuildDefaultsPage() {
             store_.Edit() = work_;
             d_.Load();
         });
-        d_.AddButton(g, "D", [this, field] {
+        const int useDefault = d_.AddButton(g, "D", [this, field] {
             *field = DefaultTapeFolder;
             store_.Edit() = work_;
             d_.Load();
         });
+        d_.SetControlHint(useDefault, "Use Default NC-Code Folder");
         d_.AddCheck(g, "Always First", f.first);
     }
     d_.AddCheck(pDef, "Ignore the above and use the default NC-Code folder for all", &work_.CBUseDEFTAPEDIR);

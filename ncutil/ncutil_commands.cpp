@@ -50,7 +50,7 @@ void Utility(TCommandRegistry& r, TWorkbench& bench, const char* id, const char*
             platform::MessageDlg(x.Message(), platform::MsgDlgType::mtError, platform::mbOK, x.HelpContext());
         }
     };
-    c.Buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
+    c.Buttons = {{TCommandBar::ToolPage, kPage, button, PlainCaption(caption)}};
     r.Register(std::move(c));
 }
 

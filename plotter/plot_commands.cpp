@@ -11,8 +11,10 @@ const char* const kMenu = "&Plotting";
 const char* const kPage = "Plotting";
 
 void Command(TCommandRegistry& r, const std::function<TPlotWindow*()>& active, const char* id, const char* caption,
-             const char* button, std::function<void(TPlotWindow&)> action, bool separator = false) {
+             const char* button, std::function<void(TPlotWindow&)> action, bool separator = false,
+             const char* shortcut = "") {
     TCommand c;
+    c.Shortcut = shortcut;
     c.Id = id;
     c.Menu = kMenu;
     c.Caption = caption;
@@ -25,7 +27,7 @@ void Command(TCommandRegistry& r, const std::function<TPlotWindow*()>& active, c
         }
         action(*p);
     };
-    if (button) c.Buttons = {{TCommandBar::ToolPage, kPage, button, caption}};
+    if (button) c.Buttons = {{TCommandBar::ToolPage, kPage, button, PlainCaption(caption)}};
     r.Register(std::move(c));
 }
 
@@ -38,12 +40,13 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
         const char* caption;
         unsigned number;
         const char* button;
+        const char* shortcut = "";
     };
     const Numbered numbered[] = {
         {"plot.print", "Print Dialog", 1, "Print"},
         {"plot.copy", "Copy to Clipboard", 3, "Copy"},
         {"plot.zoom", "Zoom", 4, "Zoom"},
-        {"plot.zoom_extents", "Zoom Extents", 5, "Extents"},
+        {"plot.zoom_extents", "Zoom Extents", 5, "Extents", "Ctrl+E"},
         {"plot.options", "Plotter Options", 6, "Options"},
         {"plot.cycle_time_graph", "Cycle Time Graph", 7, "Cycle Time"},
         {"plot.operations", "Operations Manager", 8, "Operations"},
@@ -59,7 +62,7 @@ void RegisterPlotCommands(TCommandRegistry& r, std::function<TPlotWindow*()> act
     };
     for (const Numbered& n : numbered)
         Command(r, active, n.id, n.caption, n.button,
-                [number = n.number](TPlotWindow& p) { p.View().RunPlotCommand(number); });
+                [number = n.number](TPlotWindow& p) { p.View().RunPlotCommand(number); }, false, n.shortcut);
     // The check mark tells whether the active plot window writes its path DXF file.
     r.Find("plot.output_dxf")->Checked = [active] {
         TPlotWindow* p = active();

@@ -155,6 +155,7 @@ void RegisterToolPathCommands(TArtWorkshop& window, TCommandRegistry& registry) 
             if (platform::TMenuItem* item = w->Item("view.tool_image")) item->SetChecked(w->ShowToolImage());
             w->Redraw();
         };
+        c.Checked = [w] { return w->ShowToolImage(); };
         registry.Register(std::move(c));
     }
     add("toolpath.clear", "Clear Tool Path", [w] {

@@ -341,7 +341,7 @@ void Commands::ViewMenu() {
     Add("view.axis", menu, "&Axis", [this] {
         w.SetAxisShown(!w.AxisShown());
         if (TMenuItem* item = w.Item("view.axis")) item->SetChecked(w.AxisShown());
-    });
+    }).Checked = [this] { return w.AxisShown(); };
     TCommand& mode = Add("view.selection_mode", menu, "Entity Selection Mode", [this] { w.CancelMode(); }, "", true);
     Button(mode, "Select", "Entity Selection Mode", 70);
 }
@@ -395,6 +395,7 @@ void RegisterWorkshopCommands(TCommandRegistry& registry, std::function<TArtWork
     c.Id = "calc.geometry_workshop";
     c.Menu = "&Calculators";
     c.Caption = "Geometry Workshop";
+    c.Shortcut = "Ctrl+G";
     c.Run = [workshop, handedOver] {
         if (workshop().Execute() == platform::mrOk && handedOver) handedOver();
     };

@@ -255,6 +255,7 @@ void TArtWorkshop::BuildMenu(TMenuItem& menu, const std::string& path) {
             const std::string id = c.Id;
             TMenuItem& item = menu.Add(c.Caption, [this, id] { RunCommand(id); }, c.Shortcut);
             item.SetVisible(c.Visible);
+            if (c.Checked) item.SetChecked(c.Checked());
             items_.push_back({c.Id, &item});
         } else if (c.Menu.compare(0, prefix.size(), prefix) == 0) {
             // A sub-menu shows where its first command was registered.

@@ -32,7 +32,11 @@ void TButton::SetCaption(const std::string& text) {
 }
 bool TButton::Default() const { return NativeOf<QPushButton>(*this)->isDefault(); }
 void TButton::SetDefault(bool on) { NativeOf<QPushButton>(*this)->setDefault(on); }
-void TButton::SetHint(const std::string& hint) { NativeOf<QPushButton>(*this)->setToolTip(QText(hint)); }
+void TButton::SetHint(const std::string& hint) {
+    // The hint shows as a tip and, in a frame window, on its status bar.
+    NativeOf<QPushButton>(*this)->setToolTip(QText(hint));
+    NativeOf<QPushButton>(*this)->setStatusTip(QText(hint));
+}
 std::string TButton::Hint() const { return SText(NativeOf<QPushButton>(*this)->toolTip()); }
 void TButton::SetFlat(bool on) { NativeOf<QPushButton>(*this)->setFlat(on); }
 void TButton::Click() {

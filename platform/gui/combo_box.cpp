@@ -247,7 +247,10 @@ void TComboBox::SetText(const std::string& text) {
     if (c->isEditable()) c->setEditText(QText(text));
     else c->setCurrentIndex(c->findText(QText(text)));
 }
-void TComboBox::SetHint(const std::string& hint) { NativeOf<QComboBox>(*this)->setToolTip(QText(hint)); }
+void TComboBox::SetHint(const std::string& hint) {
+    NativeOf<QComboBox>(*this)->setToolTip(QText(hint));
+    NativeOf<QComboBox>(*this)->setStatusTip(QText(hint));
+}
 void TComboBox::SetMinimumChars(int chars) { NativeOf<QComboBox>(*this)->setMinimumContentsLength(chars); }
 int TComboBox::SelStart() const {
     auto* e = NativeOf<QComboBox>(*this)->lineEdit();

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,6 +33,14 @@ public:
     TMDIFrame* owner = nullptr;
 
 protected:
+    // Hints of the buttons and menu items go to the status bar's own text.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::StatusTip && owner) {
+            owner->StatusBar().ShowHint(SText(static_cast<QStatusTipEvent*>(e)->tip()));
+            return true;
+        }
+        return QMainWindow::event(e);
+    }
     void closeEvent(QCloseEvent* e) override {
         if (owner->OnCloseQuery) {
             bool close = true;
@@ -192,7 +201,9 @@ TMDIFrame::TMDIFrame(TComponent* owner)
 }
 
 TMDIFrame::~TMDIFrame() {
-    // Bars and buttons first: they refer to menu items.
+    // Bars and buttons first: they refer to menu items. Hints that arrive
+    // while they go have no status bar to show in.
+    impl_->window->owner = nullptr;
     MarkDestroying();
     DestroyComponents();
     impl_->children.clear();

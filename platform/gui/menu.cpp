@@ -14,6 +14,9 @@ namespace nv::platform {
 struct TMenuItem::Impl {
     QPointer<QAction> action;
     QPointer<QMenu> menu;  // for drop-downs and sub-menus
+    // The menu bar the item is under (main menus only): its window keeps
+    // the items' keys working while the bar's menus are hidden.
+    QPointer<QMenuBar> bar;
 };
 
 struct TMainMenu::Impl {
@@ -34,8 +37,9 @@ TMenuItem::~TMenuItem() {
 namespace {
 
 // A menu of the item (the main menu's drop-downs and sub-menus).
-void MakeMenu(TMenuItem& item, QMenu* menu) {
+void MakeMenu(TMenuItem& item, QMenu* menu, QMenuBar* bar) {
     item.impl()->menu = menu;
+    item.impl()->bar = bar;
     item.impl()->action = menu->menuAction();
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&item] { Fire(item.OnPopup); });
 }
@@ -47,17 +51,17 @@ TMenuItem& TMenuItem::Add(const std::string& caption, std::function<void()> onCl
     TMenuItem& c = *child;
     c.OnClick = std::move(onClick);
     QAction* a = impl_->menu->addAction(QText(caption));
-    if (!shortcut.empty()) a->setShortcut(QKeySequence(QText(shortcut)));
-    QObject::connect(a, &QAction::triggered, a, [&c] { Fire(c.OnClick); });
-    QObject::connect(a, &QAction::changed, a, [&c] { c.Changed(); });
     c.impl_->action = a;
+    c.impl_->bar = impl_->bar;
+    c.Connect();
+    if (!shortcut.empty()) c.AddShortcut(shortcut);
     items_.push_back(std::move(child));
     return c;
 }
 
 TMenuItem& TMenuItem::AddSubMenu(const std::string& caption) {
     auto child = std::unique_ptr<TMenuItem>(new TMenuItem);
-    MakeMenu(*child, impl_->menu->addMenu(QText(caption)));
+    MakeMenu(*child, impl_->menu->addMenu(QText(caption)), impl_->bar);
     items_.push_back(std::move(child));
     return *items_.back();
 }
@@ -78,9 +82,9 @@ TMenuItem& TMenuItem::Insert(int index, const std::string& caption, std::functio
     QAction* before = index < int(items_.size()) ? items_[size_t(index)]->impl_->action.data() : nullptr;
     auto* a = new QAction(QText(caption), impl_->menu);
     impl_->menu->insertAction(before, a);
-    QObject::connect(a, &QAction::triggered, a, [&c] { Fire(c.OnClick); });
-    QObject::connect(a, &QAction::changed, a, [&c] { c.Changed(); });
     c.impl_->action = a;
+    c.impl_->bar = impl_->bar;
+    c.Connect();
     items_.insert(items_.begin() + index, std::move(child));
     return c;
 }
@@ -113,11 +117,41 @@ bool TMenuItem::Enabled() const { return impl_->action->isEnabled(); }
 void TMenuItem::SetEnabled(bool on) { impl_->action->setEnabled(on); }
 bool TMenuItem::Visible() const { return impl_->action->isVisible(); }
 void TMenuItem::SetVisible(bool on) { impl_->action->setVisible(on); }
-bool TMenuItem::Checked() const { return impl_->action->isChecked(); }
+void TMenuItem::Connect() {
+    QAction* a = impl_->action;
+    QObject::connect(a, &QAction::triggered, a, [this] {
+        // The toolkit flips a check item's mark on its own: the mark is
+        // the item's, changed by OnClick only.
+        if (impl_->action->isCheckable()) impl_->action->setChecked(checked_);
+        Fire(OnClick);
+    });
+    QObject::connect(a, &QAction::changed, a, [this] { Changed(); });
+}
+
+void TMenuItem::KeepKeysInWindow() {
+    // A hidden drop-down takes its items' keys with it; the window the
+    // bar belongs to holds them as well, so that the keys stay.
+    QWidget* window = impl_->bar ? impl_->bar->parentWidget() : nullptr;
+    if (window) window->addAction(impl_->action);
+}
+
+void TMenuItem::AddShortcut(const std::string& shortcut) {
+    QList<QKeySequence> keys = impl_->action->shortcuts();
+    keys.append(QKeySequence(QText(shortcut)));
+    impl_->action->setShortcuts(keys);
+    KeepKeysInWindow();
+}
+
+void TMenuItem::SetCheckable(bool on) { impl_->action->setCheckable(on); }
+bool TMenuItem::Checkable() const { return impl_->action->isCheckable(); }
+bool TMenuItem::Checked() const { return checked_; }
 void TMenuItem::SetChecked(bool on) {
+    checked_ = on;
     impl_->action->setCheckable(true);
     impl_->action->setChecked(on);
 }
+void TMenuItem::SetHint(const std::string& hint) { impl_->action->setStatusTip(QText(hint)); }
+std::string TMenuItem::Hint() const { return SText(impl_->action->statusTip()); }
 bool TMenuItem::Click() {
     if (!impl_->action->isEnabled()) return false;
     impl_->action->trigger();
@@ -136,7 +170,7 @@ TMainMenu::~TMainMenu() {
 
 TMenuItem& TMainMenu::AddMenu(const std::string& caption) {
     auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
-    MakeMenu(*item, impl_->bar->addMenu(QText(caption)));
+    MakeMenu(*item, impl_->bar->addMenu(QText(caption)), impl_->bar);
     menus_.push_back(std::move(item));
     return *menus_.back();
 }
@@ -159,7 +193,38 @@ TMenuBarControl::~TMenuBarControl() = default;
 
 struct TPopupMenu::Impl {
     std::vector<TMenuItem*> items;
+    std::vector<TEntry> entries;  // with captions of their own
     QPointer<QMenu> menu;
+    // The entries' own actions and the items they stand for.
+    std::vector<std::pair<QPointer<QAction>, TMenuItem*>> own;
+
+    void Build(QWidget* parent) {
+        if (menu) return;
+        menu = new QMenu(parent);
+        own.clear();
+        for (TMenuItem* item : items) {
+            if (!item) menu->addSeparator();
+            else menu->addAction(item->impl()->action);
+        }
+        for (const TEntry& e : entries) {
+            if (!e.Item) {
+                menu->addSeparator();
+                continue;
+            }
+            TMenuItem* item = e.Item;
+            QAction* a = menu->addAction(e.Caption.empty() ? item->impl()->action->text() : QText(e.Caption));
+            QObject::connect(a, &QAction::triggered, a, [item] { item->Click(); });
+            own.emplace_back(a, item);
+        }
+    }
+    // The entries follow their items as the menu opens.
+    void Follow() {
+        for (auto& [a, item] : own) {
+            if (!a) continue;
+            a->setEnabled(item->Enabled());
+            a->setVisible(item->Visible());
+        }
+    }
 };
 
 TPopupMenu::TPopupMenu() : impl_(std::make_unique<Impl>()) {}
@@ -167,20 +232,30 @@ TPopupMenu::~TPopupMenu() { delete impl_->menu.data(); }
 
 void TPopupMenu::SetItems(const std::vector<TMenuItem*>& items) {
     impl_->items = items;
+    impl_->entries.clear();
     delete impl_->menu.data();
+}
+
+void TPopupMenu::SetEntries(const std::vector<TEntry>& entries) {
+    impl_->items.clear();
+    impl_->entries = entries;
+    delete impl_->menu.data();
+}
+
+std::vector<std::string> TPopupMenu::Captions() {
+    impl_->Build(nullptr);
+    std::vector<std::string> out;
+    for (QAction* a : impl_->menu->actions()) out.push_back(a->isSeparator() ? "-" : SText(a->text()));
+    return out;
 }
 
 void TPopupMenu::ShowAt(void* widget, int x, int y) {
     auto* w = static_cast<QWidget*>(widget);
-    if (impl_->items.empty()) return;
-    if (!impl_->menu) {
-        impl_->menu = new QMenu(w);
-        for (TMenuItem* item : impl_->items) {
-            if (!item) impl_->menu->addSeparator();
-            else impl_->menu->addAction(item->impl()->action);
-        }
-    }
+    if (impl_->items.empty() && impl_->entries.empty()) return;
+    if (impl_->menu && impl_->menu->parentWidget() != w) delete impl_->menu.data();
+    impl_->Build(w);
     Fire(OnPopup);
+    impl_->Follow();
     impl_->menu->popup(w->mapToGlobal(QPoint(x, y)));
 }
 

@@ -42,8 +42,17 @@ public:
     void SetEnabled(bool on);
     bool Visible() const;
     void SetVisible(bool on);
+    // A check item shows its box from the start; choosing it leaves the
+    // mark to OnClick (the mark changes only through SetChecked).
+    void SetCheckable(bool on);
+    bool Checkable() const;
     bool Checked() const;
-    void SetChecked(bool on);  // shows a check mark
+    void SetChecked(bool on);  // shows a check mark (and makes the item a check item)
+    // The hint shown on the frame's status bar while the item is hovered.
+    void SetHint(const std::string& hint);
+    std::string Hint() const;
+    // A further key for the item (the menu shows the first).
+    void AddShortcut(const std::string& shortcut);
     bool IsSeparator() const { return separator_; }
     // As the user choosing the item; false when it is disabled.
     bool Click();
@@ -61,10 +70,13 @@ private:
     friend class TPopupMenu;
     TMenuItem();
     void Changed();
+    void Connect();
+    void KeepKeysInWindow();
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
     std::vector<std::function<void()>> listeners_;
     bool separator_ = false;
+    bool checked_ = false;
 };
 
 // The menu bar of a frame window.
@@ -99,6 +111,16 @@ public:
     TPopupMenu();
     ~TPopupMenu();
     void SetItems(const std::vector<TMenuItem*>& items);
+    // Entries with captions of their own: each runs its item and takes the
+    // item's enabled and visible states when the menu opens (an empty
+    // caption: the item's own; no item: a separator).
+    struct TEntry {
+        TMenuItem* Item = nullptr;
+        std::string Caption;
+    };
+    void SetEntries(const std::vector<TEntry>& entries);
+    // The captions shown, separators as "-" (builds the menu when needed).
+    std::vector<std::string> Captions();
     // The menu opens on a right click in the window (OnPopup first).
     void AttachTo(TWindow& window);
     // Opens the menu at a point of the window's client area (OnPopup first).

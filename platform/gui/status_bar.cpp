@@ -15,7 +15,13 @@ QLabel* PanelOf(const TStatusBar& bar, int index) {
 }  // namespace
 
 TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent) : TWinControl(owner, NativeTag{}, 0, 0) {
-    AttachNative(new QStatusBar);
+    auto* bar = new QStatusBar;
+    bar->setSizeGripEnabled(false);
+    auto* hint = new QLabel;
+    hint->setObjectName("nvHint");
+    hint->setTextFormat(Qt::PlainText);
+    bar->addWidget(hint, 1);
+    AttachNative(bar);
     Place(*this, parent);
 }
 
@@ -31,6 +37,7 @@ void TStatusBar::SetPanelCount(int n, int firstWidth, int width) {
         l->setMinimumWidth(i == 0 ? firstWidth : width);
         l->setFrameShape(QFrame::StyledPanel);
         bar->addPermanentWidget(l);
+        l->setVisible(panelsShown_);
     }
 }
 
@@ -45,8 +52,21 @@ std::string TStatusBar::PanelText(int index) const {
 
 TToolButton& TStatusBar::AddButton(const std::string& caption, const std::string& hint, TMenuItem* item) {
     auto* b = new TToolButton(this, this, caption, hint, item);
-    NativeOf<QStatusBar>(*this)->addWidget(WidgetOf(*b));
+    // The buttons sit before the bar's own text.
+    NativeOf<QStatusBar>(*this)->insertWidget(buttons_++, WidgetOf(*b));
     return *b;
+}
+
+void TStatusBar::ShowHint(const std::string& hint) {
+    auto* bar = NativeOf<QStatusBar>(*this);
+    bar->findChild<QLabel*>("nvHint")->setText(QText(hint));
+    panelsShown_ = hint.empty();
+    for (int i = 0; i < panels_; ++i)
+        if (QLabel* l = PanelOf(*this, i)) l->setVisible(panelsShown_);
+}
+
+std::string TStatusBar::HintText() const {
+    return SText(NativeOf<QStatusBar>(*this)->findChild<QLabel*>("nvHint")->text());
 }
 
 }  // namespace nv::platform

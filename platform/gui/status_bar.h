@@ -1,6 +1,7 @@
 #pragma once
 // The status bar of a frame window: text panels at the right, buttons and
-// messages at the left. Text is CP1252.
+// the bar's own text at the left. While a hint shows in the bar's own text
+// the panels are hidden; an empty hint brings them back. Text is CP1252.
 #include <string>
 
 #include "platform/gui/component.h"
@@ -22,8 +23,14 @@ public:
     // A small button at the left that runs a menu item.
     TToolButton& AddButton(const std::string& caption, const std::string& hint, TMenuItem* item);
 
+    void ShowHint(const std::string& hint);
+    std::string HintText() const;
+    bool PanelsShown() const { return panelsShown_; }
+
 private:
     int panels_ = 0;
+    int buttons_ = 0;
+    bool panelsShown_ = true;
 };
 
 }  // namespace nv::platform

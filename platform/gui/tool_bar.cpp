@@ -21,6 +21,7 @@ TToolButton::TToolButton(TComponent* owner, TWinControl* parent, const std::stri
     auto* b = new QToolButton;
     b->setAutoRaise(true);
     b->setToolTip(QText(hint));
+    b->setStatusTip(QText(hint));  // shown on the frame's status bar while hovered
     AttachNative(b);
     SetCaption(caption);
     QObject::connect(b, &QToolButton::clicked, b, [this] {

@@ -50,6 +50,7 @@ struct TCommand {
     std::string Menu;     // the top menu's caption, sub-menus after '/': "&File", "&File/Export"
     std::string Caption;  // the item's caption
     std::string Shortcut; // "Ctrl+N"; "" for none
+    std::vector<std::string> MoreShortcuts;  // further keys, not shown in the menu
     bool SeparatorBefore = false;
     bool Visible = true;
     // The command road (right check, logs, editor check, dialog, effect),
@@ -122,5 +123,9 @@ private:
 
 // The top menu of a menu path ("&File/Export" -> "&File").
 std::string TopMenuOf(const std::string& menu);
+
+// A menu caption as plain text for a hint: without its '&' marks ("&&"
+// stays one '&') and without a trailing "...".
+std::string PlainCaption(const std::string& caption);
 
 }  // namespace nv

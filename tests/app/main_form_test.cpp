@@ -1580,10 +1580,17 @@ TEST_F(MainFormTest, TheFileViewerWindowOpensFromTheWindowMenu) {
     App().ProcessMessages();
     EXPECT_EQ(platform::GetClipboardText(), "M30");
 
+    // A check item from the start; each choice flips the mark once.
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Checkable());
+    EXPECT_FALSE(w->MenuItem("View as &Hex")->Checked());
     EXPECT_TRUE(w->MenuItem("View as &Hex")->Click());
     EXPECT_TRUE(w->MenuItem("View as &Hex")->Checked());
     EXPECT_TRUE(v.InHexMode());
     EXPECT_EQ(v.Model().LineCount(), static_cast<int64_t>((text.size() + 3 + 15) / 16));
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Click());
+    EXPECT_FALSE(w->MenuItem("View as &Hex")->Checked());
+    EXPECT_FALSE(v.InHexMode());
+    EXPECT_TRUE(w->MenuItem("View as &Hex")->Click());
 
     boxes.clear();
     opens.push_back({env->env.File("gone.nc")});

@@ -477,10 +477,17 @@ TEST_F(PeripheryTest, APrintWithoutASpoolerSaysSo) {
     EXPECT_EQ(boxes.back(), "No print spooler client (lp) is installed: the page was not printed");
 }
 
-TEST_F(PeripheryTest, PrintingNeedsAProgram) {
+// Without a program, or with an empty one, there is nothing to print: both
+// print commands stay disabled and do nothing.
+TEST_F(PeripheryTest, PrintingNeedsAProgramWithText) {
     ASSERT_TRUE(form->Start({}));
-    EXPECT_TRUE(form->Run("file.print_pdf"));
-    EXPECT_EQ(boxes, std::vector<std::string>{"No File Currently Loaded\r\nSelect File Open/New First"});
+    EXPECT_FALSE(form->Run("file.print_pdf"));
+    ASSERT_TRUE(form->Run("file.new"));
+    for (const char* id : {"file.print", "file.print_pdf"}) EXPECT_FALSE(form->Run(id)) << id;
+    EXPECT_TRUE(boxes.empty());
+    form->Workbench().ActiveWindow()->Editor().InsertText("G0 X1\r\n");
+    form->UpdateCommandStates("&File");
+    for (const char* id : {"file.print", "file.print_pdf"}) EXPECT_TRUE(form->Frame().ItemEnabled(form->Item(id))) << id;
 }
 
 

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
+
+#include <QWidget>
 #include <string>
 
 #include "app/dialog_keys.h"
 #include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
 #include "platform/base/ini_file.h"
+#include "platform/gui/component.h"
+#include "platform/gui/qt_internal.h"
 #include "tests/machine/machine_app.h"
 #include "shell/core/shared_vars.h"
 #include "tests/machine/core/machine_test_env.h"
@@ -97,6 +103,24 @@ TEST_F(SetupFormTest, UtilityOptionDialogsKeepTheirControlsHoweverClosed) {
     // The store holds them as well, for the utilities of this run.
     EXPECT_EQ(store.Controls().Utility.ReformatTarget, "Fanuc");
     EXPECT_EQ(store.Controls().Utility.tabw, "12");
+}
+
+// The commands page says what its buttons are for; the "D" buttons say
+// which folder they put in.
+TEST_F(SetupFormTest, TheCommandsPageAndTheFolderButtonsExplainThemselves) {
+    TZVXSetupDlg store;
+    std::vector<std::string> labels;
+    std::string hint;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        labels = d.LabelTexts();
+        hint = platform::WidgetOf(*d.Control(d.FindControl("D")))->toolTip().toStdString();
+        d.Close(platform::mrCancel);
+    });
+    TSetupForm form(store);
+    form.Exec();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Select and Enter Defaults For Each of The Following NC-Commands"),
+              labels.end());
+    EXPECT_EQ(hint, "Use Default NC-Code Folder");
 }
 
 // A target that is no longer among the machines shows none chosen; the

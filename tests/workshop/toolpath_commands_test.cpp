@@ -3,6 +3,8 @@
 // the program handed over when the workshop closes.
 #include <gtest/gtest.h>
 
+#include "platform/gui/menu.h"
+
 #include "platform/base/clipboard.h"
 #include "shell/core/command_registry.h"
 #include "workshop/workshop_commands.h"
@@ -67,9 +69,14 @@ TEST(ToolPathCommands, ToolImagesAreCirclesOfTheToolRadiusAtTheEnds) {
                 if (f.w->Surface().Pixel(X + dx, Y + dy) != f.Background()) return true;
         return false;
     };
+    // The menu's check items show their boxes, and their states, from the start.
+    for (const char* id : {"view.tool_image", "view.axis"}) EXPECT_TRUE(f.w->Item(id)->Checkable()) << id;
+    EXPECT_FALSE(f.w->Item("view.tool_image")->Checked());
+    EXPECT_EQ(f.w->Item("view.axis")->Checked(), f.w->AxisShown());
     EXPECT_FALSE(ring());
     f.w->RunCommand("view.tool_image");
     EXPECT_TRUE(f.w->ShowToolImage());
+    EXPECT_TRUE(f.w->Item("view.tool_image")->Checked());
     EXPECT_TRUE(ring());
     f.w->RunCommand("view.tool_image");
     EXPECT_FALSE(ring());
