@@ -269,11 +269,15 @@ int TSioWin32Dispatcher::DeviceWrite(const char* data, int count) {
     if (n <= 0) return n;
     if (tlPass == this) {
         // A dispatch pass mostly refills the ring in pieces: it writes them
-        // itself once half the ring is queued (the rest when the pass ends),
-        // so that neither many small writes nor a hand-off per piece cost
-        // the line its speed. An idle output thread is woken once, to write
-        // what a pass that stalls (a handler pacing its output) leaves.
-        if (TxQueued() >= outSize_ / 2) WriteFromPass();
+        // itself when the pass ends, so that neither many small writes nor a
+        // hand-off per piece cost the line its speed. Once half the ring is
+        // queued the output thread writes, not the pass: a pass that emptied
+        // the ring as fast as a handler fills it would keep an output-room
+        // trigger firing and read no input meanwhile (a sender would stream
+        // on past the receiver's call to go back). An idle output thread is
+        // woken once, to write what a pass that stalls (a handler pacing its
+        // output) leaves.
+        if (TxQueued() >= outSize_ / 2) AskOutputThread();
         else if (outWait_ == kOutIdle) {
             outWait_ = kOutGathering;
             wakeOut_.Signal();

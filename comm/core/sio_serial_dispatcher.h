@@ -4,9 +4,9 @@
 // and keeps the device's input queue, the dispatch thread runs the dispatch
 // passes, the output thread writes the transmit ring without blocking so that
 // a flush or a stop ends a write held by flow control. What a dispatch pass
-// writes in pieces the pass writes itself, once half the ring is queued and
-// when it ends, so that refilling the ring costs no hand-off between threads;
-// the output thread takes over while the line is full or held, writes what
+// writes in pieces the pass writes itself when it ends, so that refilling the
+// ring costs no hand-off between threads; the output thread takes over once
+// half the ring is queued and while the line is full or held, writes what
 // other threads queue, and what a stalled pass leaves after a moment.
 //
 // Software flow control runs here rather than in the kernel, so that the
