@@ -227,7 +227,7 @@ TEST_F(MainMenusTest, PrintDeleteAndSelectAllFollowTheActiveText) {
     };
     for (const auto& k : cases) {
         const std::string state = k.state;
-        if (state == "empty text") ASSERT_TRUE(form->Run("file.new"));
+        if (state == "empty text") { ASSERT_TRUE(form->Run("file.new")); }
         TEditorWindowModel* w = form->Workbench().ActiveWindow();
         if (state == "text") w->Editor().InsertText("G0 X1\r\nG1 Y2\r\n");
         if (state == "selection") w->Editor().SetSelection(1, 1, 1, 3, false);
