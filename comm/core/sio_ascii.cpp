@@ -1,6 +1,7 @@
 #include "comm/core/sio_ascii.h"
 
 #include <algorithm>
+#include <cstring>
 
 
 namespace nv {
@@ -140,37 +141,58 @@ bool TAsciiTail::PutPending(TProtocolRecord& p) {
     return Pending.empty();
 }
 
+void TAsciiTail::Translate(TProtocolRecord& p, uint32_t from, uint32_t to) {
+    // Only the bytes a translation or the Ctrl-Z suppression changes break
+    // the block into runs; everything between goes into Pending as it is.
+    const char* b = reinterpret_cast<const char*>(p.BlockBuffer.data());
+    char changed[3];
+    int kinds = 0;
+    if (LFTranslation == aetAddCRBefore || LFTranslation == aetStrip) changed[kinds++] = 10;
+    if (CRTranslation == aetAddLFAfter || CRTranslation == aetStrip) changed[kinds++] = 13;
+    if (CtrlZSuppressed(p)) changed[kinds++] = 26;
+    // The next byte at or after i that is changed, or `to`.
+    auto next = [&](uint32_t i) -> uint32_t {
+        if (kinds == 0) return to;
+        if (kinds == 1) {
+            const void* f = std::memchr(b + i, changed[0], to - i);
+            return f ? static_cast<uint32_t>(static_cast<const char*>(f) - b) : to;
+        }
+        for (; i < to; ++i)
+            if (std::memchr(changed, b[i], static_cast<size_t>(kinds))) return i;
+        return to;
+    };
+    const size_t before = Pending.size();
+    for (uint32_t i = from; i < to;) {
+        const uint32_t at = next(i);
+        Pending.append(b + i, at - i);
+        if (at == to) break;
+        const uint8_t c = static_cast<uint8_t>(b[at]);
+        if ((c == 10 && LFTranslation == aetAddCRBefore) || (c == 13 && CRTranslation == aetAddLFAfter))
+            Pending += "\r\n";
+        // Stripped line ends and a held-back Ctrl-Z add nothing.
+        i = at + 1;
+    }
+    const auto added = static_cast<int64_t>(Pending.size() - before);
+    p.BytesDone += added;
+    p.BytesLeft -= added;
+}
+
 bool TAsciiTail::SendBlockStep(TProtocolRecord& p) {
     uint32_t burst = 0;
-    while (SendIndex < static_cast<uint32_t>(p.CurBlockSize)) {
-        uint8_t c = p.BlockBuffer[SendIndex++];
-        if (c == 10) {
-            if (LFTranslation == aetAddCRBefore) {
-                Pending += "\r\n";
-                p.BytesDone += 2;
-                p.BytesLeft -= 2;
-            } else if (LFTranslation != aetStrip) {
-                Pending += '\n';
-                ++p.BytesDone;
-                --p.BytesLeft;
-            }
-        } else if (c == 13) {
-            if (CRTranslation == aetAddLFAfter) {
-                Pending += "\r\n";
-                p.BytesDone += 2;
-                p.BytesLeft -= 2;
-            } else if (CRTranslation != aetStrip) {
-                Pending += '\r';
-                ++p.BytesDone;
-                --p.BytesLeft;
-            }
-        } else if (c == 26 && CtrlZSuppressed(p)) {
-            // Only the Ctrl-Z itself is held back; the rest of the block goes on.
-        } else {
-            Pending += static_cast<char>(c);
-            ++p.BytesDone;
-            --p.BytesLeft;
+    const auto size = static_cast<uint32_t>(p.CurBlockSize);
+    while (SendIndex < size) {
+        // The stretch up to the next pause: one character with a character
+        // delay, a line with a line delay, else the rest of the block.
+        uint32_t to = size;
+        if (CharDelayMs != 0) {
+            to = SendIndex + 1;
+        } else if (LineDelayMs != 0) {
+            const void* eol = std::memchr(p.BlockBuffer.data() + SendIndex, EOLChar, size - SendIndex);
+            if (eol) to = static_cast<uint32_t>(static_cast<const uint8_t*>(eol) - p.BlockBuffer.data()) + 1;
         }
+        Translate(p, SendIndex, to);
+        SendIndex = to;
+        const uint8_t c = p.BlockBuffer[to - 1];
         auto pause = [&](uint32_t ms, uint32_t ticks) {
             if (ms == 0) return false;
             if (!PutPending(p)) {

@@ -45,6 +45,8 @@ public:
 private:
     bool TransmitStep(TProtocolRecord& p, uint32_t trigger);
     bool ReceiveStep(TProtocolRecord& p, uint32_t trigger);
+    // Appends block bytes [from, to) to Pending, translated, and counts them.
+    void Translate(TProtocolRecord& p, uint32_t from, uint32_t to);
     // One step of the block sender; true when the block is done.
     bool SendBlockStep(TProtocolRecord& p);
     // Moves Pending into the output buffer as far as it fits; false when

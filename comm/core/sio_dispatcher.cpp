@@ -326,6 +326,19 @@ bool TSioBaseDispatcher::NextTxStretch(int& start, int& count) {
     return count > 0;
 }
 
+bool TSioBaseDispatcher::TxHalves(int& start, int& n1, int& n2) const {
+    if (txRing_.empty() || (!txFull_ && txHead_ == txTail_)) return false;
+    start = txTail_;
+    if (txTail_ < txHead_) {
+        n1 = txHead_ - txTail_;
+        n2 = 0;
+    } else {
+        n1 = outSize_ - txTail_;
+        n2 = txHead_;
+    }
+    return true;
+}
+
 int TSioBaseDispatcher::DeviceWrite(const char* data, int count) {
     std::lock_guard<std::recursive_mutex> lock(outputLock_);
     if (txRing_.empty()) return 0;

@@ -299,6 +299,10 @@ protected:
     // Picks the contiguous stretch the output thread sends next (under the
     // output lock); false when nothing is queued.
     bool NextTxStretch(int& start, int& count);
+    // The queued bytes as they lie in the ring, without moving them: `n1`
+    // bytes from the tail, then `n2` from the ring's start (0 unless the data
+    // wraps). Under the output lock; false when nothing is queued.
+    bool TxHalves(int& start, int& n1, int& n2) const;
     // Called when a reader frees room while the device holds more input.
     virtual void InputRoomFreed() {}
     // Called by PutBlock when a previous write failed; returns and clears it.

@@ -1,7 +1,9 @@
 #include "comm/core/sio_serial_dispatcher.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/exception.h"
 #include "platform/base/strings.h"
@@ -19,6 +21,8 @@ constexpr int kDeviceFault = 154;
 // XOFF are still seen while the program is slow to read its input.
 constexpr size_t kFlowSlack = 65536;
 enum { kComThread = 0, kDispThread = 1, kOutThread = 2 };
+// The dispatcher whose dispatch pass runs on this thread, if any.
+thread_local const TSioWin32Dispatcher* tlPass = nullptr;
 }  // namespace
 
 void TSioWin32Dispatcher::Event::Set() {
@@ -261,24 +265,53 @@ int TSioWin32Dispatcher::DeviceRead(char* buffer, int count) {
 
 int TSioWin32Dispatcher::DeviceWrite(const char* data, int count) {
     std::lock_guard<std::recursive_mutex> lo(outputLock_);
-    const bool wasEmpty = TxQueued() == 0;
     int n = TSioBaseDispatcher::DeviceWrite(data, count);
     if (n <= 0) return n;
-    // A handler run by a dispatch pass mostly refills an empty ring in
-    // pieces. The output thread is woken by the first piece and then waits
-    // a moment (kSettleUs) for the pass to end, or half the ring to fill,
-    // before it writes: the pieces go out in one write, not one each. Output
-    // added to a ring the thread is already writing wakes it as before.
-    if (passRunning_ && TxQueued() < outSize_ / 2) {
-        if (settle_) return n;  // gathered with the pieces before it
-        if (wasEmpty) {
-            if (!settle_.exchange(true)) wakeOut_.Signal();
-            return n;
+    if (tlPass == this) {
+        // A dispatch pass mostly refills the ring in pieces: it writes them
+        // itself when the pass ends, so that neither many small writes nor a
+        // hand-off per piece cost the line its speed. Once half the ring is
+        // queued the output thread writes, not the pass: a pass that emptied
+        // the ring as fast as a handler fills it would keep an output-room
+        // trigger firing and read no input meanwhile (a sender would stream
+        // on past the receiver's call to go back). An idle output thread is
+        // woken once, to write what a pass that stalls (a handler pacing its
+        // output) leaves.
+        if (TxQueued() >= outSize_ / 2) AskOutputThread();
+        else if (outWait_ == kOutIdle) {
+            outWait_ = kOutGathering;
+            wakeOut_.Signal();
         }
+        return n;
     }
-    settle_ = false;
-    wakeOut_.Signal();
+    AskOutputThread();
     return n;
+}
+
+void TSioWin32Dispatcher::AskOutputThread() {
+    writeAsked_ = true;
+    if (outWait_ == kOutBusy) return;  // it looks at the ring again after its write
+    outWait_ = kOutBusy;
+    wakeOut_.Signal();
+}
+
+void TSioWin32Dispatcher::WriteFromPass() {
+    // Not while the output thread writes or waits for the line, nor while
+    // output is held, being flushed or failed: the output thread has it.
+    if (outWait_ == kOutBusy || !outRunning_ || txHeld_ || flushPending_ || writeFailure_ != 0 || kill_) return;
+    int start = 0, n1 = 0, n2 = 0;
+    if (!TxHalves(start, n1, n2)) return;
+    ++passWrites_;
+    platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(n1), txRing_.data(),
+                                              static_cast<size_t>(n2));
+    if (put.status == platform::SerialIoStatus::Ok && put.count > 0) {
+        AdvanceTxTail(static_cast<int>(put.count));
+        outputSent_ = true;
+        passMadeRoom_ = true;
+    }
+    // The line took less (full, or failing): the output thread waits for
+    // it, or reports the failure.
+    if (TxQueued() > 0) AskOutputThread();
 }
 
 bool TSioWin32Dispatcher::DeviceModemStatus(uint8_t& states) {
@@ -359,6 +392,11 @@ void TSioWin32Dispatcher::StartThreads() {
     releaseOnExit_ = false;
     runningThreads_ = 3;
     comRunning_ = outRunning_ = true;
+    {
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
+        outWait_ = kOutBusy;
+        writeAsked_ = false;
+    }
     ready_.Reset();
     com_ = std::thread([this] { ComThreadBody(); });
     ready_.Wait(3000);
@@ -572,6 +610,7 @@ void TSioWin32Dispatcher::DispThreadBody() {
         // at once rather than waiting for the next device event.
         if ((kick || !mask) && moreInputWaiting_ && !inFull_) mask |= EV_RXCHAR;
         passRunning_ = true;
+        tlPass = this;
         if (mask) ProcessCommEvent(mask);
         if (!closePending_) ProcessTimeouts();
         EndPass();
@@ -585,77 +624,77 @@ void TSioWin32Dispatcher::DispThreadBody() {
 
 void TSioWin32Dispatcher::EndPass() {
     passRunning_ = false;
-    if (settle_.exchange(false)) wakeOut_.Signal();  // ends the output thread's wait at once
-}
-
-void TSioWin32Dispatcher::ConsumeWake() {
-    wakeOut_.Consume();
-    // The ring is looked at next: bytes written from here on wake this
-    // thread again.
-    settle_ = false;
+    tlPass = nullptr;
+    bool roomMade;
+    {
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
+        if (TxQueued() > 0) WriteFromPass();
+        roomMade = std::exchange(passMadeRoom_, false);
+    }
+    // The output-level triggers are looked at again at once, as after a
+    // write of the output thread: room the pass made for itself may be what
+    // a handler waits for (a drain after the last block).
+    if (roomMade) KickDispatch();
 }
 
 void TSioWin32Dispatcher::OutThreadBody() {
     ready_.Set();
+    bool stalled = false;   // a failed write waits for the next PutBlock or a flush
+    int waited = kOutBusy;  // what the last wait was for
+    uint64_t seenPassWrites = 0;
     while (!kill_ && !closePending_) {
-        platform::SerialWaitResult w;
-        if (!dev_.Wait({false, false, {&wakeOut_, &flushReq_}}, -1, w)) break;
-        if (kill_) break;
-        if (w.woken[1]) {
+        if (flushPending_) {
+            // A flush stops the writing at once: the queued bytes are discarded.
             AckFlush();
+            stalled = false;
+            waited = kOutBusy;
             continue;
         }
-        if (w.woken[0]) {
-            wakeOut_.Consume();
-            if (settle_) {
-                platform::SerialWaitResult settled;
-                if (!dev_.WaitMicroseconds({false, false, {&wakeOut_, &flushReq_}}, kSettleUs, settled)) break;
-            }
-            ConsumeWake();
-            Drain();
-        }
-    }
-    flushAck_.Set();
-    ThreadGone(kOutThread);
-}
-
-void TSioWin32Dispatcher::AckFlush() {
-    flushReq_.Consume();
-    if (flushPending_) {  // not when the wake-up only tells the thread to stop
-        std::lock_guard<std::recursive_mutex> lo(outputLock_);
-        txHead_ = txTail_ = 0;
-        txFull_ = false;
-    }
-    flushPending_ = false;
-    flushAck_.Set();
-}
-
-void TSioWin32Dispatcher::Drain() {
-    for (;;) {
-        if (kill_) return;
-        if (flushPending_) {
-            // A flush stops the draining at once: the queued bytes are discarded.
-            AckFlush();
-            return;
-        }
-        // Held by a received XOFF: wait for XON, a flush or the stop.
-        while (txHeld_ && !kill_) {
-            platform::SerialWaitResult w;
-            if (!dev_.Wait({false, false, {&wakeOut_, &flushReq_}}, -1, w)) return;
-            if (w.woken[1]) {
-                AckFlush();
-                return;
-            }
-            if (w.woken[0]) ConsumeWake();
-        }
-        if (kill_) return;
-        int start = 0, count = 0;
+        int start = 0, n1 = 0, n2 = 0, wait = kOutBusy;
         {
             std::lock_guard<std::recursive_mutex> lo(outputLock_);
-            if (!NextTxStretch(start, count)) return;
+            const bool passWrote = passWrites_ != seenPassWrites;
+            seenPassWrites = passWrites_;
+            const bool asked = std::exchange(writeAsked_, false);
+            if (stalled || txHeld_) {
+                // Only XON, a retry, a flush or the stop wake it; a pass
+                // leaves the ring alone meanwhile.
+                wait = kOutIdle;
+                outWait_ = kOutBusy;
+            } else if (!TxHalves(start, n1, n2)) {
+                // While a pass writes for itself the thread stays near, so
+                // that the pass's pieces need no wake-up of their own.
+                wait = outWait_ = passRunning_ && passWrote ? kOutGathering : kOutIdle;
+            } else if (!asked && passRunning_ && n1 + n2 < outSize_ / 2 && (waited != kOutGathering || passWrote)) {
+                // A dispatch pass is still writing: its pieces go out with the
+                // pass's own write, or after kSettleUs without one.
+                wait = outWait_ = kOutGathering;
+            } else {
+                outWait_ = kOutBusy;
+            }
         }
+        if (wait != kOutBusy) {
+            platform::SerialWaitResult w;
+            const platform::SerialWaitSet set{false, false, {&wakeOut_, &flushReq_}};
+            bool ok = wait == kOutGathering ? dev_.WaitMicroseconds(set, kSettleUs, w) : dev_.Wait(set, -1, w);
+            if (!ok) break;
+            if (w.woken[1]) {
+                AckFlush();
+                stalled = false;
+                waited = kOutBusy;
+                continue;
+            }
+            if (w.woken[0]) {
+                wakeOut_.Consume();
+                stalled = false;
+            }
+            waited = wait;
+            continue;
+        }
+        waited = kOutBusy;
         if (txHeld_) continue;  // XOFF came meanwhile
-        platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(count));
+        platform::SerialIoResult put = dev_.Write(txRing_.data() + start, static_cast<size_t>(n1), txRing_.data(),
+                                                  static_cast<size_t>(n2));
         const int n = static_cast<int>(put.count);
         if (put.status == platform::SerialIoStatus::Ok && n > 0) {
             bool empty;
@@ -672,28 +711,41 @@ void TSioWin32Dispatcher::Drain() {
         }
         if (put.status == platform::SerialIoStatus::WouldBlock) {
             platform::SerialWaitResult w;
-            if (!dev_.Wait({false, true, {&wakeOut_, &flushReq_}}, -1, w)) return;
+            if (!dev_.Wait({false, true, {&wakeOut_, &flushReq_}}, -1, w)) break;
             if (w.woken[1]) {
                 AckFlush();
-                return;
+                continue;
             }
-            if (w.woken[0]) ConsumeWake();
+            if (w.woken[0]) wakeOut_.Consume();
             if (w.hangUp && !w.writable) {
                 // Nobody reads the line: keep the bytes and wait for more
                 // work or a flush instead of spinning.
                 writeFailure_ = kDeviceFault;
-                return;
+                stalled = true;
             }
             continue;
         }
         // A failed write keeps its bytes queued and is reported by the next
         // PutBlock (-3004), rather than being dropped without a word.
         writeFailure_ = put.ioCode ? put.ioCode : kDeviceFault;
+        stalled = true;
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         int32_t e = writeFailure_;
-        AddDispatchEntry(3, 2, 4, &e, static_cast<uint32_t>(count));
-        return;
+        AddDispatchEntry(3, 2, 4, &e, static_cast<uint32_t>(n1 + n2));
     }
+    flushAck_.Set();
+    ThreadGone(kOutThread);
+}
+
+void TSioWin32Dispatcher::AckFlush() {
+    flushReq_.Consume();
+    if (flushPending_) {  // not when the wake-up only tells the thread to stop
+        std::lock_guard<std::recursive_mutex> lo(outputLock_);
+        txHead_ = txTail_ = 0;
+        txFull_ = false;
+    }
+    flushPending_ = false;
+    flushAck_.Set();
 }
 
 }  // namespace nv

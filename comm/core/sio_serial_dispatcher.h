@@ -4,8 +4,10 @@
 // and keeps the device's input queue, the dispatch thread runs the dispatch
 // passes, the output thread writes the transmit ring without blocking so that
 // a flush or a stop ends a write held by flow control. What a dispatch pass
-// writes in pieces goes out in one write once the pass ends (or after a
-// moment), so that refilling the ring does not cost a hand-off per piece.
+// writes in pieces the pass writes itself when it ends, so that refilling the
+// ring costs no hand-off between threads; the output thread takes over once
+// half the ring is queued and while the line is full or held, writes what
+// other threads queue, and what a stalled pass leaves after a moment.
 //
 // Software flow control runs here rather than in the kernel, so that the
 // "held" states can be reported: received XON/XOFF characters stop and start
@@ -67,9 +69,12 @@ private:
     void ComThreadBody();
     void DispThreadBody();
     void OutThreadBody();
-    void Drain();
     void EndPass();
-    void ConsumeWake();
+    // Under the output lock: the output thread is to write what is queued.
+    void AskOutputThread();
+    // Under the output lock, on the dispatch thread: writes what is queued
+    // when the output thread is not at it.
+    void WriteFromPass();
     void AckFlush();
     void ThreadGone(int which);
     void CheckReceiveFlow();
@@ -104,7 +109,15 @@ private:
     std::atomic<bool> hangUp_{false};
     std::atomic<bool> flushPending_{false};
     std::atomic<bool> passRunning_{false};  // the dispatch thread runs a pass
-    std::atomic<bool> settle_{false};       // the pass is still writing: the output thread waits
+    // Under the output lock: what the output thread is doing (writing, or
+    // about to look at the ring; waiting for bytes; waiting a moment for the
+    // rest of a dispatch pass's pieces), whether a caller wants the queued
+    // bytes written at once, and how many writes dispatch passes made.
+    enum { kOutBusy, kOutIdle, kOutGathering };
+    int outWait_ = kOutBusy;
+    bool writeAsked_ = false;
+    uint64_t passWrites_ = 0;
+    bool passMadeRoom_ = false;  // a pass's own write took bytes from the ring
 
     platform::WakeupEvent wakeCom_, wakeOut_, flushReq_;
     std::mutex evMutex_;

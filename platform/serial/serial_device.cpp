@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/uio.h>
 #include <sys/utsname.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -366,6 +367,18 @@ SerialIoResult SerialDevice::Write(const void* buf, size_t n) {
     if (n == 0) return {};
     for (;;) {
         ssize_t r = ::write(fd_, buf, n);
+        if (r < 0 && errno == EINTR) continue;
+        return IoResult(r);
+    }
+}
+
+SerialIoResult SerialDevice::Write(const void* first, size_t n1, const void* second, size_t n2) {
+    if (n2 == 0) return Write(first, n1);
+    if (n1 == 0) return Write(second, n2);
+    if (fd_ < 0) return {SerialIoStatus::Failed, 0, lastIoCode_ = 6};
+    iovec parts[2] = {{const_cast<void*>(first), n1}, {const_cast<void*>(second), n2}};
+    for (;;) {
+        ssize_t r = ::writev(fd_, parts, 2);
         if (r < 0 && errno == EINTR) continue;
         return IoResult(r);
     }

@@ -127,6 +127,9 @@ public:
 
     SerialIoResult Read(void* buf, size_t n);
     SerialIoResult Write(const void* buf, size_t n);
+    // Writes two stretches (the halves of a ring that wraps) in one call: a
+    // partial write counts from the start of the first.
+    SerialIoResult Write(const void* first, size_t n1, const void* second, size_t n2);
     int InQueue();   // bytes the kernel holds for reading
     int OutQueue();  // bytes the kernel has not sent yet
     bool FlushInput();

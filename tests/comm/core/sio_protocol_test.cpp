@@ -414,6 +414,14 @@ protected:
         port.Fake()->Drain();
         return port.Fake()->deviceOutput;
     }
+    // Starts sending a new file of that content; earlier output is cleared.
+    void StartSending(const std::string& name, const std::string& content) {
+        finished = false;
+        port.Fake()->deviceOutput.clear();
+        test::WriteFile(dir.File(name), content);
+        proto.SetFileMask(dir.File(name));
+        proto.StartTransmit();
+    }
     // One pass of the dispatcher with a tick of time.
     void Turn() {
         port.Fake()->Drain();
@@ -465,22 +473,18 @@ TEST_F(AsciiTest, SendingTranslatesLineEndsAndHoldsBackOnlyTheCtrlZ) {
         {aetStrip, aetNone, false, false, "G1\r\nG2\r\n", "G1\nG2\n"},
         {aetNone, aetStrip, false, false, "G1\r\nG2\r\n", "G1\rG2\r"},
         {aetNone, aetNone, true, false, "(A)\x1A(B)\x1A", "(A)(B)"},
+        {aetStrip, aetAddCRBefore, true, false, "G1\r\nG2\x1A\n\x1A", "G1\r\nG2\r\n"},
         {aetNone, aetNone, false, false, "A\x1A" "B", "A\x1A" "B"},
         // Ctrl-Z as data goes out even when suppression is asked for too.
         {aetNone, aetNone, true, true, "\x1A" "A\x1A", "\x1A" "A\x1A"},
     };
     int n = 0;
     for (auto& c : cases) {
-        finished = false;
-        port.Fake()->deviceOutput.clear();
         proto.SetAsciiCRTranslation(c.cr);
         proto.SetAsciiLFTranslation(c.lf);
         proto.SetAsciiSuppressCtrlZ(c.suppress);
         AsciiSetCtrlZIsData(proto.Record(), c.data);
-        std::string f = dir.File("T" + std::to_string(n++) + ".NC");
-        test::WriteFile(f, c.in);
-        proto.SetFileMask(f);
-        proto.StartTransmit();
+        StartSending("T" + std::to_string(n++) + ".NC", c.in);
         Run();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(Sent(), c.out) << n;
@@ -504,6 +508,29 @@ TEST_F(AsciiTest, CharacterDelaysPauseOnATimerAfterTheBurst) {
     EXPECT_EQ(AsciiTail(proto.Record())->LineDelayTicks, 6u);
     proto.SetAsciiLineDelay(56);
     EXPECT_EQ(AsciiTail(proto.Record())->LineDelayTicks, 2u);
+}
+
+TEST_F(AsciiTest, ALineDelayPausesAfterEachLineEndOfTheTranslatedBlock) {
+    struct {
+        char eol;
+        TAsciiEOLTranslation lf;
+        std::string in, first, out;
+    } cases[] = {
+        {'\r', aetNone, "G1\rG2\rG3", "G1\r", "G1\rG2\rG3"},
+        {'\n', aetAddCRBefore, "G1\nG2\n", "G1\r\n", "G1\r\nG2\r\n"},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        proto.SetAsciiEOLChar(c.eol);
+        proto.SetAsciiLFTranslation(c.lf);
+        proto.SetAsciiLineDelay(300);  // beyond the burst: a timer pause
+        StartSending("L" + std::to_string(n++) + ".NC", c.in);
+        EXPECT_EQ(Sent(), c.first) << n;
+        EXPECT_EQ(AsciiTail(proto.Record())->AsciiState, taSendDelay) << n;
+        Run();
+        EXPECT_EQ(Sent(), c.out) << n;
+        EXPECT_EQ(proto.Record().BytesDone, static_cast<int64_t>(c.out.size())) << n;
+    }
 }
 
 TEST_F(AsciiTest, ReceivingTranslatesDropsNulAndEndsAtCtrlZ) {

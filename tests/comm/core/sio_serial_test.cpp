@@ -431,6 +431,79 @@ TEST_F(LineTest, WhatAHandlerWritesGoesOutWhileTheHandlerStillRuns) {
     d->DeregisterEventTriggerHandler(&handled);
 }
 
+TEST_F(LineTest, WhatAHandlerWritesStaysQueuedUnderXoffAndComesWholeThroughAWrappingRing) {
+    // A dispatch pass writes its own output: never while a received XOFF
+    // holds it, and byte exact when its pieces wrap the ring and the line
+    // fills, so that the output thread has to take over now and then.
+    OpenPeer();
+    port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);
+    port.SetOpen(true);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    const std::string held = RandomBytes(3000, 5, true);
+    const std::string bulk = RandomBytes(1 << 20, 6, true);
+    std::atomic<int> stage{0};   // 1: write `held`, 2: write `bulk`
+    std::atomic<int> done{0};    // the stage whose writing ended
+    std::atomic<int> usedAfterHeld{-1};
+    std::atomic<bool> failed{false};
+    auto deadline = Clock::now() + std::chrono::seconds(60);
+    auto putAll = [&](const std::string& s, size_t piece) {
+        for (size_t at = 0; at < s.size() && Clock::now() < deadline;) {
+            int n = static_cast<int>(std::min(piece, s.size() - at));
+            if (d->OutBuffFree() < n) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (d->PutBlock(s.data() + at, n) != 0) {
+                failed = true;
+                return;
+            }
+            at += n;
+        }
+    };
+    d->RegisterEventTriggerHandler(&stage, [&](uint32_t m, uint32_t, int32_t) {
+        if (m != kMsgTriggerAvail || stage == done) return;
+        if (stage == 1) {
+            putAll(held, 250);
+            usedAfterHeld = d->OutBuffUsed();
+        } else {
+            putAll(bulk, 333);
+        }
+        done = stage.load();
+    });
+    ASSERT_TRUE(WriteFlowChar(19));
+    auto waitFor = [&](auto pred) {
+        while (!pred() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return pred();
+    };
+    ASSERT_TRUE(waitFor([&] { return port.FlowState() == 5; }));
+    stage = 1;
+    PeerWrite("x");
+    ASSERT_TRUE(waitFor([&] { return done == 1 && !d->Delivering(); }));
+    EXPECT_EQ(usedAfterHeld, 3000);      // the pass wrote none of it
+    EXPECT_EQ(port.OutBuffUsed(), 3000);  // nor did the end of the pass
+
+    stage = 2;
+    ASSERT_TRUE(WriteFlowChar(17));
+    PeerWrite("y");
+    const std::string want = held + bulk;
+    std::string got;
+    got.reserve(want.size());
+    std::string buf(65536, '\0');
+    while (got.size() < want.size() && Clock::now() < deadline) {
+        size_t n = peer.Read(buf.data(), buf.size()).count;
+        if (n > 0) got.append(buf.data(), n);
+        else {
+            platform::SerialWaitResult w;
+            peer.Wait({true, false}, 10, w);
+        }
+    }
+    EXPECT_TRUE(waitFor([&] { return done == 2 && !d->Delivering(); }));
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    d->DeregisterEventTriggerHandler(&stage);
+}
+
 TEST_F(LineTest, ClosingWhileOutputIsHeldByXoffEndsPromptly) {
     OpenPeer();
     port.SetSWFlowOptions(TSWFlowOptions::swfTransmit);

@@ -154,6 +154,11 @@ TEST(SerialDevice, PseudoTerminalHasNoModemLinesButCarriesData) {
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
     ASSERT_EQ(a.Write(bytes.data(), bytes.size()).count, 256u);
     EXPECT_EQ(ReadSome(b, 256), bytes);  // raw: every byte value passes untouched
+    // Two stretches (a ring's halves) go out in one write, in order.
+    EXPECT_EQ(a.Write("ab", 2, "cde", 3).count, 5u);
+    EXPECT_EQ(a.Write("", 0, "f", 1).count, 1u);
+    EXPECT_EQ(a.Write("g", 1, "", 0).count, 1u);
+    EXPECT_EQ(ReadSome(b, 7), "abcdefg");
     char c;
     SerialIoResult none = b.Read(&c, 1);  // nothing more came
     EXPECT_EQ(none.count, 0u);
