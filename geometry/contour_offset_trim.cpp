@@ -602,7 +602,7 @@ Curve EdgeCurve(const tgEntity& e) {
 
 }  // namespace
 
-std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
+std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool closed,
                                                   const std::vector<tgEntity>& outline, double distance,
                                                   bool regionLeft, const std::vector<Wedge>& wedges) {
     std::vector<std::vector<tgEntity>> result;
@@ -620,6 +620,37 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // by as little as distance * (turn angle)^2 / 4 on a finely divided
     // outline, so the margin is kept near the rounding of the coordinates.
     const double keepMargin = 1e-12 * scale;
+    const double limit = distance - keepMargin;
+
+    // At an inside corner the moved neighbours run on past each other. Where
+    // two moved lines in a row cross and what runs on past the crossing lies
+    // within the other one's tool reach, that part would be cut away anyway:
+    // both lines end at the crossing instead. A finely divided outline has
+    // such a corner at most of its vertices, and each crossing left in would
+    // cut the path into stretches that have to be tested apart.
+    auto trimCorner = [&](Curve& a, Curve& b) {
+        if (a.arc || b.arc || a.ofFirst != a.ofSecond || b.ofFirst != b.ofSecond || a.ofFirst == b.ofFirst ||
+            a.ofFirst >= outline.size() || b.ofFirst >= outline.size())
+            return;
+        Hit hit[2];
+        double ta, tb;
+        if (Crossings(a, b, hit) != 1 || !ParamOf(a, hit[0].x, hit[0].y, 0, ta) || !ParamOf(b, hit[0].x, hit[0].y, 0, tb))
+            return;
+        const double la = a.Length(), lb = b.Length();
+        if (!(ta * la > slack && (1 - ta) * la > slack && tb * lb > slack && (1 - tb) * lb > slack)) return;
+        // What is cut off each runs from the crossing, at the tool's reach of
+        // the other element, to an end strictly within it. The distance to a
+        // line segment is convex along a straight line, so the whole part
+        // lies within reach.
+        const Curve ea = EdgeCurve(outline[a.ofFirst]), eb = EdgeCurve(outline[b.ofFirst]);
+        if (!(DistanceTo(eb, a.x1, a.y1) < limit && DistanceTo(ea, b.x0, b.y0) < limit &&
+              DistanceTo(eb, hit[0].x, hit[0].y) <= distance + slack && DistanceTo(ea, hit[0].x, hit[0].y) <= distance + slack))
+            return;
+        a.x1 = b.x0 = hit[0].x;
+        a.y1 = b.y0 = hit[0].y;
+    };
+    for (size_t i = 0; i + 1 < path.size(); ++i) trimCorner(path[i], path[i + 1]);
+    if (closed && path.size() > 2) trimCorner(path.back(), path.front());
 
     // The ends of an open contour round its offset off, and those circles
     // cut the path too: they follow the path's curves as cutters.
@@ -722,7 +753,6 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // corner's wedge. Between two cuts the answer cannot change, so the
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
-    const double limit = distance - keepMargin;
     auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
         const double wx = x - w.vx, wy = y - w.vy;
         const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
