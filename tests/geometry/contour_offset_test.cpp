@@ -659,5 +659,49 @@ TEST(ContourOffset, OpenContourInsideAU) {
     EXPECT_EQ(narrow.OffsetMessage(), Tgboundary::kOffsetLeavesNothing);
 }
 
+// A tool far wider than the outline's detail: it reaches across many teeth
+// or spikes, most of the raw path lies within its reach of elements it is
+// no offset of, and only what is left near the envelope may remain. The
+// result must be Clipper's, piece for piece.
+TEST(ContourOffset, ToolReachingAcrossManyTeethKeepsWhatClipperKeeps) {
+    struct Case {
+        const char* name;
+        std::vector<tgEntity> shape;
+        int side;
+        double d;
+        ClipperLib::JoinType join;  // how Clipper is to join what we leave sharp or round
+    };
+    const Case cases[] = {
+        {"comb inward, the tool reaching partway up each tooth", SlantedComb(60), 1, 0.4, ClipperLib::jtMiter},
+        {"comb inward, the tool near the tops", SlantedComb(60), 1, 0.25, ClipperLib::jtMiter},
+        {"star whose tip arcs overlap a dozen", Star(400, 9.9), -1, 0.5, ClipperLib::jtRound},
+        {"star inward across several valleys", Star(400, 9.9), 1, 0.5, ClipperLib::jtRound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tgboundary b;
+        for (const auto& e : c.shape) b.Add(e);
+        b.OffsetContour(c.side, c.d);
+        ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+        co.AddPath(ToPath(Linearise(c.shape)), c.join, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths theirs;
+        co.Execute(theirs, (c.side == -1 ? c.d : -c.d) * kScale);
+        ASSERT_EQ(b.OffsetPieces().size(), theirs.size());
+        ClipperLib::Clipper clip;
+        double perimeter = 0;
+        for (const auto& p : b.OffsetPieces()) {
+            EXPECT_TRUE(ClosedPath(p));
+            EXPECT_GE(Clearance(p, c.shape), c.d - 1e-6);
+            const auto pts = Linearise(p);
+            perimeter += Perimeter(pts);
+            clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
+        }
+        clip.AddPaths(theirs, ClipperLib::ptClip, true);
+        ClipperLib::Paths diff;
+        clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        EXPECT_LT(Area(diff), 1e-4 * perimeter);
+    }
+}
+
 }  // namespace
 }  // namespace nv
