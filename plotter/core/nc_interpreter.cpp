@@ -124,7 +124,7 @@ void TNcInterpreter::RestartRun() {
     // A new run from the top records its control data afresh, and the tool
     // in the spindle starts its time and hits from nothing.
     if (ControlData) ControlData->Recreate();
-    s_.ToolTime = 0;
+    s_.ToolTime = s_.TimeMark = 0;
     lastBlockTime_ = 0;
     hitCount_ = 0;
     Restart = false;
@@ -510,7 +510,8 @@ void TNcInterpreter::ToolAccounting() {
         if (ControlData) ControlData->WriteToolChange(s_.ToolNumber);
     }
     host_.UpdateReadout();
-    s_.ToolTime = 0;
+    // The next tool's first block is timed from nothing, not from this tool's total.
+    s_.ToolTime = s_.TimeMark = 0;
     hitCount_ = 0;
 }
 
