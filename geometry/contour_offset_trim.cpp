@@ -714,12 +714,12 @@ Curve SubCurve(const Curve& c, double t0, double t1) {
 // offset is left to cross. Nothing left is changed: the new ends lie
 // inside the part cut away, so the stretches next to them are cut away
 // anyway. The elements tried are the neighbours along the outline, until
-// several in a row reach no part of the curve.
+// several in a row reach no part of the curve. False when a sample of the
+// curves finds nothing within reach: nothing is changed then.
 bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vector<tgEntity>& outline, double r,
                           double slack) {
     const size_t n = outline.size();
     if (n < 3 || !(r > 0)) return false;
-    bool changed = false;
     // The outline's lines, each once: every one is tried for several curves.
     struct Segment {
         double x0, y0, x1, y1;
@@ -733,20 +733,17 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
     constexpr int kMisses = 2, kSteps = 32;
     std::vector<std::pair<double, double>> near;  // where discs about elements' end points meet an arc
     std::vector<std::pair<double, double>> stretches;
-    size_t out = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const Curve c = path[i];
+    // [0, a] and [b, 1] of c lie within reach.
+    auto coverOf = [&](const Curve& c, double& a, double& b) {
+        a = 0;
+        b = 1;
         const size_t s1 = c.ofFirst, s2 = c.ofSecond;
-        if (s1 >= n || s2 >= n || c.Length() <= 2 * slack) {
-            path[out++] = c;
-            continue;
-        }
+        if (s1 >= n || s2 >= n || c.Length() <= 2 * slack) return;
         const Box cb = Grow(BoxOf(c), r);
         near.clear();
         stretches.clear();
         // The neighbours before the first source and after the second, for
         // as long as they keep taking more off the curve's ends.
-        double a = 0, b = 1;  // [0, a] and [b, 1] go
         auto extend = [&](double lo, double hi) {
             if (lo <= a && hi > a) a = hi;
             else if (hi >= b && lo < b) b = lo;
@@ -821,16 +818,32 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
         const double len = c.Length();
         if (a * len <= slack) a = 0;
         if ((1 - b) * len <= slack) b = 1;
+    };
+    // A smooth outline, or a tool that fits its detail, has nothing of the
+    // kind: a sample of the curves (every seventh, which meets every curve
+    // of a repeating tooth or spike) says whether to look at them all.
+    bool crowded = false;
+    for (size_t i = 0; i < path.size() && !crowded; i += 7) {
+        double a, b;
+        coverOf(path[i], a, b);
+        crowded = a > 0 || b < 1;
+    }
+    if (!crowded) return false;
+    size_t out = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        double a, b;
+        coverOf(path[i], a, b);
         if (a == 0 && b == 1) {
-            path[out++] = c;
+            if (out != i) path[out] = path[i];
+            ++out;
             continue;
         }
-        changed = true;
+        const double len = path[i].Length();
         if (b - a <= 0 || (b - a) * len <= 2 * slack) continue;  // within reach all along
-        path[out++] = SubCurve(c, a, b);
+        path[out++] = SubCurve(path[i], a, b);
     }
     path.resize(out);
-    return changed;
+    return true;
 }
 
 // Where stretches of two moved lines lie along one line and run the same
@@ -979,7 +992,8 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool 
     // cut the path into stretches that have to be tested apart.
     auto trimCorner = [&](Curve& a, Curve& b) {
         if (a.arc || b.arc || a.ofFirst != a.ofSecond || b.ofFirst != b.ofSecond || a.ofFirst == b.ofFirst ||
-            a.ofFirst >= outline.size() || b.ofFirst >= outline.size())
+            a.ofFirst >= outline.size() || b.ofFirst >= outline.size() || !outline[a.ofFirst].IsLine() ||
+            !outline[b.ofFirst].IsLine() || (a.x1 == b.x0 && a.y1 == b.y0))
             return;
         Hit hit[2];
         double ta, tb;
@@ -1001,9 +1015,11 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool 
     for (size_t i = 0; i + 1 < path.size(); ++i) trimCorner(path[i], path[i + 1]);
     if (closed && path.size() > 2) trimCorner(path.back(), path.front());
     // What is dropped leaves ends inside what is cut away, so the path is
-    // no longer one unbroken loop or line.
-    bool dropped = DropRepeatedStretches(path, slack);
-    dropped = DropCoveredStretches(path, closed, outline, distance - 1e-9 * scale, slack) || dropped;
+    // no longer one unbroken loop or line. Lines overlap along one line only
+    // where the tool is wider than the outline's detail, so they are looked
+    // for only where something lay within reach.
+    const bool dropped = DropCoveredStretches(path, closed, outline, distance - 1e-9 * scale, slack) &&
+                         (DropRepeatedStretches(path, slack), true);
     if (path.empty()) return result;
 
     // The ends of an open contour round its offset off, and those circles
