@@ -392,6 +392,26 @@ bool ClosedPath(const std::vector<tgEntity>& path) {
     return true;
 }
 
+// Each piece closed and clear of the outline by the tool radius, and all of
+// them together covering what Clipper's pieces cover (the area between them
+// within the measure of AgreesWithClipper).
+void ExpectPiecesLikeClipper(const std::vector<std::vector<tgEntity>>& pieces, const std::vector<tgEntity>& shape,
+                             double d, const ClipperLib::Paths& theirs) {
+    ClipperLib::Clipper clip;
+    double perimeter = 0;
+    for (const auto& p : pieces) {
+        EXPECT_TRUE(ClosedPath(p));
+        EXPECT_GE(Clearance(p, shape), d - 1e-6);
+        const auto pts = Linearise(p);
+        perimeter += Perimeter(pts);
+        clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
+    }
+    clip.AddPaths(theirs, ClipperLib::ptClip, true);
+    ClipperLib::Paths diff;
+    clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    EXPECT_LT(Area(diff), 1e-4 * perimeter);
+}
+
 // Shapes whose inside or outside offset splits, vanishes or pinches, each
 // travelled both ways. The pieces must be the ones Clipper finds (same
 // number, same area within the measure of AgreesWithClipper), each closed,
@@ -449,19 +469,7 @@ TEST(ContourOffset, SplitsVanishesAndPinchesLikeClipper) {
             }
             EXPECT_EQ(b.OffsetMessage(), "");
             EXPECT_EQ(b.Items().size(), pieces[0].size());  // the element list holds the first piece
-            ClipperLib::Clipper clip;
-            double perimeter = 0;
-            for (const auto& p : pieces) {
-                EXPECT_TRUE(ClosedPath(p));
-                EXPECT_GE(Clearance(p, shape), c.d - 1e-6);
-                const auto pts = Linearise(p);
-                perimeter += Perimeter(pts);
-                clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
-            }
-            clip.AddPaths(theirs, ClipperLib::ptClip, true);
-            ClipperLib::Paths diff;
-            clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-            EXPECT_LT(Area(diff), 1e-4 * perimeter);
+            ExpectPiecesLikeClipper(pieces, shape, c.d, theirs);
         }
     }
 }
@@ -687,19 +695,7 @@ TEST(ContourOffset, ToolReachingAcrossManyTeethKeepsWhatClipperKeeps) {
         ClipperLib::Paths theirs;
         co.Execute(theirs, (c.side == -1 ? c.d : -c.d) * kScale);
         ASSERT_EQ(b.OffsetPieces().size(), theirs.size());
-        ClipperLib::Clipper clip;
-        double perimeter = 0;
-        for (const auto& p : b.OffsetPieces()) {
-            EXPECT_TRUE(ClosedPath(p));
-            EXPECT_GE(Clearance(p, c.shape), c.d - 1e-6);
-            const auto pts = Linearise(p);
-            perimeter += Perimeter(pts);
-            clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
-        }
-        clip.AddPaths(theirs, ClipperLib::ptClip, true);
-        ClipperLib::Paths diff;
-        clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        EXPECT_LT(Area(diff), 1e-4 * perimeter);
+        ExpectPiecesLikeClipper(b.OffsetPieces(), c.shape, c.d, theirs);
     }
 }
 
