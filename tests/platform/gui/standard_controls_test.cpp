@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/files.h"
+#include "platform/base/strings.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
