@@ -176,6 +176,9 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
 }
 
 TDncTerminal::~TDncTerminal() {
+    // The window's own close handlers reach into the terminal: none runs now.
+    OnCloseRequest = nullptr;
+    OnClose = nullptr;
     // The screen lets go of the port and the emulator before they go.
     delete screen_;
     screen_ = nullptr;
