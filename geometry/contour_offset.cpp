@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "geometry/contour_offset_trim.h"
@@ -559,7 +560,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
     }
 
     // The contour stays as it is until the trimming has succeeded.
-    auto pieces = offset::TrimOffsetPath(path, closed, items_, ad, d < 0, wedges);
+    auto pieces = offset::TrimOffsetPath(std::move(path), closed, items_, ad, d < 0, wedges);
     for (auto& p : pieces) MergeCollinear(p);
     const bool none = pieces.empty() && !items_.empty();
     pieces_ = std::move(pieces);

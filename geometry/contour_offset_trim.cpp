@@ -600,9 +600,371 @@ Curve EdgeCurve(const tgEntity& e) {
     return Curve::Arc(e.X(), e.Y(), std::fabs(e.R()), e.SA(), sweep);
 }
 
+// The stretch of line c, as parameters lo < hi within [0, 1], that lies
+// within r of the segment f: the distance to a segment is convex along a
+// line, so it is one stretch, the union of what lies within the two end
+// discs and within the band along f. False when no part does.
+bool LineStretchWithin(const Curve& c, const Curve& f, double r, double& lo, double& hi) {
+    const double dx = c.x1 - c.x0, dy = c.y1 - c.y0, dd = dx * dx + dy * dy;
+    lo = std::numeric_limits<double>::max();
+    hi = -lo;
+    if (!(dd > 0)) return false;
+    {
+        // Both ends beyond reach of f's line on one side: all of c is.
+        const double fx = f.x1 - f.x0, fy = f.y1 - f.y0, fl = Norm(fx, fy);
+        if (fl > 0) {
+            const double a0 = Cross(fx, fy, c.x0 - f.x0, c.y0 - f.y0), a1 = Cross(fx, fy, c.x1 - f.x0, c.y1 - f.y0);
+            const double reach = r * fl;
+            if ((a0 >= reach && a1 >= reach) || (a0 <= -reach && a1 <= -reach)) return false;
+        }
+    }
+    auto disc = [&](double px, double py) {
+        const double ox = c.x0 - px, oy = c.y0 - py;
+        const double b = ox * dx + oy * dy, k = ox * ox + oy * oy - r * r;
+        const double q = b * b - dd * k;
+        if (!(q > 0)) return;
+        const double w = std::sqrt(q);
+        lo = std::min(lo, (-b - w) / dd);
+        hi = std::max(hi, (-b + w) / dd);
+    };
+    disc(f.x0, f.y0);
+    disc(f.x1, f.y1);
+    const double fx = f.x1 - f.x0, fy = f.y1 - f.y0, fl = Norm(fx, fy);
+    if (fl > 0) {
+        const double ux = fx / fl, uy = fy / fl;
+        double blo = -std::numeric_limits<double>::max(), bhi = -blo;
+        // a < v0 + t dv < b
+        auto clip = [&](double v0, double dv, double a, double b) {
+            if (dv == 0) {
+                if (!(v0 > a && v0 < b)) bhi = blo;
+                return;
+            }
+            double t1 = (a - v0) / dv, t2 = (b - v0) / dv;
+            if (t1 > t2) std::swap(t1, t2);
+            blo = std::max(blo, t1);
+            bhi = std::min(bhi, t2);
+        };
+        const double ox = c.x0 - f.x0, oy = c.y0 - f.y0;
+        clip(ox * ux + oy * uy, dx * ux + dy * uy, 0, fl);
+        clip(Cross(ux, uy, ox, oy), Cross(ux, uy, dx, dy), -r, r);
+        if (blo < bhi) {
+            lo = std::min(lo, blo);
+            hi = std::max(hi, bhi);
+        }
+    }
+    lo = std::max(lo, 0.0);
+    hi = std::min(hi, 1.0);
+    return lo < hi;
+}
+
+// Where the disc of radius r about (px, py) meets the circle of arc c: the
+// angle along the arc's travel from its start to the middle of the stretch
+// it covers, and half that stretch's angle (0 when it covers none, pi when
+// it covers the whole circle).
+void DiscOnArc(const Curve& c, double px, double py, double r, double& middle, double& half) {
+    const double dx = px - c.cx, dy = py - c.cy, dd = Norm(dx, dy);
+    middle = half = 0;
+    if (!(dd > 0) || !(c.r > 0)) return;
+    const double k = (c.r * c.r + dd * dd - r * r) / (2 * c.r * dd);
+    if (k >= 1) return;
+    half = k <= -1 ? kPi : std::acos(k);
+    middle = Wrap((c.sweep > 0 ? 1 : -1) * (std::atan2(dy, dx) - c.start));
+}
+
+// How far along arc c, from parameter t forward (or back), that disc covers
+// it without a break; false when it does not hold the point at t.
+bool ArcCoveredByDisc(const Curve& c, double t, bool forward, double middle, double half, double& reach) {
+    const double span = std::fabs(c.sweep);
+    if (!(half > 0) || !(span > 0)) return false;
+    if (half >= kPi) {
+        reach = forward ? 1 : 0;
+        return true;
+    }
+    const double at = t * span;
+    double off = at - middle;  // within (-2 pi, 2 pi): both lie in [0, 2 pi]
+    if (off > kPi) off -= kTwoPi;
+    else if (off < -kPi) off += kTwoPi;
+    if (!(std::fabs(off) < half)) return false;
+    reach = forward ? std::min(1.0, (at + half - off) / span) : std::max(0.0, (at - half - off) / span);
+    return true;
+}
+
+// The stretch [t0, t1] of a curve as a curve of its own.
+Curve SubCurve(const Curve& c, double t0, double t1) {
+    Curve s;
+    if (c.arc) {
+        s = Curve::Arc(c.cx, c.cy, c.r, c.start + c.sweep * t0, c.sweep * (t1 - t0));
+    } else {
+        double x0, y0, x1, y1;
+        c.PointAt(t0, x0, y0);
+        c.PointAt(t1, x1, y1);
+        s = Curve::Line(t0 == 0 ? c.x0 : x0, t0 == 0 ? c.y0 : y0, t1 == 1 ? c.x1 : x1, t1 == 1 ? c.y1 : y1);
+    }
+    s.ofFirst = c.ofFirst;
+    s.ofSecond = c.ofSecond;
+    return s;
+}
+
+// What of the raw path lies wholly within r (less than the tool radius) of
+// one outline element it is no offset of would be cut away: every point of
+// it is too near the outline. Such stretches at the ends of a curve go
+// before crossings are searched, and curves that lie within reach all
+// along go whole, so that where the tool is much wider than the outline's
+// detail (a comb's teeth, a fine star's tips) only what lies near the
+// offset is left to cross. Nothing left is changed: the new ends lie
+// inside the part cut away, so the stretches next to them are cut away
+// anyway. The elements tried are the neighbours along the outline, until
+// several in a row reach no part of the curve. False when a sample of the
+// curves finds nothing within reach: nothing is changed then.
+bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vector<tgEntity>& outline, double r,
+                          double slack) {
+    const size_t n = outline.size();
+    if (n < 3 || !(r > 0)) return false;
+    // The outline's lines, each once: every one is tried for several curves.
+    struct Segment {
+        double x0, y0, x1, y1;
+        bool line;
+    };
+    std::vector<Segment> lines(n);
+    for (size_t k = 0; k < n; ++k) {
+        const tgEntity& e = outline[k];
+        lines[k] = e.IsLine() ? Segment{e.X(), e.Y(), e.XE(), e.YE(), true} : Segment{0, 0, 0, 0, false};
+    }
+    constexpr int kMisses = 2, kSteps = 32;
+    std::vector<std::pair<double, double>> near;  // where discs about elements' end points meet an arc
+    std::vector<std::pair<double, double>> stretches;
+    // [0, a] and [b, 1] of c lie within reach.
+    auto coverOf = [&](const Curve& c, double& a, double& b) {
+        a = 0;
+        b = 1;
+        const size_t s1 = c.ofFirst, s2 = c.ofSecond;
+        if (s1 >= n || s2 >= n || c.Length() <= 2 * slack) return;
+        const Box cb = Grow(BoxOf(c), r);
+        near.clear();
+        stretches.clear();
+        // The neighbours before the first source and after the second, for
+        // as long as they keep taking more off the curve's ends.
+        auto extend = [&](double lo, double hi) {
+            if (lo <= a && hi > a) a = hi;
+            else if (hi >= b && lo < b) b = lo;
+            else return false;
+            return true;
+        };
+        auto extendArc = [&](double middle, double half) {
+            double reach;
+            bool moved = false;
+            if (ArcCoveredByDisc(c, a, true, middle, half, reach) && reach > a) {
+                a = reach;
+                moved = true;
+            }
+            if (a < b && ArcCoveredByDisc(c, b, false, middle, half, reach) && reach < b) {
+                b = reach;
+                moved = true;
+            }
+            return moved;
+        };
+        for (int dir = -1; dir <= 1 && a < b; dir += 2) {
+            size_t k = dir < 0 ? s1 : s2;
+            int misses = 0;
+            for (int step = 0; step < kSteps && misses < kMisses && a < b; ++step) {
+                if (dir < 0) {
+                    if (k == 0 && !closed) break;
+                    k = k == 0 ? n - 1 : k - 1;
+                } else {
+                    if (k + 1 == n && !closed) break;
+                    k = k + 1 == n ? 0 : k + 1;
+                }
+                if (k == s1 || k == s2) break;  // round a short closed outline
+                if (!lines[k].line) {
+                    if (outline[k].IsArc()) ++misses;  // not tried: the distance to an arc is not convex
+                    continue;
+                }
+                const Curve f = Curve::Line(lines[k].x0, lines[k].y0, lines[k].x1, lines[k].y1);
+                const Box fb = BoxOf(f);
+                bool hit = false;
+                if (fb.x1 <= cb.x2 && cb.x1 <= fb.x2 && fb.y1 <= cb.y2 && cb.y1 <= fb.y2) {
+                    if (!c.arc) {
+                        double lo, hi;
+                        if (LineStretchWithin(c, f, r, lo, hi)) {
+                            hit = extend(lo, hi);
+                            if (!hit) stretches.emplace_back(lo, hi);
+                        }
+                    } else {
+                        // An element's end points are within reach of it; the
+                        // one shared with the element before is tried already.
+                        for (int end = 0; end < 2; ++end) {
+                            const bool nearEnd = (end == 0) == (dir < 0);
+                            if (step > 0 && !nearEnd) continue;
+                            const double x = end == 0 ? f.x0 : f.x1, y = end == 0 ? f.y0 : f.y1;
+                            if (!(Norm(x - c.cx, y - c.cy) < c.r + r)) continue;
+                            double middle, half;
+                            DiscOnArc(c, x, y, r, middle, half);
+                            if (!(half > 0)) continue;
+                            if (extendArc(middle, half)) hit = true;
+                            else near.emplace_back(middle, half);
+                        }
+                    }
+                }
+                misses = hit ? 0 : misses + 1;
+            }
+        }
+        // What reached the curve's middle may join up with the ends now.
+        for (bool moved = !stretches.empty() || !near.empty(); moved && a < b;) {
+            moved = false;
+            for (const auto& [lo, hi] : stretches) moved = extend(lo, hi) || moved;
+            for (const auto& [middle, half] : near) moved = extendArc(middle, half) || moved;
+        }
+        b = std::max(a, b);
+        const double len = c.Length();
+        if (a * len <= slack) a = 0;
+        if ((1 - b) * len <= slack) b = 1;
+    };
+    // A smooth outline, or a tool that fits its detail, has nothing of the
+    // kind: a sample of the curves (every seventh, which meets every curve
+    // of a repeating tooth or spike) says whether to look at them all.
+    bool crowded = false;
+    for (size_t i = 0; i < path.size() && !crowded; i += 7) {
+        double a, b;
+        coverOf(path[i], a, b);
+        crowded = a > 0 || b < 1;
+    }
+    if (!crowded) return false;
+    size_t out = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        double a, b;
+        coverOf(path[i], a, b);
+        if (a == 0 && b == 1) {
+            if (out != i) path[out] = path[i];
+            ++out;
+            continue;
+        }
+        const double len = path[i].Length();
+        if (b - a <= 0 || (b - a) * len <= 2 * slack) continue;  // within reach all along
+        path[out++] = SubCurve(path[i], a, b);
+    }
+    path.resize(out);
+    return true;
+}
+
+// Where stretches of two moved lines lie along one line and run the same
+// way, the tool cuts them once, and the later copy would go when the
+// pieces are linked; it goes here instead, before it crosses everything
+// the first copy crosses. Only what overlaps at a line's ends is taken off
+// it; a line covered all along goes whole.
+bool DropRepeatedStretches(std::vector<Curve>& path, double slack) {
+    // Lines filed by direction and by their distance from the origin, both
+    // rounded: lines along one carrier share a key (a carrier that falls on
+    // a rounding boundary only loses the saving).
+    std::vector<std::pair<uint64_t, uint32_t>> entries;
+    const double step = std::max(slack * 64, 1e-300);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const Curve& c = path[i];
+        if (c.arc) continue;
+        const double dx = c.x1 - c.x0, dy = c.y1 - c.y0, len = Norm(dx, dy);
+        if (!(len > 4 * slack)) continue;
+        // A pseudo-angle, 0 .. 4, that grows with the direction's angle.
+        const double p = dy / (std::fabs(dx) + std::fabs(dy));
+        const double angle = dx >= 0 ? (dy >= 0 ? p : 4 + p) : 2 - p;
+        const double offset = Cross(dx / len, dy / len, c.x0, c.y0) / step;
+        if (!(std::fabs(offset) < 2e9)) continue;
+        const uint64_t a = static_cast<uint64_t>(angle * double{1 << 30}) & 0xffffffffu;
+        const uint64_t o = static_cast<uint64_t>(static_cast<int64_t>(std::floor(offset)) + (int64_t{1} << 31));
+        entries.emplace_back(a << 32 | (o & 0xffffffffu), static_cast<uint32_t>(i));
+    }
+    if (entries.size() < 2) return false;
+    {
+        // Only keys that come more than once are sorted: an open table
+        // of the keys marks them.
+        size_t size = 16;
+        while (size < 2 * entries.size()) size *= 2;
+        std::vector<uint64_t> keys(size, ~uint64_t{0});
+        std::vector<uint32_t> first(size, 0);
+        std::vector<char> repeated(entries.size(), 0);
+        bool any = false;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            uint64_t h = entries[e].first * 0x9E3779B97F4A7C15ULL;
+            for (size_t slot = (h ^ (h >> 29)) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+                if (keys[slot] == ~uint64_t{0}) {
+                    keys[slot] = entries[e].first;
+                    first[slot] = static_cast<uint32_t>(e);
+                    break;
+                }
+                if (keys[slot] == entries[e].first) {
+                    repeated[e] = repeated[first[slot]] = 1;
+                    any = true;
+                    break;
+                }
+            }
+        }
+        if (!any) return false;
+        size_t kept = 0;
+        for (size_t e = 0; e < entries.size(); ++e)
+            if (repeated[e]) entries[kept++] = entries[e];
+        entries.resize(kept);
+    }
+    SortByKey(entries);
+    std::vector<char> gone(path.size(), 0);
+    bool any = false, changed = false;
+    std::vector<uint32_t> group;
+    std::vector<std::pair<double, double>> covered;  // along the carrier, sorted, disjoint
+    for (size_t from = 0; from < entries.size();) {
+        size_t to = from + 1;
+        while (to < entries.size() && entries[to].first == entries[from].first) ++to;
+        if (to - from > 1) {
+            group.clear();
+            for (size_t k = from; k < to; ++k) group.push_back(entries[k].second);
+            std::sort(group.begin(), group.end());  // in path order: the first copy stays
+            const Curve& base = path[group.front()];
+            const double bl = Norm(base.x1 - base.x0, base.y1 - base.y0);
+            const double ux = (base.x1 - base.x0) / bl, uy = (base.y1 - base.y0) / bl;
+            covered.clear();
+            for (uint32_t i : group) {
+                Curve& c = path[i];
+                if (!SameCarrier(base, c, slack)) continue;
+                const double s0 = c.x0 * ux + c.y0 * uy, s1 = c.x1 * ux + c.y1 * uy;
+                double lo = s0, hi = s1;  // what is left of c, along the carrier
+                // Covered stretches that reach its start or end.
+                auto at = std::upper_bound(covered.begin(), covered.end(), std::make_pair(lo, std::numeric_limits<double>::max()));
+                if (at != covered.begin() && std::prev(at)->second >= lo) lo = std::max(lo, std::prev(at)->second);
+                auto last = std::upper_bound(covered.begin(), covered.end(), std::make_pair(hi, std::numeric_limits<double>::max()));
+                if (last != covered.begin() && std::prev(last)->first <= hi && std::prev(last)->second >= hi)
+                    hi = std::min(hi, std::prev(last)->first);
+                // Add [s0, s1] to what is covered.
+                auto first = std::lower_bound(covered.begin(), covered.end(), std::make_pair(s0, -std::numeric_limits<double>::max()));
+                if (first != covered.begin() && std::prev(first)->second >= s0) --first;
+                auto end = first;
+                double m0 = s0, m1 = s1;
+                while (end != covered.end() && end->first <= s1) {
+                    m0 = std::min(m0, end->first);
+                    m1 = std::max(m1, end->second);
+                    ++end;
+                }
+                const auto pos = covered.erase(first, end);
+                covered.insert(pos, {m0, m1});
+                if (lo == s0 && hi == s1) continue;
+                changed = true;
+                const double len = s1 - s0;
+                if (hi - lo <= 2 * slack) {
+                    gone[i] = 1;
+                    any = true;
+                    continue;
+                }
+                c = SubCurve(c, (lo - s0) / len, (hi - s0) / len);
+            }
+        }
+        from = to;
+    }
+    if (!any) return changed;
+    size_t out = 0;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (!gone[i]) path[out++] = path[i];
+    path.resize(out);
+    return true;
+}
+
 }  // namespace
 
-std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
+std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool closed,
                                                   const std::vector<tgEntity>& outline, double distance,
                                                   bool regionLeft, const std::vector<Wedge>& wedges) {
     std::vector<std::vector<tgEntity>> result;
@@ -620,6 +982,45 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // by as little as distance * (turn angle)^2 / 4 on a finely divided
     // outline, so the margin is kept near the rounding of the coordinates.
     const double keepMargin = 1e-12 * scale;
+    const double limit = distance - keepMargin;
+
+    // At an inside corner the moved neighbours run on past each other. Where
+    // two moved lines in a row cross and what runs on past the crossing lies
+    // within the other one's tool reach, that part would be cut away anyway:
+    // both lines end at the crossing instead. A finely divided outline has
+    // such a corner at most of its vertices, and each crossing left in would
+    // cut the path into stretches that have to be tested apart.
+    auto trimCorner = [&](Curve& a, Curve& b) {
+        if (a.arc || b.arc || a.ofFirst != a.ofSecond || b.ofFirst != b.ofSecond || a.ofFirst == b.ofFirst ||
+            a.ofFirst >= outline.size() || b.ofFirst >= outline.size() || !outline[a.ofFirst].IsLine() ||
+            !outline[b.ofFirst].IsLine() || (a.x1 == b.x0 && a.y1 == b.y0))
+            return;
+        Hit hit[2];
+        double ta, tb;
+        if (Crossings(a, b, hit) != 1 || !ParamOf(a, hit[0].x, hit[0].y, 0, ta) || !ParamOf(b, hit[0].x, hit[0].y, 0, tb))
+            return;
+        const double la = a.Length(), lb = b.Length();
+        if (!(ta * la > slack && (1 - ta) * la > slack && tb * lb > slack && (1 - tb) * lb > slack)) return;
+        // What is cut off each runs from the crossing, at the tool's reach of
+        // the other element, to an end strictly within it. The distance to a
+        // line segment is convex along a straight line, so the whole part
+        // lies within reach.
+        const Curve ea = EdgeCurve(outline[a.ofFirst]), eb = EdgeCurve(outline[b.ofFirst]);
+        if (!(DistanceTo(eb, a.x1, a.y1) < limit && DistanceTo(ea, b.x0, b.y0) < limit &&
+              DistanceTo(eb, hit[0].x, hit[0].y) <= distance + slack && DistanceTo(ea, hit[0].x, hit[0].y) <= distance + slack))
+            return;
+        a.x1 = b.x0 = hit[0].x;
+        a.y1 = b.y0 = hit[0].y;
+    };
+    for (size_t i = 0; i + 1 < path.size(); ++i) trimCorner(path[i], path[i + 1]);
+    if (closed && path.size() > 2) trimCorner(path.back(), path.front());
+    // What is dropped leaves ends inside what is cut away, so the path is
+    // no longer one unbroken loop or line. Lines overlap along one line only
+    // where the tool is wider than the outline's detail, so they are looked
+    // for only where something lay within reach.
+    const bool dropped = DropCoveredStretches(path, closed, outline, distance - 1e-9 * scale, slack) &&
+                         (DropRepeatedStretches(path, slack), true);
+    if (path.empty()) return result;
 
     // The ends of an open contour round its offset off, and those circles
     // cut the path too: they follow the path's curves as cutters.
@@ -722,7 +1123,6 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
     // corner's wedge. Between two cuts the answer cannot change, so the
     // middle speaks for the piece. The candidates come from the grids, or
     // are every edge and wedge.
-    const double limit = distance - keepMargin;
     auto wedgeBlocks = [&](const Wedge& w, double x, double y) {
         const double wx = x - w.vx, wy = y - w.vy;
         const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
@@ -742,7 +1142,7 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path
         for (size_t i = 0; i + 1 < path.size() && joined; ++i)
             joined = Norm(path[i].x1 - path[i + 1].x0, path[i].y1 - path[i + 1].y0) <= snap;
         if (closed) joined = joined && Norm(path.back().x1 - path.front().x0, path.back().y1 - path.front().y0) <= snap;
-        if (!crossed && joined) {
+        if (!crossed && joined && !dropped) {
             // Three middles against every outline element and wedge, in one
             // pass over the outline.
             const size_t at[3] = {0, path.size() / 3, 2 * path.size() / 3};

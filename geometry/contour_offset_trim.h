@@ -61,7 +61,7 @@ struct Wedge {
 // into pieces. `regionLeft` tells on which side of the path the space the
 // cutter may reach lies. Each closed piece starts at the part that came
 // first on the raw path; pieces come in the order of their first parts.
-std::vector<std::vector<tgEntity>> TrimOffsetPath(const std::vector<Curve>& path, bool closed,
+std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool closed,
                                                   const std::vector<tgEntity>& outline, double distance,
                                                   bool regionLeft, const std::vector<Wedge>& wedges);
 

@@ -82,12 +82,20 @@ struct Timing {
     size_t Pieces = 0;
 };
 
-// Each side is timed at its best of three runs when a run is short (under
-// half a second), so that a busy machine's hiccups do not make the ratio.
+// The median of a side's runs: five when a run is short (under half a
+// second), so that a busy machine's hiccups make neither the ratio nor the
+// growth between sizes.
+constexpr int kRuns = 5;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
     Timing t;
-    t.Ours = 1e300;
-    for (int run = 0; run < 3 && (run == 0 || t.Ours < 0.5); ++run) {
+    std::vector<double> ours;
+    for (int run = 0; run < kRuns && (run == 0 || ours.front() < 0.5); ++run) {
         nv::Tgboundary b;
         for (size_t i = 0; i < pts.size(); ++i) {
             const auto& a = pts[i];
@@ -98,10 +106,11 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
         }
         const auto t0 = Clock::now();
         b.OffsetContour(-1, d);
-        t.Ours = std::min(t.Ours, Seconds(t0, Clock::now()));
+        ours.push_back(Seconds(t0, Clock::now()));
         t.Out = b.Count();
         t.Pieces = b.OffsetPieces().size();
     }
+    t.Ours = Median(ours);
 
     // Clipper runs in a child with a time limit: on some shapes it takes
     // minutes, and the bench should still finish.
@@ -116,15 +125,16 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
         for (const auto& [x, y] : pts)
             path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(x * scale)),
                               static_cast<ClipperLib::cInt>(std::llround(y * scale)));
-        double s = 1e300;
-        for (int run = 0; run < 3 && (run == 0 || s < 0.5); ++run) {
+        std::vector<double> theirs;
+        for (int run = 0; run < kRuns && (run == 0 || theirs.front() < 0.5); ++run) {
             const auto t2 = Clock::now();
             ClipperLib::ClipperOffset co(2.0, 1e-5 * scale);  // round corners within 1e-5
             co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
             ClipperLib::Paths out;
             co.Execute(out, d * scale);
-            s = std::min(s, Seconds(t2, Clock::now()));
+            theirs.push_back(Seconds(t2, Clock::now()));
         }
+        const double s = Median(theirs);
         (void)!write(fds[1], &s, sizeof s);
         _exit(0);
     }

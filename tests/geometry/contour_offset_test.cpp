@@ -392,6 +392,26 @@ bool ClosedPath(const std::vector<tgEntity>& path) {
     return true;
 }
 
+// Each piece closed and clear of the outline by the tool radius, and all of
+// them together covering what Clipper's pieces cover (the area between them
+// within the measure of AgreesWithClipper).
+void ExpectPiecesLikeClipper(const std::vector<std::vector<tgEntity>>& pieces, const std::vector<tgEntity>& shape,
+                             double d, const ClipperLib::Paths& theirs) {
+    ClipperLib::Clipper clip;
+    double perimeter = 0;
+    for (const auto& p : pieces) {
+        EXPECT_TRUE(ClosedPath(p));
+        EXPECT_GE(Clearance(p, shape), d - 1e-6);
+        const auto pts = Linearise(p);
+        perimeter += Perimeter(pts);
+        clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
+    }
+    clip.AddPaths(theirs, ClipperLib::ptClip, true);
+    ClipperLib::Paths diff;
+    clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    EXPECT_LT(Area(diff), 1e-4 * perimeter);
+}
+
 // Shapes whose inside or outside offset splits, vanishes or pinches, each
 // travelled both ways. The pieces must be the ones Clipper finds (same
 // number, same area within the measure of AgreesWithClipper), each closed,
@@ -449,19 +469,7 @@ TEST(ContourOffset, SplitsVanishesAndPinchesLikeClipper) {
             }
             EXPECT_EQ(b.OffsetMessage(), "");
             EXPECT_EQ(b.Items().size(), pieces[0].size());  // the element list holds the first piece
-            ClipperLib::Clipper clip;
-            double perimeter = 0;
-            for (const auto& p : pieces) {
-                EXPECT_TRUE(ClosedPath(p));
-                EXPECT_GE(Clearance(p, shape), c.d - 1e-6);
-                const auto pts = Linearise(p);
-                perimeter += Perimeter(pts);
-                clip.AddPath(ToPath(pts), ClipperLib::ptSubject, true);
-            }
-            clip.AddPaths(theirs, ClipperLib::ptClip, true);
-            ClipperLib::Paths diff;
-            clip.Execute(ClipperLib::ctXor, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-            EXPECT_LT(Area(diff), 1e-4 * perimeter);
+            ExpectPiecesLikeClipper(pieces, shape, c.d, theirs);
         }
     }
 }
@@ -657,6 +665,38 @@ TEST(ContourOffset, OpenContourInsideAU) {
     narrow.OffsetContour(1, 1);
     EXPECT_EQ(narrow.Count(), 0);
     EXPECT_EQ(narrow.OffsetMessage(), Tgboundary::kOffsetLeavesNothing);
+}
+
+// A tool far wider than the outline's detail: it reaches across many teeth
+// or spikes, most of the raw path lies within its reach of elements it is
+// no offset of, and only what is left near the envelope may remain. The
+// result must be Clipper's, piece for piece.
+TEST(ContourOffset, ToolReachingAcrossManyTeethKeepsWhatClipperKeeps) {
+    struct Case {
+        const char* name;
+        std::vector<tgEntity> shape;
+        int side;
+        double d;
+        ClipperLib::JoinType join;  // how Clipper is to join what we leave sharp or round
+    };
+    const Case cases[] = {
+        {"comb inward, the tool reaching partway up each tooth", SlantedComb(60), 1, 0.4, ClipperLib::jtMiter},
+        {"comb inward, the tool near the tops", SlantedComb(60), 1, 0.25, ClipperLib::jtMiter},
+        {"star whose tip arcs overlap a dozen", Star(400, 9.9), -1, 0.5, ClipperLib::jtRound},
+        {"star inward across several valleys", Star(400, 9.9), 1, 0.5, ClipperLib::jtRound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tgboundary b;
+        for (const auto& e : c.shape) b.Add(e);
+        b.OffsetContour(c.side, c.d);
+        ClipperLib::ClipperOffset co(2.0, 1e-5 * kScale);
+        co.AddPath(ToPath(Linearise(c.shape)), c.join, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths theirs;
+        co.Execute(theirs, (c.side == -1 ? c.d : -c.d) * kScale);
+        ASSERT_EQ(b.OffsetPieces().size(), theirs.size());
+        ExpectPiecesLikeClipper(b.OffsetPieces(), c.shape, c.d, theirs);
+    }
 }
 
 }  // namespace
