@@ -222,7 +222,10 @@ int TSioWin32Dispatcher::DeviceSetState(const TDeviceSettings& s) {
     case platform::SerialSetResult::BadBaud: return ecBaudRate;
     case platform::SerialSetResult::BadByteSize: return ecByteSize;
     case platform::SerialSetResult::BadParameter: return ecDefault;
-    default: return -(dev_.LastIoCode() ? dev_.LastIoCode() : 162);
+    default: {
+        const int code = dev_.LastIoCode();
+        return -(code ? code : 162);
+    }
     }
     if (s.fDtrControl != 2) dev_.SetDTR(s.fDtrControl == 1);
     else dev_.SetDTR(true);
