@@ -380,6 +380,11 @@ void TSioWin32Dispatcher::InputRoomFreed() {
     evCv_.notify_one();
 }
 
+bool TSioWin32Dispatcher::DeviceInputWaiting() {
+    std::lock_guard<std::mutex> rx(rxMutex_);
+    return rxCount_ > 0;
+}
+
 bool TSioWin32Dispatcher::TakeWriteFailure() {
     int e = writeFailure_.exchange(0);
     if (e == 0) return false;
