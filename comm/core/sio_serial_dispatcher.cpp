@@ -624,7 +624,7 @@ void TSioWin32Dispatcher::DispThreadBody() {
         EndPass();
         if (closePending_) break;
     }
-    EndPass();
+    // Every way out of the loop comes before a pass began or after it ended.
     if (closePending_) releaseOnExit_ = true;
     ready_.Set();
     ThreadGone(kDispThread);
@@ -670,12 +670,16 @@ void TSioWin32Dispatcher::OutThreadBody() {
                 wait = kOutIdle;
                 outWait_ = kOutBusy;
             } else if (!TxHalves(start, n1, n2)) {
-                // While a pass writes for itself the thread stays near, so
-                // that the pass's pieces need no wake-up of their own.
+                // A pass wrote what it queued when it ended and the next one
+                // runs already (it was kicked by the room made): the thread
+                // stays near for a moment, so that this pass's first pieces
+                // need no wake-up of their own.
                 wait = outWait_ = passRunning_ && passWrote ? kOutGathering : kOutIdle;
             } else if (!asked && passRunning_ && n1 + n2 < outSize_ / 2 && (waited != kOutGathering || passWrote)) {
                 // A dispatch pass is still writing: its pieces go out with the
-                // pass's own write, or after kSettleUs without one.
+                // pass's own write when it ends, or after kSettleUs without
+                // one (a write of the pass before meanwhile starts the wait
+                // again).
                 wait = outWait_ = kOutGathering;
             } else {
                 outWait_ = kOutBusy;
