@@ -1,6 +1,7 @@
 #include "machine/plotter_setup_form.h"
 
 #include "controls/misc/bound_dialog.h"
+#include "controls/misc/print_choice.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
@@ -219,8 +220,11 @@ void TMsetupForm::ExportMachineFile() {
 }
 
 void TMsetupForm::Print() {
+    // The print dialog first: Cancel leaves the questions and the printer alone.
+    bool pdf = false;
+    if (!ChoosePrinter(PrinterSys, PrinterPdf, pdf)) return;
     const std::string text = model_.PrintListing();
-    TPrintJob job("Machine Setup -- " + machine_);
+    TPrintJob job("Machine Setup -- " + machine_, (pdf ? PrintPdfOrient : PrintSysOrient) == 1);
     TCanvas& c = job.Canvas();
     c.Font().SetName("Courier New");
     c.Font().SetPitch(TFontPitch::fpFixed);
@@ -244,7 +248,8 @@ void TMsetupForm::Print() {
         at = end + 2;
     }
     std::string error;
-    if (!PrintSpooler().SubmitJob(job, "SETUP", PrinterSys, error)) MessageDlg(error, MsgDlgType::mtError, mbOK);
+    if (!DeliverPrintJob(job, pdf, PrintSpooler(), "SETUP", PrinterSys, error))
+        MessageDlg(error, MsgDlgType::mtError, mbOK);
     Refresh();
 }
 

@@ -42,8 +42,9 @@ public:
     void QuitWithoutSaving();
     void ImportMachineFile();
     void ExportMachineFile();
-    // "&Print": the listing to the system printer through the spooler; the
-    // window goes on while lp runs and lp's failure comes in a box.
+    // "&Print": the print dialog, then the listing to the printer chosen: a
+    // PDF file, or the system printer through the spooler (the window goes on
+    // while lp runs and lp's failure comes in a box). Cancel prints nothing.
     void Print();
     void Help();
     // The main window's spooler (nullptr: a spooler of the form's own).

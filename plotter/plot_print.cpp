@@ -6,7 +6,6 @@
 #include "controls/misc/bound_dialog.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
-#include "platform/gui/common_dialogs.h"
 #include "plotter/canvas_plot_surface.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
@@ -19,16 +18,6 @@
 namespace nv {
 
 using namespace platform;
-
-bool DeliverPrintJob(const TPrintJob& job, bool pdf, TPrintSpooler& spooler, std::string& error) {
-    if (pdf) {
-        std::string file;
-        if (!SaveFileDialog("Print to PDF File", "", "PDF File|*.PDF", "PDF", "", file)) return true;
-        return job.SavePdf(file, error);
-    }
-    // The system printer takes the same document through its spooler.
-    return spooler.SubmitJob(job, "NCPLOT", PrinterSys, error);
-}
 
 void DrawTimeChart(TCanvas& c, const TRect& area, const std::string& fileName, double totalMinutes,
                    const std::vector<TTimeBar>& bars) {

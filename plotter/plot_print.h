@@ -2,7 +2,7 @@
 // The plot window's printed report: the "Plotter Printing Options" dialog
 // and the job that holds the chosen sections (the control-data report, the
 // graphics plot, the cycle-time bar chart and the tool list), written as a
-// PDF file or handed to the system printer.
+// PDF file or handed to the system printer (controls/misc/print_choice.h).
 #include <string>
 #include <vector>
 
@@ -19,14 +19,6 @@ struct TPlotPrintOptions {
 
 // The dialog, with the two printers' names; true on OK.
 bool ShowPlotPrintOptions(TPlotPrintOptions& options, const std::string& systemPrinter, const std::string& pdfPrinter);
-
-// The finished job to the PDF file the save dialog names (pdf), or through
-// the spooler to the system printer: the print file is written here, lp runs
-// on the spooler's worker (the window goes on meanwhile) and the file goes
-// once lp has it; lp's failure is shown in an error box when it comes. True
-// when written, handed over or cancelled in the dialog; false with the
-// reason when a file cannot be written.
-bool DeliverPrintJob(const platform::TPrintJob& job, bool pdf, platform::TPrintSpooler& spooler, std::string& error);
 
 // The cycle-time bar chart in the area: the three title lines (the file's
 // name without its folder, "Cycle Time By Tool", the total time handed in),

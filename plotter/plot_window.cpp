@@ -18,6 +18,7 @@
 #include "platform/gui/track_bar.h"
 #include "controls/misc/progress_window.h"
 #include "controls/misc/meter.h"
+#include "controls/misc/print_choice.h"
 #include "plotter/core/control_data.h"
 #include "plotter/core/plot_helpers.h"
 #include "plotter/core/svg_canvas.h"
@@ -351,7 +352,7 @@ void TPlotWindow::Print() {
         return;
     }
     std::string error;
-    if (!DeliverPrintJob(job, pdf, PrintSpooler(), error)) ErrorBox(error);
+    if (!DeliverPrintJob(job, pdf, PrintSpooler(), "NCPLOT", PrinterSys, error)) ErrorBox(error);
 }
 
 TPrintSpooler& TPlotWindow::PrintSpooler() {

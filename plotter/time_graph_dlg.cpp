@@ -1,6 +1,7 @@
 #include "plotter/time_graph_dlg.h"
 
 #include "controls/misc/bound_dialog.h"
+#include "controls/misc/print_choice.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/component.h"
 #include "platform/gui/print_job.h"
@@ -55,22 +56,15 @@ void TTimeGraphDlg::Copy() const {
 }
 
 bool TTimeGraphDlg::Print(TPrintSpooler& spooler) const {
-    bool sys = true, pdf = false;
-    TBoundDialog d("Print");
-    const int page = d.AddPage("Printer");
-    const int group = d.AddGroup(page, "Select Printer");
-    d.AddRadio(group, PrinterSys.empty() ? std::string("System Printer") : PrinterSys, &sys);
-    d.AddRadio(group, PrinterPdf.empty() ? std::string("PDF File") : PrinterPdf, &pdf);
-    d.Load();
-    if (d.Exec() != mrOk) return false;
-    d.Store();
+    bool pdf = false;
+    if (!ChoosePrinter(PrinterSys, PrinterPdf, pdf)) return false;
     // The chart is drawn on the page itself, never through the clipboard.
     TPrintJob job("Cycle Time By Tool", (pdf ? PrintPdfOrient : PrintSysOrient) == 1);
     const int ppi = job.PixelsPerInch();
     DrawTimeChart(job.Canvas(), TRect{ppi / 2, ppi / 2, job.PageWidth() - ppi / 2, job.PageHeight() * 2 / 3},
                   fileName_, total_, bars_);
     std::string error;
-    if (DeliverPrintJob(job, pdf, spooler, error)) return true;
+    if (DeliverPrintJob(job, pdf, spooler, "NCPLOT", PrinterSys, error)) return true;
     MessageDlg(error, MsgDlgType::mtError, mbOK);
     return false;
 }

@@ -81,6 +81,8 @@ void TLatheProfile::ParseProfileBlock(TPlotState& s, int& kind, double& x, doubl
         if (!g.Found) break;
         const double code = g.Value;
         auto is = [&](double c) { return std::fabs(code - c) < 1e-9; };
+        // G20 and G21 switch the digits that place an implied point: inch or metric.
+        if (is(20) || is(21)) s.Metric = is(21);
         if (is(20) || is(21) || is(27) || is(28) || (code >= 10 && code <= 16 && is(std::floor(code)))) kind = 0;
         else if (is(0)) kind = 0;
         else if (is(1) || (code >= 80 && code < 90 && is(std::floor(code)))) kind = 1;

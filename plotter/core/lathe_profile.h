@@ -53,7 +53,9 @@ public:
     // value (kind stays as passed when the line has no motion code). G words
     // count as whole words: G1 is not G17, G04 is not G0. modal, when given,
     // receives the motion in force after the line even when kind is -1 (a
-    // line "G01" alone sets the motion of the lines after it).
+    // line "G01" alone sets the motion of the lines after it). G20 and G21
+    // switch s.Metric, so that words without a point take the inch or the
+    // metric digits from that line on.
     void ParseProfileBlock(TPlotState& s, int& kind, double& x, double& y, double& z, double& i, double& j,
                            double& k, double& radius, double& startAngle, double& endAngle,
                            std::string_view text, int* modal = nullptr) const;

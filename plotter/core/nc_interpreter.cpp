@@ -121,8 +121,12 @@ void TNcInterpreter::RestartRun() {
     offX_ = offY_ = offZ_ = offA_ = offB_ = offC_ = 0;
     s_.Tools.assign(1, TToolListEntry{});
     s_.Tools[0].ToolNumber = 1;
-    // A new run from the top records its control data afresh.
+    // A new run from the top records its control data afresh, and the tool
+    // in the spindle starts its time and hits from nothing.
     if (ControlData) ControlData->Recreate();
+    s_.ToolTime = s_.TimeMark = 0;
+    lastBlockTime_ = 0;
+    hitCount_ = 0;
     Restart = false;
 }
 
@@ -137,9 +141,9 @@ void TNcInterpreter::StartRun() {
     if (Restart) RestartRun();
     s_.StopAfterBlock = s_.BlockAborted = false;
     axisSeen_ = moveSeen_ = goHome_ = false;
-    s_.ToolTime = 0;
-    lastBlockTime_ = 0;
-    hitCount_ = 0;
+    // The tool's time and hits so far stay: a run that goes on after a pause
+    // or a single block counts them once, when the tool is done (that clears
+    // them, as a restart does).
     if (MachineKind(s_) == kMachineEdm && FeedLetter(s_) == NoStringValue && host_.Prompt())
         InputNumber(*host_.Prompt(), "Enter Feedrate in IPM", s_.Feed, s_.Feed);
     if (s_.EndOfProgram) return;
@@ -506,7 +510,8 @@ void TNcInterpreter::ToolAccounting() {
         if (ControlData) ControlData->WriteToolChange(s_.ToolNumber);
     }
     host_.UpdateReadout();
-    s_.ToolTime = 0;
+    // The next tool's first block is timed from nothing, not from this tool's total.
+    s_.ToolTime = s_.TimeMark = 0;
     hitCount_ = 0;
 }
 

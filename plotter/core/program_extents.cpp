@@ -36,7 +36,7 @@ struct Box {
 
 bool ComputeProgramExtents(const TPlotState& plot, const TProgramSource& program, TProgramExtents& extents,
                            const std::function<bool(int percent)>& progress) {
-    // The scratch state: absolute, inch, the plane of the machine.
+    // The scratch state: absolute, inch until the program's G21, the plane of the machine.
     TPlotState s;
     s.Params = plot.Params;
     s.WorkOffsets = plot.WorkOffsets;

@@ -2,7 +2,9 @@
 // The smallest and largest X, Y and Z a program reaches, found by parsing its
 // lines without drawing or timing them. The parse runs on a scratch state
 // that takes only the machine table and the work offsets of the plot, so the
-// live plot (its modes, plane and run) never changes.
+// live plot (its modes, plane and run) never changes. Words without a point
+// take the machine's inch digits until the program's G21 switches to its
+// metric digits (and G20 back); values stay in the program's unit.
 #include <functional>
 
 namespace nv {

@@ -353,7 +353,13 @@ TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
         std::string text;  // what the printed page says, in part (the pictures say nothing)
     } paths[] = {
         {"program", [&] { ASSERT_TRUE(form->Run("file.print")); }, "N10"},
-        {"plotter setup", [] { MsetupForm().Print(); }, ""},
+        {"plotter setup",
+         [] {
+             TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) { d.Close(platform::mrOk); });
+             MsetupForm().Print();
+             TBoundDialog::SetShownHookForTesting(nullptr);
+         },
+         ""},
         {"workshop",
          [&] {
              platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
@@ -395,6 +401,60 @@ TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
                                                   "not printed\nlp: The printer or class does not exist."});
         EXPECT_FALSE(platform::FileExists(printed())) << printed();
         boxes.clear();
+    }
+}
+
+// The plotter setup's Print asks for the printer first: Cancel prints
+// nothing, the system printer takes one job through the spooler, and the PDF
+// file is the one the save dialog names (lp never sees it).
+TEST_F(PeripheryTest, ThePlotterSetupsPrintAsksForThePrinterFirst) {
+    FakeSpooler lp;
+    ASSERT_TRUE(form->Start({}));
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Mill\r\n");
+    PrinterSys = "Shop";
+    const std::string pdf = env->env.File("setup.pdf");
+    const struct {
+        const char* name;
+        int answer;
+        const char* printer;  // the radio picked in the print dialog
+        bool toLp, toPdf;
+    } cases[] = {
+        {"cancel", platform::mrCancel, "Shop", false, false},
+        {"system", platform::mrOk, "Shop", true, false},
+        {"pdf", platform::mrOk, "PDF File", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"args", "release", "job.pdf"}) platform::DeleteFile(lp.dir.File(f));
+        platform::DeleteFile(pdf);
+        saves = {pdf};
+        std::vector<std::string> shown;
+        TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+            shown.push_back(d.Caption());
+            if (shown.size() == 1) {
+                d.ClickButton(d.FindControl("&Print"));
+                d.ClickButton(d.FindControl("Quit Without Saving"));
+                return;
+            }
+            d.ClickButton(d.FindControl(c.printer));
+            d.Close(c.answer);
+        });
+        MsetupForm().ShowModal("Mill");
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Plotter Setup -- Mill", "Print"}));
+        EXPECT_EQ(form->Spooler().Running(), c.toLp ? 1 : 0);
+        EXPECT_EQ(platform::FileExists(pdf), c.toPdf);
+        if (c.toPdf) EXPECT_FALSE(PdfPages(pdf).empty());
+        if (c.toLp) {
+            ASSERT_TRUE(Until([&] { return platform::FileExists(lp.dir.File("args")); }, 60000));
+            EXPECT_EQ(test::ReadFile(lp.dir.File("args")).rfind("-d Shop ", 0), 0u);
+            test::WriteFile(lp.dir.File("release"), "");
+            ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));
+            EXPECT_FALSE(PdfPages(lp.dir.File("job.pdf")).empty());
+        }
+        App().ProcessMessages();
+        EXPECT_FALSE(platform::FileExists(lp.dir.File("args")) && !c.toLp);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
     }
 }
 

@@ -66,11 +66,23 @@ protected:
         }
     }
     // Sends one flow-control character, waiting while the line is full.
-    bool WriteFlowChar(char c) {
+    // With `got`, the peer goes on reading into it meanwhile: socat carries
+    // both directions in one thread, and while it waits to hand our bytes to
+    // a peer that stopped reading it takes nothing the peer writes, so the
+    // character would wait behind a full line for ever.
+    bool WriteFlowChar(char c, std::string* got = nullptr) {
+        std::string buf(got ? 65536 : 0, '\0');
         for (int i = 0; i < 3000; ++i) {
             if (peer.Write(&c, 1).count == 1) return true;
+            if (got) {
+                size_t m = peer.Read(buf.data(), buf.size()).count;
+                if (m > 0) {
+                    got->append(buf.data(), m);
+                    continue;
+                }
+            }
             platform::SerialWaitResult w;
-            peer.Wait({false, true}, 10, w);
+            peer.Wait({got != nullptr, true}, 10, w);
         }
         ADD_FAILURE() << "flow character not sent";
         return false;
@@ -231,7 +243,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
         else std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!paused && peerGot.size() >= (1u << 20)) {
             paused = true;
-            WriteFlowChar(19);
+            WriteFlowChar(19, &peerGot);
             // The peer goes on reading until the XOFF has held us: socat
             // carries both directions in one thread, and a far end that
             // stopped reading would hold the XOFF up behind our bytes.
@@ -261,7 +273,7 @@ TEST_F(LineTest, FourMegabytesEachWayAtOnceWithThePeerPausingUsByXoff) {
             size_t m = peer.Read(buf.data(), buf.size()).count;
             afterPause = heldAt + (m > 0 ? static_cast<size_t>(m) : 0);
             if (m > 0) peerGot.append(buf.data(), m);
-            WriteFlowChar(17);
+            WriteFlowChar(17, &peerGot);
         }
     }
     writer.join();

@@ -58,6 +58,8 @@ TEST(ControlData, RunWritesLinesToolChangesAndSummary) {
     EXPECT_NE(text.find(">>>>>>>>>>>>>>>>>>>>>>>>> Tool Change, Tool =      2 <<<<<<<<<<<<<<<<<<<<<<<<<\r\n"),
               std::string::npos);
     EXPECT_NE(text.find("G1 X10 F10 S500"), std::string::npos);
+    // Each tool's first block takes its own time (2 minutes at F5), not less this tool's total before it.
+    EXPECT_NE(text.find("500     5.00   2.000     3.00\r\n"), std::string::npos);
     // After "Yes" to the restart question the summary closes the file.
     EXPECT_FALSE(data.IsOpen());
     EXPECT_NE(text.find(std::string(56, ' ') + "Program Summary\r\n\r\n"), std::string::npos);

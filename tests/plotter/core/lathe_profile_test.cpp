@@ -53,6 +53,35 @@ TEST(LatheProfile, BlocksParseByWholeGWords) {
     }
 }
 
+// G20 and G21 switch the digits of words without a point from that line on:
+// trailing zeros kept, inch 2.4 and metric 3.3.
+TEST(LatheProfile, InchAndMetricCodesSwitchTheImpliedDigits) {
+    const struct {
+        bool metricIn;
+        const char* line;
+        bool metricOut;
+        double x, z;
+    } cases[] = {
+        {false, "G21 G1 X12345 Z-5000", true, 12.345, -5},
+        {true, "G20 G1 X12345 Z-5000", false, 1.2345, -0.5},
+        {true, "G1 X12345 Z-5000", true, 12.345, -5},
+    };
+    for (const auto& c : cases) {
+        TPlotState s;
+        s.Params.PVI[61] = 2;
+        s.Params.PVI[62] = 2, s.Params.PVI[63] = 4, s.Params.PVI[64] = 3, s.Params.PVI[65] = 3;
+        s.Metric = c.metricIn;
+        TLatheProfile p;
+        int kind = 0;
+        double x = 0, y = 0, z = 0, i, j, k, r, a0, a1;
+        p.ParseProfileBlock(s, kind, x, y, z, i, j, k, r, a0, a1, c.line);
+        EXPECT_EQ(kind, 1) << c.line;
+        EXPECT_EQ(s.Metric, c.metricOut) << c.line;
+        EXPECT_NEAR(x, c.x, 1e-9) << c.line;
+        EXPECT_NEAR(z, c.z, 1e-9) << c.line;
+    }
+}
+
 TEST(LatheProfile, RadiusArcsAndAngles) {
     TPlotState s;
     s.Params.PVI[10] = 5;

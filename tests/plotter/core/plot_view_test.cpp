@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot_harness.h"
@@ -21,6 +22,12 @@ public:
     }
     void ErrorBox(const std::string& text) override { errors.push_back(text); }
     void CloseFinished() override { ++closed; }
+    std::function<void(int line)> onLine;
+    void HighlightLine(int line) override {
+        if (onLine) onLine(line);
+    }
+    std::string timeText;
+    void TimeChanged(const std::string& text) override { timeText = text; }
 };
 
 struct View {
@@ -122,6 +129,78 @@ TEST(PlotView, RunsAndTheirEnd) {
     f.view.Run();
     ASSERT_EQ(f.host.errors.size(), 1u);
     EXPECT_EQ(f.host.errors[0].rfind("Plotter has not been setup for this machine", 0), 0u);
+}
+
+// A tool's time so far is kept over a pause and over single blocks: the
+// times per tool and the total equal those of a run straight through, and a
+// rewind starts again from nothing.
+TEST(PlotView, PausesAndSingleBlocksKeepTheToolsTimeSoFar) {
+    const char* program = "T1\nG1 X1. Y1. F10.\nX3.\nG0 X0 Y0\nT2\nG1 Y4. F5.\nX2.\nY0\nM30\n";
+    struct Outcome {
+        double total = 0;
+        std::vector<double> tools;
+    };
+    auto outcome = [](View& f) {
+        Outcome o{f.view.State().FinishedTime, {}};
+        for (const TToolListEntry& e : f.view.State().Tools) o.tools.push_back(e.ToolTime);
+        return o;
+    };
+    // Runs on (stopping at each tool change) until the program ends.
+    auto runToEnd = [](View& f) {
+        for (int n = 0; n < 20 && !f.view.State().EndOfProgram; ++n) f.view.Run();
+        ASSERT_TRUE(f.view.State().EndOfProgram);
+    };
+    View straight;
+    straight.view.State().Params.PVI[141] = 0;
+    straight.lines.Set(program);
+    runToEnd(straight);
+    const Outcome expected = outcome(straight);
+    ASSERT_GT(expected.total, 0);
+    ASSERT_EQ(straight.host.timeText.rfind("Time: ", 0), 0u) << straight.host.timeText;
+    // T1's and T2's moves both took time.
+    ASSERT_GE(std::count_if(expected.tools.begin(), expected.tools.end(), [](double m) { return m > 0; }), 2);
+
+    View stepped;
+    stepped.view.State().Params.PVI[141] = 0;
+    stepped.lines.Set(program);
+    // Block by block to the last line, then a run to find the end.
+    int steps = 0;
+    for (; steps < 40 && !stepped.view.StopRequest() && !stepped.view.State().EndOfProgram; ++steps)
+        stepped.view.SingleBlock();
+    EXPECT_GE(steps, 9);
+    runToEnd(stepped);
+
+    // Paused inside each tool (after its second move), then run on.
+    View paused;
+    paused.view.State().Params.PVI[141] = 0;
+    paused.lines.Set(program);
+    int pauses = 0;
+    paused.host.onLine = [&](int line) {
+        if ((line == 3 && pauses == 0) || (line == 7 && pauses == 1)) {
+            ++pauses;
+            paused.view.Pause();
+        }
+    };
+    runToEnd(paused);
+    EXPECT_EQ(pauses, 2);
+
+    for (View* f : {&stepped, &paused}) {
+        const Outcome got = outcome(*f);
+        EXPECT_NEAR(got.total, expected.total, 1e-9);
+        EXPECT_EQ(f->host.timeText, straight.host.timeText);
+        ASSERT_EQ(got.tools.size(), expected.tools.size());
+        for (size_t n = 0; n < got.tools.size(); ++n) EXPECT_NEAR(got.tools[n], expected.tools[n], 1e-9) << n;
+    }
+
+    // A rewind in the middle of a tool throws its time away.
+    View rewound;
+    rewound.view.State().Params.PVI[141] = 0;
+    rewound.lines.Set(program);
+    for (int n = 0; n < 3; ++n) rewound.view.SingleBlock();
+    ASSERT_GT(rewound.view.State().ToolTime, 0);
+    rewound.view.Rewind();
+    runToEnd(rewound);
+    EXPECT_NEAR(outcome(rewound).total, expected.total, 1e-9);
 }
 
 // A repaint replays the display list and leaves it as it was: looking at a

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "plot_harness.h"
 
 namespace nv {
@@ -69,6 +74,88 @@ TEST(ProgramExtents, ImpliedPointsFollowTheMachinesDigits) {
         ASSERT_TRUE(ComputeProgramExtents(s, program, e)) << c.program;
         EXPECT_NEAR(e.XMax, c.x, 1e-9) << c.program;
         EXPECT_NEAR(e.ZMin, c.z, 1e-9) << c.program;
+    }
+}
+
+// The machine of the cases below: trailing zeros kept, inch 2.4, metric 3.3.
+void ImpliedPointMachine(TPlotState& s) {
+    s.Params.PVI[61] = 2;
+    s.Params.PVI[62] = 2, s.Params.PVI[63] = 4, s.Params.PVI[64] = 3, s.Params.PVI[65] = 3;
+}
+
+// G21 in the program reads words without a point with the metric digits, G20
+// with the inch digits again; without either the inch digits hold, also on a
+// live plot that is in metric mode.
+TEST(ProgramExtents, InchAndMetricCodesSwitchTheImpliedDigits) {
+    const struct {
+        const char* program;
+        double xmin, xmax, ymin;
+    } cases[] = {
+        {"G1 X12345 Y-5000", 1.2345, 1.2345, -0.5},
+        {"G21\nG1 X12345 Y-5000", 12.345, 12.345, -5},
+        {"G20\nG1 X12345 Y-5000", 1.2345, 1.2345, -0.5},
+        {"G21 G1 X12345 Y-5000\nG20 X12345", 1.2345, 12.345, -5},
+        {"G20 G1 X12345 Y-5000\nG21\nX12345", 1.2345, 12.345, -0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        TPlotState s;
+        ImpliedPointMachine(s);
+        s.Metric = true;  // the live plot's mode is not the program's start
+        test::Lines program(c.program);
+        TProgramExtents e;
+        ASSERT_TRUE(ComputeProgramExtents(s, program, e));
+        ASSERT_TRUE(e.Found);
+        EXPECT_NEAR(e.XMin, c.xmin, 1e-9);
+        EXPECT_NEAR(e.XMax, c.xmax, 1e-9);
+        EXPECT_NEAR(e.YMin, c.ymin, 1e-9);
+        EXPECT_TRUE(s.Metric);
+    }
+}
+
+// rs274's end points of a program, as "xmin ymin zmin xmax ymax zmax".
+std::vector<double> Rs274Extents(const std::string& program) {
+    static const char* script = R"(
+import os, re, subprocess, sys, tempfile
+with tempfile.TemporaryDirectory() as home:
+    src, out = os.path.join(home, 'p.ngc'), os.path.join(home, 'canon.txt')
+    open(src, 'w').write(sys.argv[1])
+    subprocess.run(['rs274', '-g', src, out], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, env=dict(os.environ, HOME=home), timeout=60)
+    points = [[float(v) for v in m.group(1).split(',')[:3]]
+              for m in re.finditer(r'STRAIGHT_(?:TRAVERSE|FEED)\((.*)\)', open(out).read())]
+    print(*[min(p[a] for p in points) for a in range(3)], *[max(p[a] for p in points) for a in range(3)])
+)";
+    std::string out;
+    EXPECT_EQ(test::RunPython(script, {program}, out), 0) << "rs274 (Debian package linuxcnc-uspace)\n" << out;
+    std::vector<double> v(6, 0);
+    std::istringstream in(out);
+    in.imbue(std::locale::classic());
+    for (double& d : v) in >> d;
+    return v;
+}
+
+// A program in one unit with its words written without points reaches what
+// rs274 finds for the same program with its points written out.
+TEST(ProgramExtents, ImpliedPointsAgreeWithRs274InEitherUnit) {
+    const struct {
+        const char* implied;
+        const char* pointed;
+    } cases[] = {
+        {"G21\nG0 X12500 Y-3250 Z1000\nG1 X100125 F100.\nY25000\nZ-2500\nM2\n",
+         "G21\nG0 X12.5 Y-3.25 Z1.\nG1 X100.125 F100.\nY25.\nZ-2.5\nM2\n"},
+        {"G20\nG0 X12500 Y-3250\nG1 Z-1000 F10.\nX-5000\nM2\n", "G20\nG0 X1.25 Y-.325\nG1 Z-.1 F10.\nX-.5\nM2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.implied);
+        TPlotState s;
+        ImpliedPointMachine(s);
+        test::Lines program(c.implied);
+        TProgramExtents e;
+        ASSERT_TRUE(ComputeProgramExtents(s, program, e));
+        const std::vector<double> rs = Rs274Extents(c.pointed);
+        const double ours[6] = {e.XMin, e.YMin, e.ZMin, e.XMax, e.YMax, e.ZMax};
+        for (int n = 0; n < 6; ++n) EXPECT_NEAR(ours[n], rs[n], 5e-5) << n;
     }
 }
 
