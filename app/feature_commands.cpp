@@ -104,7 +104,7 @@ void RegisterFeatureCommands(TCommandRegistry& r, TWorkbench& bench, platform::T
         bench.RunCommand(c);
     };
     r.Register(info);
-    RegisterNcUtilityCommands(r, bench);
+    RegisterNcUtilityCommands(r, bench, spooler);
     RegisterCamCommands(r, bench);
     RegisterEditSearchInsertCommands(r, bench);
     RegisterTerminalCommands(r);

@@ -169,9 +169,16 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     tempBody_ = CreateTempFile("ZVX", ".TMP");
     sendDlg_ = new TSendDlg(this, sendHost_);
     debug_ = std::make_unique<TDncDebugMenu>(*this);
+    // The close box and "&Done" end the session: the port is let go, so
+    // that another program (or the next session) can open it.
+    OnCloseRequest = [this] { return CloseQuery(); };
+    OnClose = [this] { FormClose(); };
 }
 
 TDncTerminal::~TDncTerminal() {
+    // The window's own close handlers reach into the terminal: none runs now.
+    OnCloseRequest = nullptr;
+    OnClose = nullptr;
     // The screen lets go of the port and the emulator before they go.
     delete screen_;
     screen_ = nullptr;
@@ -367,6 +374,9 @@ void TDncTerminal::FormShow() {
 
 void TDncTerminal::ShowTerminal() {
     SetEmbedded(false);
+    // A closed session took its temporary files with it.
+    for (const std::string& f : {tempSend_, tempBody_})
+        if (!f.empty() && !FileExists(f)) WriteFileAtomic(f, "");
     FormShow();
     Show();
 }
@@ -379,10 +389,19 @@ void TDncTerminal::DeleteTempFiles() {
 }
 
 bool TDncTerminal::CloseQuery() {
-    if (proto_.InProgress()) return false;
+    // Refused, the session goes on as it was: its port stays open.
+    if (proto_.InProgress() || link_->Busy()) return false;
     if (remoteRunning_ && !CncRemoteMode) return false;
     link_->SetPortOpen(false);
     return true;
+}
+
+void TDncTerminal::FormClose() {
+    // Remote requests stop reading the line before it closes.
+    if (remote_) remote_->Stop();
+    SetTerminalActive(false);
+    link_->SetPortOpen(false);
+    DeleteTempFiles();
 }
 
 void TDncTerminal::SetTransferButtons(bool enabled) {
@@ -496,6 +515,8 @@ void TDncTerminal::StartClick() {
     SetTransferButtons(false);
     while (remoteRunning_) {
         DelayTicks(1, true);
+        // "&Done" pressed meanwhile may have closed the window and its port.
+        if (!remoteRunning_) break;
         remote_->Poll();
         if (shutdown_->Checked()) remoteRunning_ = false;
     }
@@ -511,7 +532,7 @@ void TDncTerminal::StartClick() {
 void TDncTerminal::DoneClick() {
     remoteRunning_ = false;
     shutdown_->SetChecked(true);
-    Hide();
+    Close();
 }
 
 std::vector<std::string> TDncTerminal::Messages() const { return msgbox_->Items(); }

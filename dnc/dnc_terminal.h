@@ -54,8 +54,12 @@ public:
     void SelectMachine(const std::string& name, bool open);
     void ClearStatus();
     void DeleteTempFiles();
-    // The port closed, so that the window can go.
+    // The port closed, so that the window can go; false (the port left
+    // open) while a transfer or remote mode runs.
     bool CloseQuery();
+    // The window closed (its close box, "&Done"): remote requests and the
+    // screen stop, the port is closed and the temporary files go.
+    void FormClose();
 
     // The buttons.
     void SingleSendClick();

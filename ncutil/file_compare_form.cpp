@@ -1,6 +1,7 @@
 #include "ncutil/file_compare_form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/table/table_grid.h"
 #include "controls/table/text_grid.h"
@@ -10,7 +11,6 @@
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
-#include "platform/base/process_start.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/application.h"
 #include "platform/gui/button.h"
@@ -20,6 +20,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/menu_bar.h"
 #include "platform/gui/page_control.h"
+#include "platform/gui/print_job.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/radio_group.h"
 #include "platform/gui/static_text.h"
@@ -61,10 +62,53 @@ protected:
 
 }  // namespace
 
-bool PrintText(const std::string& title, const std::string& text) {
-    const std::string file = CreateTempFile("print", ".txt");
-    if (file.empty() || !WriteFileAtomic(file, text, nullptr, 0600)) return false;
-    return StartProcess({"lp", "-t", title, file}, "") == 0;
+void LayOutPrintText(TPrintJob& job, const std::string& text) {
+    const int ppi = job.PixelsPerInch();
+    auto pixels = [ppi](double inches) { return static_cast<int>(std::lround(std::max(0.0, inches) * ppi)); };
+    TFont font;
+    font.SetName(PrintFont.Name.empty() ? std::string("Courier New") : PrintFont.Name);
+    font.SetPitch(TFontPitch::fpFixed);
+    // Points at the page's resolution.
+    font.SetHeight(-std::max(1, static_cast<int>(std::lround(std::max(1, PrintFont.Size) * ppi / 72.0))));
+    TFontStyles style = 0;
+    if (PrintFont.Bold) style |= TFontStyles(fsBold);
+    if (PrintFont.Italic) style |= TFontStyles(fsItalic);
+    font.SetStyle(style);
+    font.SetColor(clBlack);
+    const int height = std::max(1, font.Metrics().tmHeight);
+    const int left = pixels(PrintMarginLeft), top = pixels(PrintMarginTop);
+    const int bottom = std::max(top + height, job.PageHeight() - pixels(PrintMarginBottom));
+    int y = top;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\n\f", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) {
+            if (y + height > bottom) {
+                job.NewPage();
+                y = top;
+            }
+            job.TextOut(left, y, line, font);
+        }
+        if (end < text.size() && text[end] == '\f') {
+            // A page ends here; the next line starts the next one.
+            if (end + 1 < text.size()) {
+                job.NewPage();
+                y = top;
+            }
+        } else {
+            y += height;
+        }
+        at = end + 1;
+    }
+}
+
+bool PrintText(TPrintSpooler& spooler, const std::string& title, const std::string& text, std::string& error) {
+    TPrintJob job(title, PrintSysOrient == 1);
+    LayOutPrintText(job, text);
+    return spooler.SubmitJob(job, "COMPARE", PrinterSys, error);
 }
 
 // ---- the summary window ---------------------------------------------------------
@@ -74,7 +118,7 @@ struct TSummaryDlg::Impl {
     TMemo* memo = nullptr;
 };
 
-TSummaryDlg::TSummaryDlg() : impl_(std::make_unique<Impl>()) {
+TSummaryDlg::TSummaryDlg(TPrintSpooler& spooler) : spooler_(spooler), impl_(std::make_unique<Impl>()) {
     TForm& f = impl_->form;
     f.SetCaption("Summary Report");
     auto* buttons = new TPanel(&f, &f);
@@ -149,8 +193,9 @@ void TSummaryDlg::Save() {
 }
 
 void TSummaryDlg::Print() {
-    if (!PrintText(EditionName + std::string(" -- File Compare"), SummaryText(true)))
-        ErrorBox("Error on output of summary to printer");
+    std::string error;
+    if (!PrintText(spooler_, EditionName + std::string(" -- File Compare"), SummaryText(true), error))
+        ErrorBox("Error on output of summary to printer\n" + error);
 }
 
 void TSummaryDlg::CopySelection() {
@@ -178,8 +223,11 @@ struct TGridForm::Impl {
     TDiffTable* table = nullptr;
 };
 
-TGridForm::TGridForm(std::string optionsPath)
-    : optionsPath_(std::move(optionsPath)), impl_(std::make_unique<Impl>()), summary_(std::make_unique<TSummaryDlg>()) {
+TGridForm::TGridForm(std::string optionsPath, TPrintSpooler& spooler)
+    : optionsPath_(std::move(optionsPath)),
+      spooler_(spooler),
+      impl_(std::make_unique<Impl>()),
+      summary_(std::make_unique<TSummaryDlg>(spooler)) {
     options_ = LoadFileCompareOptions(optionsPath_);
     Impl& m = *impl_;
     TForm& f = m.form;
@@ -608,9 +656,10 @@ void TGridForm::ShowSummary() {
 
 void TGridForm::WriteList(const std::string& destination, bool toPrinter) {
     const std::string text = compare_.DifferenceList(Stamp());
-    const bool ok = toPrinter ? PrintText(EditionName + std::string(" -- File Compare"), text)
+    std::string error;
+    const bool ok = toPrinter ? PrintText(spooler_, EditionName + std::string(" -- File Compare"), text, error)
                               : WriteFileAtomic(destination, text);
-    if (!ok) ErrorBox("Error on output of list to " + destination);
+    if (!ok) ErrorBox("Error on output of list to " + destination + (error.empty() ? "" : "\n" + error));
 }
 
 void TGridForm::SaveDifferenceList() {

@@ -16,6 +16,8 @@ namespace nv {
 namespace platform {
 class TForm;
 class TMenuItem;
+class TPrintJob;
+class TPrintSpooler;
 }  // namespace platform
 
 class TSummaryDlg;
@@ -23,8 +25,9 @@ class TTextGrid;
 
 class TGridForm {
 public:
-    // optionsPath: the options file (FileCompareOptionsPath() for the program).
-    explicit TGridForm(std::string optionsPath);
+    // optionsPath: the options file (FileCompareOptionsPath() for the program);
+    // the difference list and the summary print through the spooler.
+    TGridForm(std::string optionsPath, platform::TPrintSpooler& spooler);
     ~TGridForm();
     TGridForm(const TGridForm&) = delete;
     TGridForm& operator=(const TGridForm&) = delete;
@@ -80,6 +83,7 @@ private:
     void WriteList(const std::string& destination, bool toPrinter);
 
     std::string optionsPath_;
+    platform::TPrintSpooler& spooler_;
     std::string pendingFirst_;  // a dropped file waiting for its partner
     TFileCompareOptions options_;
     TFileCompare compare_;
@@ -95,7 +99,7 @@ private:
 // The summary and listing window of the file compare.
 class TSummaryDlg {
 public:
-    TSummaryDlg();
+    explicit TSummaryDlg(platform::TPrintSpooler& spooler);
     ~TSummaryDlg();
     void SetLines(const std::string& caption, const std::vector<std::string>& lines, const std::string& document);
     // Shows the lines with one of them selected (-1: none), modeless.
@@ -115,13 +119,20 @@ public:
     struct Impl;
 
 private:
+    platform::TPrintSpooler& spooler_;
     std::vector<std::string> lines_;
     std::string document_;
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes the text to a private temporary file and hands it to the print
-// spooler (lp); false when that fails.
-bool PrintText(const std::string& title, const std::string& text);
+// Lays text out on the job's pages in the print font: a line to each CR LF
+// (or LF), down from the top margin, on to the next page past the bottom
+// margin; a form feed starts a new page (one at the end only ends the last).
+void LayOutPrintText(platform::TPrintJob& job, const std::string& text);
+// Prints text on the system printer (PrinterSys) as the other windows print:
+// laid out on a job handed to the spooler, which says lp's failure itself
+// when it comes. False with the reason when the print file cannot be written.
+bool PrintText(platform::TPrintSpooler& spooler, const std::string& title, const std::string& text,
+               std::string& error);
 
 }  // namespace nv

@@ -69,7 +69,7 @@ TNcConventions Conventions() { return ConventionsFromSetup(ZVXSetupDlg()); }
 
 }  // namespace
 
-void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
+void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench, platform::TPrintSpooler& spooler) {
     TNcUtilitySession& s = NcUtilitySession();
 
     Utility(r, bench, "ncutil.arithmetic", "&Arithmetic", "Arithmetic", Stored(ShowArithmeticDialog),
@@ -187,8 +187,8 @@ void RegisterNcUtilityCommands(TCommandRegistry& r, TWorkbench& bench) {
         c.Id = "ncutil.compare";
         c.Menu = kMenu;
         c.Caption = "C&ompare Two Files";
-        c.Run = [holder] {
-            if (!holder->form) holder->form = std::make_unique<TGridForm>(FileCompareOptionsPath());
+        c.Run = [holder, &spooler] {
+            if (!holder->form) holder->form = std::make_unique<TGridForm>(FileCompareOptionsPath(), spooler);
             gCompareForm = holder->form.get();
             holder->form->Show();
         };

@@ -7,7 +7,12 @@
 
 namespace nv {
 
-void RegisterNcUtilityCommands(TCommandRegistry& registry, TWorkbench& bench);
+namespace platform {
+class TPrintSpooler;
+}  // namespace platform
+
+// The compare window prints through the spooler of the window that shows it.
+void RegisterNcUtilityCommands(TCommandRegistry& registry, TWorkbench& bench, platform::TPrintSpooler& spooler);
 
 class TGridForm;
 // The compare window once "C&ompare Two Files" has shown it (tests).

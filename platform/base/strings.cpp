@@ -222,4 +222,15 @@ std::string StringPrintf(const char* fmt, ...) {
     return s;
 }
 
+std::string StripMnemonic(std::string_view caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (++i == caption.size()) break;  // a lone mark at the end
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
 }  // namespace nv::platform

@@ -33,6 +33,11 @@ bool EndsText(std::string_view suffix, std::string_view s);
 std::vector<std::string> SplitString(std::string_view s, char sep);
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// A caption without its mnemonic marks, as a label shows it: "User &Name"
+// -> "User Name", "A && B" -> "A & B"; a lone '&' at the end goes. Tabs and
+// what follows them, and "(&F)" forms, stay (only the mark goes).
+std::string StripMnemonic(std::string_view caption);
+
 // Windows-1252 <-> UTF-8 at the UI and clipboard boundary. Bytes without a
 // mapping in CP1252 (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the same C1 code
 // point, so that every byte string round-trips.

@@ -407,7 +407,16 @@ public:
                 break;
             }
             case QEvent::Close:
-                if (!form_->Modal()) Fire(form_->OnClose);
+                if (form_->Modal()) break;
+                if (form_->OnCloseRequest) {
+                    bool close = true;
+                    GuardedCall([&] { close = form_->OnCloseRequest(); });
+                    if (!close) {
+                        e->ignore();
+                        return true;
+                    }
+                }
+                Fire(form_->OnClose);
                 break;
             case QEvent::DragEnter: {
                 auto* d = static_cast<QDragEnterEvent*>(e);
@@ -461,6 +470,11 @@ void TForm::SetModalResult(int result) {
         if (!close) return;
     }
     modalResult_ = result;
+}
+
+bool TForm::Close() {
+    QWidget* w = WidgetOf(*this);
+    return w && w->close();
 }
 
 void TForm::SetStayOnTop(bool on) {

@@ -186,8 +186,13 @@ public:
     // The modal hook running on this thread failed (a test's fatal check).
     static void FailModalHookForTesting();
 
+    // A form shown modelessly is asked to close (its close box, or Close):
+    // false keeps it shown, and OnClose does not run.
+    std::function<bool()> OnCloseRequest;
     // A form shown modelessly is closing (its close box): it hides after this.
     std::function<void()> OnClose;
+    // Closes a modelessly shown form as its close box does; true when it closed.
+    bool Close();
     // Files dropped on the form from a file manager, while it takes them.
     std::function<void(const std::vector<std::string>& files)> OnDropFiles;
     void SetAcceptFiles(bool on);

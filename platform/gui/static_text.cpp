@@ -7,20 +7,11 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "platform/base/strings.h"
 #include "platform/gui/native_control.h"
 #include "platform/gui/qt_internal.h"
 
 namespace nv::platform {
-
-std::string StripMnemonic(const std::string& caption) {
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        else if (caption[i] == '&') continue;
-        out += caption[i];
-    }
-    return out;
-}
 
 namespace {
 

@@ -40,8 +40,4 @@ private:
     bool showAccelChar_ = true;
 };
 
-// The caption without its mnemonic marks: "User &Name" -> "User Name",
-// "A && B" -> "A & B".
-std::string StripMnemonic(const std::string& caption);
-
 }  // namespace nv::platform

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/strings.h"
+
 namespace nv {
 
 std::string TopMenuOf(const std::string& menu) { return menu.substr(0, menu.find('/')); }
 
 std::string PlainCaption(const std::string& caption) {
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') out += caption[++i];
-            continue;
-        }
-        out += caption[i];
-    }
+    std::string out = platform::StripMnemonic(caption);
     if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
     return out;
 }

@@ -461,6 +461,65 @@ TEST_F(DncWindows, TheTerminalsLampsFollowTheLineAcrossATransfer) {
     term->Hide();
 }
 
+// "&Done" and the close box end the session: the window closes and lets go
+// of its port (another program may open it), and the DNC command opens it
+// again. A running transfer keeps the window and its port.
+TEST_F(DncWindows, DoneAndTheCloseBoxCloseThePortAndGoOpensItAgain) {
+    ASSERT_TRUE(pair->Ready());
+    TDncTerminal* term = GoTerminal();
+    ASSERT_NE(term, nullptr);
+    auto othersOpen = [&] {
+        platform::SerialDevice other;
+        return other.Open(pair->A()) == 0;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"Done", [&] { term->DoneButton().Click(); }},
+        {"close box", [&] { platform::WidgetOf(*term)->close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(term->Visible());
+        ASSERT_TRUE(term->Port().Open());
+        EXPECT_FALSE(othersOpen());  // the session holds its port
+        way.close();
+        EXPECT_FALSE(term->Visible());
+        EXPECT_FALSE(term->Port().Open());
+        EXPECT_FALSE(platform::FileExists(term->TempSendFile()));
+        EXPECT_TRUE(RunUntil(othersOpen, 30000));
+        ASSERT_TRUE(form->Run("dnc.go"));
+        EXPECT_TRUE(term->Visible());
+        ASSERT_TRUE(term->Port().Open());
+        EXPECT_TRUE(platform::FileExists(term->TempSendFile()));
+        const std::string line = std::string("AFTER ") + way.name + "\r\n";
+        ASSERT_EQ(::write(hold, line.data(), line.size()), ssize_t(line.size()));
+        EXPECT_TRUE(RunUntil([&] { return term->ScreenText().find(line) != std::string::npos; }, 30000))
+            << term->ScreenText();
+    }
+
+    // While a receive runs, neither closes the window nor touches the port.
+    platform::DialogAnswers a;
+    a.saveFile = [&](const std::string&, std::string& file) {
+        file = dir.File("GOT.NC");
+        return true;
+    };
+    platform::SetDialogAnswersForTesting(a);
+    term->ReceiveFileButton().Click();
+    ASSERT_TRUE(term->Link().Busy());
+    platform::WidgetOf(*term)->close();
+    term->DoneButton().Click();
+    EXPECT_TRUE(term->Visible());
+    EXPECT_TRUE(term->Port().Open());
+    EXPECT_TRUE(term->Link().Busy());
+    term->CancelButton().Click();
+    ASSERT_TRUE(RunUntil([&] { return !term->Link().Busy(); }, 30000));
+    term->DoneButton().Click();
+    EXPECT_FALSE(term->Visible());
+    EXPECT_FALSE(term->Port().Open());
+}
+
 TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_TRUE(pair->Ready());
     ASSERT_TRUE(platform::ForceDirectories(dir.File("dl")));
@@ -524,6 +583,9 @@ TEST_F(DncWindows, ARemoteMachineIsServedFromTheTerminalsStartUntilDone) {
     ASSERT_EQ(term->Messages().size(), 1u);
     EXPECT_NE(term->Messages()[0].find(": HELLO"), std::string::npos);
     EXPECT_NE(env->Log().find("Remote Command \"Send\", Machine [MILL]"), std::string::npos);
+    // Done ended the session too: the window is closed, its port free.
+    EXPECT_FALSE(term->Visible());
+    EXPECT_FALSE(term->Port().Open());
 }
 
 TEST(DncServerMachines, SlotsAndMarksOfTheMachinesFile) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "platform/gui/common_dialogs.h"
 #include "platform/gui/component.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/print_job.h"
 #include "shell/core/shared_vars.h"
 #include "shell_test_app.h"
 #include "support/test_support.h"
@@ -53,7 +56,7 @@ struct FileCompareFormTest : ::testing::Test {
         test::WriteFile(newer, "%\r\nG00 X0 Y0\r\nG01 X1.5\r\nG01 Y2.\r\nG01 Z3.\r\nM30\r\n%\r\n");
         namespace fs = std::filesystem;
         fs::last_write_time(older, fs::file_time_type::clock::now() - std::chrono::hours(30));
-        form = std::make_unique<TGridForm>(dir.File("FileCompare.INI"));
+        form = std::make_unique<TGridForm>(dir.File("FileCompare.INI"), spooler);
     }
     ~FileCompareFormTest() override {
         form.reset();
@@ -73,6 +76,7 @@ struct FileCompareFormTest : ::testing::Test {
 
     test::TempDir dir;
     std::string older, newer;
+    platform::TPrintSpooler spooler;
     std::unique_ptr<TGridForm> form;
     std::vector<std::string> boxes, opens, proposals;
 };
@@ -162,27 +166,137 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_EQ(form->StatusText(), "  Difference list for " + newer + " saved to LIST.DIF");
 }
 
-TEST_F(FileCompareFormTest, PrintHandsThePrivateCopyToTheSpooler) {
-    // A stand-in for lp on the PATH copies what it is given.
-    const std::string bin = dir.File("bin");
-    ASSERT_TRUE(std::filesystem::create_directory(bin));
-    const std::string printed = dir.File("printed.txt");
-    test::WriteFile(bin + "/lp", "#!/bin/sh\n[ \"$1\" = -t ] || exit 1\necho \"$2\" > '" + printed +
-                                     ".title'\ncat \"$3\" > '" + printed + ".tmp' && mv '" + printed + ".tmp' '" +
-                                     printed + "'\n");
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + path).c_str(), 1);
+// A stand-in spooler on PATH: lpstat lists no printer (the default prints);
+// lp records its arguments and keeps a copy of the file, or, while the file
+// "refuse" exists, says its text on stderr and fails.
+struct FakeLp {
+    test::TempDir dir;
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    FakeLp() {
+        test::WriteFile(dir.File("lpstat"), "#!/bin/sh\nexit 0\n");
+        test::WriteFile(dir.File("lp"), "#!/bin/sh\nd=" + dir.Path() +
+                                            "\nfor a in \"$@\"; do f=\"$a\"; done\n"
+                                            "if [ -e \"$d/refuse\" ]; then cat \"$d/refuse\" >&2; exit 1; fi\n"
+                                            "cp \"$f\" \"$d/job.pdf\"\necho \"$@\" > \"$d/args\"\n");
+        for (const char* f : {"lpstat", "lp"})
+            std::filesystem::permissions(dir.File(f), std::filesystem::perms::owner_all);
+        setenv("PATH", (dir.Path() + ":" + oldPath).c_str(), 1);
+    }
+    ~FakeLp() { setenv("PATH", oldPath.c_str(), 1); }
+};
+
+// The difference list and the summary print as the other windows do: a
+// PDF of the text handed to lp, its print file gone afterwards, and a
+// refusing lp said in a box with lp's own reason.
+TEST_F(FileCompareFormTest, PrintsGoThroughTheSpoolerAndSayLpsReason) {
+    FakeLp lp;
+    PrinterSys = "";
     form->Show();
     opens = {newer, older};
     form->OpenFiles();
-    ASSERT_TRUE(form->MenuItem("&Print")->Click());
-    App().ProcessUntil([&] { return platform::FileExists(printed); }, 30000);
-    setenv("PATH", path.c_str(), 1);
-    const std::string text = test::ReadFile(printed);
-    EXPECT_EQ(text.rfind("Source Difference List as of: ", 0), 0u) << text;
-    EXPECT_EQ(test::ReadFile(printed + ".title"), "Norvane Pro -- File Compare\n");
-    EXPECT_TRUE(boxes.empty());
+    struct Print {
+        const char* name;
+        std::function<void()> print;
+        std::string text;
+    } prints[] = {
+        {"difference list", [&] { ASSERT_TRUE(form->MenuItem("&Print")->Click()); }, "Source Difference List as of:"},
+        {"summary",
+         [&] {
+             form->ShowSummary();
+             form->Summary().Print();
+         },
+         "Summary as of:"},
+    };
+    for (const Print& p : prints) {
+        SCOPED_TRACE(p.name);
+        for (const char* f : {"args", "job.pdf", "refuse"}) platform::DeleteFile(lp.dir.File(f));
+        p.print();
+        ASSERT_TRUE(App().ProcessUntil([&] { return spooler.Running() == 0 && platform::FileExists(lp.dir.File("args")); },
+                                       60000));
+        std::string args = test::ReadFile(lp.dir.File("args"));
+        args.erase(args.find_last_not_of('\n') + 1);
+        EXPECT_EQ(args.find("-d"), std::string::npos) << args;
+        const std::string file = args.substr(args.rfind(' ') + 1);
+        EXPECT_FALSE(platform::FileExists(file)) << file;
+        std::string text;
+        ASSERT_EQ(test::RunProgram({"pdftotext", "-layout", lp.dir.File("job.pdf"), "-"}, text), 0);
+        EXPECT_NE(text.find(p.text), std::string::npos) << text;
+        EXPECT_NE(text.find("Current File"), std::string::npos) << text;
+        std::string info;
+        ASSERT_EQ(test::RunProgram({"pdfinfo", lp.dir.File("job.pdf")}, info), 0);
+        EXPECT_NE(info.find(std::string(EditionName) + " -- File Compare\n"), std::string::npos) << info;
+        // One page: the summary's closing form feed adds no empty one.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << text;
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+        test::WriteFile(lp.dir.File("refuse"), "lp: The printer or class does not exist.\n");
+        p.print();
+        ASSERT_TRUE(App().ProcessUntil([&] { return !boxes.empty(); }, 60000));
+        EXPECT_EQ(boxes, std::vector<std::string>{"The print spooler did not take the job (lp failed): the page was "
+                                                  "not printed\nlp: The printer or class does not exist."});
+        boxes.clear();
+    }
+    // No print file is left behind, printed or refused.
+    EXPECT_TRUE(App().ProcessUntil([&] { return spooler.Running() == 0; }, 60000));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(platform::PrivateTempFolder()))
+        if (e.path().filename().string().rfind("COMPARE", 0) == 0) left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// Lines run down the page from the top margin in the print font and go on
+// at the top of the next page; a form feed starts a page, one at the end
+// adds none.
+TEST(FileComparePrint, TextIsLaidOutLineByLineAndPageByPage) {
+    test::App();
+    platform::TPrintJob probe("x");
+    const int ppi = probe.PixelsPerInch();
+    const int top = int(std::lround(PrintMarginTop * ppi)), left = int(std::lround(PrintMarginLeft * ppi));
+    std::string many;
+    for (int i = 1; i <= 200; ++i) many += "L" + std::to_string(i) + "\r\n";
+    struct Case {
+        std::string text;
+        std::vector<std::vector<std::string>> pages;  // the first and last line of each page ("" none)
+    } cases[] = {
+        {"A\r\nB\r\n", {{"A", "B"}}},
+        {"A\fB", {{"A", "A"}, {"B", "B"}}},
+        {"A\r\n\f", {{"A", "A"}}},
+        {"", {{"", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::TPrintJob job("x");
+        LayOutPrintText(job, c.text);
+        ASSERT_EQ(job.PageCount(), int(c.pages.size()));
+        for (int p = 0; p < job.PageCount(); ++p) {
+            const auto& runs = job.TextRunsAt(p);
+            if (c.pages[size_t(p)][0].empty()) {
+                EXPECT_TRUE(runs.empty());
+                continue;
+            }
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(runs.front().Text, c.pages[size_t(p)][0]);
+            EXPECT_EQ(runs.back().Text, c.pages[size_t(p)][1]);
+            EXPECT_EQ(runs.front().Y, top);
+            EXPECT_EQ(runs.front().X, left);
+        }
+    }
+    // Empty lines keep their place; a page full to its bottom margin goes on.
+    platform::TPrintJob job("x");
+    LayOutPrintText(job, "A\r\n\r\nB\r\n" + many);
+    ASSERT_GE(job.PageCount(), 2);
+    const auto& first = job.TextRunsAt(0);
+    ASSERT_EQ(first[1].Text, "B");
+    const int h = (first[1].Y - top) / 2;
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(first[2].Y - first[1].Y, h);
+    const int bottom = job.PageHeight() - int(std::lround(PrintMarginBottom * ppi));
+    EXPECT_LE(first.back().Y + h, bottom);
+    EXPECT_GT(first.back().Y + 2 * h, bottom);
+    EXPECT_EQ(job.TextRunsAt(1).front().Y, top);
+    int lines = 0;
+    for (int p = 0; p < job.PageCount(); ++p) lines += int(job.TextRunsAt(p).size());
+    EXPECT_EQ(lines, 202);
 }
 
 TEST_F(FileCompareFormTest, DroppedFilesRefusalsAndOptions) {
@@ -215,7 +329,7 @@ TEST_F(FileCompareFormTest, DroppedFilesRefusalsAndOptions) {
     const std::string ini = test::ReadFile(dir.File("FileCompare.INI"));
     EXPECT_NE(ini.find("Case Sensitive=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Source1 Path=" + dir.Path() + "/"), std::string::npos) << ini;
-    TGridForm again(dir.File("FileCompare.INI"));
+    TGridForm again(dir.File("FileCompare.INI"), spooler);
     EXPECT_TRUE(again.Options().CaseSensitive);
 }
 

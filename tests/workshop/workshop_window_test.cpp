@@ -7,6 +7,7 @@
 #include "platform/base/clipboard.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/menu.h"
+#include "platform/base/strings.h"
 #include "platform/gui/static_text.h"
 #include "shell/core/shared_vars.h"
 #include "workshop/core/workshop_clipboard.h"

@@ -22,3 +22,12 @@ TEST(Strings, SafeFileNameComponent) {
         {"/etc/", ""}, {"..", ""}, {"-rf", ""}, {"a\x01b", ""}, {"", ""}, {"dir/..", ""}};
     for (auto c : cases) EXPECT_EQ(SafeFileNameComponent(c.in), c.out) << c.in;
 }
+
+// Labels and tool-page hints both read captions through this one function.
+TEST(Strings, StripMnemonicDropsTheMarksOnly) {
+    struct { const char* in; const char* out; } cases[] = {
+        {"&File", "File"},         {"A && B", "A & B"},   {"&&&x", "&x"},       {"&&&&", "&&"},
+        {"End &", "End "},         {"&", ""},             {"", ""},             {"File (&F)", "File (F)"},
+        {"&Open\tCtrl+O", "Open\tCtrl+O"}, {"x&\t", "x\t"}, {"Save &As...", "Save As..."}};
+    for (auto c : cases) EXPECT_EQ(StripMnemonic(c.in), c.out) << c.in;
+}

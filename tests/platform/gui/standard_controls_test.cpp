@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/files.h"
+#include "platform/base/strings.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
@@ -283,6 +284,30 @@ TEST(StandardControls, ModalFormsButtonsAndListsByRealInput) {
     list->DoubleClickItem(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(doubles, 1);
+}
+
+// A modeless form's close box asks first: refused, the form stays shown and
+// its close handler does not run; Close goes the same way.
+TEST(StandardControls, AModelessFormsCloseBoxAsksBeforeItCloses) {
+    testing::GuiApp();
+    TForm form;
+    bool allow = false;
+    int asked = 0, closed = 0;
+    form.OnCloseRequest = [&] {
+        ++asked;
+        return allow;
+    };
+    form.OnClose = [&] { ++closed; };
+    form.Show();
+    EXPECT_FALSE(WidgetOf(form)->close());
+    EXPECT_FALSE(form.Close());
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(closed, 0);
+    allow = true;
+    EXPECT_TRUE(form.Close());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(StandardControls, RadioGroupAndCheckBox) {

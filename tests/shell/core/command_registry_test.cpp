@@ -24,6 +24,14 @@ std::vector<std::string> Ids(const std::vector<const TCommand*>& list) {
     return out;
 }
 
+// A hint reads as the label does, without the trailing dots of a dialog command.
+TEST(CommandRegistryTest, PlainCaptionIsTheShownCaptionWithoutItsDots) {
+    struct { const char* in; const char* out; } cases[] = {
+        {"&Open Files...", "Open Files"}, {"R&&D &Tools", "R&D Tools"}, {"End &", "End "}, {"...", ""},
+        {"Wait.. &more", "Wait.. more"}};
+    for (auto c : cases) EXPECT_EQ(PlainCaption(c.in), c.out) << c.in;
+}
+
 TEST(CommandRegistryTest, AFeatureTakesItsPlaceholdersPlaceAndRunsOnlyWhenItsRuleAllows) {
     TCommandRegistry r;
     r.DeclareMenu("&File");
