@@ -1044,6 +1044,7 @@ bool TSioBaseDispatcher::ScanStatusTriggers() {
             }
         }
         if (!handle) return false;
+        lastFired_ = handle;
         AddDispatchEntry(2, 8, 0, nullptr, handle);
     }
     return DeliverTrigger(kMsgTriggerStatus, handle, data);
@@ -1060,6 +1061,7 @@ bool TSioBaseDispatcher::ScanTimerTriggers() {
                 break;
             }
         if (!handle) return false;
+        lastFired_ = handle;
         AddDispatchEntry(2, 6, 0, nullptr, handle);
     }
     return DeliverTrigger(kMsgTriggerTimer, handle, 0);
@@ -1078,10 +1080,44 @@ void TSioBaseDispatcher::ClearHits() {
     statusHit_ = false;
 }
 
+namespace {
+// The triggers one loop of scans has fired. A trigger that fires again in
+// the same loop was re-armed by its handler while its condition still holds
+// (an output-room trigger of a sender the line keeps up with): such a loop
+// could go on for good, so the input is looked at before it goes on. A loop
+// of different triggers firing once each goes on as it always did.
+class LoopFirings {
+public:
+    // Whether `handle` fired before in this loop (also once the record is full).
+    bool Again(int handle) {
+        for (int i = 0; i < count_; ++i)
+            if (handles_[i] == handle) return true;
+        if (count_ == kMax) return true;
+        handles_[count_++] = handle;
+        return false;
+    }
+
+private:
+    static constexpr int kMax = 8;
+    int handles_[kMax] = {};
+    int count_ = 0;
+};
+}  // namespace
+
 void TSioBaseDispatcher::StatusLoop() {
     if (delivering_) return;
-    while (ScanStatusTriggers())
+    LoopFirings firings;
+    while (ScanStatusTriggers()) {
         if (closePending_) return;
+        if (firings.Again(lastFired_) && !LookAtInput()) return;
+    }
+}
+
+bool TSioBaseDispatcher::LookAtInput() {
+    if (!inFull_ && DeviceInputWaiting()) FillInputRing();
+    while (ScanDataTriggers())
+        if (closePending_) return false;
+    return !closePending_;
 }
 
 void TSioBaseDispatcher::RefreshErrorFlags() {
@@ -1127,10 +1163,12 @@ void TSioBaseDispatcher::ProcessTimeouts() {
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         statusHit_ = false;
     }
+    LoopFirings firings;
     for (;;) {
         bool fired = ScanStatusTriggers();
         if (!fired) fired = ScanTimerTriggers();
         if (!fired || closePending_) break;
+        if (firings.Again(lastFired_) && !LookAtInput()) break;
     }
     ClearHits();
 }

@@ -279,6 +279,10 @@ protected:
     bool DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t data);
     int NewHandle();
     void StatusLoop();
+    // Between two firings of one trigger within a loop of scans: takes what
+    // the device received meanwhile into the ring and runs the data triggers
+    // over the ring. false when a close became pending.
+    bool LookAtInput();
     void ClearHits();
     bool FeedDataTrigger(DataTrigger& t, uint8_t c);
     int UnreadUpTo(int pos);  // unread bytes from the tail up to and including pos
@@ -305,6 +309,9 @@ protected:
     bool TxHalves(int& start, int& n1, int& n2) const;
     // Called when a reader frees room while the device holds more input.
     virtual void InputRoomFreed() {}
+    // Whether the device holds received bytes the ring has not taken yet
+    // (looked at between the firings of a trigger its handler re-arms).
+    virtual bool DeviceInputWaiting() { return false; }
     // Called by PutBlock when a previous write failed; returns and clears it.
     virtual bool TakeWriteFailure() { return false; }
 
@@ -334,6 +341,7 @@ protected:
     int dataScanPos_ = 0;
     int lengthTrigger_ = 0;
     bool statusHit_ = false;
+    int lastFired_ = 0;  // the trigger the last status or timer scan fired
     std::atomic<bool> inAvailDelivery_{false};
     // The thread that runs the handler being given a data notice (the
     // dispatch thread, or the user-interface thread for a window): only its

@@ -222,7 +222,10 @@ int TSioWin32Dispatcher::DeviceSetState(const TDeviceSettings& s) {
     case platform::SerialSetResult::BadBaud: return ecBaudRate;
     case platform::SerialSetResult::BadByteSize: return ecByteSize;
     case platform::SerialSetResult::BadParameter: return ecDefault;
-    default: return -(dev_.LastIoCode() ? dev_.LastIoCode() : 162);
+    default: {
+        const int code = dev_.LastIoCode();
+        return -(code ? code : 162);
+    }
     }
     if (s.fDtrControl != 2) dev_.SetDTR(s.fDtrControl == 1);
     else dev_.SetDTR(true);
@@ -375,6 +378,11 @@ void TSioWin32Dispatcher::InputRoomFreed() {
         kick_ = true;
     }
     evCv_.notify_one();
+}
+
+bool TSioWin32Dispatcher::DeviceInputWaiting() {
+    std::lock_guard<std::mutex> rx(rxMutex_);
+    return rxCount_ > 0;
 }
 
 bool TSioWin32Dispatcher::TakeWriteFailure() {
@@ -616,7 +624,7 @@ void TSioWin32Dispatcher::DispThreadBody() {
         EndPass();
         if (closePending_) break;
     }
-    EndPass();
+    // Every way out of the loop comes before a pass began or after it ended.
     if (closePending_) releaseOnExit_ = true;
     ready_.Set();
     ThreadGone(kDispThread);
@@ -662,12 +670,16 @@ void TSioWin32Dispatcher::OutThreadBody() {
                 wait = kOutIdle;
                 outWait_ = kOutBusy;
             } else if (!TxHalves(start, n1, n2)) {
-                // While a pass writes for itself the thread stays near, so
-                // that the pass's pieces need no wake-up of their own.
+                // A pass wrote what it queued when it ended and the next one
+                // runs already (it was kicked by the room made): the thread
+                // stays near for a moment, so that this pass's first pieces
+                // need no wake-up of their own.
                 wait = outWait_ = passRunning_ && passWrote ? kOutGathering : kOutIdle;
             } else if (!asked && passRunning_ && n1 + n2 < outSize_ / 2 && (waited != kOutGathering || passWrote)) {
                 // A dispatch pass is still writing: its pieces go out with the
-                // pass's own write, or after kSettleUs without one.
+                // pass's own write when it ends, or after kSettleUs without
+                // one (a write of the pass before meanwhile starts the wait
+                // again).
                 wait = outWait_ = kOutGathering;
             } else {
                 outWait_ = kOutBusy;

@@ -188,8 +188,9 @@ int SerialDevice::Open(const std::string& path) {
     }
     if (fd < 0) {
         lastOpenError_ = ClassifySerialOpenErrno(err);
-        lastIoCode_ = ErrnoToIoCode(err);
-        return lastIoCode_ ? lastIoCode_ : 162;
+        const int code = ErrnoToIoCode(err);
+        lastIoCode_ = code;
+        return code ? code : 162;
     }
     fd_ = fd;
     static std::atomic<int> openings{0};

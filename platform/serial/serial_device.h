@@ -3,6 +3,7 @@
 // port map, line settings, modem lines, break, queue counts and error
 // counters. Devices without modem lines (pseudo-terminals) report "no lines"
 // and accept DTR/RTS changes without effect.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -106,8 +107,9 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // A positive number naming this opening of the device, 0 while closed.
     int Handle() const { return fd_ >= 0 ? handle_ : 0; }
-    // The run-time error number of the last failed operation.
-    int LastIoCode() const { return lastIoCode_; }
+    // The run-time error number of the last failed operation, from any
+    // thread: a read and a write may fail at once on two threads.
+    int LastIoCode() const { return lastIoCode_.load(std::memory_order_relaxed); }
     SerialOpenError LastOpenError() const { return lastOpenError_; }
 
     // Raw mode with the given settings; 4 data bits and unknown rates are refused.
@@ -146,7 +148,7 @@ private:
     SerialIoResult IoResult(long r);
     int fd_ = -1;
     int handle_ = 0;
-    int lastIoCode_ = 0;
+    std::atomic<int> lastIoCode_{0};
     bool hasLines_ = true;
     SerialOpenError lastOpenError_ = SerialOpenError::None;
     SerialLineSettings line_;

@@ -90,6 +90,7 @@ public:
         s = modemStates;
         return true;
     }
+    bool DeviceInputWaiting() override { return !deviceInput.empty(); }
     bool DeviceSetBreak(bool on) override {
         breakOn = on;
         return true;

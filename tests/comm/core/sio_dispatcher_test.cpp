@@ -317,6 +317,51 @@ TEST_F(DispatcherTest, TimersRunOnTheTickClock) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+TEST_F(DispatcherTest, InputIsReadWhileAHandlerKeepsReArmingItsTrigger) {
+    // A handler that re-arms its trigger each time it fires, while the
+    // condition stays met, keeps a loop of scans going (a sender the line
+    // keeps up with): what arrives meanwhile must still be read and its data
+    // trigger fire. The handler gives up after many firings in place of a
+    // hang, and the test fails then.
+    std::atomic<uint32_t> ms{55000};
+    SetMsClockForTesting([&] { return ms.load(); });
+    struct {
+        const char* name;
+        int kind;  // 0: a timer of one tick
+        bool receivedDataPass;
+    } cases[] = {
+        {"output room", stOutBuffFree, false},
+        {"output used", stOutBuffUsed, false},
+        {"output room in a received-data pass", stOutBuffFree, true},
+        {"timer", 0, false},
+    };
+    for (const auto& c : cases) {
+        FakeDispatcher f;
+        ASSERT_EQ(f.OpenPort("x", 19200, 0, 8, 1, 4096, 64, true, true), 0);
+        const int trigger = c.kind ? f.AddStatusTrigger(c.kind) : f.AddTimerTrigger();
+        auto arm = [&] {
+            if (c.kind) f.SetStatusTrigger(trigger, c.kind == stOutBuffFree ? 1 : 64, true);
+            else f.SetTimerTrigger(trigger, 1, true);
+            ms += 2 * 55;  // the timer has run out when it is looked at next
+        };
+        const int reposition = f.AddDataTrigger("ZRPOS", false);
+        int firings = 0;
+        bool seen = false;
+        f.RegisterEventTriggerHandler(&firings, [&](uint32_t m, uint32_t w, int32_t) {
+            if (m == kMsgTriggerData && w == static_cast<uint32_t>(reposition)) seen = true;
+            if (w != static_cast<uint32_t>(trigger)) return;
+            if (++firings == 3) f.deviceInput += "ZRPOS";  // arrives while the loop goes on
+            if (!seen && firings < 10000) arm();
+        });
+        arm();
+        if (c.receivedDataPass) f.Receive("x");
+        else f.ProcessTimeouts();
+        EXPECT_TRUE(seen) << c.name;
+        EXPECT_LE(firings, 4) << c.name;  // the firing that saw the input was the last
+        EXPECT_TRUE(f.deviceInput.empty()) << c.name;
+    }
+}
+
 TEST_F(DispatcherTest, SavedTriggersComeBackWithTheirHandles) {
     int t = d.AddTimerTrigger();
     int s = d.AddStatusTrigger(stOutSent);

@@ -638,6 +638,59 @@ TEST_F(LineTest, AFailedWriteIsReportedAndItsBytesKept) {
     EXPECT_GT(d->OutBuffUsed(), 0);
 }
 
+TEST_F(LineTest, InputIsReadWhileAHandlerKeepsReArmingAnOutputRoomTrigger) {
+    // A sender re-arms its output-room trigger each time it fires; while the
+    // output thread keeps up, the room is always there and the trigger keeps
+    // firing. What the peer sends meanwhile (a receiver's call to go back)
+    // must still be read: once with nothing written, once with a piece each
+    // firing that the peer takes. After 30 s without the input the handler
+    // stops re-arming, as a watchdog, and the test fails.
+    OpenPeer();
+    port.SetOpen(true);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    const int room = d->AddStatusTrigger(stOutBuffFree);
+    d->SetLengthTrigger(1);
+    for (int piece : {0, 64}) {
+        std::atomic<int> firings{0};
+        std::atomic<size_t> put{0};
+        std::atomic<bool> delivered{false}, giveUp{false};
+        d->RegisterEventTriggerHandler(&firings, [&](uint32_t m, uint32_t w, int32_t) {
+            if (m == kMsgTriggerAvail) {
+                while (d->CharReady()) d->GetChar();
+                delivered = true;
+            }
+            if (m != kMsgTriggerStatus || w != static_cast<uint32_t>(room)) return;
+            ++firings;
+            if (piece > 0 && d->OutBuffFree() >= piece && d->PutBlock(std::string(piece, 'p').data(), piece) == 0)
+                put += piece;
+            if (!delivered && !giveUp) d->SetStatusTrigger(room, 1, true);
+        });
+        std::atomic<bool> stop{false};
+        std::atomic<size_t> taken{0};
+        std::thread drain([&] {
+            char buf[4096];
+            while (!stop) {
+                size_t n = peer.Read(buf, sizeof buf).count;
+                taken += n;
+                platform::SerialWaitResult w;
+                if (n == 0) peer.Wait({true, false}, 10, w);
+            }
+        });
+        d->SetStatusTrigger(room, 1, true);
+        EXPECT_TRUE(ui.ui.RunUntil([&] { return firings > 100; }, 30000)) << piece;
+        PeerWrite("ZRPOS");
+        const bool inTime = ui.ui.RunUntil([&] { return delivered.load(); }, 30000);
+        giveUp = true;
+        EXPECT_TRUE(inTime) << "input unread while the trigger kept firing, piece " << piece;
+        EXPECT_TRUE(ui.ui.RunUntil([&] { return delivered && !d->Delivering(); }, 30000));
+        EXPECT_TRUE(ui.ui.RunUntil([&] { return taken == put; }, 30000)) << piece;
+        stop = true;
+        drain.join();
+        EXPECT_EQ(taken.load(), put.load()) << piece;
+        d->DeregisterEventTriggerHandler(&firings);
+    }
+}
+
 TEST_F(LineTest, PacketRecognisesARequestWrittenByThePeer) {
     OpenPeer();
     port.SetOpen(true);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <spawn.h>
 #include <thread>
+#include <vector>
 
 #include "platform/serial/serial_device.h"
 #include "socat_pty_pair.h"
@@ -181,6 +184,60 @@ TEST(SerialDevice, PseudoTerminalHasNoModemLinesButCarriesData) {
     EXPECT_FALSE(wake.Consume());
     ASSERT_TRUE(a.Wait({false, true}, 1000, w));
     EXPECT_TRUE(w.writable);
+}
+
+// Runs `threads` loops of `failing` at once while the calling thread asks for
+// the last error code; returns the codes it saw (0 before the first failure).
+std::vector<int> CodesSeenWhileFailing(SerialDevice& d, const std::vector<std::function<void()>>& failing) {
+    std::atomic<int> started{0}, done{0};
+    std::vector<std::thread> threads;
+    for (const auto& f : failing)
+        threads.emplace_back([&, f] {
+            ++started;
+            while (started < static_cast<int>(failing.size())) {
+            }
+            for (int i = 0; i < 20000; ++i) f();
+            ++done;
+        });
+    std::vector<int> seen;
+    while (done < static_cast<int>(failing.size())) {
+        int c = d.LastIoCode();
+        if (seen.empty() || seen.back() != c) seen.push_back(c);
+    }
+    for (auto& t : threads) t.join();
+    seen.push_back(d.LastIoCode());
+    return seen;
+}
+
+// The line's error code is kept by whichever thread failed last: a read on
+// the input thread and a write on the output thread may fail at the same
+// moment (the far end went away), and the code is read from any thread.
+TEST(SerialDevice, ReadsAndWritesFailingAtOnceOnSeveralThreads) {
+    char c;
+    SerialDevice closed;
+    auto read = [&] { closed.Read(&c, 1); };
+    auto write = [&] { closed.Write("x", 1); };
+    for (int code : CodesSeenWhileFailing(closed, {read, write})) EXPECT_TRUE(code == 0 || code == 6) << code;
+    EXPECT_EQ(closed.LastIoCode(), 6);
+
+    // A line whose other end has gone: both writers fail with the device
+    // error, and the reader finds nothing.
+    TempDir dir;
+    SerialDevice d;
+    {
+        SocatPtyPair pair(dir.Path());
+        ASSERT_TRUE(pair.Ready());
+        ASSERT_EQ(d.Open(pair.A()), 0);
+        ASSERT_EQ(d.SetLine({}), SerialSetResult::Ok);
+    }
+    SerialWaitResult w;
+    ASSERT_TRUE(d.Wait({true, false}, 20000, w));
+    ASSERT_TRUE(w.hangUp);
+    auto readOpen = [&] { d.Read(&c, 1); };
+    auto writeOpen = [&] { d.Write("x", 1); };
+    for (int code : CodesSeenWhileFailing(d, {readOpen, writeOpen, writeOpen}))
+        EXPECT_TRUE(code == 0 || code == 154) << code;
+    EXPECT_EQ(d.LastIoCode(), 154);
 }
 
 }  // namespace
