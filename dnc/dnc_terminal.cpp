@@ -397,7 +397,8 @@ bool TDncTerminal::CloseQuery() {
 }
 
 void TDncTerminal::FormClose() {
-    // Remote requests stop reading the line before it closes.
+    // The close check has let the port go; the session's remote requests,
+    // its screen and its files go with the window.
     if (remote_) remote_->Stop();
     SetTerminalActive(false);
     link_->SetPortOpen(false);

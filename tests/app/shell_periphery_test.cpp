@@ -250,29 +250,8 @@ TEST_F(PeripheryTest, SizeLineAndEmphasisAndPlainMargins) {
     }
 }
 
-// A stand-in spooler on PATH: lpstat lists one printer; lp records its
-// arguments, keeps a copy of the file and holds the job until released, or,
-// while the file "refuse" exists, says its text on stderr and fails.
-struct FakeSpooler {
-    test::TempDir dir;
-    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    FakeSpooler() {
-        test::WriteFile(dir.File("lpstat"), "#!/bin/sh\necho Shop\n");
-        test::WriteFile(dir.File("lp"),
-                        "#!/bin/sh\nd=" + dir.Path() +
-                            "\nfor a in \"$@\"; do f=\"$a\"; done\necho \"$@\" > \"$d/args.tmp\"\n"
-                            "if [ -e \"$d/refuse\" ]; then mv \"$d/args.tmp\" \"$d/args\"; cat \"$d/refuse\" >&2; exit 1; fi\n"
-                            "cp \"$f\" \"$d/job.pdf\"\nmv \"$d/args.tmp\" \"$d/args\"\n"
-                            "n=0; while [ ! -e \"$d/release\" ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n");
-        for (const char* f : {"lpstat", "lp"}) test::RunProgram({"chmod", "+x", dir.File(f)}, oldPath);
-        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", (dir.Path() + ":" + oldPath).c_str(), 1);
-    }
-    ~FakeSpooler() { setenv("PATH", oldPath.c_str(), 1); }
-};
-
 TEST_F(PeripheryTest, TheSpoolerWorksBesideTheWindowAndAnUnlistedPrinterIsTheDefault) {
-    FakeSpooler lp;
+    test::StandInSpooler lp("Shop", true);
     Open(Numbered(3));
     for (const char* name : {"Gone", "Shop"}) {
         SCOPED_TRACE(name);
@@ -306,7 +285,7 @@ TEST_F(PeripheryTest, TheSpoolerWorksBesideTheWindowAndAnUnlistedPrinterIsTheDef
 // program's print does: the window goes on while lp holds the job, and a
 // failing lp is said rather than lost.
 TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
-    FakeSpooler lp;
+    test::StandInSpooler lp("Shop", true);
     Open("G0 X1. Y1.\r\nG1 X2.\r\nM30\r\n");
     Child().SetMode(TEditorWindowMode::ewmPlot);
     App().ProcessMessages();
@@ -344,7 +323,7 @@ TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
 // lp and its file goes once lp has it, and a refusing lp is said in a box
 // with lp's own reason.
 TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
-    FakeSpooler lp;
+    test::StandInSpooler lp("Shop", true);
     Open(Numbered(3));
     PrinterSys = "Shop";
     struct Path {
@@ -408,7 +387,7 @@ TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
 // nothing, the system printer takes one job through the spooler, and the PDF
 // file is the one the save dialog names (lp never sees it).
 TEST_F(PeripheryTest, ThePlotterSetupsPrintAsksForThePrinterFirst) {
-    FakeSpooler lp;
+    test::StandInSpooler lp("Shop", true);
     ASSERT_TRUE(form->Start({}));
     test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Mill\r\n");
     PrinterSys = "Shop";
@@ -463,7 +442,7 @@ TEST_F(PeripheryTest, ThePlotterSetupsPrintAsksForThePrinterFirst) {
 // spooler's answer when that comes (a stored printer the spooler does not
 // list then gives the default).
 TEST_F(PeripheryTest, ThePrinterSetUpListsThePrintersWithoutWaitingForLpstat) {
-    FakeSpooler lp;
+    test::StandInSpooler lp("Shop", true);
     ASSERT_TRUE(form->Start({}));
     struct KeepPrinter {
         std::string name = PrinterSys;

@@ -166,30 +166,11 @@ TEST_F(FileCompareFormTest, ListingSummaryAndDifferenceList) {
     EXPECT_EQ(form->StatusText(), "  Difference list for " + newer + " saved to LIST.DIF");
 }
 
-// A stand-in spooler on PATH: lpstat lists no printer (the default prints);
-// lp records its arguments and keeps a copy of the file, or, while the file
-// "refuse" exists, says its text on stderr and fails.
-struct FakeLp {
-    test::TempDir dir;
-    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    FakeLp() {
-        test::WriteFile(dir.File("lpstat"), "#!/bin/sh\nexit 0\n");
-        test::WriteFile(dir.File("lp"), "#!/bin/sh\nd=" + dir.Path() +
-                                            "\nfor a in \"$@\"; do f=\"$a\"; done\n"
-                                            "if [ -e \"$d/refuse\" ]; then cat \"$d/refuse\" >&2; exit 1; fi\n"
-                                            "cp \"$f\" \"$d/job.pdf\"\necho \"$@\" > \"$d/args\"\n");
-        for (const char* f : {"lpstat", "lp"})
-            std::filesystem::permissions(dir.File(f), std::filesystem::perms::owner_all);
-        setenv("PATH", (dir.Path() + ":" + oldPath).c_str(), 1);
-    }
-    ~FakeLp() { setenv("PATH", oldPath.c_str(), 1); }
-};
-
 // The difference list and the summary print as the other windows do: a
 // PDF of the text handed to lp, its print file gone afterwards, and a
 // refusing lp said in a box with lp's own reason.
 TEST_F(FileCompareFormTest, PrintsGoThroughTheSpoolerAndSayLpsReason) {
-    FakeLp lp;
+    test::StandInSpooler lp;  // no printer listed: the default prints
     PrinterSys = "";
     form->Show();
     opens = {newer, older};

@@ -228,4 +228,21 @@ std::string Str0Table(const std::vector<std::pair<uint32_t, std::u16string>>& en
     return b;
 }
 
+StandInSpooler::StandInSpooler(const std::string& printers, bool hold) {
+    const char* path = std::getenv("PATH");
+    oldPath = path ? path : "";
+    WriteFile(dir.File("lpstat"), "#!/bin/sh\n" + (printers.empty() ? std::string("exit 0\n") : "echo " + printers + "\n"));
+    std::string lp = "#!/bin/sh\nd=" + dir.Path() +
+                     "\nfor a in \"$@\"; do f=\"$a\"; done\necho \"$@\" > \"$d/args.tmp\"\n"
+                     "if [ -e \"$d/refuse\" ]; then mv \"$d/args.tmp\" \"$d/args\"; cat \"$d/refuse\" >&2; exit 1; fi\n"
+                     "cp \"$f\" \"$d/job.pdf\"\nmv \"$d/args.tmp\" \"$d/args\"\n";
+    if (hold) lp += "n=0; while [ ! -e \"$d/release\" ] && [ $n -lt 2400 ]; do sleep 0.05; n=$((n+1)); done\n";
+    WriteFile(dir.File("lp"), lp);
+    for (const char* f : {"lpstat", "lp"})
+        std::filesystem::permissions(dir.File(f), std::filesystem::perms::owner_all);
+    setenv("PATH", (dir.Path() + ":" + oldPath).c_str(), 1);
+}
+
+StandInSpooler::~StandInSpooler() { setenv("PATH", oldPath.c_str(), 1); }
+
 }  // namespace nv::test

@@ -91,4 +91,18 @@ double PeakMegabytes();
 // in the order given (so that a test can also build a table out of order).
 std::string Str0Table(const std::vector<std::pair<uint32_t, std::u16string>>& entries);
 
+// A stand-in print spooler first on PATH while it lives: lpstat prints
+// `printers` (none: the default printer prints); lp records its arguments
+// in "args" and keeps a copy of the file as "job.pdf", and with `hold` keeps
+// the job until the file "release" exists; while the file "refuse" exists
+// it says that file's text on stderr and fails. All in `dir`.
+struct StandInSpooler {
+    explicit StandInSpooler(const std::string& printers = "", bool hold = false);
+    ~StandInSpooler();
+    StandInSpooler(const StandInSpooler&) = delete;
+    StandInSpooler& operator=(const StandInSpooler&) = delete;
+    TempDir dir;
+    std::string oldPath;
+};
+
 }  // namespace nv::test
