@@ -267,7 +267,8 @@ TEST_F(PeripheryTest, TheSpoolerWorksBesideTheWindowAndAnUnlistedPrinterIsTheDef
         ASSERT_TRUE(taken);
         EXPECT_EQ(form->Spooler().Running(), 1);
         const std::string args = test::ReadFile(lp.dir.File("args"));
-        if (std::string(name) == "Gone") EXPECT_EQ(args.find("-d"), std::string::npos) << args;
+        // The option, not a "-d" inside the temporary path.
+        if (std::string(name) == "Gone") EXPECT_EQ((" " + args).find(" -d "), std::string::npos) << args;
         else EXPECT_EQ(args.rfind("-d Shop ", 0), 0u) << args;
         test::WriteFile(lp.dir.File("release"), "");
         ASSERT_TRUE(Until([&] { return form->Spooler().Running() == 0; }, 60000));

@@ -196,7 +196,8 @@ TEST_F(FileCompareFormTest, PrintsGoThroughTheSpoolerAndSayLpsReason) {
                                        60000));
         std::string args = test::ReadFile(lp.dir.File("args"));
         args.erase(args.find_last_not_of('\n') + 1);
-        EXPECT_EQ(args.find("-d"), std::string::npos) << args;
+        // The option, not a "-d" inside the temporary path.
+        EXPECT_EQ((" " + args).find(" -d "), std::string::npos) << args;
         const std::string file = args.substr(args.rfind(' ') + 1);
         EXPECT_FALSE(platform::FileExists(file)) << file;
         std::string text;
