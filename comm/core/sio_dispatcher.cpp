@@ -1113,6 +1113,24 @@ void TSioBaseDispatcher::StatusLoop() {
     }
 }
 
+void TSioBaseDispatcher::TriggerLoop() {
+    LoopFirings firings;
+    for (;;) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+            lastFired_ = 0;
+        }
+        if (!ScanAllTriggers() || closePending_) return;
+        int fired;
+        {
+            std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+            fired = lastFired_;
+        }
+        // 0: a data trigger fired, which takes new bytes to fire again.
+        if (fired != 0 && firings.Again(fired) && !LookAtInput()) return;
+    }
+}
+
 bool TSioBaseDispatcher::LookAtInput() {
     if (!inFull_ && DeviceInputWaiting()) FillInputRing();
     while (ScanDataTriggers())

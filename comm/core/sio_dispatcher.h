@@ -279,6 +279,9 @@ protected:
     bool DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t data);
     int NewHandle();
     void StatusLoop();
+    // Scans every kind of trigger until none fires or a close becomes
+    // pending, looking at the input before a trigger fires a second time.
+    void TriggerLoop();
     // Between two firings of one trigger within a loop of scans: takes what
     // the device received meanwhile into the ring and runs the data triggers
     // over the ring. false when a close became pending.

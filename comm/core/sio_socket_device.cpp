@@ -470,6 +470,11 @@ int TSioWinsockDispatcher::TxQueued() const {
     return c ? c->Queued() : 0;
 }
 
+bool TSioWinsockDispatcher::DeviceInputWaiting() {
+    TWsConnection* c = Connection();
+    return c && c->InputAvailable() > 0;
+}
+
 int TSioWinsockDispatcher::DeviceOpen(const std::string&, int inSize, int outSize) {
     TSioDeviceSocket& ds = DeviceSocket();
     ds.CheckLoaded();  // the start-up form of the socket exception
@@ -604,8 +609,7 @@ int TSioWinsockDispatcher::DispatchPass(bool explicitPass) {
                 std::lock_guard<std::recursive_mutex> lock(triggerLock_);
                 statusHit_ = false;
             }
-            while (ScanAllTriggers() && !closePending_) {
-            }
+            TriggerLoop();
             ClearHits();
         }
     } catch (...) {

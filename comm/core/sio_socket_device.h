@@ -169,6 +169,8 @@ public:
 
 protected:
     int TxQueued() const override;
+    // Receives what the socket holds; true when unread bytes are waiting.
+    bool DeviceInputWaiting() override;
 
 private:
     void PumpBody();

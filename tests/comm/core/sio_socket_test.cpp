@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -213,6 +214,51 @@ TEST(SocketLayer, APeerThatClosesDropsCarrierAndOutputPendingCountsQueuedBytes) 
     peer.Close();
     EXPECT_TRUE(WaitFor([&] { return !client.port.SocketConnected(); }));
     EXPECT_TRUE(WaitFor([&] { return !client.port.DCD(); }));
+}
+
+TEST(SocketLayer, InputIsReceivedWhileAHandlerKeepsReArmingItsOutputTrigger) {
+    // A sender waiting for its peer's answer re-arms its output trigger each
+    // time it fires and writes nothing: the trigger's condition keeps holding
+    // and the pass keeps firing it. What the peer sends meanwhile must still
+    // be received and reach the data trigger and the input. After 30 s
+    // without it the handler stops re-arming, as a watchdog, and the test
+    // fails in place of a hang.
+    struct {
+        const char* name;
+        int kind;
+        bool telnet;
+    } cases[] = {
+        {"output room", stOutBuffFree, false},
+        {"output used, telnet", stOutBuffUsed, true},
+    };
+    for (const auto& c : cases) {
+        RawPeer peer;
+        ClientPort client(peer, c.telnet);
+        TSioBaseDispatcher* d = client.port.CurrentDispatcher();
+        ASSERT_NE(d, nullptr);
+        int out = 0, in = 0;
+        d->GetBufferSizes(in, out);
+        const uint32_t value = c.kind == stOutBuffFree ? 1 : static_cast<uint32_t>(out);
+        const int trigger = d->AddStatusTrigger(c.kind);
+        const int reposition = d->AddDataTrigger("ZRPOS", false);
+        std::atomic<int> firings{0};
+        std::atomic<bool> seen{false}, giveUp{false};
+        d->RegisterEventTriggerHandler(&firings, [&](uint32_t m, uint32_t w, int32_t) {
+            if (m == kMsgTriggerData && w == static_cast<uint32_t>(reposition)) seen = true;
+            if (m != kMsgTriggerStatus || w != static_cast<uint32_t>(trigger)) return;
+            ++firings;
+            if (!seen && !giveUp) d->SetStatusTrigger(trigger, value, true);
+        });
+        d->SetStatusTrigger(trigger, value, true);
+        EXPECT_TRUE(WaitFor([&] { return firings > 100; })) << c.name;
+        peer.Send("ZRPOS");
+        const bool inTime = WaitFor([&] { return seen.load(); });
+        giveUp = true;
+        EXPECT_TRUE(inTime) << "input not received while the trigger kept firing: " << c.name;
+        EXPECT_EQ(client.Take(5), "ZRPOS") << c.name;
+        d->DeregisterEventTriggerHandler(&firings);
+        EXPECT_TRUE(WaitFor([&] { return !d->Delivering(); })) << c.name;
+    }
 }
 
 TEST(SocketLayer, AServerPortKeepsItsPeerAndListensOnLoopback) {
