@@ -551,6 +551,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             w.n1x = after.n1x; w.n1y = after.n1y; w.n2x = after.n2x; w.n2y = after.n2y;
             w.s1 = after.s1; w.s2 = after.s2;
             w.reach = std::hypot(after.px - after.vx, after.py - after.vy);
+            w.before = e.source;
             wedges.push_back(w);
         }
         if (path.size() > kMaxOffsetRecords) throw EGeometryError("Contour has too many elements to offset");

@@ -705,9 +705,43 @@ Curve SubCurve(const Curve& c, double t0, double t1) {
     return s;
 }
 
+// The stretch of line c, as parameters lo < hi within [0, 1], that lies
+// within a sharp corner's wedge by `margin` at least: between its normals,
+// ahead of its vertex and nearer than r to both sides. Where both sides are
+// lines that is where five half-planes meet, so it is one stretch. False
+// when no part does, or a side is an arc.
+bool LineStretchInWedge(const Curve& c, const Wedge& w, double r, double margin, double& lo, double& hi) {
+    if (c.arc || w.s1.arc || w.s2.arc) return false;
+    const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+    lo = 0;
+    hi = 1;
+    // Keeps the t where v0 + t dv > 0.
+    auto keep = [&](double v0, double dv) {
+        if (dv == 0) {
+            if (!(v0 > 0)) hi = -1;
+            return;
+        }
+        const double t = -v0 / dv;
+        if (dv > 0) lo = std::max(lo, t);
+        else hi = std::min(hi, t);
+    };
+    // The sides first: they leave nothing of most lines tried.
+    keep(r - w.s1.SignedDistance(c.x0, c.y0, w.n1x, w.n1y), -(dx * w.n1x + dy * w.n1y));
+    if (!(lo < hi)) return false;
+    keep(r - w.s2.SignedDistance(c.x0, c.y0, w.n2x, w.n2y), -(dx * w.n2x + dy * w.n2y));
+    if (!(lo < hi)) return false;
+    const double sigma = Cross(w.n1x, w.n1y, w.n2x, w.n2y) >= 0 ? 1.0 : -1.0;
+    const double ox = c.x0 - w.vx, oy = c.y0 - w.vy, sx = w.n1x + w.n2x, sy = w.n1y + w.n2y;
+    keep(sigma * Cross(w.n1x, w.n1y, ox, oy) - margin, sigma * Cross(w.n1x, w.n1y, dx, dy));
+    keep(sigma * Cross(ox, oy, w.n2x, w.n2y) - margin, sigma * Cross(dx, dy, w.n2x, w.n2y));
+    keep(ox * sx + oy * sy - margin, dx * sx + dy * sy);
+    return lo < hi;
+}
+
 // What of the raw path lies wholly within r (less than the tool radius) of
-// one outline element it is no offset of would be cut away: every point of
-// it is too near the outline. Such stretches at the ends of a curve go
+// one outline element it is no offset of, or well within one sharp corner's
+// wedge, would be cut away: every point of it is too near the outline (or
+// between a corner and its vertex). Such stretches at the ends of a curve go
 // before crossings are searched, and curves that lie within reach all
 // along go whole, so that where the tool is much wider than the outline's
 // detail (a comb's teeth, a fine star's tips) only what lies near the
@@ -716,10 +750,15 @@ Curve SubCurve(const Curve& c, double t0, double t1) {
 // anyway. The elements tried are the neighbours along the outline, until
 // several in a row reach no part of the curve. False when a sample of the
 // curves finds nothing within reach: nothing is changed then.
-bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vector<tgEntity>& outline, double r,
-                          double slack) {
+bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vector<tgEntity>& outline,
+                          const std::vector<Wedge>& wedges, double r, double slack, double margin, double sliver) {
     const size_t n = outline.size();
     if (n < 3 || !(r > 0)) return false;
+    // The sharp corner after each outline element (filled once the sample
+    // below finds the outline crowded): what lies well within its wedge is
+    // cut away as surely as what lies within reach of an element. What is
+    // left of a curve shorter than `sliver` would make no piece.
+    std::vector<uint32_t> wedgeAfter;
     // The outline's lines, each once: every one is tried for several curves.
     struct Segment {
         double x0, y0, x1, y1;
@@ -734,7 +773,7 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
     std::vector<std::pair<double, double>> near;  // where discs about elements' end points meet an arc
     std::vector<std::pair<double, double>> stretches;
     // [0, a] and [b, 1] of c lie within reach.
-    auto coverOf = [&](const Curve& c, double& a, double& b) {
+    auto coverOf = [&](const Curve& c, bool withWedges, double& a, double& b) {
         a = 0;
         b = 1;
         const size_t s1 = c.ofFirst, s2 = c.ofSecond;
@@ -775,19 +814,29 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
                     k = k + 1 == n ? 0 : k + 1;
                 }
                 if (k == s1 || k == s2) break;  // round a short closed outline
+                bool hit = false;
+                // (The corner where the curve's own element starts has that
+                // element for a side: the curve lies on its edge, never within.)
+                if (withWedges && !c.arc && wedgeAfter[k] != UINT32_MAX && !(dir < 0 && step == 0)) {
+                    double lo, hi;
+                    if (LineStretchInWedge(c, wedges[wedgeAfter[k]], r, margin, lo, hi)) {
+                        hit = extend(lo, hi);
+                        if (!hit) stretches.emplace_back(lo, hi);
+                    }
+                }
                 if (!lines[k].line) {
-                    if (outline[k].IsArc()) ++misses;  // not tried: the distance to an arc is not convex
+                    if (outline[k].IsArc() && !hit) ++misses;  // not tried: the distance to an arc is not convex
+                    else if (hit) misses = 0;
                     continue;
                 }
                 const Curve f = Curve::Line(lines[k].x0, lines[k].y0, lines[k].x1, lines[k].y1);
                 const Box fb = BoxOf(f);
-                bool hit = false;
                 if (fb.x1 <= cb.x2 && cb.x1 <= fb.x2 && fb.y1 <= cb.y2 && cb.y1 <= fb.y2) {
                     if (!c.arc) {
                         double lo, hi;
                         if (LineStretchWithin(c, f, r, lo, hi)) {
-                            hit = extend(lo, hi);
-                            if (!hit) stretches.emplace_back(lo, hi);
+                            if (extend(lo, hi)) hit = true;
+                            else stretches.emplace_back(lo, hi);
                         }
                     } else {
                         // An element's end points are within reach of it; the
@@ -821,25 +870,31 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
     };
     // A smooth outline, or a tool that fits its detail, has nothing of the
     // kind: a sample of the curves (every seventh, which meets every curve
-    // of a repeating tooth or spike) says whether to look at them all.
+    // of a repeating tooth or spike) says whether to look at them all. The
+    // sample looks at the elements only: on a smooth outline every curve
+    // runs along the edge of its neighbours' corners.
     bool crowded = false;
     for (size_t i = 0; i < path.size() && !crowded; i += 7) {
         double a, b;
-        coverOf(path[i], a, b);
+        coverOf(path[i], false, a, b);
         crowded = a > 0 || b < 1;
     }
     if (!crowded) return false;
+    wedgeAfter.assign(n, UINT32_MAX);
+    for (size_t w = 0; w < wedges.size(); ++w)
+        if (wedges[w].before < n) wedgeAfter[wedges[w].before] = static_cast<uint32_t>(w);
     size_t out = 0;
     for (size_t i = 0; i < path.size(); ++i) {
         double a, b;
-        coverOf(path[i], a, b);
+        coverOf(path[i], true, a, b);
         if (a == 0 && b == 1) {
             if (out != i) path[out] = path[i];
             ++out;
             continue;
         }
         const double len = path[i].Length();
-        if (b - a <= 0 || (b - a) * len <= 2 * slack) continue;  // within reach all along
+        // Within reach all along, or but for a sliver no piece is made of.
+        if (b - a <= 0 || (b - a) * len <= sliver) continue;
         path[out++] = SubCurve(path[i], a, b);
     }
     path.resize(out);
@@ -1018,8 +1073,9 @@ std::vector<std::vector<tgEntity>> TrimOffsetPath(std::vector<Curve> path, bool 
     // no longer one unbroken loop or line. Lines overlap along one line only
     // where the tool is wider than the outline's detail, so they are looked
     // for only where something lay within reach.
-    const bool dropped = DropCoveredStretches(path, closed, outline, distance - 1e-9 * scale, slack) &&
-                         (DropRepeatedStretches(path, slack), true);
+    const bool dropped =
+        DropCoveredStretches(path, closed, outline, wedges, distance - 1e-9 * scale, slack, 1e-9 * scale, snap) &&
+        (DropRepeatedStretches(path, slack), true);
     if (path.empty()) return result;
 
     // The ends of an open contour round its offset off, and those circles

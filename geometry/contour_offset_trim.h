@@ -54,6 +54,7 @@ struct Wedge {
     double n1x = 0, n1y = 0, n2x = 0, n2y = 0;  // unit normals of the two elements at V, to the offset side
     Side s1, s2;
     double reach = 0;  // how far the corner lies from V
+    size_t before = SIZE_MAX;  // the outline element (its index) that ends at V
 };
 
 // Cuts the raw path at its crossings, keeps the parts at least `distance`

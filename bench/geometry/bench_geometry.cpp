@@ -23,13 +23,17 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// A star of fine spikes round a circle, counter-clockwise: every vertex is a
-// sharp outside or inside corner.
-std::vector<std::pair<double, double>> Star(int spikes) {
+// A star of fine spikes .01 deep round a circle, counter-clockwise: every
+// vertex is a sharp outside or inside corner. Round a circle of radius 100
+// the spikes narrow as they grow in number: their tips are wider than a
+// right angle up to 50,000 elements and sharper from 100,000 on, so that
+// between the two the offset turns from mitred tips to tips rounded by an
+// arc each.
+std::vector<std::pair<double, double>> Star(int spikes, double radius = 100) {
     std::vector<std::pair<double, double>> p;
     const double pi = 3.14159265358979323846;
     for (int k = 0; k < 2 * spikes; ++k) {
-        const double a = pi * k / spikes, r = k % 2 ? 99.99 : 100.0;
+        const double a = pi * k / spikes, r = k % 2 ? radius - 0.01 : radius;
         p.emplace_back(r * std::cos(a), r * std::sin(a));
     }
     return p;
@@ -43,14 +47,16 @@ std::vector<std::pair<double, double>> Circle(int n) {
     return p;
 }
 
-// A comb: n/4 narrow teeth along a base, so that most of the outline is long
-// parallel edges close together and the pieces crowd a thin band.
-std::vector<std::pair<double, double>> Comb(int n) {
+// A comb: n/4 narrow teeth along a base 200 long, so that most of the
+// outline is long parallel edges close together and the pieces crowd a thin
+// band. The teeth narrow as they grow in number (below the tool's width
+// from 20,000 elements on); with `width` they keep it and the comb grows.
+std::vector<std::pair<double, double>> Comb(int n, double width = 0) {
     std::vector<std::pair<double, double>> p;
     const int teeth = std::max(1, n / 4);
-    const double w = 200.0 / teeth;
+    const double w = width > 0 ? width : 200.0 / teeth;
     p.emplace_back(0, -5);
-    p.emplace_back(200, -5);
+    p.emplace_back(width > 0 ? w * teeth : 200.0, -5);
     for (int k = teeth - 1; k >= 0; --k) {
         const double x = k * w;
         p.emplace_back(x + w, 0);
@@ -82,17 +88,15 @@ struct Timing {
     size_t Pieces = 0;
 };
 
-// The median of a side's runs: five when a run is short (under half a
-// second), so that a busy machine's hiccups make neither the ratio nor the
-// growth between sizes.
-constexpr int kRuns = 5;
+// The fastest of a side's runs: seven when a run is short (under half a
+// second). Another process on the machine only ever adds to a run's time,
+// so the fastest run is the one that says what the offset costs, and a
+// busy machine's hiccups make neither the ratio nor the growth.
+constexpr int kRuns = 7;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
+Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d, bool clipper) {
     Timing t;
     std::vector<double> ours;
     for (int run = 0; run < kRuns && (run == 0 || ours.front() < 0.5); ++run) {
@@ -110,7 +114,8 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
         t.Out = b.Count();
         t.Pieces = b.OffsetPieces().size();
     }
-    t.Ours = Median(ours);
+    t.Ours = Fastest(ours);
+    if (!clipper) return t;
 
     // Clipper runs in a child with a time limit: on some shapes it takes
     // minutes, and the bench should still finish.
@@ -134,7 +139,7 @@ Timing OffsetBoth(const std::vector<std::pair<double, double>>& pts, double d) {
             co.Execute(out, d * scale);
             theirs.push_back(Seconds(t2, Clock::now()));
         }
-        const double s = Median(theirs);
+        const double s = Fastest(theirs);
         (void)!write(fds[1], &s, sizeof s);
         _exit(0);
     }
@@ -161,30 +166,47 @@ int main(int argc, char** argv) {
     // Each shape at growing sizes: the growth exponent between neighbouring
     // sizes shows whether the offset stays near n log n (about 1.1) or turns
     // quadratic, and the ratio whether it keeps ahead of Clipper.
+    //
+    // The star and the comb change with their size: the star's tips turn
+    // sharp (between 50,000 and 100,000 elements the offset's tips go from
+    // mitred to rounded, and its raw path from one curve an element to one
+    // and a half), the comb's teeth narrow below the tool (between 10,000
+    // and 20,000 its valleys close). Across such a step the offset does
+    // other work, and the step's growth says nothing of how it scales; the
+    // shapes marked "same" keep their detail at every size and grow instead
+    // (their time only, for the growth).
     struct Shape {
         const char* Name;
         std::vector<std::pair<double, double>> (*Make)(int);
         double Distance;
+        bool Clipper;
     };
     const Shape shapes[] = {
-        {"star", [](int n) { return Star(n / 2); }, 0.002},
-        {"star, valleys closed", [](int n) { return Star(n / 2); }, 0.02},
-        {"circle", Circle, 0.5},
-        {"comb", Comb, 0.01},
-        {"waves", Waves, 0.5},
+        {"star", [](int n) { return Star(n / 2); }, 0.002, true},
+        {"star, valleys closed", [](int n) { return Star(n / 2); }, 0.02, true},
+        {"circle", Circle, 0.5, true},
+        {"comb", [](int n) { return Comb(n); }, 0.01, true},
+        {"waves", Waves, 0.5, true},
+        // Each spike as wide as at 50,000 elements round the circle of 100
+        // (tips mitred), or as at 100,000 (tips rounded, valleys closed).
+        {"star, same wide tips", [](int n) { return Star(n / 2, 100.0 * n / 50'000); }, 0.002, false},
+        {"star, same sharp tips", [](int n) { return Star(n / 2, 100.0 * n / 100'000); }, 0.02, false},
+        // Teeth as wide as at 100,000 elements on a base of 200: the tool
+        // spans a tooth and a quarter.
+        {"comb, same teeth", [](int n) { return Comb(n, 0.008); }, 0.01, false},
     };
     for (const auto& shape : shapes) {
         if (!part("offset")) break;
         double lastN = 0, lastT = 0;
         for (int n : {10'000, 20'000, 50'000, 100'000, 200'000}) {
             const auto pts = shape.Make(n);
-            const Timing t = OffsetBoth(pts, shape.Distance);
-            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out, %zu pieces); ", shape.Name, pts.size(),
+            const Timing t = OffsetBoth(pts, shape.Distance, shape.Clipper);
+            std::printf("offset %-22s %7zu elements by %.3f: %.3f s (%d out, %zu pieces)", shape.Name, pts.size(),
                         shape.Distance, t.Ours, t.Out, t.Pieces);
-            if (t.Clipper < 0)
-                std::printf("Clipper over %u s; ratio below %.4f", kClipperSeconds, t.Ours / kClipperSeconds);
-            else
-                std::printf("Clipper %.3f s; ratio %.2f", t.Clipper, t.Ours / t.Clipper);
+            if (shape.Clipper && t.Clipper < 0)
+                std::printf("; Clipper over %u s; ratio below %.4f", kClipperSeconds, t.Ours / kClipperSeconds);
+            else if (shape.Clipper)
+                std::printf("; Clipper %.3f s; ratio %.2f", t.Clipper, t.Ours / t.Clipper);
             if (lastN > 0 && lastT > 0 && t.Ours > 0)
                 std::printf("; growth n^%.2f", std::log(t.Ours / lastT) / std::log(pts.size() / lastN));
             std::printf("\n");

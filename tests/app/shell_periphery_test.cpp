@@ -424,7 +424,9 @@ TEST_F(PeripheryTest, ThePlotterSetupsPrintAsksForThePrinterFirst) {
         EXPECT_EQ(shown, (std::vector<std::string>{"Plotter Setup -- Mill", "Print"}));
         EXPECT_EQ(form->Spooler().Running(), c.toLp ? 1 : 0);
         EXPECT_EQ(platform::FileExists(pdf), c.toPdf);
-        if (c.toPdf) EXPECT_FALSE(PdfPages(pdf).empty());
+        if (c.toPdf) {
+            EXPECT_FALSE(PdfPages(pdf).empty());
+        }
         if (c.toLp) {
             ASSERT_TRUE(Until([&] { return platform::FileExists(lp.dir.File("args")); }, 60000));
             EXPECT_EQ(test::ReadFile(lp.dir.File("args")).rfind("-d Shop ", 0), 0u);

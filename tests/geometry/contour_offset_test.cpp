@@ -145,8 +145,7 @@ std::vector<tgEntity> Comb(int teeth) {
 
 // Teeth with slanted sides whose tops lie on one line: offset outwards,
 // the extended corners of neighbouring teeth overlap along that line.
-std::vector<tgEntity> SlantedComb(int teeth) {
-    const double w = 1.6;
+std::vector<tgEntity> SlantedComb(int teeth, double w = 1.6) {
     std::vector<std::pair<double, double>> p = {{0, -5}, {w * teeth, -5}};
     for (int k = teeth - 1; k >= 0; --k) {
         const double x = w * k;
@@ -682,6 +681,10 @@ TEST(ContourOffset, ToolReachingAcrossManyTeethKeepsWhatClipperKeeps) {
     const Case cases[] = {
         {"comb inward, the tool reaching partway up each tooth", SlantedComb(60), 1, 0.4, ClipperLib::jtMiter},
         {"comb inward, the tool near the tops", SlantedComb(60), 1, 0.25, ClipperLib::jtMiter},
+        // Outward the valleys close and the tops' mitred corners overlap the
+        // next teeth's: the moved sides end within those corners.
+        {"comb outward, the tool over a tooth and a quarter", SlantedComb(60, 0.008), -1, 0.01, ClipperLib::jtMiter},
+        {"comb outward, the tool over two teeth and a half", SlantedComb(60, 0.004), -1, 0.01, ClipperLib::jtMiter},
         {"star whose tip arcs overlap a dozen", Star(400, 9.9), -1, 0.5, ClipperLib::jtRound},
         {"star inward across several valleys", Star(400, 9.9), 1, 0.5, ClipperLib::jtRound},
     };
