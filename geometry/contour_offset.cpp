@@ -318,7 +318,7 @@ bool MoveElement(const tgEntity& item, size_t k, double d, double scale, Elem& e
     e.vanished = false;
     Rec& r = e.after;
     if (IsLineRec(r)) {
-        const double dx = r.a - r.x, dy = r.b - r.y, len = std::hypot(dx, dy);
+        const double dx = r.a - r.x, dy = r.b - r.y, len = offset::Norm(dx, dy);
         if (len <= 1e-12 * scale) return false;
         // Along the exact normal: a direction rounded onto an axis would
         // tilt the offset of a short line and part it from its neighbours.
@@ -341,12 +341,12 @@ bool MoveElement(const tgEntity& item, size_t k, double d, double scale, Elem& e
 // The direction of travel of an element at the point (x, y) on it.
 void TangentAt(const Rec& r, double x, double y, double& tx, double& ty) {
     if (IsLineRec(r)) {
-        const double len = std::hypot(r.a - r.x, r.b - r.y);
+        const double len = offset::Norm(r.a - r.x, r.b - r.y);
         tx = len > 0 ? (r.a - r.x) / len : 1;
         ty = len > 0 ? (r.b - r.y) / len : 0;
         return;
     }
-    const double ux = x - r.x, uy = y - r.y, len = std::hypot(ux, uy);
+    const double ux = x - r.x, uy = y - r.y, len = offset::Norm(ux, uy);
     const double s = r.r > 0 ? 1.0 : -1.0;
     tx = len > 0 ? -s * uy / len : 1;
     ty = len > 0 ? s * ux / len : 0;
@@ -365,7 +365,7 @@ offset::Side SideAt(const Elem& e, double d, double x, double y, double tx, doub
         side.x = r.x; side.y = r.y;
         return side;
     }
-    const double ux = x - r.x, uy = y - r.y, len = std::hypot(ux, uy);
+    const double ux = x - r.x, uy = y - r.y, len = offset::Norm(ux, uy);
     side.arc = true;
     side.x = r.x; side.y = r.y; side.r = std::fabs(r.r);
     // A counter-clockwise arc has its centre on its left.
@@ -419,8 +419,8 @@ Joint MakeJoint(const Elem& ei, const Elem& ej, double d) {
     double x1, y1, x2, y2;
     EndOf(ri, x1, y1);
     StartOf(rj, x2, y2);
-    if (std::hypot(x1 - x2, y1 - y2) > 1e-9 * (1 + std::fabs(x1) + std::fabs(y1)) ||
-        std::hypot(x1 - jt.vx, y1 - jt.vy) > 2 * std::fabs(d))
+    if (offset::Norm(x1 - x2, y1 - y2) > 1e-9 * (1 + std::fabs(x1) + std::fabs(y1)) ||
+        offset::Norm(x1 - jt.vx, y1 - jt.vy) > 2 * std::fabs(d))
         return jt;
     jt.px = x1; jt.py = y1;
     jt.kind = Joint::kSharp;
@@ -442,7 +442,7 @@ void MergeCollinear(std::vector<tgEntity>& path) {
         if (out > 0 && e.IsLine() && path[out - 1].IsLine()) {
             tgEntity& p = path[out - 1];
             const double ax = p.XE() - p.X(), ay = p.YE() - p.Y(), bx = e.XE() - e.X(), by = e.YE() - e.Y();
-            const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+            const double la = offset::Norm(ax, ay), lb = offset::Norm(bx, by);
             if (la > 0 && lb > 0 && std::fabs(ax * by - ay * bx) <= 1e-9 * la * lb && ax * bx + ay * by > 0) {
                 p.SetLine(p.X(), p.Y(), 0, e.XE(), e.YE(), 0);
                 continue;
@@ -550,7 +550,7 @@ void Tgboundary::OffsetContour(int side, double distance) {
             w.vx = after.vx; w.vy = after.vy;
             w.n1x = after.n1x; w.n1y = after.n1y; w.n2x = after.n2x; w.n2y = after.n2y;
             w.s1 = after.s1; w.s2 = after.s2;
-            w.reach = std::hypot(after.px - after.vx, after.py - after.vy);
+            w.reach = offset::Norm(after.px - after.vx, after.py - after.vy);
             w.before = e.source;
             wedges.push_back(w);
         }

@@ -27,14 +27,6 @@ double Wrap(double a) {
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
-// The length of (x, y) where it is only measured against a tolerance: a
-// square root costs a fraction of hypot, whose care matters only near the
-// ends of the number range.
-double Norm(double x, double y) {
-    const double s = x * x + y * y;
-    return s < 1e300 && s > 1e-300 ? std::sqrt(s) : std::hypot(x, y);
-}
-
 }  // namespace
 
 Curve Curve::Line(double x0, double y0, double x1, double y1) {
@@ -73,7 +65,7 @@ void Curve::TangentAt(double t, double& dx, double& dy) const {
         dx = -s * std::sin(a);
         dy = s * std::cos(a);
     }
-    const double n = std::hypot(dx, dy);
+    const double n = Norm(dx, dy);
     if (n > 0) { dx /= n; dy /= n; }
 }
 
@@ -488,7 +480,7 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
     if (!a.arc && !b.arc) {
         const double rx = a.x1 - a.x0, ry = a.y1 - a.y0, sx = b.x1 - b.x0, sy = b.y1 - b.y0;
         const double den = Cross(rx, ry, sx, sy);
-        if (std::fabs(den) <= 1e-14 * std::hypot(rx, ry) * std::hypot(sx, sy) || den == 0) return 0;
+        if (std::fabs(den) <= 1e-14 * Norm(rx, ry) * Norm(sx, sy) || den == 0) return 0;
         const double t = Cross(b.x0 - a.x0, b.y0 - a.y0, sx, sy) / den;
         out[0] = {a.x0 + t * rx, a.y0 + t * ry};
         return 1;
@@ -497,7 +489,7 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
         const Curve& l = a.arc ? b : a;
         const Curve& c = a.arc ? a : b;
         const double dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        const double len = std::hypot(dx, dy);
+        const double len = Norm(dx, dy);
         if (len == 0) return 0;
         const double ux = dx / len, uy = dy / len;
         // Foot of the centre on the line, then along the line both ways.
@@ -513,7 +505,7 @@ int Crossings(const Curve& a, const Curve& b, Hit out[2]) {
         return 2;
     }
     const double dx = b.cx - a.cx, dy = b.cy - a.cy;
-    const double dd = std::hypot(dx, dy);
+    const double dd = Norm(dx, dy);
     if (dd == 0 || dd > a.r + b.r || dd < std::fabs(a.r - b.r)) return 0;
     const double along = (dd * dd + a.r * a.r - b.r * b.r) / (2 * dd);
     const double h = std::sqrt(std::max(0.0, a.r * a.r - along * along));
