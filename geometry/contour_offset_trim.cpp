@@ -817,8 +817,9 @@ bool DropCoveredStretches(std::vector<Curve>& path, bool closed, const std::vect
                     }
                 }
                 if (!lines[k].line) {
-                    if (outline[k].IsArc() && !hit) ++misses;  // not tried: the distance to an arc is not convex
-                    else if (hit) misses = 0;
+                    // An arc is not tried: the distance to an arc is not convex.
+                    if (hit) misses = 0;
+                    else if (outline[k].IsArc()) ++misses;
                     continue;
                 }
                 const Curve f = Curve::Line(lines[k].x0, lines[k].y0, lines[k].x1, lines[k].y1);

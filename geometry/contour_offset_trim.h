@@ -13,9 +13,6 @@
 
 namespace nv::offset {
 
-// One element of the raw offset path. A line runs from (x0, y0) to (x1, y1);
-// an arc about (cx, cy) with radius r starts at angle `start` and sweeps
-// `sweep` radians (counter-clockwise when positive).
 // The length of (x, y): a square root costs a fraction of hypot, whose care
 // matters only near the ends of the number range (or at zero).
 inline double Norm(double x, double y) {
@@ -23,6 +20,9 @@ inline double Norm(double x, double y) {
     return s < 1e300 && s > 1e-300 ? std::sqrt(s) : s == 0 ? 0.0 : std::hypot(x, y);
 }
 
+// One element of the raw offset path. A line runs from (x0, y0) to (x1, y1);
+// an arc about (cx, cy) with radius r starts at angle `start` and sweeps
+// `sweep` radians (counter-clockwise when positive).
 struct Curve {
     bool arc = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
