@@ -599,7 +599,13 @@ TEST_F(LineTest, WeHoldThePeerByXoffWhenOurInputFillsAndReleaseItByXon) {
             else std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
-    readFlow('\x13');
+    // While the dispatcher still takes what the line holds into the ring it
+    // may release the peer once more before the ring fills: a quiet moment
+    // after an XOFF is not yet the end. Reception ends held, with XOFF last.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        readFlow('\x13');
+    } while (port.FlowState() != 6 && std::chrono::steady_clock::now() < settled);
     ASSERT_FALSE(fromUs.empty());
     EXPECT_EQ(fromUs.back(), '\x13');
     EXPECT_EQ(port.FlowState(), 6);  // reception held: XOFF sent
