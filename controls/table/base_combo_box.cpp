@@ -67,7 +67,12 @@ void TUiBaseComboBox::SetController(TUiController* c) {
 
 void TUiBaseComboBox::Notification(TComponent* c, TOperation op) {
     TComboBox::Notification(c, op);
-    if (op != TOperation::opRemove) return;
+    if (op == TOperation::opInsert) {
+        // A controller put on the form while none is bound is adopted.
+        if (!controller_)
+            if (auto* found = dynamic_cast<TUiController*>(c)) SetController(found);
+        return;
+    }
     LabelDestroyed(c);
     if (c == controller_) {
         // The pool goes with the controller.
@@ -103,8 +108,9 @@ void TUiBaseComboBox::StopHotTrigger() {
 void TUiBaseComboBox::SetHotTrack(bool on) {
     if (on == hotTrack_) return;
     hotTrack_ = on;
-    // The pool raises the interval to its least.
-    if (on) StartHotTrigger(1);
+    // The pool raises the interval to its least; while loading, the window's
+    // creation starts the trigger.
+    if (on && !Loading()) StartHotTrigger(1);
     else StopHotTrigger();
     if (!on) hot_ = false;
     Invalidate();

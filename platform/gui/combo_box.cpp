@@ -89,11 +89,26 @@ public:
             setCurrentIndex(i.row());
             emit activated(i.row());
         });
-        QObject::connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int i) {
-            list_->setCurrentIndex(model()->index(i, 0));
-        });
+        QObject::connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) { SyncList(); });
     }
     QListView* SimpleList() const { return list_; }
+    // csSimple: the edit strip at the top, the list under it (the toolkit
+    // would give the edit the whole box).
+    void Arrange() {
+        if (!list_) return;
+        const int h = EditHeight();
+        const QRect edit(3, 3, std::max(0, width() - 6), std::max(0, h - 6));
+        if (lineEdit() && lineEdit()->geometry() != edit) lineEdit()->setGeometry(edit);
+        const QRect list(0, h, width(), std::max(0, height() - h));
+        if (list_->geometry() != list) list_->setGeometry(list);
+        list_->raise();
+    }
+    // The list shows the box's choice (also one made with the signals blocked).
+    void SyncList() {
+        if (!list_) return;
+        if (currentIndex() < 0) list_->clearSelection();
+        list_->setCurrentIndex(model()->index(currentIndex(), 0));
+    }
     void showPopup() override {
         if (list_) return;  // the list is always shown
         ComboBoxHooks::DroppingDown(owner_);
@@ -161,15 +176,22 @@ protected:
             ComboBoxHooks::MouseEntered(owner_);
             return r;
         }
-        default: return QComboBox::event(e);
+        default: {
+            const bool r = QComboBox::event(e);
+            if (list_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange ||
+                          e->type() == QEvent::FontChange || e->type() == QEvent::Polish))
+                Arrange();
+            return r;
+        }
         }
     }
     void resizeEvent(QResizeEvent* e) override {
         QComboBox::resizeEvent(e);
-        if (!list_) return;
-        const int h = EditHeight();
-        if (lineEdit()) lineEdit()->setGeometry(3, 3, std::max(0, width() - 6), std::max(0, h - 6));
-        list_->setGeometry(0, h, width(), std::max(0, height() - h));
+        Arrange();
+    }
+    void showEvent(QShowEvent* e) override {
+        QComboBox::showEvent(e);
+        Arrange();
     }
     void paintEvent(QPaintEvent* e) override {
         QImage box(size(), QImage::Format_RGB32);
@@ -228,6 +250,8 @@ class EditKeyFilter : public QObject {
 public:
     EditKeyFilter(NvComboBox* box, TComboBox& owner) : QObject(box), box_(box), owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
+        // The toolkit lays the edit out over the whole box now and then.
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) box_->Arrange();
         if (e->type() == QEvent::KeyPress && e != box_->filtered) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey()))
@@ -263,6 +287,7 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboBoxStyle styl
                 c->setCurrentIndex(-1);
                 c->setEditText(text);
                 c->lineEdit()->setCursorPosition(caret);
+                c->SyncList();
             }
             Fire(OnChange);
             // The character just typed, where the caret stands after it.
@@ -293,12 +318,14 @@ void TComboBox::InsertItem(int index, const std::string& text) {
         c->setCurrentIndex(-1);
         if (c->isEditable()) c->setEditText(c->count() == 1 ? QString() : typed);
     }
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 void TComboBox::DeleteItem(int index) {
     auto* c = NativeOf<QComboBox>(*this);
     QSignalBlocker block(c);
     if (index >= 0 && index < c->count()) c->removeItem(index);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 std::string TComboBox::Item(int index) const {
@@ -395,6 +422,7 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
     c->clear();
     for (const std::string& s : items) c->addItem(QText(s));
     c->setCurrentIndex(-1);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 std::vector<std::string> TComboBox::Items() const {
@@ -410,6 +438,7 @@ void TComboBox::SetItemIndex(int index) {
     auto* c = NativeOf<QComboBox>(*this);
     QSignalBlocker block(c);
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 std::string TComboBox::Text() const { return SText(NativeOf<QComboBox>(*this)->currentText()); }
 void TComboBox::SetText(const std::string& text) {
@@ -417,6 +446,7 @@ void TComboBox::SetText(const std::string& text) {
     QSignalBlocker block(c);
     if (c->isEditable()) c->setEditText(QText(text));
     else c->setCurrentIndex(c->findText(QText(text)));
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 void TComboBox::SetHint(const std::string& hint) {
     NativeOf<QComboBox>(*this)->setToolTip(QText(hint));

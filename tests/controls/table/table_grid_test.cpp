@@ -927,10 +927,16 @@ TEST_F(ComboGridTest, EditableStyleKeepsLeftAndRightWithoutAutoAdvance) {
     Pump();
     EXPECT_EQ(grid->ActiveCol(), 3);
     ASSERT_EQ(grid->EditingCell(), combo);
+    // Enter adds nothing to the list and types nothing.
+    TypeHere("zz");
+    KeyHere(Qt::Key_Return);
+    ASSERT_EQ(grid->EditingCell(), combo);  // without otoEnterToArrow Enter stays with the editor
+    EXPECT_EQ(editor->Count(), 3);
+    EXPECT_EQ(editor->Text(), "zzBeta");
     KeyHere(Qt::Key_Escape);
     Pump();
     EXPECT_EQ(grid->EditingCell(), nullptr);
-    EXPECT_EQ(data[2].Index, 1);
+    EXPECT_EQ(data[2].Index, 1);  // cancelled: nothing saved
 }
 
 // The owner-drawn styles: the cell's drawing and measuring events reach the

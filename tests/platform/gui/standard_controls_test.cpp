@@ -470,6 +470,10 @@ TEST(ComboBox, SimpleStyleShowsItsListUnderTheEdit) {
     EXPECT_EQ(combo->Text(), "G181");
     EXPECT_EQ(combo->ItemIndex(), -1);
     EXPECT_EQ(edit->cursorPosition(), 4);
+    // The edit stays a strip at the top; the list shows no choice.
+    EXPECT_LT(edit->y() + edit->height(), list->y() + 1);
+    EXPECT_LT(edit->height(), 30);
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
     // A low box shows the edit alone.
     combo->SetBounds(4, 4, 200, 24);
     QApplication::processEvents();
