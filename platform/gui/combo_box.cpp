@@ -194,10 +194,13 @@ protected:
         Arrange();
     }
     void paintEvent(QPaintEvent* e) override {
-        QImage box(size(), QImage::Format_RGB32);
-        box.fill(Qt::white);
+        // Only owner-drawn boxes paint themselves, in whole or over the toolkit.
+        const bool own = owner_.OwnerDraw();
+        QImage box;
         bool done = false;
-        {
+        if (own) {
+            box = QImage(size(), QImage::Format_RGB32);
+            box.fill(Qt::white);
             std::unique_ptr<TCanvas> canvas = MakeImageCanvas(&box);
             done = ComboBoxHooks::PaintBox(owner_, *canvas);
         }
@@ -229,6 +232,7 @@ protected:
                 state = state + TOwnerDrawState{TOwnerDrawStateItem::odFocused, TOwnerDrawStateItem::odSelected};
             PaintOwnerItem(owner_, sp, edit, currentIndex(), state);
         }
+        if (!own) return;
         // What the control paints over the box.
         QImage over(size(), QImage::Format_ARGB32_Premultiplied);
         over.fill(Qt::transparent);

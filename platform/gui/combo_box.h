@@ -105,8 +105,8 @@ protected:
     virtual bool BoxKeyDown(uint16_t) { return false; }
     // A character typed in the edit part, after the edit took it.
     virtual void EditCharTyped(char) {}
-    // Paints the whole box in place of the toolkit (true when it did); the
-    // canvas covers the box, origin at its top left.
+    // Owner-drawn boxes only: paints the whole box in place of the toolkit
+    // (true when it did); the canvas covers the box, origin at its top left.
     virtual bool PaintBox(TCanvas&) { return false; }
     // Paints over the toolkit's picture of the box (or over PaintBox's).
     virtual void PaintOverBox(TCanvas&) {}

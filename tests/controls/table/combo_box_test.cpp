@@ -419,6 +419,20 @@ TEST_F(HotTrackTest, AfterEnterAfterExitAndTheMouseWheel) {
     Pump();
     EXPECT_EQ(events, (std::vector<std::string>{"after enter", "after exit"}));
 
+    // The same for a box with an edit part, whose edit holds the focus.
+    auto* editable = new TUiBaseComboBox(form.get(), form.get(), TComboBoxStyle::csDropDown);
+    editable->SetBounds(120, 80, 111, 22);
+    editable->AfterEnter = [&] { events.push_back("edit enter"); };
+    editable->AfterExit = [&] { events.push_back("edit exit"); };
+    events.clear();
+    editable->SetFocus();
+    Pump();
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"edit enter", "edit exit"}));
+    EXPECT_EQ(editable->Text(), "a");
+
     TShiftState shift;
     int delta = 0, x = -1, y = -1;
     combo->OnMouseWheel = [&](TComponent* sender, TShiftState s, int16_t d, int16_t px, int16_t py) {
