@@ -668,7 +668,7 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
         Click(d, "Pretty Printing");
         EXPECT_FALSE(Enabled(d, "Print In Color"));
 
-        // The colour boxes paint as ordinary owner-drawn boxes (Part 10.118).
+        // The colour boxes paint as ordinary owner-drawn boxes: no hot tracking, no edge lines.
         TUiColorComboBox& colour = Colour(d, "Editor Background Color");
         EXPECT_FALSE(colour.HotTrack());
         EXPECT_TRUE(colour.HotTrackBorder());

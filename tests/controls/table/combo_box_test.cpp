@@ -248,7 +248,8 @@ protected:
     }
     QImage Shot() { return WidgetOf(*combo)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static TColor At(const QImage& img, int x, int y) { return TColor(img.pixel(x, y) & 0xFFFFFF); }
-    static TColor Qt(TColor c) { return TColor(ToQColor(c).rgb() & 0xFFFFFF); }
+    // A colour as the toolkit shows it.
+    static TColor Shown(TColor c) { return TColor(ToQColor(c).rgb() & 0xFFFFFF); }
     static int DifferentPixels(const QImage& a, const QImage& b) {
         if (a.size() != b.size()) return -1;
         int n = 0;
@@ -280,26 +281,26 @@ TEST_F(HotTrackTest, HotLookFollowsTheMouseInAndOut) {
     const int w = combo->Width(), h = combo->Height();
     // Flat: no frame, the button area in the box's colour, a black arrow.
     QImage flat = Shot();
-    EXPECT_EQ(At(flat, 1, h / 2), Qt(clWindow));
-    EXPECT_EQ(At(flat, w - 2, h / 2), Qt(clWindow));
-    EXPECT_EQ(At(flat, w - 15 + 5, h / 2), Qt(clBlack));
-    EXPECT_EQ(At(flat, w - 15 + 1, 5), Qt(clWindow));
+    EXPECT_EQ(At(flat, 1, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(flat, w - 2, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(flat, w - 15 + 5, h / 2), Shown(clBlack));
+    EXPECT_EQ(At(flat, w - 15 + 1, 5), Shown(clWindow));
     // The chosen colour's swatch inside.
-    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Qt(clBlack));
+    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Shown(clBlack));
     combo->SetSelectedColor(0x00FFFF);
     Pump();
     flat = Shot();
-    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Qt(0x00FFFF));
+    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Shown(0x00FFFF));
 
     // The mouse comes over the box: raised, with the frame in the hot colours.
     MoveTo(20, 10, true);
     EXPECT_TRUE(combo->Hot());
     QImage hot = Shot();
-    EXPECT_EQ(At(hot, 1, h / 2), Qt(0x0000FF));      // shadow left
-    EXPECT_EQ(At(hot, w / 2, 1), Qt(0x0000FF));      // and top
-    EXPECT_EQ(At(hot, w - 2, h / 2), Qt(0x00FF00));  // highlight right
-    EXPECT_EQ(At(hot, w / 2, h - 2), Qt(0x00FF00));  // and bottom
-    EXPECT_EQ(At(hot, w - 15 + 3, 6), Qt(clBtnFace));  // the button's face
+    EXPECT_EQ(At(hot, 1, h / 2), Shown(0x0000FF));      // shadow left
+    EXPECT_EQ(At(hot, w / 2, 1), Shown(0x0000FF));      // and top
+    EXPECT_EQ(At(hot, w - 2, h / 2), Shown(0x00FF00));  // highlight right
+    EXPECT_EQ(At(hot, w / 2, h - 2), Shown(0x00FF00));  // and bottom
+    EXPECT_EQ(At(hot, w - 15 + 3, 6), Shown(clBtnFace));  // the button's face
     // The trigger finds the mouse still there.
     clock.Advance(200);
     Pump();
@@ -312,13 +313,13 @@ TEST_F(HotTrackTest, HotLookFollowsTheMouseInAndOut) {
     Pump();
     EXPECT_FALSE(combo->Hot());
     QImage after = Shot();
-    EXPECT_EQ(At(after, 1, h / 2), Qt(clWindow));
-    EXPECT_EQ(At(after, w - 2, h / 2), Qt(clWindow));
+    EXPECT_EQ(At(after, 1, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(after, w - 2, h / 2), Shown(clWindow));
 
     // The focus raises it too; switching hot tracking off gives the trigger back.
     combo->SetFocus();
     Pump();
-    EXPECT_EQ(At(Shot(), 1, h / 2), Qt(0x0000FF));
+    EXPECT_EQ(At(Shot(), 1, h / 2), Shown(0x0000FF));
     combo->SetHotTrack(false);
     EXPECT_EQ(combo->HotTrackTrigger(), -1);
     EXPECT_EQ(controller->TimerPool().TriggerCount(), triggers);
@@ -368,8 +369,8 @@ TEST_F(HotTrackTest, TheProgramsColourCombosLookAsOrdinaryOwnerDrawnBoxes) {
     // No hot frame, with the mouse over it or not, and the red swatch as before.
     for (const QImage* img : {&away, &over}) {
         const int h = img->height(), w = img->width();
-        EXPECT_NE(At(*img, 1, h / 2), Qt(0x0000FF));
-        EXPECT_NE(At(*img, w - 2, h / 2), Qt(0x00FF00));
+        EXPECT_NE(At(*img, 1, h / 2), Shown(0x0000FF));
+        EXPECT_NE(At(*img, w - 2, h / 2), Shown(0x00FF00));
         int red = 0;
         for (int x = 0; x < w; ++x) red += At(*img, x, h / 2) == 0xFF0000;
         EXPECT_GT(red, 10);
@@ -390,9 +391,9 @@ TEST_F(HotTrackTest, BordersTurnHotTrackingOnAndAreDrawnLeftOfTheButton) {
     Pump();
     const int w = combo->Width(), h = combo->Height();
     QImage img = Shot();
-    EXPECT_EQ(At(img, 1, h / 2), Qt(0x0000FF));  // left, pen width 2 at x = 1
-    EXPECT_EQ(At(img, w / 2, 1), Qt(0xFF0000));  // top, up to the button
-    EXPECT_NE(At(img, w - 17 + 3, 1), Qt(0xFF0000));
+    EXPECT_EQ(At(img, 1, h / 2), Shown(0x0000FF));  // left, pen width 2 at x = 1
+    EXPECT_EQ(At(img, w / 2, 1), Shown(0xFF0000));  // top, up to the button
+    EXPECT_NE(At(img, w - 17 + 3, 1), Shown(0xFF0000));
     // Without any, hot tracking goes off and Ctl3D comes back.
     left.SetEnabled(false);
     top.SetEnabled(false);
