@@ -939,6 +939,26 @@ TEST_F(ComboGridTest, EditableStyleKeepsLeftAndRightWithoutAutoAdvance) {
     EXPECT_EQ(data[2].Index, 1);  // cancelled: nothing saved
 }
 
+// AutoAdvanceChar: the character that fills the edit to MaxLength moves on
+// to the next cell with the text saved.
+TEST_F(ComboGridTest, AFullEditMovesOnWithAutoAdvanceChar) {
+    Open(TComboBoxStyle::csDropDown);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Escape);
+    combo->SetMaxLength(3);
+    combo->SetAutoAdvanceChar(true);
+    data[2].Index = -1;
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    TypeHere("ab");
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    TypeHere("c");
+    Pump();
+    EXPECT_EQ(grid->ActiveCol(), 4);
+    EXPECT_EQ(data[2].Index, -1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data[2].Value) + 1, data[2].Value[0]), "abc");
+}
+
 // The owner-drawn styles: the cell's drawing and measuring events reach the
 // editor (Sender: the editor), the list hands Left and Right to the table,
 // and the saved value is the index alone without SaveStringValue.
