@@ -193,6 +193,14 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
     auto colourBox = [&](int page, const char* caption, TColourBox& c) {
         c.Box = new TUiColorComboBox(d.ControlOwner(), nullptr);
         c.Box->SetBounds(0, 0, 111, 22);
+        // Ordinary owner-drawn boxes: no hot tracking, no edge lines, no label.
+        c.Box->SetHotTrack(false);
+        c.Box->SetHotTrackBorder(true);
+        for (TUiBorder* b : {&c.Box->Borders().LeftBorder(), &c.Box->Borders().RightBorder(),
+                             &c.Box->Borders().TopBorder(), &c.Box->Borders().BottomBorder()})
+            b->SetPenWidth(2);
+        c.Box->SetHotTrackColors(TUiHTColors{clBtnHighlight, clBtnShadow});
+        c.Box->LabelInfo().SetVisible(false);
         c.Box->OnSelectionChange = [&c] { c.Chosen = true; };
         return d.AddCustom(page, caption, c.Box, [&c] { c.Show(); }, nullptr);
     };

@@ -175,6 +175,12 @@ void TUiTCCustomComboBox::StartEditing(int, int, const TRect& cellRect, const TU
     editor_->OnChange = [this] {
         if (OnChange) OnChange();
     };
+    editor_->OnDropDown = [this] {
+        if (OnDropDown) OnDropDown();
+    };
+    editor_->OnDrawItem = OnDrawItem;
+    editor_->OnMeasureItem = OnMeasureItem;
+    if (OnMeasureItem) editor_->ItemsChanged();
     editor_->Show();
 }
 
@@ -202,7 +208,7 @@ bool TUiTCComboBoxEdit::FilterKey(uint16_t key, int32_t keyData) {
     const uint8_t answer = Cell ? Cell->FilterTableKey(msg) : uint8_t{kaEditor};
     bool toTable = answer == kaTable;
     if (answer == kaNavigation) {
-        const bool list = Cell->Style() == TComboBoxStyle::csDropDownList;
+        const bool list = Cell->ListStyle();
         const int len = static_cast<int>(Text().size());
         switch (msg.CharCode) {
             case VK_LEFT:
@@ -219,6 +225,11 @@ bool TUiTCComboBoxEdit::FilterKey(uint16_t key, int32_t keyData) {
     return toTable;
 }
 
+void TUiTCComboBoxEdit::CharTyped() {
+    if (Cell && Cell->AutoAdvanceChar() && Cell->MaxLength() > 0 && Text().size() >= Cell->MaxLength())
+        Cell->PassKeyToTable(TWMKey{VK_RIGHT, 0});
+}
+
 void TUiTCComboBoxEdit::WndProc(Msg& msg) {
     auto* table = Cell ? dynamic_cast<TUiCustomTable*>(Cell->Table()) : nullptr;
     switch (msg.id) {
@@ -229,8 +240,7 @@ void TUiTCComboBoxEdit::WndProc(Msg& msg) {
         case WM_CHAR:
             if (msg.wParam == 13 || msg.wParam == 9 || msg.wParam == 27) return;
             TComboBox::WndProc(msg);
-            if (Cell && Cell->AutoAdvanceChar() && Cell->MaxLength() > 0 && Text().size() >= Cell->MaxLength())
-                Cell->PassKeyToTable(TWMKey{VK_RIGHT, 0});
+            CharTyped();
             return;
         case WM_GETDLGCODE:
             TComboBox::WndProc(msg);

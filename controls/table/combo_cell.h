@@ -34,7 +34,10 @@ struct TUiComboRunTimeCellData {
 
 class TUiTCCustomComboBox;
 
-// The in-place editor of a combo cell.
+// The in-place editor of a combo cell. Its keys (those of the edit part
+// with csDropDown and csSimple, else the box's own) pass the cell's key
+// filter first: a key for the table is posted to it and the editor does not
+// take it.
 class TUiTCComboBoxEdit : public platform::TComboBox {
 public:
     TUiTCComboBoxEdit(TComponent* owner, TWinControl* parent, TComboBoxStyle style)
@@ -42,9 +45,16 @@ public:
     TUiTCCustomComboBox* Cell = nullptr;
     void WndProc(Msg& msg) override;
 
+protected:
+    bool EditKeyDown(uint16_t key) override { return FilterKey(key, 0); }
+    bool BoxKeyDown(uint16_t key) override { return FilterKey(key, 0); }
+    void EditCharTyped(char) override { CharTyped(); }
+
 private:
     // True when the key went to the table.
     bool FilterKey(uint16_t key, int32_t keyData);
+    // AutoAdvanceChar: a full text moves on to the next cell.
+    void CharTyped();
 };
 
 class TUiTCCustomComboBox : public TUiEditingCell<TUiTCBaseString, TUiTCComboBoxEdit> {
@@ -79,6 +89,13 @@ public:
     bool AutoAdvanceLeftRight() const { return autoAdvanceLeftRight_; }
     void SetAutoAdvanceLeftRight(bool v) { autoAdvanceLeftRight_ = v; }
     std::function<void()> OnChange;
+    std::function<void()> OnDropDown;
+    // Handed to the editor for the owner-drawn styles (Sender: the editor).
+    platform::TDrawItemEvent OnDrawItem;
+    platform::TMeasureItemEvent OnMeasureItem;
+
+    // The styles without an edit part: csDropDownList and the owner-drawn ones.
+    bool ListStyle() const { return !Editable(); }
 
     // The width of the drop-down button (the arrow's width + 11).
     int ButtonWidth() const;
@@ -96,7 +113,8 @@ public:
     virtual TUiTCComboBoxEdit* CreateEditor();
 
 private:
-    bool Editable() const { return style_ == TComboBoxStyle::csDropDown; }
+    // The styles with an edit part: what was typed is a value of its own.
+    bool Editable() const { return style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple; }
     // The record's parts within the data's capacity (null when it does not fit).
     int32_t* IndexOf(TUiCellData data) const;
     uint8_t* ValueOf(TUiCellData data) const;

@@ -396,6 +396,18 @@ TPoint GetCursorPos() {
     return {p.x(), p.y()};
 }
 
+WindowHandle WindowFromPoint(TPoint screen) {
+    if (!qApp) return 0;
+    QWidget* w = QApplication::widgetAt(QPoint(screen.x, screen.y));
+    TWindow* window = w ? WindowOfWidget(w) : nullptr;
+    return window ? window->Handle() : 0;
+}
+
+bool ApplicationActive() {
+    if (!qApp) return false;
+    return QApplication::activeWindow() != nullptr || QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 void SetInputStateForTesting(std::function<bool()> primaryDown, std::function<TPoint()> cursorPos) {
     gPrimaryDown = std::move(primaryDown);
     gCursorPos = std::move(cursorPos);

@@ -68,6 +68,10 @@ uint8_t GetShiftByte();       // Shift 2, Ctrl 4, Alt 8
 TShiftState GetShiftState();  // ssShift, ssCtrl, ssAlt, ssLeft...
 bool IsPrimaryButtonDown();
 TPoint GetCursorPos();
+// The program's window under a screen point (0: none of its windows is there).
+WindowHandle WindowFromPoint(TPoint screen);
+// One of the program's windows is the active window.
+bool ApplicationActive();
 // Tests replace the state a tracking loop polls; empty functions restore it.
 void SetInputStateForTesting(std::function<bool()> primaryDown, std::function<TPoint()> cursorPos);
 

@@ -1,10 +1,14 @@
 #include "platform/gui/combo_box.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
+#include <QStyleOptionFrame>
+#include <QWheelEvent>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <algorithm>
@@ -16,7 +20,26 @@ namespace nv::platform {
 class ComboBoxHooks {
 public:
     static void Picked(TComboBox& c) { GuardedCall([&] { c.Picked(); }); }
-    static void EditKeyDown(TComboBox& c, uint16_t key) { GuardedCall([&] { c.EditKeyDown(key); }); }
+    static bool EditKeyDown(TComboBox& c, uint16_t key) {
+        bool kept = false;
+        GuardedCall([&] { kept = c.EditKeyDown(key); });
+        return kept;
+    }
+    static bool BoxKeyDown(TComboBox& c, uint16_t key) {
+        bool kept = false;
+        GuardedCall([&] { kept = c.BoxKeyDown(key); });
+        return kept;
+    }
+    static void EditCharTyped(TComboBox& c, char ch) { GuardedCall([&] { c.EditCharTyped(ch); }); }
+    static bool PaintBox(TComboBox& c, TCanvas& canvas) {
+        bool done = false;
+        GuardedCall([&] { done = c.PaintBox(canvas); });
+        return done;
+    }
+    static void PaintOverBox(TComboBox& c, TCanvas& canvas) { GuardedCall([&] { c.PaintOverBox(canvas); }); }
+    static void MouseEntered(TComboBox& c) { GuardedCall([&] { c.MouseEntered(); }); }
+    static void DroppingDown(TComboBox& c) { GuardedCall([&] { c.DroppingDown(); }); }
+    static void ClosedUp(TComboBox& c) { GuardedCall([&] { c.ClosedUp(); }); }
 };
 
 namespace {
@@ -50,70 +73,237 @@ private:
     TComboBox& owner_;
 };
 
-// The toolkit's combo box with the owner-drawn closed box and the drop-down events.
+// The toolkit's combo box with the owner-drawn closed box, the drop-down
+// events, the always shown list of csSimple, and the box's own keys, focus,
+// wheel and mouse entry handed to the control.
 class NvComboBox : public QComboBox {
 public:
-    explicit NvComboBox(TComboBox& owner) : owner_(owner) {}
+    NvComboBox(TComboBox& owner, bool simple) : owner_(owner) {
+        if (!simple) return;
+        // The list under the edit shares the box's items and choice.
+        list_ = new QListView(this);
+        list_->setModel(model());
+        list_->setFocusPolicy(Qt::NoFocus);
+        list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) {
+            setCurrentIndex(i.row());
+            emit activated(i.row());
+        });
+        QObject::connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) { SyncList(); });
+    }
+    QListView* SimpleList() const { return list_; }
+    // csSimple: the edit strip at the top, the list under it (the toolkit
+    // would give the edit the whole box).
+    void Arrange() {
+        if (!list_) return;
+        const int h = EditHeight();
+        const QRect edit(3, 3, std::max(0, width() - 6), std::max(0, h - 6));
+        if (lineEdit() && lineEdit()->geometry() != edit) lineEdit()->setGeometry(edit);
+        const QRect list(0, h, width(), std::max(0, height() - h));
+        if (list_->geometry() != list) list_->setGeometry(list);
+        list_->raise();
+    }
+    // The list shows the box's choice (also one made with the signals blocked).
+    void SyncList() {
+        if (!list_) return;
+        if (currentIndex() < 0) list_->clearSelection();
+        list_->setCurrentIndex(model()->index(currentIndex(), 0));
+    }
     void showPopup() override {
+        if (list_) return;  // the list is always shown
+        ComboBoxHooks::DroppingDown(owner_);
         Fire(owner_.OnDropDown);
         QComboBox::showPopup();
     }
     void hidePopup() override {
+        if (list_) return;
         QComboBox::hidePopup();
         Fire(owner_.OnCloseUp);
+        ComboBoxHooks::ClosedUp(owner_);
     }
+    // The edit strip's height in a csSimple box.
+    int EditHeight() const { return std::min(height(), fontMetrics().height() + 8); }
+    // A key event already handed to the control through the box (the box
+    // passes its keys on to the edit part).
+    QEvent* filtered = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* e) override {
-        if (!owner_.OwnerDraw() || isEditable()) {
-            QComboBox::paintEvent(e);
-            return;
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
+            if (vk) {
+                const bool kept = lineEdit() ? ComboBoxHooks::EditKeyDown(owner_, uint16_t(vk))
+                                             : ComboBoxHooks::BoxKeyDown(owner_, uint16_t(vk));
+                filtered = e;
+                if (kept) {
+                    e->accept();
+                    filtered = nullptr;
+                    return true;
+                }
+            }
+            const bool r = QComboBox::event(e);
+            filtered = nullptr;
+            return r;
         }
-        QStylePainter p(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText.clear();
-        opt.currentIcon = QIcon();
-        p.drawComplexControl(QStyle::CC_ComboBox, opt);
-        const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        TOwnerDrawState state{TOwnerDrawStateItem::odComboBoxEdit};
-        if (hasFocus()) state = state + TOwnerDrawState{TOwnerDrawStateItem::odFocused, TOwnerDrawStateItem::odSelected};
-        PaintOwnerItem(owner_, p, edit, currentIndex(), state);
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            const bool r = QComboBox::event(e);
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+                owner_.Perform(e->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS);
+            return r;
+        }
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(e);
+            const bool r = QComboBox::event(e);
+            const int delta = we->angleDelta().y();
+            if (delta != 0) {
+                const QPoint g = we->globalPosition().toPoint();
+                uint32_t flags = 0;
+                if (we->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+                if (we->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+                if (we->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+                if (we->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+                if (we->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
+                owner_.Perform(WM_MOUSEWHEEL, uintptr_t(flags) | (uintptr_t(uint16_t(int16_t(delta))) << 16),
+                               MakeLParam(g.x(), g.y()));
+            }
+            return r;
+        }
+        case QEvent::Enter: {
+            const bool r = QComboBox::event(e);
+            ComboBoxHooks::MouseEntered(owner_);
+            return r;
+        }
+        default: {
+            const bool r = QComboBox::event(e);
+            if (list_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange ||
+                          e->type() == QEvent::FontChange || e->type() == QEvent::Polish))
+                Arrange();
+            return r;
+        }
+        }
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QComboBox::resizeEvent(e);
+        Arrange();
+    }
+    void showEvent(QShowEvent* e) override {
+        QComboBox::showEvent(e);
+        Arrange();
+    }
+    void paintEvent(QPaintEvent* e) override {
+        // Only owner-drawn boxes paint themselves, in whole or over the toolkit.
+        const bool own = owner_.OwnerDraw();
+        QImage box;
+        bool done = false;
+        if (own) {
+            box = QImage(size(), QImage::Format_RGB32);
+            box.fill(Qt::white);
+            std::unique_ptr<TCanvas> canvas = MakeImageCanvas(&box);
+            done = ComboBoxHooks::PaintBox(owner_, *canvas);
+        }
+        if (done) {
+            QPainter p(this);
+            p.drawImage(0, 0, box);
+        } else if (list_) {
+            // The edit strip's frame; the edit and the list paint themselves.
+            QPainter p(this);
+            p.fillRect(rect(), palette().window());
+            QStyleOptionFrame opt;
+            opt.initFrom(this);
+            opt.rect = QRect(0, 0, width(), EditHeight());
+            opt.lineWidth = 1;
+            opt.state |= QStyle::State_Sunken;
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+        } else if (!owner_.OwnerDraw() || isEditable()) {
+            QComboBox::paintEvent(e);
+        } else {
+            QStylePainter sp(this);
+            QStyleOptionComboBox opt;
+            initStyleOption(&opt);
+            opt.currentText.clear();
+            opt.currentIcon = QIcon();
+            sp.drawComplexControl(QStyle::CC_ComboBox, opt);
+            const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+            TOwnerDrawState state{TOwnerDrawStateItem::odComboBoxEdit};
+            if (hasFocus())
+                state = state + TOwnerDrawState{TOwnerDrawStateItem::odFocused, TOwnerDrawStateItem::odSelected};
+            PaintOwnerItem(owner_, sp, edit, currentIndex(), state);
+        }
+        if (!own) return;
+        // What the control paints over the box.
+        QImage over(size(), QImage::Format_ARGB32_Premultiplied);
+        over.fill(Qt::transparent);
+        {
+            std::unique_ptr<TCanvas> canvas = MakeImageCanvas(&over);
+            ComboBoxHooks::PaintOverBox(owner_, *canvas);
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, over);
     }
 
 private:
     TComboBox& owner_;
+    QListView* list_ = nullptr;
 };
 
 // The edit part's keys, handed to the control before the edit takes them.
 class EditKeyFilter : public QObject {
 public:
-    EditKeyFilter(QObject* parent, TComboBox& owner) : QObject(parent), owner_(owner) {}
+    EditKeyFilter(NvComboBox* box, TComboBox& owner) : QObject(box), box_(box), owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
+        // The toolkit lays the edit out over the whole box now and then.
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) box_->Arrange();
+        if (e->type() == QEvent::KeyPress && e != box_->filtered) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey()))
-                ComboBoxHooks::EditKeyDown(owner_, uint16_t(vk));
+                if (ComboBoxHooks::EditKeyDown(owner_, uint16_t(vk))) {
+                    e->accept();
+                    return true;
+                }
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
+    NvComboBox* box_;
     TComboBox& owner_;
 };
 
 }  // namespace
 
 TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboBoxStyle style)
-    : TWinControl(owner, NativeTag{}, WS_TABSTOP, 0) {
-    auto* c = new NvComboBox(*this);
-    c->setEditable(style == TComboBoxStyle::csDropDown);
+    : TWinControl(owner, NativeTag{}, WS_TABSTOP, 0), style_(style) {
+    auto* c = new NvComboBox(*this, style == TComboBoxStyle::csSimple);
+    c->setEditable(HasEditPart());
+    // Enter in the edit part adds nothing to the list.
+    c->setInsertPolicy(QComboBox::NoInsert);
     AttachNative(c);
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [this] { ComboBoxHooks::Picked(*this); });
     if (c->lineEdit()) {
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Fire(OnChange); });
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this, c](const QString& text) {
+            // Typing into the closed box leaves no item chosen, as the platform has it.
+            if (c->currentIndex() >= 0 && !DroppedDown()) {
+                QSignalBlocker block(c);
+                const int caret = c->lineEdit()->cursorPosition();
+                c->setCurrentIndex(-1);
+                c->setEditText(text);
+                c->lineEdit()->setCursorPosition(caret);
+                c->SyncList();
+            }
+            Fire(OnChange);
+            // The character just typed, where the caret stands after it.
+            const int at = c->lineEdit()->cursorPosition();
+            if (at > 0 && at <= text.size()) {
+                const std::string ch = SText(text.mid(at - 1, 1));
+                if (ch.size() == 1) ComboBoxHooks::EditCharTyped(*this, ch[0]);
+            }
+        });
         c->lineEdit()->installEventFilter(new EditKeyFilter(c, *this));
     }
+    if (style == TComboBoxStyle::csOwnerDrawFixed || style == TComboBoxStyle::csOwnerDrawVariable) SetOwnerDraw(true);
     Place(*this, parent);
 }
 
@@ -132,12 +322,14 @@ void TComboBox::InsertItem(int index, const std::string& text) {
         c->setCurrentIndex(-1);
         if (c->isEditable()) c->setEditText(c->count() == 1 ? QString() : typed);
     }
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 void TComboBox::DeleteItem(int index) {
     auto* c = NativeOf<QComboBox>(*this);
     QSignalBlocker block(c);
     if (index >= 0 && index < c->count()) c->removeItem(index);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 std::string TComboBox::Item(int index) const {
@@ -175,12 +367,12 @@ void TComboBox::SetSelection(int start, int length) {
 }
 
 bool TComboBox::DroppedDown() const {
-    auto* c = NativeOf<QComboBox>(*this);
-    return c->view() && c->view()->isVisible();
+    auto* c = NativeOf<NvComboBox>(*this);
+    return !c->SimpleList() && c->view() && c->view()->isVisible();
 }
 
 void TComboBox::SetDroppedDown(bool on) {
-    auto* c = NativeOf<QComboBox>(*this);
+    auto* c = NativeOf<NvComboBox>(*this);
     if (on) c->showPopup();
     else c->hidePopup();
 }
@@ -193,16 +385,22 @@ void TComboBox::SetOwnerDraw(bool on) {
     c->setItemDelegate(on ? static_cast<QAbstractItemDelegate*>(new OwnerDrawDelegate(c, *this))
                           : new QStyledItemDelegate(c));
     if (old && old->parent() == c) old->deleteLater();
+    if (QListView* list = static_cast<NvComboBox*>(c)->SimpleList()) list->setItemDelegate(c->itemDelegate());
     ItemsChanged();
 }
 
 void TComboBox::ItemsChanged() {
-    auto* c = NativeOf<QComboBox>(*this);
+    auto* c = NativeOf<NvComboBox>(*this);
     if (c->view()) c->view()->doItemsLayout();
+    if (c->SimpleList()) c->SimpleList()->doItemsLayout();
     c->update();
 }
 
 void TComboBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) {
+    if (OnDrawItem) {
+        OnDrawItem(this, canvas, index, rect, state);
+        return;
+    }
     const bool selected = state.Contains(TOwnerDrawStateItem::odSelected);
     canvas.Brush().Color = selected ? clHighlight : clWindow;
     canvas.FillRect(rect);
@@ -214,7 +412,11 @@ void TComboBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDr
     canvas.Brush().Style = TBrushStyle::bsSolid;
 }
 
-int TComboBox::MeasureItem(int) { return 16; }
+int TComboBox::MeasureItem(int index) {
+    int height = 16;
+    if (style_ == TComboBoxStyle::csOwnerDrawVariable && OnMeasureItem) OnMeasureItem(this, index, height);
+    return height;
+}
 
 TComboBox::~TComboBox() = default;
 
@@ -224,6 +426,7 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
     c->clear();
     for (const std::string& s : items) c->addItem(QText(s));
     c->setCurrentIndex(-1);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 
 std::vector<std::string> TComboBox::Items() const {
@@ -239,6 +442,7 @@ void TComboBox::SetItemIndex(int index) {
     auto* c = NativeOf<QComboBox>(*this);
     QSignalBlocker block(c);
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 std::string TComboBox::Text() const { return SText(NativeOf<QComboBox>(*this)->currentText()); }
 void TComboBox::SetText(const std::string& text) {
@@ -246,6 +450,7 @@ void TComboBox::SetText(const std::string& text) {
     QSignalBlocker block(c);
     if (c->isEditable()) c->setEditText(QText(text));
     else c->setCurrentIndex(c->findText(QText(text)));
+    static_cast<NvComboBox*>(c)->SyncList();
 }
 void TComboBox::SetHint(const std::string& hint) {
     NativeOf<QComboBox>(*this)->setToolTip(QText(hint));

@@ -668,6 +668,16 @@ TEST_F(PeripheryTest, PropertiesEnableByTheirBoxesAndRoundTripThroughTheSettings
         Click(d, "Pretty Printing");
         EXPECT_FALSE(Enabled(d, "Print In Color"));
 
+        // The colour boxes paint as ordinary owner-drawn boxes: no hot tracking, no edge lines.
+        TUiColorComboBox& colour = Colour(d, "Editor Background Color");
+        EXPECT_FALSE(colour.HotTrack());
+        EXPECT_TRUE(colour.HotTrackBorder());
+        EXPECT_EQ(colour.HotTrackTrigger(), -1);
+        EXPECT_FALSE(colour.Borders().AnyEnabled());
+        EXPECT_EQ(colour.Borders().TopBorder().PenWidth(), 2);
+        EXPECT_FALSE(colour.LabelInfo().Visible());
+        EXPECT_EQ(colour.SelectedColor(), TColor(0xFFFFFF));
+
         d.ClickButton(d.FindControl("RQ Defaults"));
         EXPECT_EQ(d.ControlText(d.FindControl("Default Folder for NC-Code Files")), BaseFolder + "RQ/TAPES/");
         d.ClickButton(d.FindControl("New Defaults"));

@@ -5,11 +5,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "controls/base/ui_base.h"
 #include "controls/table/color_combo_box.h"
+#include "editor/base/ui_timer_pool.h"
 #include "platform/base/timer_service.h"
+#include "platform/gui/application.h"
+#include "platform/gui/edit.h"
 #include "platform/gui/qt_internal.h"
 #include "tests/controls/misc/gui_fixture.h"
 
@@ -198,6 +203,276 @@ TEST(ColorComboBox, ItemsShowTheirSwatch) {
     for (int x = 0; x < shot.width(); ++x)
         if ((shot.pixel(x, shot.height() / 2) & 0xFFFFFF) == 0xFFFF00) ++yellow;
     EXPECT_GT(yellow, 10);
+}
+
+// A form with its controller, a colour combo and an edit that holds the
+// focus, on a fake clock; the mouse is moved by real toolkit events, and the
+// cursor position the hot-track trigger asks for follows it.
+class HotTrackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        misc::testing::App();
+        SetTimerService(&clock);
+        form = std::make_unique<TForm>(nullptr);
+        form->SetName("Props");
+        controller = new TUiController(form.get());
+        form->SetBounds(0, 0, 260, 120);
+        other = new TEdit(form.get(), form.get());
+        other->SetBounds(4, 60, 100, 22);
+        combo = new TUiColorComboBox(form.get(), form.get());
+        combo->SetName("EdColor");
+        combo->SetBounds(120, 30, 111, 22);
+        form->Show();
+        QWidget* top = WidgetOf(*form);
+        top->activateWindow();
+        (void)QTest::qWaitForWindowExposed(top);
+        other->SetFocus();
+        Pump();
+        SetInputStateForTesting(nullptr, [this] { return cursor; });
+    }
+    void TearDown() override {
+        SetInputStateForTesting(nullptr, nullptr);
+        form.reset();
+        SetTimerService(nullptr);
+    }
+    static void Pump() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // A real mouse move to a point of the combo (or of the form when outside it).
+    void MoveTo(int x, int y, bool onCombo) {
+        const TPoint screen = onCombo ? combo->ClientToScreen({x, y}) : form->ClientToScreen({x, y});
+        cursor = screen;
+        QWindow* window = WidgetOf(*form)->windowHandle();
+        QTest::mouseMove(window, window->mapFromGlobal(QPoint(screen.x, screen.y)));
+        Pump();
+    }
+    QImage Shot() { return WidgetOf(*combo)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static TColor At(const QImage& img, int x, int y) { return TColor(img.pixel(x, y) & 0xFFFFFF); }
+    // A colour as the toolkit shows it.
+    static TColor Shown(TColor c) { return TColor(ToQColor(c).rgb() & 0xFFFFFF); }
+    static int DifferentPixels(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+        return n;
+    }
+
+    FakeTimerService clock;
+    std::unique_ptr<TForm> form;
+    TUiController* controller = nullptr;
+    TEdit* other = nullptr;
+    TUiColorComboBox* combo = nullptr;
+    TPoint cursor{0, 0};
+};
+
+TEST_F(HotTrackTest, HotLookFollowsTheMouseInAndOut) {
+    TUiHTColors colours;
+    colours.Highlight = 0x00FF00;
+    colours.Shadow = 0x0000FF;
+    combo->SetHotTrackColors(colours);
+    const int triggers = controller->TimerPool().TriggerCount();
+    combo->SetHotTrack(true);
+    ASSERT_GE(combo->HotTrackTrigger(), 0);
+    EXPECT_EQ(controller->TimerPool().TriggerCount(), triggers + 1);
+    EXPECT_EQ(controller->TimerPool().TriggerInterval(combo->HotTrackTrigger()), 55u);  // the pool's least
+    MoveTo(2, 2, false);
+    Pump();
+    const int w = combo->Width(), h = combo->Height();
+    // Flat: no frame, the button area in the box's colour, a black arrow.
+    QImage flat = Shot();
+    EXPECT_EQ(At(flat, 1, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(flat, w - 2, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(flat, w - 15 + 5, h / 2), Shown(clBlack));
+    EXPECT_EQ(At(flat, w - 15 + 1, 5), Shown(clWindow));
+    // The chosen colour's swatch inside.
+    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Shown(clBlack));
+    combo->SetSelectedColor(0x00FFFF);
+    Pump();
+    flat = Shot();
+    EXPECT_EQ(At(flat, w - 15 - 6, h / 2), Shown(0x00FFFF));
+
+    // The mouse comes over the box: raised, with the frame in the hot colours.
+    MoveTo(20, 10, true);
+    EXPECT_TRUE(combo->Hot());
+    QImage hot = Shot();
+    EXPECT_EQ(At(hot, 1, h / 2), Shown(0x0000FF));      // shadow left
+    EXPECT_EQ(At(hot, w / 2, 1), Shown(0x0000FF));      // and top
+    EXPECT_EQ(At(hot, w - 2, h / 2), Shown(0x00FF00));  // highlight right
+    EXPECT_EQ(At(hot, w / 2, h - 2), Shown(0x00FF00));  // and bottom
+    EXPECT_EQ(At(hot, w - 15 + 3, 6), Shown(clBtnFace));  // the button's face
+    // The trigger finds the mouse still there.
+    clock.Advance(200);
+    Pump();
+    EXPECT_TRUE(combo->Hot());
+
+    // Out again: hot until the trigger looks, then flat.
+    MoveTo(2, 2, false);
+    EXPECT_TRUE(combo->Hot());
+    clock.Advance(55);
+    Pump();
+    EXPECT_FALSE(combo->Hot());
+    QImage after = Shot();
+    EXPECT_EQ(At(after, 1, h / 2), Shown(clWindow));
+    EXPECT_EQ(At(after, w - 2, h / 2), Shown(clWindow));
+
+    // The focus raises it too; switching hot tracking off gives the trigger back.
+    combo->SetFocus();
+    Pump();
+    EXPECT_EQ(At(Shot(), 1, h / 2), Shown(0x0000FF));
+    combo->SetHotTrack(false);
+    EXPECT_EQ(combo->HotTrackTrigger(), -1);
+    EXPECT_EQ(controller->TimerPool().TriggerCount(), triggers);
+}
+
+// The program's colour combos: no hot tracking, a hot-track border and no
+// edge lines; they look the same with the mouse over them or not, and keep
+// no trigger.
+TEST_F(HotTrackTest, TheProgramsColourCombosLookAsOrdinaryOwnerDrawnBoxes) {
+    EXPECT_FALSE(combo->HotTrack());
+    EXPECT_TRUE(combo->HotTrackBorder());
+    EXPECT_FALSE(combo->Borders().LeftBorder().Enabled());
+    EXPECT_EQ(combo->Borders().LeftBorder().PenWidth(), 2);
+    EXPECT_TRUE(combo->Ctl3D());
+    EXPECT_EQ(combo->HotTrackColors().Highlight, clBtnHighlight);
+    EXPECT_EQ(combo->HotTrackColors().Shadow, clBtnShadow);
+    EXPECT_FALSE(combo->LabelInfo().Visible());
+    EXPECT_EQ(combo->About(), "v3.06");
+    const int triggers = controller->TimerPool().TriggerCount();
+    TUiHTColors colours;
+    colours.Highlight = 0x00FF00;
+    colours.Shadow = 0x0000FF;
+    combo->SetHotTrackColors(colours);  // would show, were the box ever hot
+    combo->SetSelectedColor(0x0000FF);
+    // Today's look: the platform's owner-drawn box with the combo's items.
+    auto* plain = new TComboBox(form.get(), form.get(), TComboBoxStyle::csOwnerDrawFixed);
+    plain->SetBounds(120, 60, 111, 22);
+    plain->SetItems(combo->Items());
+    plain->SetItemIndex(9);
+    plain->OnDrawItem = [this](TComboBox*, TCanvas& canvas, int index, const TRect& r, TOwnerDrawState state) {
+        combo->DrawItem(canvas, index, r, state);
+    };
+    // Both boxes had the mouse over them and lost it: the toolkit shows neither hovered.
+    MoveTo(20, 10, true);
+    MoveTo(140, 70, false);
+    MoveTo(2, 2, false);
+    const QImage away = Shot();
+    EXPECT_EQ(DifferentPixels(away, WidgetOf(*plain)->grab().toImage()), 0);
+    MoveTo(20, 10, true);
+    EXPECT_FALSE(combo->Hot());
+    const QImage over = Shot();
+    clock.Advance(200);
+    Pump();
+    EXPECT_FALSE(combo->Hot());
+    EXPECT_EQ(combo->HotTrackTrigger(), -1);
+    EXPECT_EQ(controller->TimerPool().TriggerCount(), triggers);
+    // No hot frame, with the mouse over it or not, and the red swatch as before.
+    for (const QImage* img : {&away, &over}) {
+        const int h = img->height(), w = img->width();
+        EXPECT_NE(At(*img, 1, h / 2), Shown(0x0000FF));
+        EXPECT_NE(At(*img, w - 2, h / 2), Shown(0x00FF00));
+        int red = 0;
+        for (int x = 0; x < w; ++x) red += At(*img, x, h / 2) == 0xFF0000;
+        EXPECT_GT(red, 10);
+    }
+}
+
+TEST_F(HotTrackTest, BordersTurnHotTrackingOnAndAreDrawnLeftOfTheButton) {
+    TUiBorder& left = combo->Borders().LeftBorder();
+    TUiBorder& top = combo->Borders().TopBorder();
+    left.SetPenColor(0x0000FF);
+    top.SetPenColor(0xFF0000);
+    left.SetEnabled(true);
+    EXPECT_TRUE(combo->HotTrack());
+    EXPECT_FALSE(combo->HotTrackBorder());
+    EXPECT_FALSE(combo->Ctl3D());
+    EXPECT_GE(combo->HotTrackTrigger(), 0);
+    top.SetEnabled(true);
+    Pump();
+    const int w = combo->Width(), h = combo->Height();
+    QImage img = Shot();
+    EXPECT_EQ(At(img, 1, h / 2), Shown(0x0000FF));  // left, pen width 2 at x = 1
+    EXPECT_EQ(At(img, w / 2, 1), Shown(0xFF0000));  // top, up to the button
+    EXPECT_NE(At(img, w - 17 + 3, 1), Shown(0xFF0000));
+    // Without any, hot tracking goes off and Ctl3D comes back.
+    left.SetEnabled(false);
+    top.SetEnabled(false);
+    EXPECT_FALSE(combo->HotTrack());
+    EXPECT_TRUE(combo->Ctl3D());
+    EXPECT_EQ(combo->HotTrackTrigger(), -1);
+    // HotTrackBorder disables the edge lines and stays on.
+    left.SetEnabled(true);
+    combo->SetHotTrackBorder(true);
+    EXPECT_TRUE(combo->HotTrackBorder());
+    EXPECT_FALSE(left.Enabled());
+    EXPECT_TRUE(combo->Ctl3D());
+}
+
+TEST_F(HotTrackTest, AfterEnterAfterExitAndTheMouseWheel) {
+    std::vector<std::string> events;
+    combo->AfterEnter = [&] { events.push_back("after enter"); };
+    combo->AfterExit = [&] { events.push_back("after exit"); };
+    combo->SetFocus();
+    EXPECT_TRUE(events.empty());  // posted: after the focus change is done
+    Pump();
+    EXPECT_EQ(events, std::vector<std::string>{"after enter"});
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"after enter", "after exit"}));
+
+    // The same for a box with an edit part, whose edit holds the focus.
+    auto* editable = new TUiBaseComboBox(form.get(), form.get(), TComboBoxStyle::csDropDown);
+    editable->SetBounds(120, 80, 111, 22);
+    editable->AfterEnter = [&] { events.push_back("edit enter"); };
+    editable->AfterExit = [&] { events.push_back("edit exit"); };
+    events.clear();
+    editable->SetFocus();
+    Pump();
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"edit enter", "edit exit"}));
+    EXPECT_EQ(editable->Text(), "a");
+
+    TShiftState shift;
+    int delta = 0, x = -1, y = -1;
+    combo->OnMouseWheel = [&](TComponent* sender, TShiftState s, int16_t d, int16_t px, int16_t py) {
+        EXPECT_EQ(sender, combo);
+        shift = s;
+        delta = d;
+        x = px;
+        y = py;
+    };
+    QWidget* box = WidgetOf(*combo);
+    const QPoint local(10, 8), global = box->mapToGlobal(local);
+    QWheelEvent wheel(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(delta, -120);
+    EXPECT_TRUE(shift.Contains(TShiftStateValue::ssCtrl));
+    EXPECT_EQ(x, global.x());
+    EXPECT_EQ(y, global.y());
+}
+
+TEST_F(HotTrackTest, TheAttachedLabelStandsAboveAndFollows) {
+    combo->LabelInfo().SetVisible(true);
+    Pump();
+    TUiAttachedLabel* label = combo->LabelInfo().Label();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Name(), "EdColorLabel1");  // the family's unique name
+    EXPECT_EQ(label->Caption(), "EdColorLabel1");
+    EXPECT_EQ(label->Left(), combo->Left());
+    EXPECT_EQ(label->Top() + label->Height(), combo->Top());
+    combo->LabelInfo().SetOffsets(5, -2);
+    Pump();
+    EXPECT_EQ(label->Left(), combo->Left() + 5);
+    combo->SetBounds(130, 40, 111, 22);
+    Pump();
+
+    EXPECT_EQ(label->Left(), 135);
+    EXPECT_EQ(label->Top() + label->Height(), 38);
+    combo->LabelInfo().SetVisible(false);
+    EXPECT_EQ(combo->LabelInfo().Label(), nullptr);
 }
 
 }  // namespace

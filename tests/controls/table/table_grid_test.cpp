@@ -838,5 +838,198 @@ TEST_F(GridTest, ComboCellInDropDownListStyle) {
     grid->OnGetCellData = strings;  // the records go with the test
 }
 
+// A combo cell of the given style in column 3, with its records, and the
+// editor opened on row 2.
+class ComboGridTest : public GridTest {
+protected:
+    void Open(TComboBoxStyle style) {
+        combo = new TUiTCComboBox(form.get());
+        combo->SetStyle(style);
+        combo->SetItems({"Alpha", "Beta", "Gamma"});
+        grid->Columns().Column(3)->SetDefaultCell(combo);
+        for (auto& d : data) d.Index = 1;
+        strings = grid->OnGetCellData;
+        grid->OnGetCellData = [this](TComponent* t, int r, int c, TUiCellDataPurpose p, TUiCellData& d) {
+            if (c == 3 && r < 20) d = {&data[static_cast<size_t>(r)], sizeof(TUiComboCellData)};
+            else strings(t, r, c, p, d);
+        };
+        grid->SetActiveCell(2, 3);
+        Pump();
+        Key(Qt::Key_F2);
+        editor = dynamic_cast<TUiTCComboBoxEdit*>(combo->GetEditorControl());
+    }
+    void TearDown() override {
+        if (strings) grid->OnGetCellData = strings;
+        GridTest::TearDown();
+    }
+    TUiTCComboBox* combo = nullptr;
+    TUiTCComboBoxEdit* editor = nullptr;
+    std::array<TUiComboCellData, 20> data{};
+    decltype(TUiTable::OnGetCellData) strings;
+};
+
+// The editable styles' keys arrive in the edit part: Left at the start and
+// Right at the end move to the neighbouring cells, Up and Down choose.
+TEST_F(ComboGridTest, EditableStyleHandsLeftAndRightToTheTableAtTheEnds) {
+    for (TComboBoxStyle style : {TComboBoxStyle::csDropDown, TComboBoxStyle::csSimple}) {
+        SCOPED_TRACE(int(style));
+        Open(style);
+        combo->SetAutoAdvanceLeftRight(true);
+        ASSERT_EQ(grid->EditingCell(), combo);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->ComboStyle(), style);
+        EXPECT_EQ(editor->Text(), "Beta");
+        KeyHere(Qt::Key_Down);  // chooses in the list
+        EXPECT_EQ(editor->ItemIndex(), 2);
+        EXPECT_EQ(grid->ActiveRow(), 2);
+        KeyHere(Qt::Key_End);
+        TypeHere("x");
+        EXPECT_EQ(editor->Text(), "Gammax");
+        KeyHere(Qt::Key_Left);  // inside the text: the caret moves
+        Pump();
+        EXPECT_EQ(grid->ActiveCol(), 3);
+        EXPECT_EQ(editor->SelStart(), 5);
+        KeyHere(Qt::Key_Right);  // at the end now
+        EXPECT_EQ(editor->SelStart(), 6);
+        EXPECT_EQ(grid->ActiveCol(), 3);
+        KeyHere(Qt::Key_Right);  // at the end: on to the next cell, the typed text saved
+        Pump();
+        EXPECT_EQ(grid->ActiveCol(), 4);
+        EXPECT_EQ(data[2].Index, -1);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(data[2].Value) + 1, data[2].Value[0]), "Gammax");
+        // Back, and Left at the start of the text moves to the cell before.
+        grid->SetActiveCell(2, 3);
+        Pump();
+        Key(Qt::Key_F2);
+        ASSERT_EQ(grid->EditingCell(), combo);
+        KeyHere(Qt::Key_Home);
+        KeyHere(Qt::Key_Left);
+        Pump();
+        EXPECT_EQ(grid->ActiveCol(), 2);
+        EXPECT_EQ(grid->EditingCell(), nullptr);
+        grid->OnGetCellData = strings;
+        grid->Columns().Column(3)->SetDefaultCell(text);
+        delete combo;
+        grid->SetFocus();
+        Pump();
+    }
+}
+
+// Without AutoAdvanceLeftRight the edit part keeps Left and Right; Esc still
+// reaches the table and cancels.
+TEST_F(ComboGridTest, EditableStyleKeepsLeftAndRightWithoutAutoAdvance) {
+    Open(TComboBoxStyle::csDropDown);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_End);
+    KeyHere(Qt::Key_Right);
+    KeyHere(Qt::Key_Home);
+    KeyHere(Qt::Key_Left);
+    Pump();
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    // Enter adds nothing to the list and types nothing.
+    TypeHere("zz");
+    KeyHere(Qt::Key_Return);
+    ASSERT_EQ(grid->EditingCell(), combo);  // without otoEnterToArrow Enter stays with the editor
+    EXPECT_EQ(editor->Count(), 3);
+    EXPECT_EQ(editor->Text(), "zzBeta");
+    KeyHere(Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(data[2].Index, 1);  // cancelled: nothing saved
+}
+
+// AutoAdvanceChar: the character that fills the edit to MaxLength moves on
+// to the next cell with the text saved.
+TEST_F(ComboGridTest, AFullEditMovesOnWithAutoAdvanceChar) {
+    Open(TComboBoxStyle::csDropDown);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    KeyHere(Qt::Key_Escape);
+    combo->SetMaxLength(3);
+    combo->SetAutoAdvanceChar(true);
+    data[2].Index = -1;
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->EditingCell(), combo);
+    TypeHere("ab");
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    TypeHere("c");
+    Pump();
+    EXPECT_EQ(grid->ActiveCol(), 4);
+    EXPECT_EQ(data[2].Index, -1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data[2].Value) + 1, data[2].Value[0]), "abc");
+}
+
+// The owner-drawn styles: the cell's drawing and measuring events reach the
+// editor (Sender: the editor), the list hands Left and Right to the table,
+// and the saved value is the index alone without SaveStringValue.
+TEST_F(ComboGridTest, OwnerDrawnStylesDrawAndMeasureThroughTheCellsEvents) {
+    for (TComboBoxStyle style : {TComboBoxStyle::csOwnerDrawFixed, TComboBoxStyle::csOwnerDrawVariable}) {
+        SCOPED_TRACE(int(style));
+        combo = new TUiTCComboBox(form.get());
+        std::vector<int> drawn, measured;
+        TComboBox* sender = nullptr;
+        combo->OnDrawItem = [&](TComboBox* c, TCanvas& canvas, int index, const TRect& r, TOwnerDrawState) {
+            sender = c;
+            drawn.push_back(index);
+            canvas.FillRect(r, index == 1 ? 0x0000FF : 0x00FF00);
+        };
+        combo->OnMeasureItem = [&](TComboBox* c, int index, int& height) {
+            sender = c;
+            measured.push_back(index);
+            height = 20 + 5 * index;
+        };
+        TUiTCComboBox* cell = combo;
+        combo = nullptr;
+        strings = nullptr;
+        // Open as the fixture does, with this cell.
+        cell->SetStyle(style);
+        cell->SetItems({"Alpha", "Beta", "Gamma"});
+        grid->Columns().Column(3)->SetDefaultCell(cell);
+        for (auto& d : data) d.Index = 1;
+        auto before = grid->OnGetCellData;
+        grid->OnGetCellData = [&](TComponent* t, int r, int c, TUiCellDataPurpose p, TUiCellData& d) {
+            if (c == 3 && r < 20) d = {&data[static_cast<size_t>(r)], sizeof(TUiComboCellData)};
+            else before(t, r, c, p, d);
+        };
+        grid->SetActiveCell(2, 3);
+        Pump();
+        Key(Qt::Key_F2);
+        auto* ed = dynamic_cast<TUiTCComboBoxEdit*>(cell->GetEditorControl());
+        ASSERT_NE(ed, nullptr);
+        EXPECT_TRUE(ed->OwnerDraw());
+        EXPECT_FALSE(ed->HasEditPart());
+        EXPECT_EQ(ed->Height(), 24);
+        // The closed box shows the chosen item as the handler draws it.
+        const QImage shot = WidgetOf(*ed)->grab().toImage();
+        int red = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, shot.height() / 2) & 0xFFFFFF) == 0xFF0000) ++red;
+        EXPECT_GT(red, 10);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+        EXPECT_EQ(sender, ed);
+        // Heights: the handler's for csOwnerDrawVariable, one for all with csOwnerDrawFixed.
+        if (style == TComboBoxStyle::csOwnerDrawVariable) {
+            EXPECT_EQ(ed->MeasureItem(2), 30);
+            EXPECT_EQ(ed->MeasureItem(0), 20);
+        } else {
+            measured.clear();
+            EXPECT_EQ(ed->MeasureItem(2), ed->MeasureItem(0));
+            EXPECT_TRUE(measured.empty());
+        }
+        KeyHere(Qt::Key_Down);
+        EXPECT_EQ(ed->ItemIndex(), 2);
+        KeyHere(Qt::Key_Right);  // a list style hands Right to the table
+        Pump();
+        EXPECT_EQ(grid->ActiveCol(), 4);
+        EXPECT_EQ(data[2].Index, 2);
+        EXPECT_EQ(data[2].Value[0], 0);  // no text without SaveStringValue
+        grid->OnGetCellData = before;
+        grid->Columns().Column(3)->SetDefaultCell(text);
+        delete cell;
+        grid->SetFocus();
+        Pump();
+    }
+}
+
 }  // namespace
 }  // namespace nv

@@ -1,6 +1,8 @@
 // The standard controls, the menus and the multiple-document frame driven
 // with real toolkit events offscreen.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -425,6 +427,80 @@ TEST(CommonDialogs, EnterOnAFolderNameOpensItInTheOpenDialog) {
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[1].toStdString(), dir.Path() + "/jobs");
     EXPECT_EQ(files, std::vector<std::string>{dir.File("jobs/part1.tap")});
+}
+
+// csSimple: the list stands under the edit as far as the box's height lets
+// it, never drops down, and a click on an item chooses it as a pick does;
+// typing leaves no item chosen.
+TEST(ComboBox, SimpleStyleShowsItsListUnderTheEdit) {
+    testing::GuiApp();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 240, 200);
+    auto* combo = new TComboBox(&form, &form, TComboBoxStyle::csSimple);
+    combo->SetBounds(4, 4, 200, 150);
+    combo->SetItems({"G17", "G18", "G19"});
+    int changes = 0, drops = 0;
+    combo->OnChange = [&] { ++changes; };
+    combo->OnDropDown = [&] { ++drops; };
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    EXPECT_TRUE(combo->HasEditPart());
+    auto* box = static_cast<QComboBox*>(WidgetOf(*combo));
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    QAbstractItemView* list = nullptr;
+    for (QAbstractItemView* v : box->findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly))
+        if (v->isVisible()) list = v;
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->y(), edit->y() + edit->height());
+    EXPECT_GT(list->height(), 90);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(second.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "G18");
+    EXPECT_EQ(changes, 1);
+    // Alt+Down and F4 open nothing: the list is always there.
+    combo->SetFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(drops, 0);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "1");
+    EXPECT_EQ(combo->Text(), "G181");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    // The edit stays a strip at the top; the list shows no choice.
+    EXPECT_LT(edit->y() + edit->height(), list->y() + 1);
+    EXPECT_LT(edit->height(), 30);
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+    // A low box shows the edit alone.
+    combo->SetBounds(4, 4, 200, 24);
+    QApplication::processEvents();
+    EXPECT_LE(list->height(), 2);
+}
+
+// The owner-drawn styles draw every item through OnDrawItem; the variable
+// one asks OnMeasureItem for each height.
+TEST(ComboBox, OwnerDrawnStylesUseTheirEvents) {
+    testing::GuiApp();
+    TForm form(nullptr);
+    auto* fixed = new TComboBox(&form, &form, TComboBoxStyle::csOwnerDrawFixed);
+    auto* variable = new TComboBox(&form, &form, TComboBoxStyle::csOwnerDrawVariable);
+    for (TComboBox* c : {fixed, variable}) {
+        EXPECT_TRUE(c->OwnerDraw());
+        EXPECT_FALSE(c->HasEditPart());
+        c->SetItems({"A", "B"});
+        c->OnMeasureItem = [](TComboBox*, int index, int& h) { h = 30 + index; };
+        c->OnDrawItem = [](TComboBox*, TCanvas& canvas, int, const TRect& r, TOwnerDrawState) {
+            canvas.FillRect(r, 0x00FF00);
+        };
+    }
+    EXPECT_EQ(fixed->MeasureItem(1), 16);
+    EXPECT_EQ(variable->MeasureItem(1), 31);
+    TBitmap picture(20, 20);
+    variable->DrawItem(picture.Canvas(), 0, TRect{0, 0, 20, 20}, {});
+    EXPECT_EQ(picture.Canvas().Pixel(10, 10), TColor(0x00FF00));
 }
 
 }  // namespace
