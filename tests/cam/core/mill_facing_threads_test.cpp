@@ -235,6 +235,39 @@ TEST(ThreadMilling, EntryAndExitAsTheDialogSays) {
     EXPECT_EQ(Threads(turned)[2], "Y.25");
 }
 
+// Compensation puts the tool's offset away from the thread, whichever way it
+// is milled: rs274's tool 1 (radius 0.0625) draws every turn of an internal
+// thread nearer the centre and of an external one farther out.
+TEST(ThreadMilling, CompensationKeepsTheToolOffTheThread) {
+    const struct {
+        bool internal, clockwise;
+        const char* words;
+        double rho;
+    } cases[] = {{true, true, "G42D1", 0.25 - 0.0625},
+                 {true, false, "G41D1", 0.25 - 0.0625},
+                 {false, true, "G41D1", 0.75 + 0.0625},
+                 {false, false, "G42D1", 0.75 + 0.0625}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.internal ? "internal " : "external ") + (c.clockwise ? "clockwise" : "counter-clockwise"));
+        TThreadMillingInput in;
+        in.Arcs = in.Compensation = true;
+        in.Internal = c.internal, in.Clockwise = c.clockwise;
+        const auto lines = Threads(in);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2].substr(0, 5), c.words) << test::Joined(lines);
+        const auto run = test::RunRs274("G17 G20 G90", lines);
+        test::ExpectSoundRun(run);
+        int turns = 0;
+        for (const auto& m : run.Moves) {
+            if (m.Kind == "arc" && std::hypot(m.CX, m.CY) < 1e-4 && m.Z < in.TopZ - 1e-6) {
+                ++turns;
+                EXPECT_NEAR(m.R1, c.rho, 2e-4) << "turn ending at Z " << m.Z;
+            }
+        }
+        EXPECT_EQ(turns, in.Threads);
+    }
+}
+
 TEST(ThreadMilling, RefusesBeforeAnyOutput) {
     const test::TRefusal<TThreadMillingInput> cases[] = {
         {[](TThreadMillingInput& in) { in.Arcs = true, in.ArcRadius = 0.25; },
