@@ -33,8 +33,10 @@ constexpr int kWordDigits = 15;
 
 // The refusal of a number that cannot be written as a word of `decimals`
 // decimals below `limit`.
+constexpr const char* kNotFiniteWord = "A value that is no finite number cannot be written to the program";
+
 void CheckWordValue(double v, double limit, int decimals) {
-    if (!std::isfinite(v)) throw ENcPostError("A value that is no finite number cannot be written to the program");
+    if (!std::isfinite(v)) throw ENcPostError(kNotFiniteWord);
     if (std::fabs(v) < limit - 0.5 * std::pow(10.0, -decimals)) return;
     throw ENcPostError("The value " + platform::FloatToStrF(v, platform::FloatFormat::ffGeneral, 15, 0, '.') +
                        " does not fit the machine's number format");
@@ -339,6 +341,10 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
 
 void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, double centreY, double feed) {
     const double r = std::hypot(x - centreX, y - centreY);
+    // The arc is measured before any word is formatted: an end or centre
+    // that is no number gives no sweep to measure.
+    if (!std::isfinite(r) || !std::isfinite(z) || !std::isfinite(feed))
+        throw ENcPostError(kNotFiniteWord);
     if (NearZero(r)) return;
     // The start in the caller's frame.
     double rx = posX_, ry = posY_;
@@ -438,7 +444,7 @@ void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, d
     double step = std::acos(1 - tol / r);
     if (!(step > 0)) step = plane::kDegToRad;
     const double count = std::round(sweep / step);
-    if (count > static_cast<double>(kMaxProgramLines))
+    if (!(count <= static_cast<double>(kMaxProgramLines)))
         throw ENcPostError("Program exceeds " + std::to_string(kMaxProgramLines) + " lines");
     int n = static_cast<int>(count);
     if (n < 1) n = 4;

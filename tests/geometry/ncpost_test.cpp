@@ -223,6 +223,15 @@ TEST(Tncpost, ValuesTheFormatCannotCarryAreRefused) {
     EXPECT_THROW(w.post.DrillPoint(83, 0, 0, -1, 0.1, 1e200, 5), ENcPostError);
     EXPECT_THROW(w.post.ZMove(false, 1, -INFINITY), ENcPostError);
     EXPECT_THROW(w.post.AddDwell(NAN), ENcPostError);
+    // Nor is an arc measured from a centre that is no number, when it would
+    // be cut into chords.
+    TNcPostSettings chords;
+    chords.ArcType = 6;
+    Writer c(chords);
+    c.post.LinearMove(false, 1, 0, 0, 5);
+    EXPECT_THROW(c.post.ArcMove(true, 0, 1, 0, NAN, 0, 5), ENcPostError);
+    EXPECT_THROW(c.post.ArcMove(true, 0, 1, 0, 0, 1e308, 5), ENcPostError);
+    EXPECT_EQ(c.post.Lines().size(), 1u);
 }
 
 TEST(Tncpost, ArcWords) {
