@@ -197,6 +197,11 @@ TEST(LatheGrooving, RefusesBeforeAnyOutput) {
         {[](TLatheGroovingInput& in) { in.Peck = true, in.PeckDepth = 1e-7, in.PeckRetract = 0; },
          "The pecking needs more than 1000000 moves"},
         {[](TLatheGroovingInput& in) { in.ToolWidth = 1e-7; }, "The groove needs more than 1000000 moves"},
+        // No plunge count from a value that is no number or a groove that overflows.
+        {[](TLatheGroovingInput& in) { in.Edit1 = NAN; }, "A value is no finite number"},
+        {[](TLatheGroovingInput& in) { in.ToolWidth = in.Edit1 = INFINITY; }, "A value is no finite number"},
+        {[](TLatheGroovingInput& in) { in.Edit1 = 1.7e308, in.Edit2 = -1.7e308; },
+         "The groove needs more than 1000000 moves"},
     };
     for (const Case& c : cases) {
         TLatheGroovingInput in;
