@@ -397,8 +397,8 @@ int ShowBasicMotionDialog() {
     const int dang = f.Number(drill, "Angle:", &s.DAngle, &v[19]);
     f.Number(drill, "Rapid Plane:", &s.RPlane, &v[20]);
     f.Number(drill, "-Z- Depth:", &s.Depth, &v[21]);
-    f.Number(drill, "Feed:", &s.DFeed, &v[22]);
-    f.Number(drill, "Peck Depth:", &s.Peck, &v[23]);
+    const int dfeed = f.Number(drill, "Feed:", &s.DFeed, &v[22]);
+    const int peck = f.Number(drill, "Peck Depth:", &s.Peck, &v[23]);
     const int off = d.AddPage("Offset");
     d.AddCombo(off, "Offset Side", {"Left   (G41)", "Right (G42)"}, &s.Side);
     const char* offLabel[6] = {"-X- Start", "-Y- Start", "-X- Mid", "-Y- Mid", "-X- End", "-Y- End"};
@@ -478,10 +478,19 @@ int ShowBasicMotionDialog() {
         d.SetControlCaption(toolId, lathe ? "Tool Radius :" : "Tool Diameter :");
         f.ShowPictures();
     };
+    // The peck depth belongs to the deep drilling cycle alone, and a tap
+    // feeds by its pitch; the cancel leaves the fields as they are.
+    auto drillMode = [&] {
+        if (s.DrillMode > 2) return;
+        d.SetControlVisible(peck, s.DrillMode == 1);
+        d.SetControlCaption(dfeed, s.DrillMode == 2 ? "Pitch:" : "Feed:");
+    };
     d.OnEdited = [&] {
         const bool was = lathe;
+        const int wasMode = s.DrillMode;
         d.Store();
         if (lathe != was) relabel();
+        if (s.DrillMode != wasMode) drillMode();
     };
     const int next = d.AddBottomButton("&Next", [&] {
         const int page = stepOfPage();
@@ -525,8 +534,12 @@ int ShowBasicMotionDialog() {
         platform::SetClipboardText(motion.Finish());
         return true;
     };
+    d.OnPageChange = [&] {
+        if (stepOfPage() == 2) drillMode();
+    };
     d.Load();
     relabel();
+    drillMode();
     d.SetDefaultButton(next);
     // It opens on the page last used for a step.
     d.SetActivePage(stepPages[s.Page >= 0 && s.Page <= 3 ? s.Page : 0]);

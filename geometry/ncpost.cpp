@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "geometry/plane_math.h"
 #include "platform/base/clipboard.h"
@@ -23,6 +25,38 @@ std::string RealText(bool strip, double v) {
     std::string s;
     FormatReal(strip, s, v);
     return s;
+}
+
+// A double holds 15 significant digits: a word with more would print digits
+// that mean nothing, and writing ever longer words would never end well.
+constexpr int kWordDigits = 15;
+
+// The refusal of a number that cannot be written as a word of `decimals`
+// decimals below `limit`.
+constexpr const char* kNotFiniteWord = "A value that is no finite number cannot be written to the program";
+
+void CheckWordValue(double v, double limit, int decimals) {
+    if (!std::isfinite(v)) throw ENcPostError(kNotFiniteWord);
+    if (std::fabs(v) < limit - 0.5 * std::pow(10.0, -decimals)) return;
+    throw ENcPostError("The value " + platform::FloatToStrF(v, platform::FloatFormat::ffGeneral, 15, 0, '.') +
+                       " does not fit the machine's number format");
+}
+
+// A DXF number: FormatReal's five decimals.
+std::string DxfNum(double v) {
+    CheckWordValue(v, std::pow(10.0, kWordDigits - RealTextDecimals), RealTextDecimals);
+    return RealText(false, v);
+}
+
+// The lines of one entity on layer "0", every number formatted before the
+// first line is kept, so that a value refused leaves no half entity.
+std::vector<std::string> DxfEntity(const char* kind, std::initializer_list<std::pair<const char*, double>> groups) {
+    std::vector<std::string> lines{"  0", kind, "  8", "0"};
+    for (const auto& [code, value] : groups) {
+        lines.push_back(code);
+        lines.push_back(DxfNum(value));
+    }
+    return lines;
 }
 
 NcInputQuery& InputQuery() {
@@ -132,6 +166,12 @@ void tncpost::Append(const std::string& line) {
 }
 
 std::string tncpost::Num(double v) const {
+    // With leading zeros the control finds the point by counting the
+    // integer digits: a value with more of them than the format has would be
+    // read as another number.
+    double limit = std::pow(10.0, kWordDigits - trailing_);
+    if (numberKind_ == 2 || numberKind_ == 4) limit = std::min(limit, std::pow(10.0, leading_));
+    CheckWordValue(v, limit, trailing_);
     // A value that rounds to zero is written without a sign: X0, not X-0.
     if (std::fabs(v) < 0.5 * std::pow(10.0, -trailing_)) v = 0;
     return FormatNCNumber(numberKind_, leading_, trailing_, v);
@@ -195,14 +235,7 @@ void tncpost::ApplyLatheComp(double& x, double& y, double& z, double& centreX, d
 }
 
 void tncpost::DxfLine(double x1, double y1, double x2, double y2) {
-    for (const char* s : {"  0", "LINE", "  8", "0", " 10"}) Append(s);
-    Append(RealText(false, x1));
-    Append(" 20");
-    Append(RealText(false, y1));
-    Append(" 11");
-    Append(RealText(false, x2));
-    Append(" 21");
-    Append(RealText(false, y2));
+    for (const std::string& s : DxfEntity("LINE", {{" 10", x1}, {" 20", y1}, {" 11", x2}, {" 21", y2}})) Append(s);
 }
 
 void tncpost::LinearMove(bool rapid, double x, double y, double z, double feed) {
@@ -242,10 +275,7 @@ void tncpost::ZMove(bool rapid, double z, double feed) {
 void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, double peck, double feed) {
     Rotate(x, y);
     if (DxfMode()) {
-        for (const char* s : {"  0", "POINT", "  8", "0", " 10"}) Append(s);
-        Append(RealText(false, x));
-        Append(" 20");
-        Append(RealText(false, y));
+        for (const std::string& s : DxfEntity("POINT", {{" 10", x}, {" 20", y}})) Append(s);
         posX_ = x; posY_ = y; posZ_ = z;
         knownX_ = knownY_ = knownZ_ = true;
         return;
@@ -311,6 +341,10 @@ void tncpost::DrillPoint(int cycle, double x, double y, double z, double r, doub
 
 void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, double centreY, double feed) {
     const double r = std::hypot(x - centreX, y - centreY);
+    // The arc is measured before any word is formatted: an end or centre
+    // that is no number gives no sweep to measure.
+    if (!std::isfinite(r) || !std::isfinite(z) || !std::isfinite(feed))
+        throw ENcPostError(kNotFiniteWord);
     if (NearZero(r)) return;
     // The start in the caller's frame.
     double rx = posX_, ry = posY_;
@@ -340,16 +374,9 @@ void tncpost::ArcMove(bool ccw, double x, double y, double z, double centreX, do
         if (a0 == plane::kNoValue) a0 = 0;
         if (a1 == plane::kNoValue) a1 = 0;
         const double first = ccw ? a0 : a1, second = ccw ? a1 : a0;
-        for (const char* s : {"  0", "ARC", "  8", "0", " 10"}) Append(s);
-        Append(RealText(false, rcx));
-        Append(" 20");
-        Append(RealText(false, rcy));
-        Append(" 40");
-        Append(RealText(false, r));
-        Append(" 50");
-        Append(RealText(false, first * plane::kRadToDeg));
-        Append(" 51");
-        Append(RealText(false, second * plane::kRadToDeg));
+        const auto lines = DxfEntity("ARC", {{" 10", rcx}, {" 20", rcy}, {" 40", r},
+                                             {" 50", first * plane::kRadToDeg}, {" 51", second * plane::kRadToDeg}});
+        for (const std::string& s : lines) Append(s);
         posX_ = ex; posY_ = ey; posZ_ = z;
         knownX_ = knownY_ = knownZ_ = true;
         return;
@@ -417,7 +444,7 @@ void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, d
     double step = std::acos(1 - tol / r);
     if (!(step > 0)) step = plane::kDegToRad;
     const double count = std::round(sweep / step);
-    if (count > static_cast<double>(kMaxProgramLines))
+    if (!(count <= static_cast<double>(kMaxProgramLines)))
         throw ENcPostError("Program exceeds " + std::to_string(kMaxProgramLines) + " lines");
     int n = static_cast<int>(count);
     if (n < 1) n = 4;
@@ -440,6 +467,7 @@ void tncpost::LinearisedArc(bool ccw, double x, double y, double z, double cx, d
 
 void tncpost::AddDwell(double seconds) {
     if (DxfMode()) return;
+    CheckWordValue(seconds, std::pow(10.0, kWordDigits - RealTextDecimals), RealTextDecimals);
     Append("G04P" + RealText(true, seconds));
 }
 

@@ -46,15 +46,32 @@ TBasicMotion::TBasicMotion(tncpost& post, const std::string& machine, bool lathe
     post_.BeginProgram();
 }
 
+void TBasicMotion::Step(const std::function<void(tncpost&)>& moves) {
+    const bool firstOffset = firstOffset_;
+    try {
+        tncpost trial(post_);
+        moves(trial);
+    } catch (...) {
+        firstOffset_ = firstOffset;
+        throw;
+    }
+    firstOffset_ = firstOffset;
+    moves(post_);
+}
+
 void TBasicMotion::Linear(bool rapid, double a, double b, double c, double feed) {
-    if (lathe_) post_.LinearMove(rapid, b, a, 0, feed);
-    else post_.LinearMove(rapid, a, b, c, feed);
+    Step([&](tncpost& post) {
+        if (lathe_) post.LinearMove(rapid, b, a, 0, feed);
+        else post.LinearMove(rapid, a, b, c, feed);
+    });
 }
 
 void TBasicMotion::Circular(bool ccw, const TArcFields& f, double feed) {
-    const double z = lathe_ ? post_.GetY() : post_.GetZ();
-    post_.LinearMove(false, f.StartX, f.StartY, z, feed);
-    post_.ArcMove(ccw, f.EndX, f.EndY, lathe_ ? post_.GetY() : post_.GetZ(), f.CentreX, f.CentreY, feed);
+    Step([&](tncpost& post) {
+        const double z = lathe_ ? post.GetY() : post.GetZ();
+        post.LinearMove(false, f.StartX, f.StartY, z, feed);
+        post.ArcMove(ccw, f.EndX, f.EndY, lathe_ ? post.GetY() : post.GetZ(), f.CentreX, f.CentreY, feed);
+    });
 }
 
 void TBasicMotion::Drill(int mode, double x, double y, double rapidPlane, double depth, double peck, double feed) {
@@ -68,7 +85,7 @@ void TBasicMotion::Drill(int mode, double x, double y, double rapidPlane, double
     }
     const int cycle = mode == 1 ? 83 : mode == 2 ? 84 : 81;
     if (lathe_) x = y = 0;
-    post_.DrillPoint(cycle, x, y, depth, rapidPlane, peck, feed);
+    Step([&](tncpost& post) { post.DrillPoint(cycle, x, y, depth, rapidPlane, peck, feed); });
 }
 
 TCamResult TBasicMotion::Offset(const TOffsetStep& s) {
@@ -99,17 +116,19 @@ TCamResult TBasicMotion::Offset(const TOffsetStep& s) {
         endX = IntersectX1;
         endY = IntersectY1;
     }
-    if (firstOffset_) {
-        firstOffset_ = false;
-        post_.LinearMove(false, ax1, ay1, 0, s.Feed);
-    }
-    if (s.Fillet) {
-        post_.LinearMove(false, t2.X, t2.Y, 0, s.Feed);
-        post_.ArcMove(sweep > 0, u1.X, u1.Y, 0, cx, cy, s.Feed);
-    } else {
-        post_.LinearMove(false, endX, endY, 0, s.Feed);
-    }
-    if (s.DoneEntering) post_.LinearMove(false, bx2, by2, 0, s.Feed);
+    Step([&](tncpost& post) {
+        if (firstOffset_) {
+            firstOffset_ = false;
+            post.LinearMove(false, ax1, ay1, 0, s.Feed);
+        }
+        if (s.Fillet) {
+            post.LinearMove(false, t2.X, t2.Y, 0, s.Feed);
+            post.ArcMove(sweep > 0, u1.X, u1.Y, 0, cx, cy, s.Feed);
+        } else {
+            post.LinearMove(false, endX, endY, 0, s.Feed);
+        }
+        if (s.DoneEntering) post.LinearMove(false, bx2, by2, 0, s.Feed);
+    });
     return {};
 }
 

@@ -2,6 +2,7 @@
 // The basic motion wizard's program, built one step at a time: straight
 // moves, arcs, drilling and tapping cycles and corners of a cutter-offset
 // path; and the polar and arc field solvers of its pages.
+#include <functional>
 #include <string>
 
 #include "cam/core/cam_common.h"
@@ -46,6 +47,8 @@ public:
     // Mode 0 G81, 1 G83, 2 G84, 3 the cancel line.
     void Drill(int mode, double x, double y, double rapidPlane, double depth, double peck, double feed);
     // One corner; on an error nothing is added and the message is returned.
+    // Each step throws ENcPostError for a value the writer cannot write, and
+    // then adds nothing.
     TCamResult Offset(const TOffsetStep& s);
     // The program so far, ended as a copy (the writer keeps going).
     std::string Text() const;
@@ -53,6 +56,10 @@ public:
     std::string Finish();
 
 private:
+    // The moves of one step, made on a copy of the writer first: a value the
+    // writer refuses (ENcPostError) then adds nothing, not half a step.
+    void Step(const std::function<void(tncpost&)>& moves);
+
     tncpost& post_;
     bool lathe_;
     bool firstOffset_ = true;

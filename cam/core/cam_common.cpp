@@ -24,6 +24,12 @@ void BeginMillProgram(tncpost& post, const std::string& machine) {
     post.AskArcTolerance();
 }
 
+std::string FiniteMessage(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return kNotFinite;
+    return {};
+}
+
 std::string StepoverMessage(double stepover) {
     if (std::fabs(stepover) < 5e-5) return "Cutter Stepover Cannot Be Zero";
     if (!(stepover > 0)) return "Cutter Stepover Cannot Be Negative";

@@ -3,6 +3,7 @@
 // bound on the size of a program, and the refusal that stops a run before any
 // output is made.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "geometry/ncpost.h"
@@ -38,6 +39,12 @@ TCamResult RunPost(Moves moves) {
 // Sets the machine and begins a lathe program: the arc tolerance asked,
 // no tool value, the lathe compensation set to its plain mode.
 void BeginLatheProgram(tncpost& post, const std::string& machine);
+
+// The refusal of input with a value that is no finite number (NaN or
+// infinite), from which no pass count or point can be worked out: empty when
+// every value is finite.
+std::string FiniteMessage(std::initializer_list<double> values);
+inline constexpr const char* kNotFinite = "A value is no finite number";
 
 // The refusal of a cutter stepover that would never advance the passes:
 // empty when it is above zero.

@@ -8,12 +8,17 @@
 namespace nv {
 
 std::string PlanLatheFacing(const TLatheFacingInput& in, TFacingPlan& plan) {
-    if (in.MaxDepth <= 0) return "The Maximum Depth of Cut must be above zero";
+    if (std::string m = FiniteMessage({in.LargestDiameter, in.SmallestDiameter, in.StockAllowance, in.PartFaceZ,
+                                       in.StockFaceZ, in.MaxDepth, in.Clearance, in.ToolRadius, in.Feed});
+        !m.empty())
+        return m;
+    if (!(in.MaxDepth > 0)) return "The Maximum Depth of Cut must be above zero";
     const double zFinal = in.PartFaceZ + in.StockAllowance + in.ToolRadius;
     const double total = in.StockFaceZ - zFinal;
     if (total < -ZeroTolerance) return "The Face of Stock lies below the finished face";
+    // Finite values may still overflow to a quotient that is no number.
     const double q = total / in.MaxDepth;
-    if (q > kCamMaxMoves / 4) return "The facing needs more than 1000000 moves";
+    if (!(q <= kCamMaxMoves / 4)) return "The facing needs more than 1000000 moves";
     double n = RoundHalfEven(q);
     if (n < 1) n = 1;
     plan.Passes = int(n);

@@ -167,6 +167,11 @@ void PartOff(TGroover& t, const TLatheGroovingInput& in, double cr, double tr) {
 
 TCamResult WriteLatheGroovingProgram(const TLatheGroovingInput& in, const std::string& machine, tncpost& post) {
     if (in.Type < 0 || in.Type > 2) return {"Unknown groove type"};
+    if (std::string m = FiniteMessage({in.Edit1, in.Edit2, in.Edit3, in.Depth, in.Corner, in.BottomRadius,
+                                       in.ToolWidth, in.ToolCorner, in.Clearance, in.Dwell, in.Feed, in.FaceZ,
+                                       in.PeckDepth, in.PeckRetract});
+        !m.empty())
+        return {m};
     if (in.Peck && in.PeckDepth <= 0) return {"The Peck Depth must be above zero"};
     if (in.Peck && (in.PeckRetract < 0 || in.PeckRetract >= in.PeckDepth))
         return {"The Peck Retract must be below the Peck Depth"};
@@ -177,13 +182,14 @@ TCamResult WriteLatheGroovingProgram(const TLatheGroovingInput& in, const std::s
         if (in.ToolWidth <= 0) return {"Zero width Groove Tool"};
         if (in.Type == 0 && NearZero(g)) return {"Zero width Groove"};
         if (!(NearZero(g - in.ToolWidth) || g >= in.ToolWidth)) return {"Tool to big to fit"};
-        if (g / in.ToolWidth > kCamMaxMoves / 4) return {"The groove needs more than 1000000 moves"};
+        // Finite values may still overflow to a quotient that is no number.
+        if (!(g / in.ToolWidth <= kCamMaxMoves / 4)) return {"The groove needs more than 1000000 moves"};
         n = PlungeCount(g, in.ToolWidth, step);
     }
     if (in.Peck) {
         // Every plunge is at most the whole depth or diameter.
         const double longest = std::abs(in.Depth) + std::abs(in.Edit1) + std::abs(in.Edit2) + std::abs(in.Clearance);
-        if (longest / in.PeckDepth * (n + 2) > kCamMaxMoves / 2) return {"The pecking needs more than 1000000 moves"};
+        if (!(longest / in.PeckDepth * (n + 2) <= kCamMaxMoves / 2)) return {"The pecking needs more than 1000000 moves"};
     }
     const double cr = in.Corner;
     const double tr = NearZero(cr) ? 0 : in.ToolCorner;

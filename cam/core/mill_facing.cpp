@@ -79,20 +79,27 @@ struct TFacer {
             at(u, v + s / 2, cx, cy);
             Loop(ccw != alongY, x, y, cx, cy);
         };
-        double v = (alongY ? in.BaseX : in.BaseY) + s - in.ToolDiameter / 2;
+        const double r = in.ToolDiameter / 2;
+        // The passes go on while the next one lies on the stock, and beyond
+        // it while the last one's cut falls short of the far edge (a
+        // stepover above the tool's radius), so that no strip stays uncut.
+        auto more = [&](double last, double next) { return next <= vEnd || last + r < vEnd - ZeroTolerance; };
+        double v = (alongY ? in.BaseX : in.BaseY) + s - r;
         at(u1, v, x, y);
         post.LinearMove(true, x, y, in.Clearance, in.Feed);
         feed(u1, v);
-        do {
+        for (;;) {
             feed(u0, v);
-            if (v + s > vEnd) break;
+            if (!more(v, v + s)) break;
             loop(false, u0, v);
             v += s;
             feed(u1, v);
             // Made without a test: after the last pass it rises beyond the stock.
             loop(true, u1, v);
+            const double last = v;
             v += s;
-        } while (v <= vEnd);
+            if (!more(last, v)) break;
+        }
     }
 };
 

@@ -28,12 +28,12 @@ std::string Whole(double v) { return platform::IntToStr(int64_t(RoundHalfEven(v)
 
 }  // namespace
 
-std::string TSpeedFeedFields::DefaultCutTime() { return CutTimeText(CutMinutes(1.0, 122.231, 0.2)); }
+std::string TSpeedFeedFields::DefaultCutTime() { return CutTimeText(CutMinutes(1.0, 122.231, 0.2, false)); }
 
-double CutMinutes(double length, double feed, double g) {
+double CutMinutes(double length, double feed, double g, bool metric) {
     if (std::fabs(feed) <= 1e-5) return 0;
     if (NearZero(g)) return length / feed;
-    const double a = g * 43200;
+    const double a = g * StandardGravityPerMin2(metric);
     const double t1 = feed / a;
     const double d1 = t1 * t1 * a / 2;
     // Too short to reach the feed: half the length accelerating, half braking.
@@ -80,7 +80,7 @@ std::string RecalculateSpeedFeed(TSpeedFeedFields& f, int kase) {
         default:
             return {};
     }
-    f.CutTime = CutTimeText(CutMinutes(l, feed, g));
+    f.CutTime = CutTimeText(CutMinutes(l, feed, g, f.Metric));
     f.Rpm = FixedReal(n);
     f.SurfaceSpeed = FixedReal(v);
     f.FeedPerRev = FixedReal(fr);

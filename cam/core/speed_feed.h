@@ -29,10 +29,10 @@ enum TSpeedFeedCase { sfFromSurfaceSpeed = 1, sfFromRpm = 3, sfFromFeed = 5, sfF
 // of a value that would divide by zero (the fields then stay as they were).
 std::string RecalculateSpeedFeed(TSpeedFeedFields& f, int kase);
 // Minutes of a cut of length L at feed F (per minute) with acceleration g
-// (in the calculator's unit: A = g x 43200 per minute squared): the move
+// (in standard gravities, in inches or, metric, millimetres): the move
 // accelerates to F, runs and brakes; one too short to reach F accelerates
 // for half its length and brakes for the other half.
-double CutMinutes(double length, double feed, double g);
+double CutMinutes(double length, double feed, double g, bool metric);
 std::string CutTimeText(double minutes);
 // The report of OK, lines ended by CR LF, with the NC words to copy.
 std::string SpeedFeedReport(const TSpeedFeedFields& f);

@@ -52,7 +52,11 @@ private:
             ArcEnd(rm, 1, ax, ay);
             post_.LinearMove(true, ax + Lead(), ay, zc, in_.Feed);
             Feed(ax + Lead(), ay, zt);
-            if (in_.Compensation) Compensation(ArcCcw() == in_.Internal ? 1 : 2);
+            // The side that keeps the offset of a worn or oversized tool off
+            // the thread: milling clockwise inside a hole, or counter-clockwise
+            // round a stud, the material lies to the left of the path and the
+            // tool goes to its right (side 2); the other two to the left.
+            if (in_.Compensation) Compensation(in_.Clockwise == in_.Internal ? 2 : 1);
             Feed(ax, ay, zt);
             if (!NearZero(in_.Sweep)) post_.ArcMove(ArcCcw(), tx, ty, zt, ArcCentreX(rm), yo, in_.Feed);
         } else if (in_.Internal) {

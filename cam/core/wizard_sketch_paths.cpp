@@ -15,6 +15,7 @@
 #include "cam/core/triangle_solver.h"
 #include "cam/core/wizard_sketch.h"
 #include "geometry/ncpost.h"
+#include "platform/base/number_format.h"
 
 namespace nv {
 
@@ -65,9 +66,7 @@ void Cross(TSketch& s, TXY p, double arm) {
 
 // Four decimals and no trailing zeros: short enough for a label.
 std::string Short(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::round(v * 1e4) / 1e4 + 0.0, std::chars_format::fixed, 4);
-    std::string t(buf, r.ptr);
+    std::string t = platform::ExactFixed(std::round(v * 1e4) / 1e4 + 0.0, 4);
     while (!t.empty() && t.back() == '0') t.pop_back();
     if (!t.empty() && t.back() == '.') t.pop_back();
     return t == "-0" ? "0" : t;

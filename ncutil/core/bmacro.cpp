@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/files.h"
+#include "platform/base/number_format.h"
 #include "shell/maths/expression_evaluator.h"
 
 namespace nv {
@@ -68,10 +69,8 @@ TBMacroInterpreter::TBMacroInterpreter(TBMacroSettings settings, TBMacroHost hos
 
 std::string TBMacroInterpreter::Num(double v) const {
     if (v == 0) v = 0;
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, std::clamp(s_.Decimals, 0, 12));
-    if (r.ec != std::errc()) return "0";
-    return std::string(b, r.ptr);
+    if (!std::isfinite(v)) return "0";
+    return platform::ExactFixed(v, std::clamp(s_.Decimals, 0, 12));
 }
 
 void TBMacroInterpreter::Fail(int code, const std::string& text) {

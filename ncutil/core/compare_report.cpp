@@ -1,8 +1,9 @@
 #include "ncutil/core/compare_report.h"
 
-#include <charconv>
 #include <cstdio>
 #include <tuple>
+
+#include "platform/base/number_format.h"
 
 namespace nv {
 
@@ -35,11 +36,7 @@ std::string ChangeWord(char kind, bool oneFile) {
 }
 
 // A real with one decimal, whatever the C locale.
-std::string OneDecimal(double v) {
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 1);
-    return std::string(b, r.ptr);
-}
+std::string OneDecimal(double v) { return platform::ExactFixed(v, 1); }
 
 }  // namespace
 

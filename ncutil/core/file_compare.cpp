@@ -1,24 +1,20 @@
 #include "ncutil/core/file_compare.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
+#include "platform/base/number_format.h"
 #include "platform/base/strings.h"
 
 namespace nv {
 
 namespace {
 
-std::string Fixed1(double v) {
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 1);
-    return std::string(b, r.ptr);
-}
+std::string Fixed1(double v) { return platform::ExactFixed(v, 1); }
 
 std::string PadLeft(const std::string& s, size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;

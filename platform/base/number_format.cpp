@@ -303,6 +303,18 @@ std::string FormatFloat(std::string_view format, double value, char decimalSepar
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
+std::string ExactFixed(double value, int decimals) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (decimals < 0) decimals = 0;
+    if (decimals > 60) decimals = 60;
+    // A sign, 309 integer digits, the point and the decimals.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) throw EConvertError("A number too long to write");
+    return std::string(buf, res.ptr);
+}
+
 std::string IntToHex(uint64_t value, int digits) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*llX", digits, static_cast<unsigned long long>(value));

@@ -27,6 +27,11 @@ std::string FloatToStr(double value, char decimalSeparator = 0);
 // literals and up to three sections separated by ';'.
 std::string FormatFloat(std::string_view format, double value, char decimalSeparator = 0);
 std::string IntToStr(int64_t value);
+// Fixed point with `decimals` decimals (0 to 60) exactly as std::to_chars
+// rounds the binary value, with '.' whatever the locale; every finite double
+// fits, however large. Non-finite values give "NAN", "INF" and "-INF": a
+// caller that writes a file refuses them first.
+std::string ExactFixed(double value, int decimals);
 std::string IntToHex(uint64_t value, int digits);
 
 // Text to number in the class library's way: blanks around the number are

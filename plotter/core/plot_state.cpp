@@ -15,7 +15,6 @@ namespace nv {
 namespace {
 
 constexpr const char* kSection = "TA";
-constexpr double kStandardGravityMmPerMin2 = 9806.65 * 3600.0;
 
 // One key of section "TA": its name and the field it fills.
 struct TBoolKey {
@@ -281,9 +280,8 @@ double TPlotState::MoveTime(double distance, double feed) const {
     feed = std::fabs(feed);
     const double accel = Acceleration(*this);
     if (NearZero(accel) || accel < 0) return distance / feed;
-    // The acceleration is asked for in g: in the program's length unit per
-    // minute squared that is 9.80665 m/s^2 x 3600 s^2/min^2.
-    const double a = accel * (Metric ? kStandardGravityMmPerMin2 : kStandardGravityMmPerMin2 / 25.4);
+    // The acceleration is asked for in g, taken in the program's length unit.
+    const double a = accel * StandardGravityPerMin2(Metric);
     const double ta = feed / a;
     const double da = ta * ta * a / 2;
     // A move too short to reach the feed accelerates for half its length and

@@ -19,6 +19,12 @@ inline constexpr double DegToRad = 0.017453292519943295;
 inline constexpr double RadToDeg = 57.29577951308232;
 inline constexpr double InchPerMm = 0.039370078;
 inline constexpr double MmPerInch = 25.4;
+// Standard gravity, 9.80665 m/s^2, per minute squared: the unit of the
+// accelerations that move timing and cut times are given in ("g").
+inline constexpr double StandardGravityMmPerMin2 = 9806.65 * 3600.0;
+inline constexpr double StandardGravityPerMin2(bool metric) {
+    return metric ? StandardGravityMmPerMin2 : StandardGravityMmPerMin2 / MmPerInch;
+}
 // The mark of an undefined value (the angle of a zero vector, unset parameters).
 inline constexpr double NoValue = -9999.0;
 inline constexpr double NoDistance = -9999.9999;

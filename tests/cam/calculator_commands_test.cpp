@@ -97,7 +97,7 @@ TEST_F(CalculatorCommandsTest, SpeedFeedRecalculatesAsFieldsAreLeftAndReports) {
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::string report = ResultsText();
     EXPECT_EQ(report.rfind("Speed & Feed Calculation For Milling|Tool Diameter       : 0.50000|", 0), 0u) << report;
-    EXPECT_NE(report.find("|Cut Time = 0 Minutes, 1.29 Seconds|NC Code (Copy and Paste):|S764 F122.23||"),
+    EXPECT_NE(report.find("|Cut Time = 0 Minutes, 0.52 Seconds|NC Code (Copy and Paste):|S764 F122.23||"),
               std::string::npos)
         << report;
     // Turning relabels the diameter; a zero spindle speed is refused and

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "cam/brevocalc.h"
 #include "cam/wizard_picture.h"
@@ -358,6 +359,88 @@ TEST_F(WizardCommandsTest, BasicMotionPastesItsStepsAtTheCaret) {
     Click("calc.basic_motion");
     EXPECT_EQ(boxes, std::vector<std::string>{"Points form a Straight Line"});
     EXPECT_EQ(ActiveText(), "T1|G01X1.Y0Z0F10.|M30||");
+}
+
+// The Drill/Tap page shows the peck depth for deep drilling only and asks a
+// tap for its pitch, in mill and in lathe mode, when the mode is chosen and
+// when the dialog opens again on a mode kept from before.
+TEST_F(WizardCommandsTest, TheDrillModeChoosesThePeckAndPitchFields) {
+    TUiCustomTextFileEditor& e = test::OpenProgram(*form, *env, "T1\r\nM30\r\n");
+    e.SetCaretPosition(2, 1);
+    auto shown = [](TBoundDialog& d, const char* label) {
+        const int id = d.FindControl(label);
+        return id != 0 && d.Control(id)->Visible();
+    };
+    // The page's "Mode" box (the first page has one of that label too): the
+    // one before the rapid plane that shows a drilling mode.
+    auto modeBox = [](TBoundDialog& d) {
+        int found = 0;
+        for (int id = 1; id < d.FindControl("Rapid Plane:"); ++id) {
+            try {
+                const std::string t = d.ControlText(id);
+                if (t.size() > 4 && t[0] == 'G' && t[1] == '8') found = id;
+            } catch (const std::out_of_range&) {
+            }
+        }
+        return found;
+    };
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        d.SetActivePage(d.FindPage("Drill/Tap"));
+        const int drillMode = modeBox(d);
+        ASSERT_NE(drillMode, 0);
+        EXPECT_EQ(d.ControlText(drillMode), "G81 Drill");
+        const int peck = d.FindControl("Peck Depth:");
+        ASSERT_NE(peck, 0);
+        const int lathe = d.FindControl("Lathe Mode");
+        for (bool latheMode : {false, true}) {
+            SCOPED_TRACE(latheMode ? "lathe" : "mill");
+            if (latheMode) d.ClickButton(lathe);
+            EXPECT_EQ(d.FindControl("-Z- Center") != 0, latheMode);
+            const struct {
+                const char* mode;
+                bool peck;
+                const char* feed;
+            } steps[] = {{"G81 Drill", false, "Feed:"},
+                         {"G83 Deep Drill", true, "Feed:"},
+                         {"G84 Tapping", false, "Pitch:"},
+                         {"G80 Cancel", false, "Pitch:"},  // the cancel changes nothing
+                         {"G83 Deep Drill", true, "Feed:"},
+                         {"G80 Cancel", true, "Feed:"}};
+            for (const auto& st : steps) {
+                SCOPED_TRACE(st.mode);
+                d.SetControlText(drillMode, st.mode);
+                EXPECT_EQ(d.Control(peck)->Visible(), st.peck);
+                EXPECT_EQ(d.FindControl("Pitch:") != 0, std::string(st.feed) == "Pitch:");
+            }
+            d.SetControlText(drillMode, "G81 Drill");
+        }
+        d.ClickButton(lathe);
+        // A tap feeds by the pitch typed in its field.
+        d.SetControlText(drillMode, "G84 Tapping");
+        const int pitch = d.FindControl("Pitch:");
+        ASSERT_NE(pitch, 0);
+        d.SetControlText(pitch, "0.05");
+        d.SetControlText(d.FindControl("Peck Depth:"), "0.3");
+        d.SetControlText(d.FindControl("-Z- Depth:"), "-0.5");
+        d.ClickButton(d.FindControl("&Next"));
+        d.Close(platform::mrOk);
+    });
+    Click("calc.basic_motion");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(ActiveText(), "T1|G84X0Y0Z-.5R.1F.05|M30||");
+    // Shown again with tapping kept: the fields follow it from the start.
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        EXPECT_NE(d.FindControl("Pitch:"), 0);
+        EXPECT_FALSE(shown(d, "Peck Depth:"));
+        // Back to the defaults for the other tests.
+        d.SetControlText(d.FindControl("Pitch:"), "0.0000");
+        d.SetControlText(d.FindControl("Peck Depth:"), "0.0000");
+        d.SetControlText(d.FindControl("-Z- Depth:"), "0.0000");
+        d.SetControlText(modeBox(d), "G81 Drill");
+        d.Store();
+        d.Close(platform::mrCancel);
+    });
+    Click("calc.basic_motion");
 }
 
 TEST_F(WizardCommandsTest, BrevoCalcStaysOpenBesideTheEditorAndCopiesItsValue) {

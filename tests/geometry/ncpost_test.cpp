@@ -173,6 +173,67 @@ TEST(Tncpost, NumberFormatsInBlocks) {
     EXPECT_THROW(p.BeginProgram(), platform::EConvertError);
 }
 
+// A value that is no number, or that the machine's format cannot carry, is
+// refused with its reason and adds no line; the largest that fit are written.
+TEST(Tncpost, ValuesTheFormatCannotCarryAreRefused) {
+    const std::string nan = "A value that is no finite number cannot be written to the program";
+    const struct {
+        int kind, machine;  // number format kind; machine type (2 DXF)
+        double x, feed;
+        const char* error;  // empty: written
+    } cases[] = {
+        {1, 0, NAN, 10, nan.c_str()},
+        {1, 0, 1, INFINITY, nan.c_str()},
+        {1, 0, -INFINITY, 10, nan.c_str()},
+        {1, 0, 1e300, 10, "The value 1E300 does not fit the machine's number format"},
+        {1, 0, 1e11, 10, "The value 100000000000 does not fit the machine's number format"},
+        {1, 0, 99999999999.9999, 10, ""},  // fifteen digits
+        {3, 0, -1e12, 10, "The value -1000000000000 does not fit the machine's number format"},
+        // Three leading digits: 1000 would be read as 100.0
+        {2, 0, 1000, 10, "The value 1000 does not fit the machine's number format"},
+        {4, 0, 1, 999.99996, "The value 999.99996 does not fit the machine's number format"},
+        {2, 0, -999.9999, 10, ""},
+        {1, 2, 1e10, 10, "The value 10000000000 does not fit the machine's number format"},
+        {1, 2, NAN, 10, nan.c_str()},
+        {1, 2, 9999999999.99999, 10, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " machine " << c.machine << " x " << c.x);
+        TNcPostSettings s;
+        s.NumberFormat = c.kind, s.MachineType = c.machine;
+        Writer w(s);
+        w.post.LinearMove(false, 0, 0, 0, 5);
+        const size_t before = w.post.Lines().size();
+        std::string error;
+        try {
+            w.post.LinearMove(false, c.x, 1, 0, c.feed);
+        } catch (const ENcPostError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        if (*c.error) EXPECT_EQ(w.post.Lines().size(), before);
+        else EXPECT_GT(w.post.Lines().size(), before);
+    }
+    // Every other word goes the same way: centre, R, Q, F and a dwell.
+    TNcPostSettings centres;
+    centres.ArcType = 1;
+    Writer w(centres);
+    EXPECT_THROW(w.post.ArcMove(true, 1, 0, 0, -1e300, 0, 5), ENcPostError);
+    EXPECT_THROW(w.post.DrillPoint(83, 0, 0, -1, NAN, 0.1, 5), ENcPostError);
+    EXPECT_THROW(w.post.DrillPoint(83, 0, 0, -1, 0.1, 1e200, 5), ENcPostError);
+    EXPECT_THROW(w.post.ZMove(false, 1, -INFINITY), ENcPostError);
+    EXPECT_THROW(w.post.AddDwell(NAN), ENcPostError);
+    // Nor is an arc measured from a centre that is no number, when it would
+    // be cut into chords.
+    TNcPostSettings chords;
+    chords.ArcType = 6;
+    Writer c(chords);
+    c.post.LinearMove(false, 1, 0, 0, 5);
+    EXPECT_THROW(c.post.ArcMove(true, 0, 1, 0, NAN, 0, 5), ENcPostError);
+    EXPECT_THROW(c.post.ArcMove(true, 0, 1, 0, 0, 1e308, 5), ENcPostError);
+    EXPECT_EQ(c.post.Lines().size(), 1u);
+}
+
 TEST(Tncpost, ArcWords) {
     struct Case {
         int arcType;

@@ -120,7 +120,7 @@ bool ParseRowLine(std::string_view line, TEzRow& row) {
     skip();
     double value = 0;
     auto v = std::from_chars(line.data(), line.data() + line.size(), value, std::chars_format::general);
-    if (v.ec != std::errc() || v.ptr == line.data() || !std::isfinite(value)) return false;
+    if (v.ec != std::errc() || v.ptr == line.data() || !EzValueFits(value)) return false;
     if (type < ezSecond || type > ezNone) return false;
     row.Type = type;
     row.Value = value;
@@ -130,10 +130,10 @@ bool ParseRowLine(std::string_view line, TEzRow& row) {
 
 }  // namespace
 
+bool EzValueFits(double v) { return std::isfinite(v) && EzValueText(v).size() <= EzMaxTextLength; }
+
 std::string EzValueText(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
-    std::string s(buf, r.ptr);
+    std::string s = platform::ExactFixed(v, 5);
     if (s == "-0.00000") s = "0.00000";
     return s;
 }
@@ -191,13 +191,15 @@ std::vector<std::string> TEasyGeometry::EvaluateRows() {
         std::string text = r.Text;
         UpperCaseInPlace(text);
         double v = 0;
-        if (TryEvaluateText(text, v, false) && std::isfinite(v)) {
+        const bool number = TryEvaluateText(text, v, false) && std::isfinite(v);
+        if (number && EzValueFits(v)) {
             r.Value = v;
             r.Text = EzValueText(v);
         } else {
             r.Value = 0;
             r.Text = text.substr(0, EzMaxTextLength);
-            if (r.Type != ezNone) errors.push_back(RowText(k) + "\"" + r.Text + "\" is no number");
+            if (r.Type != ezNone)
+                errors.push_back(RowText(k) + "\"" + r.Text + (number ? "\" is too large for a feature" : "\" is no number"));
         }
     }
     return errors;
@@ -356,6 +358,13 @@ bool TEasyGeometry::LoadText(const std::string& text, std::string& error) {
 }
 
 bool TEasyGeometry::SaveFile(const std::string& path, std::string& error) const {
+    // Only what the file can give back is written.
+    for (int k = 1; k <= EzRowCount; ++k) {
+        if (!EzValueFits(Row(k).Value)) {
+            error = RowText(k) + "the value cannot be written to an easy-geometry file";
+            return false;
+        }
+    }
     int code = 0;
     if (platform::WriteFileAtomic(path, SaveText(), &code)) return true;
     error = "Cannot write " + path + " (error " + std::to_string(code) + ")";

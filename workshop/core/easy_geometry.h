@@ -82,8 +82,9 @@ public:
     void DeleteRow(int row);
     void ClearAll();
     // Every row's text upper-cased and evaluated into its value, then written
-    // again with five decimals. A text that is no number keeps its value 0
-    // and its text as typed; the result names each such row.
+    // again with five decimals. A text that is no number, or one too large
+    // for its five-decimal text to fit the entry, keeps its value 0 and its
+    // text as typed; the result names each such row.
     std::vector<std::string> EvaluateRows();
 
     // The profile from the start point (the second start coordinate is a
@@ -99,8 +100,8 @@ public:
     // Reads an ".EZG" file's text: rows 1, 2, ... up to and including the
     // first row of type 5 or row 50; the rest of each line is skipped. A
     // damaged file (a line that is no "type value", a type out of range, a
-    // value that is no finite number) is refused with the line and the
-    // reason, and the table stays as it was.
+    // value that is no finite number or too large for an entry) is refused
+    // with the line and the reason, and the table stays as it was.
     bool LoadText(const std::string& text, std::string& error);
     // The files themselves; false with the error (the table unchanged on a failed load).
     bool SaveFile(const std::string& path, std::string& error) const;
@@ -113,6 +114,8 @@ private:
 
 // A five-decimal text of a value, independent of the locale.
 std::string EzValueText(double v);
+// Whether a row can hold the value: finite, its text no longer than an entry.
+bool EzValueFits(double v);
 // The profile's elements as a DXF file on layer "0" (lines, arcs, circles).
 std::string EzDxfText(const std::vector<tgEntity>& elements);
 

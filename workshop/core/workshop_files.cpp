@@ -1,13 +1,13 @@
 #include "workshop/core/workshop_files.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
+#include "platform/base/number_format.h"
 #include "shell/maths/wmathlib.h"
 
 namespace nv {
@@ -17,9 +17,7 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 
 std::string Fixed8(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 8);
-    std::string s(buf, r.ptr);
+    std::string s = platform::ExactFixed(v, 8);
     if (s == "-0.00000000") s = "0.00000000";
     return s;
 }

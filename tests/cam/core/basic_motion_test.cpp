@@ -69,6 +69,35 @@ TEST(BasicMotion, OffsetErrorsAddNothing) {
     EXPECT_TRUE(motion.Offset(s).Ok());
 }
 
+// A value the writer cannot write refuses the whole step: none of its moves
+// is kept, and the next step goes on from the program as it was.
+TEST(BasicMotion, AValueTheWriterRefusesAddsNoHalfStep) {
+    const struct {
+        const char* name;
+        void (*step)(TBasicMotion&);
+    } cases[] = {
+        {"arc to no number", [](TBasicMotion& m) { TArcFields a; a.EndX = NAN; m.Circular(true, a, 5); }},
+        {"huge arc centre", [](TBasicMotion& m) { TArcFields a; a.CentreX = -1e300; m.Circular(true, a, 5); }},
+        {"offset to a far end", [](TBasicMotion& m) { TOffsetStep o; o.EX = 1e300; m.Offset(o); }},
+        {"huge line", [](TBasicMotion& m) { m.Linear(false, 1, 2, 1e200, 5); }},
+        {"drill at infinity", [](TBasicMotion& m) { m.Drill(0, INFINITY, 0, 0.1, -1, 0, 5); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFixedNcPostSettings settings(test::MillSettings());
+        tncpost post(settings);
+        TBasicMotion motion(post, "M", false);
+        motion.Linear(true, 0.5, 0.5, 1, 0);
+        const std::vector<std::string> before = post.Lines();
+        EXPECT_THROW(c.step(motion), ENcPostError);
+        EXPECT_EQ(post.Lines(), before);
+        // The first corner still starts with the move to the offset start.
+        ASSERT_TRUE(motion.Offset(TOffsetStep{}).Ok());
+        ASSERT_EQ(post.Lines().size(), before.size() + 3) << test::Joined(post.Lines());
+        EXPECT_EQ(post.Lines()[before.size()], "G01X-.1326Y.1326Z0F1.");
+    }
+}
+
 TEST(BasicMotion, StepsOfEveryPageRunInRs274) {
     TFixedNcPostSettings settings(test::MillSettings());
     tncpost post(settings);

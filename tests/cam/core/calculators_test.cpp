@@ -24,8 +24,8 @@ TEST(SpeedFeed, DefaultsRecalculatedAndReported) {
     EXPECT_EQ(f.Rpm, "763.94373");
     EXPECT_EQ(f.FeedPerRev, "0.16000");
     EXPECT_EQ(f.FeedPerMinute, "122.23100");
-    // Too short to reach 122.231 at A = 8640: 2 sqrt(L / A) minutes.
-    EXPECT_EQ(f.CutTime, "Cut Time = 0 Minutes, 1.29 Seconds");
+    // 0.2 g is 277984 in/min^2: 0.027 inch of ramp at each end.
+    EXPECT_EQ(f.CutTime, "Cut Time = 0 Minutes, 0.52 Seconds");
     EXPECT_EQ(f.CutTime, TSpeedFeedFields().CutTime);
     EXPECT_EQ(f.AdjustedChipLoad, "0.05206");  // .04 (D/a) .5 / sqrt(D/a - 1), D/a = 50/9, and x Z N
     EXPECT_EQ(f.AdjustedFeed, "159.07729");
@@ -43,7 +43,7 @@ TEST(SpeedFeed, DefaultsRecalculatedAndReported) {
               "Radial Depth of Cut : 0.09000\r\n"
               "Adjusted Chip Load  : 0.05206\r\n"
               "Adjusted IPM        : 159.07729\r\n"
-              "Cut Time = 0 Minutes, 1.29 Seconds\r\n"
+              "Cut Time = 0 Minutes, 0.52 Seconds\r\n"
               "NC Code (Copy and Paste):\r\n"
               "S764 F122.23\r\n");
     f.Metric = true;
@@ -88,22 +88,41 @@ TEST(SpeedFeed, EachCaseKeepsTheOthersConsistent) {
     }
 }
 
-TEST(SpeedFeed, CutTimes) {
+// Accelerations are in standard gravities of the program's unit: 9.80665
+// m/s^2 is 386.0886 in/s^2 or 9806.65 mm/s^2, so one cut takes the same time
+// described in inches or in millimetres.
+TEST(SpeedFeed, CutTimesByRealGravity) {
+    const double inch = 0.2 * 9.80665 / 0.0254 * 3600, mm = 0.2 * 9806.65 * 3600;  // 0.2 g per minute squared
+    auto ramped = [](double l, double f, double a) { return (l - f * f / a) / f + 2 * f / a; };
     struct Case {
-        double length, feed, g, minutes;
+        double length, feed, g;
+        bool metric;
+        double minutes;
     };
     const Case cases[] = {
-        {1, 122.231, 0, 1 / 122.231},                    // no acceleration: L / F
-        {1, 122.231, 0.2, 2 * std::sqrt(1 / 8640.0)},    // never reaches F
-        {10, 60, 1, (10 - 2 * (60.0 * 60 / 2 / 43200)) / 60 + 2 * 60 / 43200.0},  // ramps, then F
-        {0.05, 60, 1, 2 * std::sqrt(0.05 / 43200)},      // 0.0021517, not the linear .0016667
-        {1, 0, 1, 0},
+        {1, 122.231, 0, false, 1 / 122.231},                        // no acceleration: L / F
+        {1, 122.231, 0.2, false, ramped(1, 122.231, inch)},         // ramps, then F: 0.52 s
+        {25.4, 122.231 * 25.4, 0.2, true, ramped(1, 122.231, inch)},  // the same cut in millimetres
+        {0.02, 122.231, 0.2, false, 2 * std::sqrt(0.02 / inch)},    // never reaches F
+        {0.002, 122.231, 0.2, true, 2 * std::sqrt(0.002 / mm)},
+        {1, 0, 1, false, 0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(CutMinutes(c.length, c.feed, c.g), c.minutes, 1e-12) << c.length;
+    for (const Case& c : cases) {
+        EXPECT_NEAR(CutMinutes(c.length, c.feed, c.g, c.metric), c.minutes, 1e-12) << c.length << " " << c.metric;
+    }
+    EXPECT_EQ(CutTimeText(CutMinutes(1, 122.231, 0.2, false)), "Cut Time = 0 Minutes, 0.52 Seconds");
+    EXPECT_EQ(CutTimeText(CutMinutes(25.4, 122.231 * 25.4, 0.2, true)), "Cut Time = 0 Minutes, 0.52 Seconds");
     // Where the ramps just meet, both forms agree.
-    const double d = 60.0 * 60 / 43200;
-    EXPECT_NEAR(CutMinutes(d, 60, 1), CutMinutes(d * (1 + 1e-12), 60, 1), 1e-9);
+    const double d = 60.0 * 60 / (9806.65 * 3600);
+    EXPECT_NEAR(CutMinutes(d, 60, 1, true), CutMinutes(d * (1 + 1e-12), 60, 1, true), 1e-9);
     EXPECT_EQ(CutTimeText(1.5), "Cut Time = 1 Minutes, 30.00 Seconds");
+    // The recalculated fields show the time in their own unit.
+    TSpeedFeedFields f;
+    f.Metric = true;
+    f.Diameter = "12.7", f.ChipLoad = "1.016", f.SurfaceSpeed = "30.48", f.CutLength = "25.4";
+    ASSERT_EQ(RecalculateSpeedFeed(f, sfFromSurfaceSpeed), "");
+    EXPECT_EQ(f.FeedPerMinute, "3104.66731");  // 122.231 ipm
+    EXPECT_EQ(f.CutTime, "Cut Time = 0 Minutes, 0.52 Seconds");
 }
 
 TEST(SpeedFeed, DivisorsOfZeroAreRefusedAndChangeNothing) {

@@ -77,6 +77,14 @@ TEST(LatheFacing, RefusesBeforeAnyOutput) {
         {[](TLatheFacingInput& in) { in.MaxDepth = -0.1; }, "The Maximum Depth of Cut must be above zero"},
         {[](TLatheFacingInput& in) { in.MaxDepth = 1e-9; }, "The facing needs more than 1000000 moves"},
         {[](TLatheFacingInput& in) { in.StockFaceZ = -1; }, "The Face of Stock lies below the finished face"},
+        // No pass count comes from a value that is no number, nor from one
+        // whose difference overflows.
+        {[](TLatheFacingInput& in) { in.MaxDepth = NAN; }, "A value is no finite number"},
+        {[](TLatheFacingInput& in) { in.StockFaceZ = NAN; }, "A value is no finite number"},
+        {[](TLatheFacingInput& in) { in.ToolRadius = -INFINITY; }, "A value is no finite number"},
+        {[](TLatheFacingInput& in) { in.Feed = INFINITY; }, "A value is no finite number"},
+        {[](TLatheFacingInput& in) { in.StockFaceZ = 1.7e308, in.PartFaceZ = -1.7e308; },
+         "The facing needs more than 1000000 moves"},
     };
     for (const Case& c : cases) {
         TLatheFacingInput in;
@@ -189,6 +197,11 @@ TEST(LatheGrooving, RefusesBeforeAnyOutput) {
         {[](TLatheGroovingInput& in) { in.Peck = true, in.PeckDepth = 1e-7, in.PeckRetract = 0; },
          "The pecking needs more than 1000000 moves"},
         {[](TLatheGroovingInput& in) { in.ToolWidth = 1e-7; }, "The groove needs more than 1000000 moves"},
+        // No plunge count from a value that is no number or a groove that overflows.
+        {[](TLatheGroovingInput& in) { in.Edit1 = NAN; }, "A value is no finite number"},
+        {[](TLatheGroovingInput& in) { in.ToolWidth = in.Edit1 = INFINITY; }, "A value is no finite number"},
+        {[](TLatheGroovingInput& in) { in.Edit1 = 1.7e308, in.Edit2 = -1.7e308; },
+         "The groove needs more than 1000000 moves"},
     };
     for (const Case& c : cases) {
         TLatheGroovingInput in;

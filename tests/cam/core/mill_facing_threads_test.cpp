@@ -1,8 +1,10 @@
 // Mill facing and thread milling: the defaults' programs line by line, the
 // refusals that come before any output, and every program read back by
 // rs274: no errors, arcs on their circles, and the face cut all over.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "cam/core/circular_pocket.h"
 #include "cam/core/drilling_patterns.h"
@@ -66,6 +68,71 @@ TEST(MillFacing, EveryPatternFacesItsShape) {
         } else {
             test::ExpectCutCovers(cut, test::RectanglePath(in.BaseX, in.BaseY, in.BaseX + in.Width, in.BaseY + in.Height),
                                   margin);
+        }
+    }
+}
+
+// How far (px, py) lies from the tool-centre path of the run's feed moves
+// and arcs at depth z.
+double DistanceToCut(const test::Rs274Run& run, double z, double px, double py) {
+    double best = INFINITY, x = 0, y = 0, zNow = 1e9;
+    auto toPoint = [&](double qx, double qy) { return std::hypot(px - qx, py - qy); };
+    for (const auto& m : run.Moves) {
+        if (m.Kind != "rapid" && std::fabs(zNow - z) < 1e-9 && std::fabs(m.Z - z) < 1e-9) {
+            if (m.Kind == "arc") {
+                const double a0 = std::atan2(y - m.CY, x - m.CX);
+                const double ap = std::atan2(py - m.CY, px - m.CX);
+                double sweep = std::atan2(m.Y - m.CY, m.X - m.CX) - a0, into = ap - a0;
+                // Both measured in the arc's own sense, 0 to 2 pi.
+                const double sense = m.Turns > 0 ? 1 : -1;
+                sweep = std::fmod(sense * sweep + 4 * M_PI, 2 * M_PI);
+                if (sweep < 1e-9) sweep = 2 * M_PI;
+                into = std::fmod(sense * into + 4 * M_PI, 2 * M_PI);
+                best = std::min(best, into <= sweep ? std::fabs(toPoint(m.CX, m.CY) - m.R0)
+                                                    : std::min(toPoint(x, y), toPoint(m.X, m.Y)));
+            } else {
+                const double dx = m.X - x, dy = m.Y - y, len2 = dx * dx + dy * dy;
+                const double t = len2 > 0 ? std::clamp(((px - x) * dx + (py - y) * dy) / len2, 0.0, 1.0) : 0;
+                best = std::min(best, toPoint(x + t * dx, y + t * dy));
+            }
+        }
+        x = m.X, y = m.Y, zNow = m.Z;
+    }
+    return best;
+}
+
+// However the stepover divides the face, every point of a grid over it lies
+// within the tool's reach of a cut: a stepover above the tool's radius makes
+// one more pass beyond the far edge instead of leaving a strip there.
+TEST(MillFacing, EveryStepoverReachesTheFarEdge) {
+    const struct {
+        const char* header;
+        double k;  // the size of an inch in the program's unit
+    } units[] = {{"G17 G20 G90", 1}, {"G17 G21 G90", 25.4}};
+    for (const auto& u : units) {
+        for (bool alongY : {false, true}) {
+            for (double fraction : {0.1, 0.25, 0.37, 0.5, 0.63, 0.8, 0.95}) {
+                SCOPED_TRACE(testing::Message() << u.header << (alongY ? " along Y" : " along X") << ", stepover "
+                                                << std::lround(fraction * 100) << "% of the tool");
+                TMillFacingInput in;
+                in.ToolDiameter = u.k, in.Width = 6 * u.k, in.Height = 4.2 * u.k, in.Stepover = fraction * u.k;
+                in.Clearance = 0.1 * u.k, in.Depth = -0.25 * u.k, in.SideClearance = 0.1 * u.k;
+                in.AlongY = alongY;
+                const auto run = test::RunRs274(u.header, Facing(in));
+                test::ExpectSoundRun(run);
+                int missed = 0;
+                std::ostringstream first;
+                for (int i = 0; i <= 60; ++i) {
+                    for (int j = 0; j <= 42; ++j) {
+                        const double px = in.Width * i / 60, py = in.Height * j / 42;
+                        const double d = DistanceToCut(run, in.Depth, px, py);
+                        if (!(d <= in.ToolDiameter / 2 + test::kCutSlack) && missed++ == 0) {
+                            first << "(" << px << ", " << py << ") lies " << d << " from the cut";
+                        }
+                    }
+                }
+                EXPECT_EQ(missed, 0) << first.str();
+            }
         }
     }
 }
@@ -233,6 +300,39 @@ TEST(ThreadMilling, EntryAndExitAsTheDialogSays) {
     TThreadMillingInput turned;
     turned.StartAngle = 90;
     EXPECT_EQ(Threads(turned)[2], "Y.25");
+}
+
+// Compensation puts the tool's offset away from the thread, whichever way it
+// is milled: rs274's tool 1 (radius 0.0625) draws every turn of an internal
+// thread nearer the centre and of an external one farther out.
+TEST(ThreadMilling, CompensationKeepsTheToolOffTheThread) {
+    const struct {
+        bool internal, clockwise;
+        const char* words;
+        double rho;
+    } cases[] = {{true, true, "G42D1", 0.25 - 0.0625},
+                 {true, false, "G41D1", 0.25 - 0.0625},
+                 {false, true, "G41D1", 0.75 + 0.0625},
+                 {false, false, "G42D1", 0.75 + 0.0625}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.internal ? "internal " : "external ") + (c.clockwise ? "clockwise" : "counter-clockwise"));
+        TThreadMillingInput in;
+        in.Arcs = in.Compensation = true;
+        in.Internal = c.internal, in.Clockwise = c.clockwise;
+        const auto lines = Threads(in);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2].substr(0, 5), c.words) << test::Joined(lines);
+        const auto run = test::RunRs274("G17 G20 G90", lines);
+        test::ExpectSoundRun(run);
+        int turns = 0;
+        for (const auto& m : run.Moves) {
+            if (m.Kind == "arc" && std::hypot(m.CX, m.CY) < 1e-4 && m.Z < in.TopZ - 1e-6) {
+                ++turns;
+                EXPECT_NEAR(m.R1, c.rho, 2e-4) << "turn ending at Z " << m.Z;
+            }
+        }
+        EXPECT_EQ(turns, in.Threads);
+    }
 }
 
 TEST(ThreadMilling, RefusesBeforeAnyOutput) {

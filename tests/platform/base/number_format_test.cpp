@@ -53,6 +53,33 @@ TEST(NumberFormat, FloatToStrF) {
     EXPECT_EQ(FloatToStrF(2.5, FloatFormat::ffFixed, 15, 1, ','), "2,5");
 }
 
+// Fixed point as the binary value rounds, for every finite double however
+// large: the texts a file keeps are never cut short.
+TEST(NumberFormat, ExactFixedWritesEveryFiniteValue) {
+    const struct {
+        double v;
+        int decimals;
+        std::string want;
+    } cases[] = {
+        {1.5, 5, "1.50000"},
+        {0.125, 2, "0.12"},  // the binary value is exact: the tie goes to even
+        {-2.25, 1, "-2.2"},
+        {1e58, 5, "9999999999999999438119489974413630815797154428513196965888.00000"},
+        {-1.7976931348623157e308, 60, ""},  // only its length is checked
+        {std::nan(""), 5, "NAN"},
+        {-HUGE_VAL, 5, "-INF"},
+    };
+    for (const auto& c : cases) {
+        const std::string s = ExactFixed(c.v, c.decimals);
+        if (c.want.empty()) {
+            EXPECT_EQ(s.size(), 1 + 309 + 1 + 60u);
+            EXPECT_EQ(s.substr(0, 6), "-17976");
+        } else {
+            EXPECT_EQ(s, c.want);
+        }
+    }
+}
+
 TEST(NumberFormat, FormatFloat) {
     struct { const char* fmt; double v; const char* out; } cases[] = {
         {"0.00000", 14, "14.00000"}, {"0.###", 2.5, "2.5"}, {"#.##", 0.5, ".5"}, {"000", 7, "007"},

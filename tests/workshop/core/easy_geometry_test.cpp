@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 
 #include "platform/base/files.h"
+#include "platform/base/number_format.h"
 #include "tests/support/test_support.h"
 
 namespace nv {
@@ -17,9 +17,7 @@ constexpr double kDeg = 180 / 3.14159265358979323846;
 // A number in five decimals, whatever the C locale says.
 std::string F(double v) {
     if (std::fabs(v) < 5e-6) v = 0;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
-    return std::string(buf, r.ptr);
+    return platform::ExactFixed(v, 5);
 }
 
 // An element in five decimals, arc angles in degrees: "L x y xe ye" or "A cx cy r sa fa".
@@ -215,6 +213,7 @@ TEST(EasyGeometry, EzgFilesRoundTripAndDamageIsRefused) {
         {"1\n", "Line 1 is no feature row (a type 0 to 5 and a value)"},
         {"1 nan\n", "Line 1 is no feature row (a type 0 to 5 and a value)"},
         {"1 1e999\n", "Line 1 is no feature row (a type 0 to 5 and a value)"},
+        {"1 1e58\n", "Line 1 is no feature row (a type 0 to 5 and a value)"},
         {"\x01\x02\xff\n", "Line 1 is no feature row (a type 0 to 5 and a value)"},
     };
     for (const auto& [bytes, why] : damaged) {
@@ -230,6 +229,42 @@ TEST(EasyGeometry, EzgFilesRoundTripAndDamageIsRefused) {
     EXPECT_FALSE(h.LoadFile(dir.File("none.EZG"), error));
     EXPECT_EQ(error, "Cannot open file " + dir.File("none.EZG"));
     EXPECT_EQ(h.Row(1).Type, ezTaper);
+}
+
+// A value whose five-decimal text would not fit an entry is refused where it
+// is typed, and the file never holds what it could not give back.
+TEST(EasyGeometry, ValuesTooLargeForAnEntryAreRefused) {
+    const struct {
+        const char* typed;
+        const char* error;  // empty: kept, with its text
+        const char* text;
+    } cases[] = {
+        {"1e30", "", "1000000000000000019884624838656.00000"},
+        {"-1e34", "Row 1: \"-1E34\" is too large for a feature", "-1E34"},
+        {"1e58", "Row 1: \"1E58\" is too large for a feature", "1E58"},
+        {"1e300", "Row 1: \"1E300\" is too large for a feature", "1E300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TEasyGeometry g;
+        g.SetRow(1, ezFirst, c.typed);
+        const std::vector<std::string> errors = g.EvaluateRows();
+        EXPECT_EQ(errors, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_EQ(g.Row(1).Text, c.text);
+        // What is saved loads back as it was.
+        TEasyGeometry h;
+        std::string error;
+        ASSERT_TRUE(h.LoadText(g.SaveText(), error)) << error;
+        EXPECT_EQ(h.SaveText(), g.SaveText());
+    }
+    // A value set in the table by other means is not written.
+    test::TempDir dir;
+    TEasyGeometry g;
+    g.Row(3).Value = 1e58;
+    std::string error;
+    EXPECT_FALSE(g.SaveFile(dir.File("huge.EZG"), error));
+    EXPECT_EQ(error, "Row 3: the value cannot be written to an easy-geometry file");
+    EXPECT_FALSE(platform::FileExists(dir.File("huge.EZG")));
 }
 
 TEST(EasyGeometry, ThePreviewWindowComesFromTheGeometry) {
