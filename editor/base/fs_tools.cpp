@@ -20,14 +20,17 @@ std::string GetFsString(int32_t id) {
     return id < 0 ? std::string() : reader.GetString(static_cast<uint32_t>(id));
 }
 
-double FsNumericVersion(const std::string& text) {
+double FsNumericVersion(const std::string& text) { return FsLocaleNumericVersion(text, '.'); }
+
+double FsLocaleNumericVersion(const std::string& text, char decimalSeparator) {
     double v = 0;
     if (platform::TryStrToFloat(text, v, '.')) return v;
-    size_t first = text.find('.');
-    size_t second = first == std::string::npos ? std::string::npos : text.find('.', first + 1);
-    if (second == std::string::npos) return 0;
-    std::string head = text.substr(0, std::min<size_t>(second, 6));
-    return platform::TryStrToFloat(head, v, '.') ? v : 0;
+    std::string t = text;
+    std::replace(t.begin(), t.end(), '.', decimalSeparator);
+    const size_t first = text.find('.');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find('.', first + 1);
+    const std::string head = second == std::string::npos ? std::string("0") : t.substr(0, std::min<size_t>(second, 6));
+    return platform::TryStrToFloat(head, v, decimalSeparator) ? v : 0;
 }
 
 void TFsShellComponent::RecordError(int32_t code) {

@@ -61,6 +61,11 @@ template <class E>
 // else the part before the second '.' ("4.72.3110.1" gives 4.72, "10.0.19041.1"
 // gives 10.0), else 0. Independent of the locale.
 double FsNumericVersion(const std::string& text);
+// The same with the locale's decimal separator, as the version component
+// derives its numbers: the whole text read with '.' as the point; else, with
+// every '.' turned into the separator, the characters before the second '.'
+// (at most six) read with the separator; else 0.
+double FsLocaleNumericVersion(const std::string& text, char decimalSeparator);
 
 class TFsComponent {
 public:

@@ -121,6 +121,12 @@ std::string SafeFileNameComponent(std::string_view name) {
     return n;
 }
 
+std::string ModuleFileName() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    return n <= 0 || size_t(n) >= sizeof buf ? std::string() : std::string(buf, size_t(n));
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -38,6 +38,9 @@ std::string SafeFileNameComponent(std::string_view name);
 // layer calls it before its first write.
 void IgnoreFileSizeSignal();
 
+// The full path of the running program's own file ("" when it cannot be told).
+std::string ModuleFileName();
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode = nullptr);
 // Writes a temporary file in the same folder, flushes it and renames it over
 // `path`, so the file is never left half-written (AtomicFileWriter's rules:
