@@ -197,6 +197,9 @@ int RangeDecimalCount(const TUiNumberContext& c) {
 }
 
 std::string RealToText(long double value, int decimals, int maxLength, bool scientific, char decimal) {
+    // A field's decimals are a byte and its length at most 255.
+    decimals = std::clamp(decimals, 0, 255);
+    maxLength = std::clamp(maxLength, 0, 255);
     std::string s;
     if (!scientific) {
         s = platform::FloatToStrF(double(value), platform::FloatFormat::ffFixed, 18, decimals, '.');
