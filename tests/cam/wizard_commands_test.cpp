@@ -444,8 +444,9 @@ TEST_F(WizardCommandsTest, BrevoCalcKeypadFillsItsWindowAndTakesClicksAndKeys) {
     };
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, centre(cb7));
     EXPECT_TRUE(Eventually([&] { return Shown(c) == "7"; })) << Shown(c);
+    // The click gave the calculator the focus: typed keys go to it.
+    ASSERT_TRUE(Eventually([&] { return QApplication::focusWidget() == w; }));
     QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
     QTest::keyClicks(target, "8*2");
     QTest::keyClick(target, Qt::Key_Return);
     EXPECT_TRUE(Eventually([&] { return Shown(c) == "156.0000"; })) << Shown(c);
