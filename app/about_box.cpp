@@ -2,6 +2,7 @@
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
+#include "editor/base/fs_version_info.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/component.h"
 #include "shell/core/shared_vars.h"
@@ -17,7 +18,9 @@ void ShowAboutBox() {
     d.AddLabel(page, product);
     d.AddLabel(page, product);
     d.AddLabel(page, "Version");
-    d.AddLabel(page, FloatToStrF(ProgramVersion, FloatFormat::ffFixed, 15, 3));
+    // The program's own version record, read as any file's would be.
+    TFsVersionInfo version;
+    d.AddLabel(page, FloatToStrF(version.NumericFileVersion(), FloatFormat::ffFixed, 15, 3));
     auto* link = new TUiURL(d.ControlOwner(), nullptr);
     link->SetBounds(0, 0, 184, 20);
     link->SetTextFont("MS Sans Serif", 16, clBlue);

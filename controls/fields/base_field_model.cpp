@@ -1,5 +1,6 @@
 #include "controls/fields/base_field_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/fields/intl_sup.h"
@@ -354,11 +355,19 @@ void TUiBaseEntryFieldModel::PlaceCaret() {
     else CaretToHome();
 }
 
+void TUiBaseEntryFieldModel::SetEditText(const std::string& t) {
+    text_ = t.substr(0, size_t(std::max(0, maxLength_)));
+    const int l = int(text_.size());
+    caret_ = std::clamp(caret_, 0, l);
+    selStart_ = std::clamp(selStart_, 0, l);
+    selEnd_ = std::clamp(selEnd_, selStart_, l);
+}
+
 void TUiBaseEntryFieldModel::SetSelection(int start, int end) {
     if (end < start) return;
     const int l = int(text_.size());
-    selStart_ = std::min(start, l);
-    selEnd_ = std::min(end, l);
+    selStart_ = std::clamp(start, 0, l);
+    selEnd_ = std::clamp(end, 0, l);
     // A numeric field selects all of its text or nothing.
     if (kind_ == TUiFieldKind::fkNumeric && selStart_ != selEnd_) {
         selStart_ = 0;
@@ -374,8 +383,10 @@ void TUiBaseEntryFieldModel::SetSelMessage(int start, int end) {
 }
 
 std::string TUiBaseEntryFieldModel::SelectedText() const {
-    if (selEnd_ <= selStart_) return {};
-    return text_.substr(size_t(selStart_), size_t(selEnd_ - selStart_));
+    const int l = int(text_.size());
+    const int a = std::clamp(selStart_, 0, l), b = std::clamp(selEnd_, 0, l);
+    if (b <= a) return {};
+    return text_.substr(size_t(a), size_t(b - a));
 }
 
 std::string TUiBaseEntryFieldModel::DisplayText() const {

@@ -55,7 +55,8 @@ public:
     // loading); the text is cut.
     virtual void SetMaxLength(int n);
     int DecimalPlaces() const { return decimals_; }
-    void SetDecimalPlaces(int n) { decimals_ = n; }
+    // A byte: what lies outside 0..255 is held at the nearer end.
+    void SetDecimalPlaces(int n) { decimals_ = n < 0 ? 0 : n > 255 ? 255 : n; }
     TUiEntryFieldOptions Options() const { return options_; }
     // Both force flags keep efoForceInsert; right-justified strings trim
     // their blanks; then AdjustOptions.
@@ -135,7 +136,8 @@ public:
     void SetSelMessage(int start, int end);  // EM_SETSEL: $FFFF start clears, 0..$FFFF all
 
     const std::string& Text() const { return text_; }
-    void SetEditText(const std::string& t) { text_ = t.substr(0, size_t(maxLength_)); }
+    // Caret and selection stay within the new text.
+    void SetEditText(const std::string& t);
     // The text without mask literals (the whole text here).
     virtual std::string PlainText() const { return text_; }
     // Control characters shown 64 codes higher, hidden zeros.

@@ -1,5 +1,6 @@
 #include "controls/fields/field_value.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -185,7 +186,7 @@ std::string LongToText(const TUiNumberContext& c, int32_t value) {
 
 int RangeDecimalCount(const TUiNumberContext& c) {
     const size_t dot = c.mask.find('.');
-    if (dot == std::string::npos) return c.decimalPlaces;
+    if (dot == std::string::npos) return std::clamp(c.decimalPlaces, 0, 255);
     static const char* kData = "!#123456789ABDEHKLMNOSXYabdhilmnstxy";
     int n = 0;
     for (size_t i = dot + 1; i < c.mask.size() && int(i) < c.maxLength - 1 + 1 && std::strchr(kData, c.mask[i]) &&
@@ -196,6 +197,9 @@ int RangeDecimalCount(const TUiNumberContext& c) {
 }
 
 std::string RealToText(long double value, int decimals, int maxLength, bool scientific, char decimal) {
+    // A field's decimals are a byte and its length at most 255.
+    decimals = std::clamp(decimals, 0, 255);
+    maxLength = std::clamp(maxLength, 0, 255);
     std::string s;
     if (!scientific) {
         s = platform::FloatToStrF(double(value), platform::FloatFormat::ffFixed, 18, decimals, '.');
@@ -206,7 +210,7 @@ std::string RealToText(long double value, int decimals, int maxLength, bool scie
         if (s.find('E') != std::string::npos || int(s.size()) > maxLength) s.clear();
     }
     if (s.empty()) {
-        const int width = decimals != 0 && decimals + 9 < maxLength ? decimals + 9 : maxLength;
+        const int width = decimals != 0 && decimals < maxLength - 9 ? decimals + 9 : maxLength;
         // A sign or blank, one digit, the point, the digits, E, sign and four exponent digits.
         const int digits = std::max(1, width - 8);
         s = platform::FloatToStrF(double(value), platform::FloatFormat::ffExponent, std::min(digits + 1, 18), 4, '.');

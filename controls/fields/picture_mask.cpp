@@ -108,7 +108,7 @@ void TUiPictureMask::GetDigitLayout(int& width, int& decimals) const {
     if (MaskHas('.')) {
         for (int p = dot + 1; dot >= 0 && p < maxLength_ && KindAt(p) == kData; ++p) ++decimals;
     } else {
-        decimals = decimalPlaces;
+        decimals = std::clamp(decimalPlaces, 0, 255);  // a byte, however it was set
     }
     // Integer digits start at the first data position before the point: a
     // mask that begins with its point has none.

@@ -161,6 +161,10 @@ void TUiCustomCalculator::ColorsChanged() {
 
 void TUiCustomCalculator::BoundsChanged() {
     TUiCustomControl::BoundsChanged();
+    SizeChanged();
+}
+
+void TUiCustomCalculator::SizeChanged() {
     // Sizing from the top edge with the tape shown goes to the tape (never
     // below 30 pixels), so the buttons keep their size; sizing from the
     // bottom edge sizes the buttons.
@@ -170,6 +174,7 @@ void TUiCustomCalculator::BoundsChanged() {
     lastHeight_ = h;
     lastTop_ = Top();
     DoLayout();
+    Invalidate();
 }
 
 int TUiCustomCalculator::CharWidth() const {
@@ -265,6 +270,13 @@ void TUiCustomCalculator::WndProc(Msg& msg) {
     switch (msg.id) {
         case WM_ERASEBKGND: msg.result = 1; return;
         case WM_PAINT: PaintTo(PaintCanvas()); return;
+        case WM_SIZE:
+            // An aligned calculator is sized by its parent's layout and by
+            // the user's resizing, not only through SetBounds: the keypad
+            // follows every size the window takes.
+            TUiCustomControl::WndProc(msg);
+            SizeChanged();
+            return;
         case WM_SETTEXT:
             SetText(msg.lParam ? reinterpret_cast<const char*>(msg.lParam) : "");
             msg.result = 1;

@@ -90,6 +90,7 @@ protected:
 
 private:
     void DoLayout();
+    void SizeChanged();
     void ScrollTape();
     void ColorsChanged();
     TUiCalculatorButton ButtonAt(int x, int y) const;

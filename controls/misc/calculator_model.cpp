@@ -321,7 +321,7 @@ std::string TUiCalculatorModel::FormatValue(long double x) const {
     const int d = engine_.Decimals();
     if (x == 0) x = 0;  // a negative zero shows as zero
     if (d == 0) r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-    else r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::abs(d) > 18 ? 18 : std::abs(d));
+    else r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d < -18 || d > 18 ? 18 : d < 0 ? -d : d);
     if (r.ec != std::errc()) throw TUiCalcError{};
     std::string s(buf, r.ptr);
     for (char& c : s)
@@ -337,7 +337,13 @@ void TUiCalculatorModel::SetDisplayText(const std::string& s) {
 
 void TUiCalculatorModel::SetDisplayValue(long double x) {
     displayValue_ = x;
-    SetDisplayText(FormatValue(x));
+    // A value too long for the display (a huge number with many decimals)
+    // shows the error display rather than escaping to the caller.
+    try {
+        SetDisplayText(FormatValue(x));
+    } catch (const TUiCalcError&) {
+        ShowError();
+    }
 }
 
 void TUiCalculatorModel::SetMemory(long double m) {

@@ -59,7 +59,9 @@ public:
     void MemoryOperation(uint8_t operation, long double value);
 
     int Decimals() const { return decimals_; }
-    void SetDecimals(int d) { decimals_ = d; }
+    // Held within -18..18, the most places the display formats: fixed-point
+    // entry starts from as many zeros as the negative count asks for.
+    void SetDecimals(int d) { decimals_ = d < -18 ? -18 : d > 18 ? 18 : d; }
     bool SeparatePercent() const { return separatePercent_; }
     void SetSeparatePercent(bool v) { separatePercent_ = v; }
     uint8_t LastOperation() const { return lastOperation_; }

@@ -1,7 +1,8 @@
 #pragma once
 // The folder browser's dialog in the program: the platform's folder
 // dialog, captioned with the browser's caption (or its title line) and
-// starting in its selected folder.
+// starting in its selected folder, or in the tree's root when none is
+// selected or the selection lies outside it.
 #include <string>
 
 #include "editor/base/fs_tools.h"

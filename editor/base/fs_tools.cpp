@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "editor/base/ui_string_resource.h"
@@ -20,14 +21,17 @@ std::string GetFsString(int32_t id) {
     return id < 0 ? std::string() : reader.GetString(static_cast<uint32_t>(id));
 }
 
-double FsNumericVersion(const std::string& text) {
+double FsNumericVersion(const std::string& text) { return FsLocaleNumericVersion(text, '.'); }
+
+double FsLocaleNumericVersion(const std::string& text, char decimalSeparator) {
     double v = 0;
     if (platform::TryStrToFloat(text, v, '.')) return v;
-    size_t first = text.find('.');
-    size_t second = first == std::string::npos ? std::string::npos : text.find('.', first + 1);
-    if (second == std::string::npos) return 0;
-    std::string head = text.substr(0, std::min<size_t>(second, 6));
-    return platform::TryStrToFloat(head, v, '.') ? v : 0;
+    std::string t = text;
+    std::replace(t.begin(), t.end(), '.', decimalSeparator);
+    const size_t first = text.find('.');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find('.', first + 1);
+    const std::string head = second == std::string::npos ? std::string("0") : t.substr(0, std::min<size_t>(second, 6));
+    return platform::TryStrToFloat(head, v, decimalSeparator) ? v : 0;
 }
 
 void TFsShellComponent::RecordError(int32_t code) {
@@ -264,6 +268,86 @@ bool TFsFileOperation::Execute() {
     return code == 0;
 }
 
+namespace {
+
+// Where the folder of a role comes from on this system.
+enum class SpecialSource { None, Desktop, Documents, Templates, Data, Cache, FileSystem, Missing };
+
+struct SpecialFolder {
+    int id;
+    SpecialSource source;
+};
+
+// In the order of the enumeration.
+constexpr SpecialFolder kSpecialFolders[] = {
+    {29, SpecialSource::Missing},   // sfAltStartup
+    {26, SpecialSource::Data},      // sfAppData
+    {10, SpecialSource::Missing},   // sfBitBucket: the trash holds no folders to pick
+    {30, SpecialSource::Missing},   // sfCommonAltStartup
+    {25, SpecialSource::Missing},   // sfCommonDesktopDir
+    {31, SpecialSource::Missing},   // sfCommonFavorites
+    {23, SpecialSource::Missing},   // sfCommonPrograms
+    {22, SpecialSource::Missing},   // sfCommonStartMenu
+    {24, SpecialSource::Missing},   // sfCommonStartup
+    {3, SpecialSource::Missing},    // sfControls
+    {33, SpecialSource::Missing},   // sfCookies
+    {0, SpecialSource::Desktop},    // sfDesktop
+    {16, SpecialSource::Desktop},   // sfDesktopDir
+    {17, SpecialSource::FileSystem},  // sfDrives
+    {6, SpecialSource::Missing},    // sfFavorites
+    {20, SpecialSource::Missing},   // sfFonts
+    {34, SpecialSource::Missing},   // sfHistory
+    {1, SpecialSource::Missing},    // sfInternet
+    {32, SpecialSource::Cache},     // sfInternetCache
+    {19, SpecialSource::Missing},   // sfNetHood
+    {18, SpecialSource::Missing},   // sfNetwork
+    {0, SpecialSource::None},       // sfNone
+    {5, SpecialSource::Documents},  // sfPersonal
+    {4, SpecialSource::Missing},    // sfPrinters
+    {27, SpecialSource::Missing},   // sfPrintHood
+    {2, SpecialSource::Missing},    // sfPrograms
+    {8, SpecialSource::Missing},    // sfRecentFiles
+    {9, SpecialSource::Missing},    // sfSendTo
+    {11, SpecialSource::Missing},   // sfStartMenu
+    {7, SpecialSource::Missing},    // sfStartup
+    {21, SpecialSource::Templates},  // sfTemplates
+};
+static_assert(std::size(kSpecialFolders) == sfTemplates + 1);
+
+const SpecialFolder& SpecialFolderOf(TFsSpecialRootFolder folder) {
+    const auto i = static_cast<size_t>(folder);
+    static constexpr SpecialFolder kMissing{0, SpecialSource::Missing};
+    return i < std::size(kSpecialFolders) ? kSpecialFolders[i] : kMissing;
+}
+
+}  // namespace
+
+int FsSpecialFolderID(TFsSpecialRootFolder folder) { return SpecialFolderOf(folder).id; }
+
+std::string FsSpecialFolderPath(TFsSpecialRootFolder folder) {
+    std::string path;
+    switch (SpecialFolderOf(folder).source) {
+        case SpecialSource::None:
+        case SpecialSource::Missing: return std::string();
+        case SpecialSource::FileSystem: return "/";
+        case SpecialSource::Desktop: path = platform::UserDirectory("DESKTOP"); break;
+        case SpecialSource::Documents: path = platform::UserDirectory("DOCUMENTS"); break;
+        case SpecialSource::Templates: path = platform::UserDirectory("TEMPLATES"); break;
+        case SpecialSource::Data: path = platform::UserDataHome(); break;
+        case SpecialSource::Cache: path = platform::UserCacheHome(); break;
+    }
+    // A role's folder that is not there (a user-dirs entry for a folder since
+    // removed, a data folder never made) gives the home folder, as the
+    // desktop's own lookup does.
+    return platform::DirectoryExists(path) ? NormalFolder(path) : NormalFolder(platform::HomeFolder());
+}
+
+void TFsBrowser::SetSpecialRootFolder(TFsSpecialRootFolder folder) {
+    if (SpecialFolderOf(folder).source == SpecialSource::Missing) RaiseFsError<EFsShellError>(110);
+    specialRootFolder_ = folder;
+    specialRootFolderID_ = FsSpecialFolderID(folder);
+}
+
 void TFsBrowser::SetSelectedFolder(const std::string& f) { selectedFolder_ = NormalFolder(f); }
 
 bool TFsBrowser::Execute() {
@@ -273,7 +357,7 @@ bool TFsBrowser::Execute() {
     request.Caption = caption_;
     request.AdditionalText = additionalText_;
     request.StatusText = statusText_;
-    request.RootFolder = rootFolder_;
+    request.RootFolder = specialRootFolder_ == sfNone ? rootFolder_ : FsSpecialFolderPath(specialRootFolder_);
     request.SelectedFolder = selectedFolder_;
     request.Options = options_;
     request.Position = position_;

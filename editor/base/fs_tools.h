@@ -61,6 +61,11 @@ template <class E>
 // else the part before the second '.' ("4.72.3110.1" gives 4.72, "10.0.19041.1"
 // gives 10.0), else 0. Independent of the locale.
 double FsNumericVersion(const std::string& text);
+// The same with the locale's decimal separator, as the version component
+// derives its numbers: the whole text read with '.' as the point; else, with
+// every '.' turned into the separator, the characters before the second '.'
+// (at most six) read with the separator; else 0.
+double FsLocaleNumericVersion(const std::string& text, char decimalSeparator);
 
 class TFsComponent {
 public:
@@ -182,6 +187,26 @@ enum TFsBrowseOptions {
 using TFsBrowseOptionsSet = platform::Set<TFsBrowseOptions>;
 enum TFsBrowsePosition { bpDefault, bpScreenCenter };
 
+// A system folder as the root of the browser's tree. On this system a role
+// is the folder the user knows by it: sfDesktop and sfDesktopDir the desktop
+// folder, sfPersonal the documents, sfTemplates the templates (each as the
+// user-dirs file names it, else the home folder), sfAppData the user's data
+// folder, sfInternetCache the cache folder, sfDrives the whole file system;
+// the other roles have no folder here.
+enum TFsSpecialRootFolder {
+    sfAltStartup, sfAppData, sfBitBucket, sfCommonAltStartup, sfCommonDesktopDir, sfCommonFavorites,
+    sfCommonPrograms, sfCommonStartMenu, sfCommonStartup, sfControls, sfCookies, sfDesktop, sfDesktopDir,
+    sfDrives, sfFavorites, sfFonts, sfHistory, sfInternet, sfInternetCache, sfNetHood, sfNetwork, sfNone,
+    sfPersonal, sfPrinters, sfPrintHood, sfPrograms, sfRecentFiles, sfSendTo, sfStartMenu, sfStartup,
+    sfTemplates,
+};
+
+// The shell's folder id of a role (sfNone and sfDesktop both 0).
+int FsSpecialFolderID(TFsSpecialRootFolder folder);
+// The folder of a role now: "" for sfNone; the home folder when the role's
+// own folder does not exist; "" for a role with no folder on this system.
+std::string FsSpecialFolderPath(TFsSpecialRootFolder folder);
+
 // What a folder dialog is asked to show.
 struct TFsBrowseRequest {
     std::string Caption;         // the window's caption ("" keeps the dialog's own)
@@ -222,8 +247,15 @@ public:
     void SetOptions(TFsBrowseOptionsSet o) { options_ = o; }
     TFsBrowsePosition Position() const { return position_; }
     void SetPosition(TFsBrowsePosition p) { position_ = p; }
+    // The tree's root; only used while SpecialRootFolder is sfNone.
     const std::string& RootFolder() const { return rootFolder_; }
     void SetRootFolder(const std::string& f) { rootFolder_ = f; }
+    // A role with no folder on this system raises EFsShellError 110 and
+    // changes nothing; else the role is stored and SpecialRootFolderID
+    // follows it.
+    TFsSpecialRootFolder SpecialRootFolder() const { return specialRootFolder_; }
+    void SetSpecialRootFolder(TFsSpecialRootFolder folder);
+    int SpecialRootFolderID() const { return specialRootFolderID_; }
     // Stored without a trailing '/', the root staying "/".
     const std::string& SelectedFolder() const { return selectedFolder_; }
     void SetSelectedFolder(const std::string& f);
@@ -238,6 +270,8 @@ public:
 
     // True when the user chose a folder (ChosenFolder and SelectedFolder
     // then name it); a cancel is no error and leaves ChosenFolder as it was.
+    // The dialog's root is the special root folder's folder as it is at
+    // this moment, or RootFolder with sfNone.
     bool Execute();
 
 private:
@@ -247,6 +281,8 @@ private:
     TFsBrowseOptionsSet options_{boReturnOnlyDirs};
     TFsBrowsePosition position_ = bpScreenCenter;
     std::string rootFolder_;
+    TFsSpecialRootFolder specialRootFolder_ = sfNone;
+    int specialRootFolderID_ = 0;
     std::string selectedFolder_;
     std::string statusText_;
     std::string chosenFolder_;

@@ -121,6 +121,12 @@ std::string SafeFileNameComponent(std::string_view name) {
     return n;
 }
 
+std::string ModuleFileName() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    return n <= 0 || size_t(n) >= sizeof buf ? std::string() : std::string(buf, size_t(n));
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -285,6 +291,66 @@ std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? home : "";
 }
+
+namespace {
+
+// $<name> when it holds an absolute path, else the home folder and `under`.
+std::string XdgBaseFolder(const char* name, const char* under) {
+    if (const char* v = std::getenv(name); v && *v == '/') return v;
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : IncludeTrailingPathDelimiter(home) + under;
+}
+
+// The value of one user-dirs line in its double quotes, the shell's escapes
+// undone and a leading $HOME replaced; false for any other form.
+bool UserDirsValue(std::string_view quoted, std::string& value) {
+    if (quoted.size() < 2 || quoted.front() != '"') return false;
+    std::string v;
+    size_t i = 1;
+    for (; i < quoted.size() && quoted[i] != '"'; ++i) {
+        if (quoted[i] == '\\' && i + 1 < quoted.size()) ++i;
+        v += quoted[i];
+    }
+    if (i >= quoted.size()) return false;  // no closing quote
+    for (size_t j = i + 1; j < quoted.size(); ++j)
+        if (quoted[j] != ' ' && quoted[j] != '\t' && quoted[j] != '\r') return false;
+    if (v.rfind("$HOME", 0) == 0 && (v.size() == 5 || v[5] == '/')) {
+        const std::string home = HomeFolder();
+        if (home.empty()) return false;
+        v = home + v.substr(5);
+    } else if (v.empty() || v[0] != '/') {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+std::string UserDirectory(const std::string& role) {
+    const std::string config = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+    std::string bytes;
+    std::string found;
+    if (!config.empty() && ReadFileBytes(IncludeTrailingPathDelimiter(config) + "user-dirs.dirs", bytes)) {
+        const std::string key = "XDG_" + role + "_DIR=";
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            std::string_view line(bytes.data() + start, end - start);
+            start = end + 1;
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            if (line.rfind(key, 0) != 0) continue;
+            std::string value;
+            if (UserDirsValue(line.substr(key.size()), value)) found = value;
+        }
+    }
+    return found.empty() ? HomeFolder() : found;
+}
+
+std::string UserDataHome() { return XdgBaseFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string UserCacheHome() { return XdgBaseFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string ProgramFilePath() {
     std::vector<char> buf(PATH_MAX + 1);

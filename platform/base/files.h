@@ -38,6 +38,9 @@ std::string SafeFileNameComponent(std::string_view name);
 // layer calls it before its first write.
 void IgnoreFileSizeSignal();
 
+// The full path of the running program's own file ("" when it cannot be told).
+std::string ModuleFileName();
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode = nullptr);
 // Writes a temporary file in the same folder, flushes it and renames it over
 // `path`, so the file is never left half-written (AtomicFileWriter's rules:
@@ -78,6 +81,17 @@ bool GetFileAttributes(const std::string& path, TFileAttributes& attributes);
 std::string ConfigFolder();
 // The user's home folder ($HOME), "" when it is not set.
 std::string HomeFolder();
+// A folder the user knows by its role, as the desktop's user-dirs file
+// ($XDG_CONFIG_HOME/user-dirs.dirs, or ~/.config/user-dirs.dirs) names it in
+// its line XDG_<role>_DIR="..." (role "DESKTOP", "DOCUMENTS", "TEMPLATES"...;
+// the last such line counts). The home folder when the file is missing, has
+// no line for the role, or gives neither "$HOME..." nor an absolute path.
+std::string UserDirectory(const std::string& role);
+// The user's data home, above the program's own folder in it (UserDataFolder):
+// $XDG_DATA_HOME when it is absolute, else ~/.local/share; "" without a home.
+std::string UserDataHome();
+// $XDG_CACHE_HOME when it is absolute, else ~/.cache; "" without a home.
+std::string UserCacheHome();
 // The folder of the running program, with the trailing '/'; "" when unknown.
 std::string ProgramFolder();
 // The running program's file with its folder; "" when unknown.

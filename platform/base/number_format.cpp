@@ -178,7 +178,9 @@ std::string FloatToStrF(double value, FloatFormat format, int precision, int dig
         if (IsZero(d)) return "0";
         std::string s;
         if (d.exponent > precision || d.exponent < -3) {
-            s = Scientific(d, precision, true, digits, false, sep);
+            // Digits is the exponent's least width here, four at most as in
+            // ffExponent: no double has an exponent of more.
+            s = Scientific(d, precision, true, digits > 4 ? 4 : digits, false, sep);
         } else {
             s = IntPartOf(d);
             int fracDigits = static_cast<int>(d.digits.size()) - d.exponent;

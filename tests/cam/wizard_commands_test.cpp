@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,6 +18,7 @@
 #include "controls/misc/calculator.h"
 #include "platform/base/clipboard.h"
 #include "platform/base/message_box.h"
+#include "platform/gui/qt_internal.h"
 #include "platform/gui/window.h"
 
 namespace nv {
@@ -466,6 +470,71 @@ TEST_F(WizardCommandsTest, BrevoCalcStaysOpenBesideTheEditorAndCopiesItsValue) {
     EXPECT_EQ(MainBrevocalcForm(), calc);
     EXPECT_TRUE(calc->Visible());
     EXPECT_EQ(c.Model().Tape().Lines().back(), std::string(c.Model().Tape().CharWidth(), '_'));
+}
+
+// The keypad fills the calculator's client area: the bottom row ends at the
+// margin above the bottom edge, the right column at the margin before the
+// right edge, and every key has room.
+bool KeypadFills(const TUiCalculator& c) {
+    const TUiCalcLayout& l = c.Layout();
+    for (int b = cbClearTape; b <= cbMemSub; ++b) {
+        const platform::TRect& r = l.Buttons[b];
+        if (!l.Visible[b]) continue;
+        if (r.Right - r.Left < 20 || r.Bottom - r.Top < 20 || r.Left < 0 || r.Top < 0 ||
+            r.Right > c.ClientWidth() || r.Bottom > c.ClientHeight())
+            return false;
+    }
+    return l.Buttons[cbEqual].Bottom == c.ClientHeight() - l.Margin &&
+           l.Buttons[cbEqual].Right == c.ClientWidth() - l.Margin && l.Buttons[cb0].Bottom == l.Buttons[cbEqual].Bottom;
+}
+
+// Runs the event loop until the condition holds or five seconds have passed.
+template <class F>
+bool Eventually(F ok) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ok()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+std::string Shown(const TUiCalculator& c) {
+    std::string s = c.Text();
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+TEST_F(WizardCommandsTest, BrevoCalcKeypadFillsItsWindowAndTakesClicksAndKeys) {
+    ASSERT_TRUE(form->Start({}));
+    Click("calc.brevo_calc");
+    TBrevocalcform* calc = MainBrevocalcForm();
+    ASSERT_NE(calc, nullptr);
+    TUiCalculator& c = calc->UiCalculator1();
+    EXPECT_TRUE(Eventually([&] { return KeypadFills(c); })) << c.Layout().Buttons[cb0].Top << ' '
+                                                            << c.Layout().Buttons[cb0].Bottom;
+    EXPECT_EQ(c.ClientHeight(), 338);
+
+    calc->SetClientSize(420, 520);
+    EXPECT_TRUE(Eventually([&] { return c.ClientWidth() == 420 && c.ClientHeight() == 520 && KeypadFills(c); }))
+        << c.ClientWidth() << 'x' << c.ClientHeight() << ' ' << c.Layout().Buttons[cbEqual].Right;
+
+    QWidget* w = platform::WidgetOf(c);
+    auto centre = [&](TUiCalculatorButton b) {
+        const platform::TRect& r = c.Layout().Buttons[b];
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, centre(cb7));
+    EXPECT_TRUE(Eventually([&] { return Shown(c) == "7"; })) << Shown(c);
+    // The click gave the calculator the focus: typed keys go to it.
+    ASSERT_TRUE(Eventually([&] { return QApplication::focusWidget() == w; }));
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClicks(target, "8*2");
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_TRUE(Eventually([&] { return Shown(c) == "156.0000"; })) << Shown(c);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, centre(cbClear));
+    EXPECT_TRUE(Eventually([&] { return Shown(c) == "0"; })) << Shown(c);
 }
 
 }  // namespace

@@ -23,6 +23,21 @@ private:
     std::string path_;
 };
 
+// Sets an environment variable (or removes it, for a null value) for the
+// object's lifetime; the old value, or its absence, comes back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
 // Runs argv[0] (searched on PATH) with the arguments, feeding `input` to its
 // standard input; returns the exit status (-1 when it could not start) and
 // fills `out` with its standard output.

@@ -3,9 +3,12 @@
 // simple field's editing engine.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
+#include "controls/fields/field_value.h"
 #include "controls/fields/intl_sup.h"
+#include "controls/fields/picture_mask.h"
 #include "controls/fields/simple_field_model.h"
 #include "editor/base/ui_exceptions.h"
 
@@ -447,6 +450,55 @@ TEST(FieldBaseModel, StrippedPictureStringsTransferWithoutTheirLiterals) {
     EXPECT_EQ(m.MaskCharAt(40), 'X');
     // Dates and times only take their own values.
     EXPECT_THROW(m.SetAsDate(1), EInvalidDataType);
+}
+
+// Values a caller or a stored form may hand over unchecked: selections that
+// start before the text, a text shorter than where the caret stood, decimal
+// counts far beyond a byte. Each leaves the field readable and editable.
+TEST(FieldHostileInput, SelectionsCaretAndDecimalsStayInBounds) {
+    struct Sel { int start, end; const char* selected; };
+    const Sel sels[] = {{-5, 2, "ab"}, {INT_MIN, INT_MAX, "abcd"}, {-1, -1, ""}, {2, 99, "cd"}};
+    for (const Sel& c : sels) {
+        Field f(T::sftString);
+        f.Type("abcd");
+        f.m.SetSelection(c.start, c.end);
+        EXPECT_EQ(f.m.SelectedText(), c.selected) << c.start << ' ' << c.end;
+        f.m.SetSelMessage(c.start, c.end);
+        EXPECT_NO_THROW(f.m.SelectedText());
+    }
+
+    Field f(T::sftString);
+    f.Type("abcdef");
+    f.m.SetSelection(3, 6);
+    f.m.SetEditText("ab");
+    EXPECT_LE(f.m.Caret(), 2);
+    EXPECT_LE(f.m.SelEnd(), 2);
+    EXPECT_EQ(f.m.SelectedText(), "");
+    f.Type("x");
+    EXPECT_EQ(f.m.Text(), "abx");
+
+    struct Dec { int set, held; };
+    for (const Dec& c : {Dec{INT_MAX, 255}, Dec{256, 255}, Dec{-7, 0}, Dec{INT_MIN, 0}, Dec{3, 3}}) {
+        Field d(T::sftDouble);
+        d.m.SetMaxLength(20);
+        d.m.SetDecimalPlaces(c.set);
+        EXPECT_EQ(d.m.DecimalPlaces(), c.held) << c.set;
+        const double v = 1.5;
+        d.m.SetValue(&v);
+        EXPECT_FALSE(d.m.Text().empty()) << c.set;
+        EXPECT_LE(int(d.m.Text().size()), 20);
+    }
+    // The scientific form of a text no longer takes its width from a count
+    // that overflows: it falls back to the field's length.
+    EXPECT_EQ(RealToText(1.5, INT_MAX, 14, true, '.'), RealToText(1.5, 0, 14, true, '.'));
+
+    TUiPictureMask mask(&UsIntl());
+    mask.SetMask("iiii", 4);
+    int width = 0, decimals = 0;
+    mask.decimalPlaces = INT_MAX;
+    mask.GetDigitLayout(width, decimals);
+    EXPECT_EQ(decimals, 255);
+    EXPECT_EQ(width, 4 + 255 + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -153,6 +154,23 @@ TEST(CalculatorKeys, FaultsShowTheErrorDisplayUntilClear) {
         k.Keys("2 + 2 =");
         EXPECT_EQ(k.Shown(), "4.0000") << script;
         EXPECT_EQ(k.beeps, 2) << script;
+    }
+}
+
+TEST(CalculatorKeys, DisplayValuesTooLongForTheDisplayShowTheErrorDisplay) {
+    struct Case { long double value; int decimals; bool fits; };
+    const Case cases[] = {
+        {1e300L, 18, false}, {-1e200L, -18, false}, {1e4000L, 4, false}, {1e4000L, 0, true},
+        {12.5L, std::numeric_limits<int>::min(), true}, {12.5L, std::numeric_limits<int>::max(), true},
+    };
+    for (const Case& c : cases) {
+        Calc k(c.decimals);
+        EXPECT_NO_THROW(k.m.SetDisplayValue(c.value)) << double(c.value) << ' ' << c.decimals;
+        EXPECT_EQ(k.m.DisplayValue(), c.value);
+        EXPECT_EQ(k.Shown() != "******", c.fits) << double(c.value) << ' ' << c.decimals;
+        EXPECT_EQ(k.beeps, c.fits ? 0 : 1);
+        k.Keys("C 2 + 2 =");  // C recovers from the error display
+        EXPECT_NE(k.Shown(), "******");
     }
 }
 

@@ -294,5 +294,92 @@ TEST(FsBrowser, ReturnsTheChosenFolderThroughTheDialogService) {
     EXPECT_EQ(b.LastErrorCode(), 0);
 }
 
+// Every role with its folder id; those without a folder here are refused
+// with 110 and leave the role and id as they were.
+TEST(FsBrowser, SpecialRootFolderAndItsIdMoveTogether) {
+    struct Case {
+        TFsSpecialRootFolder folder;
+        int id;
+        bool here;
+    };
+    const Case cases[] = {
+        {sfAltStartup, 29, false}, {sfAppData, 26, true}, {sfBitBucket, 10, false},
+        {sfCommonAltStartup, 30, false}, {sfCommonDesktopDir, 25, false}, {sfCommonFavorites, 31, false},
+        {sfCommonPrograms, 23, false}, {sfCommonStartMenu, 22, false}, {sfCommonStartup, 24, false},
+        {sfControls, 3, false}, {sfCookies, 33, false}, {sfDesktop, 0, true}, {sfDesktopDir, 16, true},
+        {sfDrives, 17, true}, {sfFavorites, 6, false}, {sfFonts, 20, false}, {sfHistory, 34, false},
+        {sfInternet, 1, false}, {sfInternetCache, 32, true}, {sfNetHood, 19, false}, {sfNetwork, 18, false},
+        {sfNone, 0, true}, {sfPersonal, 5, true}, {sfPrinters, 4, false}, {sfPrintHood, 27, false},
+        {sfPrograms, 2, false}, {sfRecentFiles, 8, false}, {sfSendTo, 9, false}, {sfStartMenu, 11, false},
+        {sfStartup, 7, false}, {sfTemplates, 21, true},
+    };
+    ASSERT_EQ(std::size(cases), size_t(sfTemplates) + 1);
+    ScriptedDialogs dialogs;
+    TFsBrowser b(dialogs);
+    EXPECT_EQ(b.SpecialRootFolder(), sfNone);
+    EXPECT_EQ(b.SpecialRootFolderID(), 0);
+    b.SetSpecialRootFolder(sfPersonal);
+    for (const Case& c : cases) {
+        EXPECT_EQ(FsSpecialFolderID(c.folder), c.id) << c.folder;
+        const TFsSpecialRootFolder before = b.SpecialRootFolder();
+        const int beforeId = b.SpecialRootFolderID();
+        try {
+            b.SetSpecialRootFolder(c.folder);
+            EXPECT_TRUE(c.here) << c.folder;
+        } catch (const EFsShellError& e) {
+            EXPECT_FALSE(c.here) << c.folder;
+            EXPECT_EQ(e.ErrorCode(), 110);
+            EXPECT_EQ(e.Message(), "Operation not supported in this version of the shell");
+        }
+        EXPECT_EQ(b.SpecialRootFolder(), c.here ? c.folder : before) << c.folder;
+        EXPECT_EQ(b.SpecialRootFolderID(), c.here ? c.id : beforeId) << c.folder;
+        EXPECT_EQ(FsSpecialFolderPath(c.folder).empty(), !c.here || c.folder == sfNone) << c.folder;
+    }
+}
+
+TEST(FsBrowser, SpecialRootFolderIsTheDialogsRoot) {
+    test::TempDir home, config, docs, data;
+    test::ScopedEnv homeEnv("HOME", home.Path().c_str()), configEnv("XDG_CONFIG_HOME", config.Path().c_str()),
+        dataEnv("XDG_DATA_HOME", data.Path().c_str()), cacheEnv("XDG_CACHE_HOME", nullptr);
+    platform::ForceDirectories(home.File("Desk"));
+    platform::ForceDirectories(home.File(".cache"));
+    WriteFile(config.File("user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Desk/\"\nXDG_DOCUMENTS_DIR=\"" + docs.Path() +
+                                                 "\"\nXDG_TEMPLATES_DIR=\"$HOME/Removed\"\n");
+    ScriptedDialogs dialogs;
+    TFsBrowser b(dialogs);
+    b.SetRootFolder(docs.Path() + "/plain");
+    struct Case {
+        TFsSpecialRootFolder folder;
+        std::string root;
+    };
+    const Case cases[] = {
+        {sfNone, docs.Path() + "/plain"},  // RootFolder counts only here
+        {sfDesktop, home.File("Desk")},
+        {sfDesktopDir, home.File("Desk")},
+        {sfPersonal, docs.Path()},
+        {sfTemplates, home.Path()},  // its folder is gone
+        {sfAppData, data.Path()},
+        {sfInternetCache, home.File(".cache")},
+        {sfDrives, "/"},
+    };
+    for (const Case& c : cases) {
+        b.SetSpecialRootFolder(c.folder);
+        ASSERT_TRUE(b.Execute()) << c.folder;
+        EXPECT_EQ(dialogs.seen.RootFolder, c.root) << c.folder;
+    }
+    // The folder is looked up when the dialog opens, not when the role is set.
+    b.SetSpecialRootFolder(sfPersonal);
+    WriteFile(config.File("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Desk\"\n");
+    ASSERT_TRUE(b.Execute());
+    EXPECT_EQ(dialogs.seen.RootFolder, home.File("Desk"));
+    // A refused role leaves the dialog's root as it was.
+    EXPECT_THROW(b.SetSpecialRootFolder(sfPrinters), EFsShellError);
+    ASSERT_TRUE(b.Execute());
+    EXPECT_EQ(dialogs.seen.RootFolder, home.File("Desk"));
+    b.SetSpecialRootFolder(sfNone);
+    ASSERT_TRUE(b.Execute());
+    EXPECT_EQ(dialogs.seen.RootFolder, docs.Path() + "/plain");
+}
+
 }  // namespace
 }  // namespace nv

@@ -80,6 +80,31 @@ TEST(NumberFormat, ExactFixedWritesEveryFiniteValue) {
     }
 }
 
+// Precision and digits at the ends of their type are held to what a double
+// can show: no overflow in the digit arithmetic, no text of billions of zeros,
+// an exponent never wider than four digits.
+TEST(NumberFormat, FloatToStrFExtremeDigitsAndPrecision) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    struct { double v; FloatFormat f; int p, d; const char* out; } cases[] = {
+        {1.5, FloatFormat::ffFixed, kMax, kMax, "1.500000000000000000"},
+        {1.5, FloatFormat::ffFixed, kMin, kMin, "2"},
+        {-1.5, FloatFormat::ffNumber, 15, kMax, "-1.500000000000000000"},
+        {1e15, FloatFormat::ffNumber, kMax, kMax, "1,000,000,000,000,000.000000000000000000"},
+        {big, FloatFormat::ffFixed, 15, kMax, "1.79769313486232E308"},
+        {tiny, FloatFormat::ffFixed, 15, kMax, "0.000000000000000000"},
+        {big, FloatFormat::ffGeneral, kMax, kMax, "1.79769313486231571E0308"},
+        {big, FloatFormat::ffGeneral, 15, kMin, "1.79769313486232E308"},
+        {tiny, FloatFormat::ffGeneral, kMin, kMax, "5E-0324"},
+        {1e20, FloatFormat::ffGeneral, 15, 5, "1E0020"},
+        {-big, FloatFormat::ffExponent, kMax, kMax, "-1.79769313486231571E+0308"},
+        {tiny, FloatFormat::ffExponent, kMin, kMin, "5E-324"},
+        {0, FloatFormat::ffExponent, kMax, kMax, "0.00000000000000000E+0000"},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(FloatToStrF(c.v, c.f, c.p, c.d, '.'), c.out) << c.v << " " << int(c.f) << " " << c.p << " " << c.d;
+}
+
 TEST(NumberFormat, FormatFloat) {
     struct { const char* fmt; double v; const char* out; } cases[] = {
         {"0.00000", 14, "14.00000"}, {"0.###", 2.5, "2.5"}, {"#.##", 0.5, ".5"}, {"000", 7, "007"},
