@@ -133,8 +133,8 @@ TDncTerminal& TMDIChild::Terminal() {
     terminal_->OwnerMinimized = [this] { return Minimized(); };
     terminal_->SetParentControl(&view_.DncHost());
     terminal_->SetAlign(platform::TAlign::alClient);
-    terminal_->OnProgramReceived = [this](const std::string& file, bool complete) {
-        if (OnProgramReceived) OnProgramReceived(file, complete);
+    terminal_->OnProgramReceived = [this](const std::string& file, bool complete, const std::string& name) {
+        if (OnProgramReceived) OnProgramReceived(file, complete, name);
     };
     const std::string machine = MachineName().empty() ? CurrentMachine : MachineName();
     terminal_->FormShow();

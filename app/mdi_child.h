@@ -61,7 +61,7 @@ public:
     // The plotter's run speed changed (its own slider, or its settings read).
     std::function<void(TMDIChild&)> OnRunSpeed;
     // The terminal received a program (or what arrived of a failed receive).
-    std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+    std::function<void(const std::string& file, bool complete, const std::string& name)> OnProgramReceived;
 
 protected:
     void NotesFromView() override;
