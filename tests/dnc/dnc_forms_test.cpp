@@ -351,6 +351,62 @@ TEST_F(DncWindows, AProgramReceivedByZmodemOpensUnderItsOwnName) {
         EXPECT_EQ(ConfinedFileName(given), kept) << given;
 }
 
+// The machine's device chosen in the setup alone: a pseudo-terminal's path
+// typed into the Communications page's Device box goes into the port map,
+// the Port list names it, and a program sent from the DNC page reaches the
+// peer on the pseudo-terminal's other end.
+TEST_F(DncWindows, ADeviceTypedInTheSetupCarriesTheDncPagesSend) {
+    ASSERT_TRUE(pair->Ready());
+    test::TempDir lineDir;
+    test::SocatPtyPair line(lineDir.Path());
+    ASSERT_TRUE(line.Ready());
+    const std::string prog = "%\r\nO3003\r\nG00 X3.\r\nM30\r\n%\r\n";
+    test::OpenProgram(*form, *env, prog);
+    auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    std::string portShown, deviceShown, badBox, tested;
+    std::vector<std::string> offered;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        const int device = d.FindControl("Device");
+        ASSERT_NE(device, 0);
+        deviceShown = d.ControlText(device);  // the port map's device of the machine's port 5
+        // A path that is not a full path is refused, and the dialog stays.
+        d.SetControlText(device, "ttyUSB9");
+        boxes.clear();
+        d.Close(platform::mrOk);
+        badBox = boxes.empty() ? "" : boxes.back();
+        d.SetControlText(device, line.A());
+        portShown = d.ControlText(d.FindControl("Port"));
+        // Test Port tries the device chosen, before it is stored.
+        boxes.clear();
+        d.ClickButton(d.FindControl("Test Port"));
+        tested = boxes.empty() ? "" : boxes.back();
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(deviceShown, "/dev/ttyS4");
+    EXPECT_EQ(badBox, "Port #5: The device [ttyUSB9] is not a full path, such as /dev/ttyUSB0");
+    EXPECT_EQ(portShown, "Port #5 (" + line.A() + ") [OK]");
+    EXPECT_EQ(tested, "Port Sucessfully Opened");
+    EXPECT_EQ(platform::IniFile(CommonFolder + "PORTS.INI").ReadString("PORTS", "COM5", ""), line.A());
+
+    child->SetMode(TEditorWindowMode::ewmDnc);
+    TDncTerminal& term = child->Terminal();
+    int peer = ::open(line.B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(peer, 0);
+    test::LineReader got;
+    got.Start(peer);
+    term.SendButton().Click();
+    std::string expect = AssembleSendFile(term.Link().CurrentRecord(), Tape(prog));
+    EXPECT_TRUE(RunUntil([&] { return !term.Link().Busy() && got.Captured().size() >= expect.size(); }, 30000))
+        << got.Captured().size() << " of " << expect.size() << ", " << term.StatText();
+    got.Stop();
+    ::close(peer);
+    EXPECT_TRUE(got.Captured() == expect);
+    EXPECT_EQ(term.StatText(), "Send Complete");
+}
+
 // A change made in Setup reaches the open DNC page without choosing the
 // machine again.
 TEST_F(DncWindows, SetupChangesReachAnOpenDncPage) {
