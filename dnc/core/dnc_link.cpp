@@ -14,6 +14,7 @@
 #include "dnc/core/tape_code.h"
 #include "platform/base/files.h"
 #include "platform/serial/serial_device.h"
+#include "platform/serial/serial_port_probe.h"
 
 namespace nv {
 namespace {
@@ -221,8 +222,16 @@ bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     host_.Verbose("Start Set the Timer\r\n");
     port_.SetOnTriggerTimer([this](TSioCustomComPort&, uint16_t handle) {
         if (proto_.InProgress()) host_.TransferProgress(MeterPercent(), proto_.BytesTransferred());
-        if (handle == timerHandle_ && port_.Open()) port_.SetTimerTrigger(timerHandle_, 36, true);
+        if (handle != timerHandle_ || !port_.Open()) return;
+        // A device that went away while the port is open (an adapter
+        // unplugged) is told at once, not at the next transfer.
+        if (!busy_ && !deviceGone_ && !platform::SerialDeviceExists(DeviceOf(current_))) {
+            deviceGone_ = true;
+            host_.Status("Ready, On Line ...");
+        }
+        port_.SetTimerTrigger(timerHandle_, 36, true);
     });
+    deviceGone_ = false;
     timerHandle_ = port_.AddTimerTrigger();
     if (timerHandle_ > 0) port_.SetTimerTrigger(timerHandle_, 36, true);
     host_.Verbose("Timer has been set\r\n");

@@ -197,6 +197,7 @@ private:
     std::string sendStage_;  // the reserved name whose ".d" folder holds a send under its own name
     std::string partial_;
     std::string receivedName_;
+    bool deviceGone_ = false;  // told once per opening
     int lastResult_ = 0;
 };
 

@@ -308,6 +308,20 @@ TEST_F(DncWindows, TheDncPageSaysWhenItsDeviceIsGone) {
     EXPECT_EQ(term.StatText(), "Off Line, Not Found: " + device);
 }
 
+// The main window's terminal holds its port open: a device that goes away
+// meanwhile is told in the state field without a transfer.
+TEST_F(DncWindows, TheMainTerminalSaysWhenItsOpenDeviceGoes) {
+    ASSERT_TRUE(pair->Ready());
+    TDncTerminal* term = GoTerminal();
+    ASSERT_NE(term, nullptr);
+    ASSERT_TRUE(term->Port().Open());
+    EXPECT_EQ(term->StatText(), "Ready, On Line ...");
+    const std::string device = pair->A();
+    pair.reset();
+    EXPECT_TRUE(RunUntil([&] { return term->StatText() == "Off Line, Not Found: " + device; }, 20000))
+        << term->StatText();
+}
+
 // A program received by ZMODEM opens under the name the sender gave it; a
 // name that reaches outside its folder is not taken.
 TEST_F(DncWindows, AProgramReceivedByZmodemOpensUnderItsOwnName) {
