@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/core/setup_store.h"
+#include "machine/core/setup_test_port.h"
 #include "platform/base/files.h"
 #include "platform/base/message_box.h"
 #include "platform/gui/application.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     // Temporary folders left by runs that ended without their clean-up.
     nv::platform::SweepStaleTempFolders();
     nv::InitSharedVariables();
+    // Port numbers map to devices through the common folder's port map.
+    nv::UseCommonFolderPortMap();
     nv::platform::SetApplicationTitle("NORVANE 2020");
     nv::platform::TApplication app(argc, argv);
     app.SetTitle("NORVANE 2020");

@@ -465,8 +465,8 @@ std::unique_ptr<TEditorWindowModel> TMainForm::CreateEditorWindow() {
         if (bench_.ActiveWindow() == &c) UpdateButtons();
     };
     child->OnCloseRequest = [this](TMDIChild& c) { bench_.CloseWindow(c); };
-    child->OnProgramReceived = [this](const std::string& file, bool complete) {
-        bench_.OpenReceivedProgram(file, complete);
+    child->OnProgramReceived = [this](const std::string& file, bool complete, const std::string& name) {
+        bench_.OpenReceivedProgram(file, complete, name);
     };
     child->OnRunSpeed = [this](TMDIChild& c) {
         if (bench_.ActiveWindow() == &c) ShowRunSpeed();

@@ -133,8 +133,8 @@ TDncTerminal& TMDIChild::Terminal() {
     terminal_->OwnerMinimized = [this] { return Minimized(); };
     terminal_->SetParentControl(&view_.DncHost());
     terminal_->SetAlign(platform::TAlign::alClient);
-    terminal_->OnProgramReceived = [this](const std::string& file, bool complete) {
-        if (OnProgramReceived) OnProgramReceived(file, complete);
+    terminal_->OnProgramReceived = [this](const std::string& file, bool complete, const std::string& name) {
+        if (OnProgramReceived) OnProgramReceived(file, complete, name);
     };
     const std::string machine = MachineName().empty() ? CurrentMachine : MachineName();
     terminal_->FormShow();
@@ -298,6 +298,15 @@ void TMDIChild::RefillMachineBox(const std::vector<std::string>& machineNames) {
     machines_ = machineNames;
     std::sort(machines_.begin(), machines_.end());
     auto it = std::find(machines_.begin(), machines_.end(), MachineName());
+    if (it == machines_.end() && !machines_.empty()) {
+        // A window that had no machine (opened before the first one was
+        // added) or whose machine is gone takes the main window's, else the
+        // first of its box.
+        it = std::find(machines_.begin(), machines_.end(), CurrentMachine);
+        if (it == machines_.end()) it = machines_.begin();
+        TEditorWindowModel::SetMachineName(*it);
+        SelectPlotMachine();
+    }
     view_.SetMachineItems(machines_, it == machines_.end() ? -1 : static_cast<int>(it - machines_.begin()));
 }
 

@@ -45,7 +45,8 @@ public:
     bool HasTerminal() const { return terminal_ != nullptr; }
     // Re-applies the pane layout (mode, plot split, the window's width).
     void ArrangeChildWindow();
-    // Fills the machine box again, keeping the selection (none when gone).
+    // Fills the machine box again, keeping the selection; a window without a
+    // listed machine takes the main window's (else the first listed).
     void RefillMachineBox(const std::vector<std::string>& machineNames);
     // The DNC page takes its machine's settings afresh (after the setup dialog changed them).
     void ReloadTerminalMachine();
@@ -60,7 +61,7 @@ public:
     // The plotter's run speed changed (its own slider, or its settings read).
     std::function<void(TMDIChild&)> OnRunSpeed;
     // The terminal received a program (or what arrived of a failed receive).
-    std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+    std::function<void(const std::string& file, bool complete, const std::string& name)> OnProgramReceived;
 
 protected:
     void NotesFromView() override;

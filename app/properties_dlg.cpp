@@ -8,6 +8,7 @@
 
 #include "controls/misc/bound_dialog.h"
 #include "controls/table/color_combo_box.h"
+#include "machine/core/setup_test_port.h"
 #include "machine/numeric_edit.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
@@ -410,6 +411,7 @@ int ShowPropertiesDialog(const TPropertiesHost& host) {
         EnsureFolder(w.tapes, "Default Folder for Tape Files", false);
         AssetsFolder = WithDelimiter(w.assets);
         CommonFolder = WithDelimiter(w.common);
+        UseCommonFolderPortMap();  // the port map lives in the common folder
         MachinesFolder = WithDelimiter(w.machines);
         DefaultTapeFolder = WithDelimiter(w.tapes);
         BoldMenu = w.menus, NewToolbar = w.newBar, BoldToolbar = w.oldBar, HighlightTools = w.highTool;

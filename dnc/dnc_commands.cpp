@@ -51,8 +51,8 @@ TDncTerminal& MakeMainTerminal(TWorkbench& bench) {
     if (!m.terminal) {
         m.host = std::make_unique<TWorkbenchSendHost>(bench);
         m.terminal = std::make_unique<TDncTerminal>(nullptr, *m.host);
-        m.terminal->OnProgramReceived = [&bench](const std::string& file, bool complete) {
-            bench.OpenReceivedProgram(file, complete);
+        m.terminal->OnProgramReceived = [&bench](const std::string& file, bool complete, const std::string& name) {
+            bench.OpenReceivedProgram(file, complete, name);
         };
     }
     return *m.terminal;

@@ -16,6 +16,7 @@
 #include "platform/gui/list_box.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/static_text.h"
+#include "platform/serial/serial_port_probe.h"
 #include "shell/core/html_help.h"
 #include "shell/core/pword.h"
 #include "shell/core/shared_vars.h"
@@ -28,8 +29,28 @@ namespace {
 
 constexpr int kHelpContext = 10095;
 const char* const kReady = "Ready, On Line ...";
+const char* const kReadyStem = "Ready, On Line";
+
+// What the state field says once a transfer ended.
+std::string FinishText(int code, bool receive) {
+    const std::string what = receive ? "Receive" : "Send";
+    if (code == 0) return what + " Complete";
+    if (code == -6005) return what + " Cancelled";
+    if (code == -1) return what + " Failed";
+    return what + " Failed: " + ErrorMsg(static_cast<int16_t>(code));
+}
 
 }  // namespace
+
+std::string TDncTerminal::ReadyText() const {
+    const MachComRec& rec = link_->CurrentRecord();
+    if (rec.DeviceType == 4) return kReady;  // files are copied, no line is used
+    // A line whose device is not there (an adapter unplugged, a mapped path
+    // gone) is not on line: the state field names the device it misses.
+    const std::string device = link_->DeviceOf(rec);
+    if (!device.empty() && !platform::SerialDeviceExists(device)) return "Off Line, Not Found: " + device;
+    return kReady;
+}
 
 namespace {
 
@@ -130,6 +151,8 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     meter_->SetBounds(312, 68, 320, 22);
     meter_->SetUsedColor(static_cast<TColor>(0x00FF00));
     meter_->SetShowPercent(true);
+    // Idle, nothing has been transferred.
+    meter_->SetPercent(0);
     meter_->SetVisible(true);
     // The screen: what the machine sends, typed characters to the machine,
     // and the terminal's own progress lines.
@@ -215,8 +238,10 @@ void TDncTerminal::Verbose(const std::string& text) {
     if (verbose_) ShowLine(text);
 }
 void TDncTerminal::Status(const std::string& text) {
-    // The port's settings go to the status line, the rest to the state field.
+    // The port's settings go to the status line, the rest to the state field;
+    // "ready" is said only of a line whose device is there.
     if (!text.empty() && text[0] == ' ') statusLine_->SetCaption(text);
+    else if (text.rfind(kReadyStem, 0) == 0) SetStat(ReadyText());
     else SetStat(text);
 }
 bool TDncTerminal::StopWaiting() { return xonwait_.Stopped(); }
@@ -350,7 +375,7 @@ void TDncTerminal::FormShow() {
     LoadHubs();
     const MachComRec& rec = link_->CurrentRecord();
     if (rec.DeviceType == 4) statusLine_->SetCaption("Direct File Transfer");
-    SetStat(kReady);
+    SetStat(ReadyText());
     bool remoteDevice = rec.DeviceType >= 1 && rec.DeviceType <= 3;
     for (TWinControl* c : std::initializer_list<TWinControl*>{start_, msglab_, msgbox_})
         c->SetVisible(remoteDevice);
@@ -417,7 +442,7 @@ void TDncTerminal::SingleSendClick() {
     SetStat("Downloading To CNC ...");
     sendDlg_->SetMachineRecord(link_->CurrentRecord());
     if (!sendDlg_->SendCurrentFile()) {
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     DelayTicks(DtrDelay, true);
@@ -426,7 +451,7 @@ void TDncTerminal::SingleSendClick() {
     if (link_->StartSend(tempSend_, sendDlg_->SourceName())) {
         SetTransferButtons(false);
     } else {
-        SetStat(kReady);
+        SetStat(ReadyText());
         SetTerminalActive(true);
     }
 }
@@ -445,7 +470,7 @@ void TDncTerminal::SendSelect() {
     SetStat("Downloading To CNC ...");
     sendDlg_->EnableEditorChoices(true);
     if (sendDlg_->Execute() != mrOk) {
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     std::vector<std::string> files = sendDlg_->ChosenFiles();
@@ -457,24 +482,28 @@ void TDncTerminal::SendSelect() {
                 CopySendFileToFolder(tempSend_, files.empty() ? sendHost_.ActiveFileName() : files.front(), dest, *this);
         }
         sendDlg_->ClearChosenFiles();
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     meter_->SetPercent(0);
     proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
     if (files.size() > 1) {
         SetTransferButtons(false);
-        link_->SendFiles(files);
+        sendingFiles_ = true;
+        const int sent = link_->SendFiles(files);
+        sendingFiles_ = false;
         sendDlg_->ClearChosenFiles();
         SetTerminalActive(true);
         SetTransferButtons(true);
-        SetStat(kReady);
+        SetStat(sent == static_cast<int>(files.size())
+                    ? FinishText(0, false)
+                    : "Send Stopped After " + std::to_string(sent) + " of " + std::to_string(files.size()) + " Files");
         return;
     }
     if (link_->StartSend(tempSend_, sendDlg_->SourceName())) {
         SetTransferButtons(false);
     } else {
-        SetStat(kReady);
+        SetStat(ReadyText());
         SetTerminalActive(true);
     }
 }
@@ -527,7 +556,7 @@ void TDncTerminal::StartClick() {
     done_->SetEnabled(true);
     start_->SetEnabled(true);
     SetTransferButtons(true);
-    SetStat(kReady);
+    SetStat(ReadyText());
 }
 
 void TDncTerminal::DoneClick() {
@@ -572,13 +601,13 @@ void TDncTerminal::ReceiveClick(int tag) {
             DirectFolder("Select Folder for Downloading", c.DirDNL, dest))
             CopyFilesToFolder(files, dest, "DNC Direct File Transfer Receive", *this);
         meter_->SetVisible(true);
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     std::string target = tag == 1 ? tempSend_ : ChooseReceiveFile();
     if (target.empty()) {
         meter_->SetVisible(true);
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     proto_.SetStatusDisplay(link_->Embedded() ? nullptr : &status_);
@@ -587,7 +616,7 @@ void TDncTerminal::ReceiveClick(int tag) {
         receiveTag_ = -1;
         SetTerminalActive(true);
         meter_->SetVisible(true);
-        SetStat(kReady);
+        SetStat(ReadyText());
         return;
     }
     SetTransferButtons(false);
@@ -595,7 +624,7 @@ void TDncTerminal::ReceiveClick(int tag) {
 
 void TDncTerminal::CancelClick() {
     link_->Cancel();
-    SetStat(kReady);
+    SetStat(ReadyText());
     SetTransferButtons(true);
 }
 
@@ -605,13 +634,16 @@ void TDncTerminal::Finished(int code, bool receive, const std::string& target) {
     int tag = receiveTag_;
     receiveTag_ = -1;
     SetTransferButtons(true);
+    // Each file of a multi-file send ends on its own: the send as a whole
+    // is told when it has ended.
+    if (!sendingFiles_) SetStat(FinishText(code, receive));
     if (!receive || tag != 1 || !OnProgramReceived) return;
     if (code == 0) {
-        OnProgramReceived(target, true);
+        OnProgramReceived(target, true, link_->ReceivedName());
     } else if (!link_->PartialText().empty()) {
         // What arrived is shown in a window that says it is incomplete.
         std::string partial = tempBody_ + ".XXX";
-        if (WriteFileAtomic(partial, link_->PartialText())) OnProgramReceived(partial, false);
+        if (WriteFileAtomic(partial, link_->PartialText())) OnProgramReceived(partial, false, "");
     }
 }
 

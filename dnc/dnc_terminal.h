@@ -79,8 +79,9 @@ public:
     std::vector<std::string> Messages() const;
 
     // A received program (complete), or the text of a receive that failed
-    // (incomplete), for a new editor window; the file is the terminal's.
-    std::function<void(const std::string& file, bool complete)> OnProgramReceived;
+    // (incomplete), for a new editor window; the file is the terminal's. name:
+    // the plain name the program came with, when the protocol carried one.
+    std::function<void(const std::string& file, bool complete, const std::string& name)> OnProgramReceived;
     // An embedded terminal is minimised when the window it sits in is.
     std::function<bool()> OwnerMinimized;
     bool Minimized() const;
@@ -144,6 +145,8 @@ private:
     platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
     void Finished(int code, bool receive, const std::string& target);
     void SetStat(const std::string& text);
+    // "Ready, On Line ..." when the machine's device is there, else what is missing.
+    std::string ReadyText() const;
     TDncSharedSettings SharedFromSettings() const;
     void LoadHubs();
     // The folder of a direct-transfer copy: asked when the setup says so.
@@ -165,6 +168,7 @@ private:
     bool verbose_ = false;
     std::unique_ptr<TDncDebugMenu> debug_;
     bool hexMode_ = false;
+    bool sendingFiles_ = false;
 
     TSioSLController lights_;
     std::array<TSioStatusLight*, 7> lamps_{};

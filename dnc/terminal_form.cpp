@@ -1,8 +1,11 @@
 #include "dnc/terminal_form.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/base/number_format.h"
+#include "platform/serial/serial_device.h"
+#include "platform/serial/serial_port_probe.h"
 
 namespace nv {
 
@@ -39,11 +42,16 @@ void TTerminalForm::Build(bool ownPort) {
     bar->SetAlign(TAlign::alTop);
     if (ownPort) {
         portBox_ = new TComboBox(bar, nullptr);
-        std::vector<std::string> ports;
-        for (int i = 1; i <= 16; ++i) ports.push_back(ComNameWithDevice(i));
-        portBox_->SetItems(ports);
-        portBox_->SetItemIndex(0);
         bar->FlowChild(*portBox_);
+        deviceBox_ = new TComboBox(bar, nullptr, TComboBoxStyle::csDropDown);
+        deviceBox_->SetItems(ListSerialDevices());
+        deviceBox_->SetMaxLength(255);
+        deviceBox_->SetMinimumChars(24);
+        deviceBox_->SetHint("The serial device of the port, such as /dev/ttyUSB0");
+        bar->FlowChild(*deviceBox_);
+        RefillPorts();
+        // The device box shows the chosen port's device.
+        portBox_->OnChange = [this] { deviceBox_->SetText(SerialPortPath(portBox_->ItemIndex() + 1)); };
         baudBox_ = new TComboBox(bar, nullptr);
         baudBox_->SetItems(std::vector<std::string>(std::begin(kBauds), std::end(kBauds)));
         baudBox_->SetItemIndex(3);
@@ -109,20 +117,45 @@ void TTerminalForm::SetStatus(const std::string& text) {
     statusLine_->SetCaption(text);
 }
 
+void TTerminalForm::RefillPorts() {
+    const int index = std::max(portBox_->ItemIndex(), 0);
+    std::vector<std::string> ports;
+    for (int i = 1; i <= 16; ++i) ports.push_back(ComNameWithDevice(i));
+    portBox_->SetItems(ports);
+    portBox_->SetItemIndex(index);
+    deviceBox_->SetText(SerialPortPath(index + 1));
+}
+
 void TTerminalForm::Show() {
+    if (portBox_ && !port_->Open()) RefillPorts();
     form_.Show();
     terminal_->SetFocus();
 }
 
 bool TTerminalForm::Connect() {
     if (!ownPort_) return port_->Open();
-    ownPort_->SetComNumber(static_cast<uint16_t>(portBox_->ItemIndex() + 1));
+    const int number = portBox_->ItemIndex() + 1;
+    const std::string device = deviceBox_->Text();
+    if (device != SerialPortPath(number)) {
+        if (std::string why = SerialDevicePathProblem(device); !why.empty()) {
+            SetStatus(why);
+            return false;
+        }
+        try {
+            SetSerialPortPath(number, device);
+        } catch (const std::exception& e) {
+            SetStatus(e.what());
+            return false;
+        }
+        RefillPorts();
+    }
+    ownPort_->SetComNumber(static_cast<uint16_t>(number));
     ownPort_->SetBaud(StrToIntDef(baudBox_->Text(), 9600));
     ownPort_->SetPromptForPort(false);
     try {
         ownPort_->SetOpen(true);
     } catch (const std::exception& e) {
-        SetStatus(e.what());
+        SetStatus(std::string(e.what()) + " (" + device + ")");
         return false;
     }
     connect_->SetCaption("Dis&connect");

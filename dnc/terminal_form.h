@@ -31,9 +31,12 @@ public:
     TSioEmulator& Emulator() { return emulator_; }
     TSioCustomComPort* Port() const { return port_; }
     void Show();
-    // Opens the own port on the chosen number and speed; false (with the
-    // reason shown in the status line) when it cannot be opened.
+    // Opens the own port on the chosen number, device and speed; false (with
+    // the reason, naming the device, in the status line) when it cannot be
+    // opened. A device other than the port map's is stored in the map first.
     bool Connect();
+    // The own port's device: the lines there are, or any path typed.
+    platform::TComboBox* DeviceBox() const { return deviceBox_; }
     void Disconnect();
     // Capture to a file (append mode creates a missing file); "" with the
     // reason when it failed.
@@ -44,6 +47,8 @@ public:
 private:
     void Build(bool ownPort);
     void SetStatus(const std::string& text);
+    // The port list names each port's device as the map gives it now.
+    void RefillPorts();
 
     platform::TForm form_;
     TSioEmulator emulator_;
@@ -51,6 +56,7 @@ private:
     TSioCustomComPort* port_ = nullptr;
     TSioTerminal* terminal_ = nullptr;
     platform::TComboBox* portBox_ = nullptr;
+    platform::TComboBox* deviceBox_ = nullptr;
     platform::TComboBox* baudBox_ = nullptr;
     platform::TComboBox* emulationBox_ = nullptr;
     platform::TButton* connect_ = nullptr;

@@ -9,6 +9,7 @@
 #include "machine/core/setup_test_port.h"
 #include "machine/plotter_setup_form.h"
 #include "controls/misc/spinner.h"
+#include "platform/base/exception.h"
 #include "platform/base/files.h"
 #include "platform/base/number_format.h"
 #include "platform/gui/application.h"
@@ -51,6 +52,7 @@ TSetupForm::TSetupForm(TZVXSetupDlg& store, std::function<void(const std::string
     BuildDefaultsPage();
     BuildBottomButtons();
     d_.OnOk = [this] {
+        if (!SaveDevices()) return false;
         store_.Edit() = work_;
         return store_.OKBtnClick();
     };
@@ -82,6 +84,8 @@ void TSetupForm::ApplyState() {
 
 void TSetupForm::Sync() {
     work_ = store_.Controls();
+    devicePort_ = work_.Portnum;
+    device_ = DeviceOfPort(devicePort_);
     d_.Load();
     d_.SetTopComboItems(machineBox_, store_.MachineNames(), store_.MnameboxIndex());
     store_.UpdateFormatControls();
@@ -90,9 +94,55 @@ void TSetupForm::Sync() {
 
 void TSetupForm::Edited() {
     d_.Store();
+    DeviceEdited();
     store_.Edit() = work_;
     store_.UpdateFormatControls();
     ApplyState();
+}
+
+std::string TSetupForm::DeviceOfPort(int portIndex) const {
+    if (portIndex < 0) return "";
+    auto it = devices_.find(portIndex + 1);
+    return it != devices_.end() ? it->second : SetupPortDevice(portIndex + 1);
+}
+
+std::vector<std::string> TSetupForm::PortItems() const {
+    std::vector<std::string> items = SetupPortListItems();
+    for (const auto& [n, device] : devices_)
+        if (n >= 1 && n <= static_cast<int>(items.size())) items[size_t(n - 1)] = SetupPortListItem(n, device);
+    return items;
+}
+
+void TSetupForm::DeviceEdited() {
+    if (work_.Portnum != devicePort_) {
+        // Another port: the box shows its device.
+        devicePort_ = work_.Portnum;
+        device_ = DeviceOfPort(devicePort_);
+        d_.Load();
+        return;
+    }
+    if (devicePort_ < 0 || device_ == DeviceOfPort(devicePort_)) return;
+    devices_[devicePort_ + 1] = device_;
+    d_.SetComboItems(portBox_, PortItems(), work_.Portnum);
+}
+
+bool TSetupForm::SaveDevices() {
+    d_.Store();
+    DeviceEdited();
+    for (auto it = devices_.begin(); it != devices_.end(); it = devices_.erase(it)) {
+        if (it->second == SetupPortDevice(it->first)) continue;
+        std::string why;
+        try {
+            why = SaveSetupPortDevice(it->first, it->second);
+        } catch (const platform::Exception& e) {
+            why = e.Message();
+        }
+        if (!why.empty()) {
+            MessageDlg("Port #" + std::to_string(it->first) + ": " + why, MsgDlgType::mtError, platform::mbOK);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TSetupForm::BuildMachineBar() {
@@ -120,6 +170,7 @@ void TSetupForm::AddMachine() {
 }
 
 void TSetupForm::SaveMachine() {
+    if (!SaveDevices()) return;
     store_.Edit() = work_;
     store_.CheckDefaultFolders();
     store_.SaveMachineSettings(CurrentMachine);
@@ -222,11 +273,19 @@ void TSetupForm::BuildCommunicationsPages() {
     d_.AddCombo(pProps, "DNC-Hub",
                Items((const char* const[]){"Std. PC Ports", "Hub #1", "Hub #2", "Hub #3", "Hub #4"}, 5),
                &work_.Hubnum);
-    d_.AddCombo(pProps, "Port", SetupPortListItems(), &work_.Portnum);
+    portBox_ = d_.AddCombo(pProps, "Port", PortItems(), &work_.Portnum);
+    // The port's device: one of those there are, or any path typed.
+    deviceBox_ = d_.AddEditCombo(pProps, "Device", SetupDeviceChoices(), &device_, 255);
+    d_.SetControlHint(deviceBox_, "The serial device of the port, such as /dev/ttyUSB0");
     int gHand = d_.AddGroup(pProps, "Handshaking");
     d_.AddCombo(gHand, "Xon/Xoff", Items(XonXoffItems, 4), &work_.Xonxoff);
     d_.AddCheck(gHand, "Use RTS/CTS", &work_.Hdwhand);
-    d_.AddButton(pProps, "Test Port", [this] { RunTestPortCommand(work_.Portnum); });
+    d_.AddButton(pProps, "Test Port", [this] {
+        d_.Store();
+        DeviceEdited();
+        auto it = devices_.find(work_.Portnum + 1);
+        RunTestPortCommand(work_.Portnum, it != devices_.end() ? it->second : std::string());
+    });
     int gTerm = d_.AddGroup(pProps, "Terminal");
     d_.AddCheck(gTerm, "Local Echo", &work_.duplex);
     d_.AddCheck(gTerm, "Auto <LF>", &work_.autolf);

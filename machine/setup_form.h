@@ -2,7 +2,9 @@
 // The machine / DNC setup dialog: the view of the settings store with its
 // machine management buttons and reports.
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "controls/misc/bound_dialog.h"
 #include "machine/core/setup_store.h"
@@ -49,12 +51,28 @@ private:
     void ImportMachine();
     void ExportMachine();
     void PrintReport();
+    // The port's device: the one chosen in this dialog, else the port map's.
+    std::string DeviceOfPort(int portIndex) const;
+    // The Port list's entries, each naming its device.
+    std::vector<std::string> PortItems() const;
+    // The Device box follows the Port list; a device typed or picked is kept
+    // for its port until OK or Save writes it into the port map.
+    void DeviceEdited();
+    // Writes the devices chosen into the port map; false (the user told, the
+    // dialog open) when one cannot be stored.
+    bool SaveDevices();
 
     TZVXSetupDlg& store_;
     std::function<void(const std::string&)> showReport_;
     TBoundDialog d_;
     TSetupControls work_;
     int machineBox_ = 0;
+    // The Device box's text, the port it was shown for, and the devices
+    // chosen per port number, not yet written.
+    std::string device_;
+    int devicePort_ = -1;
+    std::map<int, std::string> devices_;
+    int portBox_ = 0, deviceBox_ = 0;
     // Controls whose state follows the store.
     struct {
         int formatGroup, diglGroup, digrGroup, latheGroup, arcGroup, rapid, linear, cw, ccw, seq, feed, babs, binc,

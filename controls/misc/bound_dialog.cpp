@@ -58,7 +58,7 @@ public:
 }  // namespace
 
 struct TBoundDialog::Impl {
-    enum class Kind { Text, Combo, Check, Radio, Spin, Button, TopCombo, Memo, Slider, Label, Custom };
+    enum class Kind { Text, Combo, EditCombo, Check, Radio, Spin, Button, TopCombo, Memo, Slider, Label, Custom };
     struct Control {
         Kind kind;
         TWinControl* control = nullptr;
@@ -214,6 +214,18 @@ int TBoundDialog::AddCombo(int page, const std::string& label, const std::vector
     int id = impl_->Add(Impl::Kind::Combo, c, page, label);
     impl_->loaders.push_back([c, field] { c->SetItemIndex(*field < c->Count() ? *field : -1); });
     impl_->storers.push_back([c, field] { *field = c->ItemIndex(); });
+    c->OnChange = [this] { impl_->Edited(); };
+    return id;
+}
+
+int TBoundDialog::AddEditCombo(int page, const std::string& label, const std::vector<std::string>& items,
+                               std::string* field, int maxLength) {
+    auto* c = new TComboBox(&impl_->form, nullptr, platform::TComboBoxStyle::csDropDown);
+    c->SetItems(items);
+    if (maxLength > 0) c->SetMaxLength(maxLength);
+    int id = impl_->Add(Impl::Kind::EditCombo, c, page, label);
+    impl_->loaders.push_back([c, field] { c->SetText(*field); });
+    impl_->storers.push_back([c, field] { *field = c->Text(); });
     c->OnChange = [this] { impl_->Edited(); };
     return id;
 }
@@ -481,6 +493,7 @@ std::string TBoundDialog::ControlText(int id) const {
     switch (c.kind) {
     case Impl::Kind::Text: return static_cast<TEdit*>(c.control)->Text();
     case Impl::Kind::Combo:
+    case Impl::Kind::EditCombo:
     case Impl::Kind::TopCombo: return static_cast<TComboBox*>(c.control)->Text();
     case Impl::Kind::Spin: return std::to_string(static_cast<TSpinEdit*>(c.control)->Value());
     case Impl::Kind::Check:
@@ -526,6 +539,9 @@ void TBoundDialog::SetControlText(int id, const std::string& text) {
         static_cast<TEdit*>(c.control)->SetText(text);
     } else if (c.kind == Impl::Kind::Memo) {
         static_cast<platform::TMemo*>(c.control)->SetText(text);
+    } else if (c.kind == Impl::Kind::EditCombo) {
+        static_cast<TComboBox*>(c.control)->SetText(text);
+        impl_->Edited();
     } else if (c.kind == Impl::Kind::Combo || c.kind == Impl::Kind::TopCombo) {
         auto* combo = static_cast<TComboBox*>(c.control);
         std::vector<std::string> items = combo->Items();

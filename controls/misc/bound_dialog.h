@@ -30,6 +30,10 @@ public:
     int AddCheck(int page, const std::string& caption, bool* field);
     int AddRadio(int page, const std::string& caption, bool* field);  // radios of one group exclude each other
     int AddSpin(int page, const std::string& label, int min, int max, int* field);
+    // A text with a list of suggestions to pick from (any other text may be
+    // typed); the field holds the text.
+    int AddEditCombo(int page, const std::string& label, const std::vector<std::string>& items, std::string* field,
+                     int maxLength = 0);
     // A multi-line text; the field holds its lines joined by CR LF.
     int AddMemo(int page, const std::string& label, std::string* field);
     // New items for a list added with AddCombo, with the one selected (-1 none).

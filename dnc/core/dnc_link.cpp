@@ -13,6 +13,8 @@
 #include "dnc/core/send_file.h"
 #include "dnc/core/tape_code.h"
 #include "platform/base/files.h"
+#include "platform/serial/serial_device.h"
+#include "platform/serial/serial_port_probe.h"
 
 namespace nv {
 namespace {
@@ -69,6 +71,14 @@ bool ProtocolOfSetting(int setting, TProtocolType& t) {
 
 bool CarriesSenderName(TProtocolType t) {
     return t == ptYmodem || t == ptYmodemG || t == ptZmodem || t == ptKermit || t == ptBPlus;
+}
+
+std::string ConfinedFileName(const std::string& name) {
+    std::string last = platform::ExtractFileName(name);
+    if (last.empty() || last == "." || last == ".." || last.size() > size_t(kMaxNameLength)) return "";
+    for (char c : last)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) return "";
+    return last;
 }
 
 TDncLink::TDncLink(TDncHost& host, TSioComPort& port, TSioProtocol& protocol)
@@ -175,7 +185,11 @@ bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     }
     auto refuse = [&](const std::string& why) {
         host_.Verbose("Failed to open the comport#" + std::to_string(number) + "\r\n");
-        host_.ShowError("The Selected Port Number (" + std::to_string(number) + ") Cannot Be Opened\r\n" + why);
+        // The device the port number stands for, so that the user sees
+        // which one to plug in or free.
+        const std::string device = platform::SerialPortPath(number);
+        host_.ShowError("The Selected Port Number (" + std::to_string(number) + ") Cannot Be Opened\r\n" + why +
+                        (number <= 255 && !device.empty() ? "\r\nDevice: " + device : std::string()));
         return false;
     };
     if (number < 1 || number > 255) return refuse("Either the Port Does Not Exist or it is Already in Use");
@@ -208,13 +222,27 @@ bool TDncLink::OpenDncPort(const MachComRec& rec, bool noHub) {
     host_.Verbose("Start Set the Timer\r\n");
     port_.SetOnTriggerTimer([this](TSioCustomComPort&, uint16_t handle) {
         if (proto_.InProgress()) host_.TransferProgress(MeterPercent(), proto_.BytesTransferred());
-        if (handle == timerHandle_ && port_.Open()) port_.SetTimerTrigger(timerHandle_, 36, true);
+        if (handle != timerHandle_ || !port_.Open()) return;
+        // A device that went away while the port is open (an adapter
+        // unplugged) is told at once, not at the next transfer.
+        if (!busy_ && !deviceGone_ && !platform::SerialDeviceExists(DeviceOf(current_))) {
+            deviceGone_ = true;
+            host_.Status("Ready, On Line ...");
+        }
+        port_.SetTimerTrigger(timerHandle_, 36, true);
     });
+    deviceGone_ = false;
     timerHandle_ = port_.AddTimerTrigger();
     if (timerHandle_ > 0) port_.SetTimerTrigger(timerHandle_, 36, true);
     host_.Verbose("Timer has been set\r\n");
     host_.StatusLights(true);
     return true;
+}
+
+std::string TDncLink::DeviceOf(const MachComRec& rec) const {
+    int number = rec.Port + 1;
+    if (rec.Hub >= 1 && rec.Hub <= 4) number = hubs_[rec.Hub].Port + 1;
+    return number >= 1 ? platform::SerialPortPath(number) : std::string();
 }
 
 std::string TDncLink::PortStatus() const {
@@ -387,14 +415,9 @@ bool TDncLink::StartSend(const std::string& sendFile, const std::string& sourceN
 
 std::string TDncLink::StageSendFile(const std::string& sendFile, const std::string& sourceName) {
     RemoveSendStage();
-    // One name inside the stage folder, never a way out of it: only the
-    // last part of the name is taken, and a part that still holds a
-    // separator or a control character, or is a dot name, is not used.
-    std::string name = platform::ExtractFileName(sourceName);
-    bool usable = !name.empty() && name != "." && name != ".." && name.size() <= kMaxNameLength;
-    for (char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) usable = false;
-    if (!usable) return sendFile;
+    // One name inside the stage folder, never a way out of it.
+    std::string name = ConfinedFileName(sourceName);
+    if (name.empty()) return sendFile;
     // The reserved file makes the folder's name unique in the private
     // temporary folder.
     std::string reserved = platform::CreateTempFile("SEND", "");
@@ -425,6 +448,7 @@ bool TDncLink::PrepareReceive(const std::string& target, bool exclusivePart) {
     // folder of its own (the engine keeps the name inside it); whatever the
     // sender called the program, it becomes the target.
     partial_.clear();
+    receivedName_.clear();
     staging_.clear();
     part_.clear();
     if (CarriesSenderName(proto_.ProtocolType())) {
@@ -627,6 +651,8 @@ void TDncLink::Finished(int code) {
             err = "File [" + part + "] Could not be renamed to " + target_;
             code = -1;
         }
+        // The name the program came with (the sender's, so outside input).
+        if (code == 0 && !staging_.empty()) receivedName_ = ConfinedFileName(part);
         if (!err.empty()) host_.ShowError(err);
         if (code != 0) {
             // What did arrive is offered as text, never as the program.

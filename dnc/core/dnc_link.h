@@ -63,6 +63,10 @@ bool TranslationOfCode(int code, TAsciiEOLTranslation& t);
 bool ProtocolOfSetting(int setting, TProtocolType& t);
 // Protocols whose receiver takes the file name from the sender.
 bool CarriesSenderName(TProtocolType t);
+// A file name from outside (a peer's, a program's) as one plain name inside
+// a folder: its last part, empty when that is empty, a dot name, too long,
+// or holds a separator or a control character.
+std::string ConfinedFileName(const std::string& name);
 
 class TDncLink {
 public:
@@ -141,6 +145,12 @@ public:
     const std::string& PartialText() const { return partial_; }
     // The last transfer's finish code (0 = success).
     int LastResult() const { return lastResult_; }
+    // After a whole receive by a protocol that carries the file's name: the
+    // name the sender gave it (confined to a plain name), else empty.
+    const std::string& ReceivedName() const { return receivedName_; }
+    // The device the record's port stands for (through its hub where it
+    // names one), as the port map gives it; empty when it names no port.
+    std::string DeviceOf(const MachComRec& rec) const;
 
     // Called on the user-interface thread when a started transfer ended:
     // the code, and for a receive the target converted to text.
@@ -186,6 +196,8 @@ private:
     std::string staging_;  // the folder a name-carrying receive lands in
     std::string sendStage_;  // the reserved name whose ".d" folder holds a send under its own name
     std::string partial_;
+    std::string receivedName_;
+    bool deviceGone_ = false;  // told once per opening
     int lastResult_ = 0;
 };
 

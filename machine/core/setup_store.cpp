@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/base/files.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/base/number_format.h"
@@ -191,12 +192,28 @@ void TZVXSetupDlg::UpdateFormatControls() {
     format_ = s;
 }
 
+namespace {
+
+// A folder the program chose itself (a new install's default, or the
+// default NC-code folder the "D" buttons give) is made without a question:
+// the user never named it. A folder the user typed is asked about.
+bool ProgramChosenFolder(const std::string& folder) {
+    const std::string f = ExcludeTrailingPathDelimiter(folder);
+    if (f.empty()) return false;
+    for (const std::string& d : {DefaultMachineFolder(), DefaultTapeFolder})
+        if (!d.empty() && f == ExcludeTrailingPathDelimiter(d)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TZVXSetupDlg::CheckDefaultFolders() {
-    if (!c_.CBUseDEFTAPEDIR) {
-        EnsureFolder(c_.DirUPL, "Default Upload", false);
-        EnsureFolder(c_.DirDNL, "Default Download", false);
-        EnsureFolder(c_.DirLS, "Default Load/Save", false);
-    }
+    if (c_.CBUseDEFTAPEDIR) return true;
+    const std::pair<const std::string*, const char*> folders[] = {
+        {&c_.DirUPL, "Default Upload"}, {&c_.DirDNL, "Default Download"}, {&c_.DirLS, "Default Load/Save"}};
+    // An empty field names no folder: there is nothing to make.
+    for (const auto& [folder, title] : folders)
+        if (!folder->empty()) EnsureFolder(*folder, title, ProgramChosenFolder(*folder));
     return true;
 }
 
@@ -270,6 +287,8 @@ bool TZVXSetupDlg::AddMachine(const std::string& name) {
                                       &TSetupControls::Crout, &TSetupControls::LFout, &TSetupControls::Mproto,
                                       &TSetupControls::Edtype})
         if (c_.*list < 0) c_.*list = defaults.*list;
+    for (std::string TSetupControls::*folder : {&TSetupControls::DirUPL, &TSetupControls::DirDNL, &TSetupControls::DirLS})
+        if ((c_.*folder).empty()) c_.*folder = defaults.*folder;
     CurrentMachine = name;
     SelectInList(name);
     return true;

@@ -141,8 +141,9 @@ public:
     bool DftAskVisible() const { return c_.Edtype == 4; }
     std::string DelayLabel1() const { return c_.Edtype == 1 || c_.Edtype == 2 ? "Time Out  " : "Char Delay"; }
     std::string DelayLabel2() const { return c_.Edtype == 1 || c_.Edtype == 2 ? "Term Lines" : "Line Delay"; }
-    // Unless the default NC-code folder is used, offers to create the three
-    // machine folders. Always true.
+    // Unless the default NC-code folder is used, makes the three machine
+    // folders that are missing: those the program chose itself without a
+    // question, a folder the user typed only when the user agrees. Always true.
     bool CheckDefaultFolders();
     // With unsaved edits asks "Save Current Machine Settings?": Yes saves them
     // to CurrentMachine and allows the caller to go on, No refuses.

@@ -26,11 +26,40 @@ bool TestSetupPort(int n) {
     return ok;
 }
 
-std::string SetupPortListItem(int n) {
-    SetSerialCommonFolder(CommonFolder);
-    return "Port #" + std::to_string(n) + " (" + platform::SerialPortPath(n) + ")" +
-           (SerialPortDeviceExists(n) ? " [OK]" : " [N/A]");
+std::string SetupPortListItem(int n) { return SetupPortListItem(n, SetupPortDevice(n)); }
+
+std::string SetupPortListItem(int n, const std::string& device) {
+    return "Port #" + std::to_string(n) + " (" + device + ")" + (SerialDeviceExists(device) ? " [OK]" : " [N/A]");
 }
+
+void UseCommonFolderPortMap() { SetSerialCommonFolder(CommonFolder); }
+
+std::string SetupPortDevice(int n) {
+    UseCommonFolderPortMap();
+    return platform::SerialPortPath(n);
+}
+
+std::vector<std::string> SetupDeviceChoices() { return ListSerialDevices(); }
+
+std::string SaveSetupPortDevice(int n, const std::string& device) {
+    if (n < 1) return "No port is selected for the device";
+    if (std::string why = SerialDevicePathProblem(device); !why.empty()) return why;
+    UseCommonFolderPortMap();
+    SetSerialPortPath(n, device);
+    return "";
+}
+
+namespace {
+
+// Whether the device opens, as the port would open it, without the port.
+bool TestSetupDevice(const std::string& device) {
+    SerialDevice line;
+    if (line.Open(device) != 0) return false;
+    line.Close();
+    return true;
+}
+
+}  // namespace
 
 std::vector<std::string> SetupPortListItems() {
     std::vector<std::string> items;
@@ -39,8 +68,8 @@ std::vector<std::string> SetupPortListItems() {
     return items;
 }
 
-bool RunTestPortCommand(int portItemIndex) {
-    bool ok = TestSetupPort(portItemIndex + 1);
+bool RunTestPortCommand(int portItemIndex, const std::string& device) {
+    bool ok = device.empty() ? TestSetupPort(portItemIndex + 1) : TestSetupDevice(device);
     if (ok) MessageDlg("Port Sucessfully Opened", MsgDlgType::mtInformation, mbOK);
     else MessageDlg("Port Does Not Appear to Exist", MsgDlgType::mtError, mbOK);
     return ok;

@@ -14,9 +14,23 @@ bool TestSetupPort(int n);
 std::vector<std::string> SetupPortListItems();
 // Entry n (1..256) of that list.
 std::string SetupPortListItem(int n);
+// The entry for port n standing for the given device (a choice not stored yet).
+std::string SetupPortListItem(int n, const std::string& device);
+// The device port n stands for in the common folder's port map.
+std::string SetupPortDevice(int n);
+// The devices offered for a port: those there are (ttyS lines with a UART,
+// USB and ACM adapters, the links of /dev/serial/by-id).
+std::vector<std::string> SetupDeviceChoices();
+// Stores the device of port n in the common folder's port map; the reason
+// it cannot be stored (a path that is no full path...), else empty.
+std::string SaveSetupPortDevice(int n, const std::string& device);
+// The serial layer reads the port map of the common folder (at start-up,
+// and when the common folder changes).
+void UseCommonFolderPortMap();
 // The Test Port command for the list's item index (-1: nothing selected, which
 // tests port 0 and so lets the port component ask for a port): shows "Port
 // Sucessfully Opened" or "Port Does Not Appear to Exist".
-bool RunTestPortCommand(int portItemIndex);
+// With a device chosen but not stored yet, that device is tried instead.
+bool RunTestPortCommand(int portItemIndex, const std::string& device = "");
 
 }  // namespace nv

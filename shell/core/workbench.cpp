@@ -525,7 +525,8 @@ bool TWorkbench::SaveWindow(TEditorWindowModel& w) {
         return false;
     }
     std::string name = w.Editor().FileName();
-    if (!IsNoNameFile(name) && name != ResultsCaption && PwordForm().CheckRight(urOverwriteFiles, true)) {
+    if (!IsNoNameFile(name) && name != ResultsCaption && !w.NeedsSaveAs() &&
+        PwordForm().CheckRight(urOverwriteFiles, true)) {
         PwordForm().LogActivity("Save File [" + name + "]");
         try {
             w.Editor().SaveToFile(name);
@@ -586,6 +587,7 @@ bool TWorkbench::SaveWindowAs(TEditorWindowModel& w) {
         return false;
     }
     w.Editor().SetFileName(chosen);
+    w.SetNeedsSaveAs(false);
     w.SaveCompanionFiles(assets_, chosen);
     AddRecent(chosen);
     w.SetCaption(chosen);
@@ -683,7 +685,21 @@ bool TWorkbench::LoadReceivedFile(TEditorWindowModel& w, const std::string& rece
     return true;
 }
 
-TEditorWindowModel* TWorkbench::OpenReceivedProgram(const std::string& receiveFile, bool complete) {
+TEditorWindowModel* TWorkbench::OpenReceivedProgram(const std::string& receiveFile, bool complete,
+                                                    const std::string& receivedName) {
+    if (complete && !receivedName.empty()) {
+        TEditorWindowModel* w = OpenEditorChild(receivedName, true);
+        if (!w) return nullptr;
+        try {
+            w->Editor().LoadFromFile(receiveFile);
+        } catch (const platform::Exception& ex) {
+            Fail(ex.Message());
+        }
+        w->Editor().SetFileName(receivedName);
+        w->Editor().SetModified(true);
+        w->SetNeedsSaveAs(true);
+        return w;
+    }
     int n = 0;
     if (!noNames_.Take(n)) {
         Inform(NoFreeNewNumberText);

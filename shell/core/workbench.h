@@ -44,6 +44,10 @@ public:
     // replaced) with text in one undoable step and selects the new text. The
     // text is at most 255 characters; longer text is cut.
     void ReplaceLine(int line, const std::string& text);
+    // The window's file name is not a file yet (a received program's own
+    // name): Save asks where it goes, as for an unnamed window.
+    bool NeedsSaveAs() const { return needsSaveAs_; }
+    void SetNeedsSaveAs(bool on) { needsSaveAs_ = on; }
     // Selects the machine in the window's box without running the machine
     // change (no selection when the name is not listed).
     bool SelectMachineName(const std::string& name, const std::vector<std::string>& machineNames);
@@ -117,6 +121,7 @@ protected:
 
 private:
     std::string caption_;
+    bool needsSaveAs_ = false;
     TEditorWindowMode mode_ = TEditorWindowMode::ewmEdit;
     std::string machine_;
     int plotSplit_ = 3;
@@ -237,11 +242,14 @@ public:
     // failed, or the file could not be read).
     bool LoadReceivedFile(TEditorWindowModel& window, const std::string& receiveFile);
     bool ExtractEditorText(int kind, std::string& fileName, const std::string& tempFile);
-    // A program received by the DNC terminal opens in a new, unnamed editor
-    // window, modified (it has never been saved). What arrived of a receive
-    // that failed is shown the same way, its caption saying it is
+    // A program received by the DNC terminal opens in a new editor window,
+    // modified (it has never been saved): under the name it came with when
+    // the protocol carried one (a plain name, confined by the caller; the
+    // first save asks where it goes), else unnamed. What arrived of a
+    // receive that failed is shown unnamed, its caption saying it is
     // incomplete. Null when no window could be made.
-    TEditorWindowModel* OpenReceivedProgram(const std::string& receiveFile, bool complete);
+    TEditorWindowModel* OpenReceivedProgram(const std::string& receiveFile, bool complete,
+                                            const std::string& receivedName = "");
 
     // ---- windows
     // Close one window: its save question, companions, then freed. False

@@ -42,6 +42,7 @@
 #include "workshop/workshop_window.h"
 #include "dnc/dnc_commands.h"
 #include "dnc/core/tape_code.h"
+#include "machine/core/setup_keys.h"
 #include "machine/core/setup_store.h"
 #include "machine/plotter_setup_form.h"
 #include "platform/base/clipboard.h"
@@ -890,6 +891,31 @@ TEST_F(MainFormTest, TheFirstMachineAddedShowsTheDefaultsItIsStoredWith) {
     platform::IniFile ini(MachinesIniPath);
     EXPECT_EQ(ini.ReadString("Mazak", "BAUD", ""), "4800");
     EXPECT_EQ(ini.ReadString("Mazak", "TCODE", ""), "2");
+}
+
+// A new install: the first OK of the setup makes the default folders the
+// program chose itself without asking, and the window that was open before
+// the first machine existed lists and selects it.
+TEST_F(MainFormTest, AFreshInstallAsksNothingItCanAnswerItself) {
+    test::WriteFile(MachinesIniPath, "");
+    ASSERT_TRUE(Start({}));
+    CurrentMachine.clear();
+    ASSERT_TRUE(form->Run("file.new"));
+    App().ProcessMessages();
+    EXPECT_EQ(Child(0).View().MachineText(), "");
+    const std::string kovad = DefaultMachineFolder();
+    ASSERT_FALSE(platform::DirectoryExists(kovad));
+    inputs = {"Mazak"};
+    answers = {platform::mrNo, platform::mrNo, platform::mrNo};  // any question is refused
+    TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
+        d.ClickButton(d.FindControl("&Add"));
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_TRUE(platform::DirectoryExists(kovad));
+    EXPECT_EQ(Child(0).MachineName(), "Mazak");
+    EXPECT_EQ(Child(0).View().MachineText(), "Mazak");
 }
 
 TEST_F(MainFormTest, SetupDialogRoundTripOfOneMachine) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "comm/core/spawned_peer.h"
+
 #include <QPushButton>
 
 #include <atomic>
@@ -24,6 +26,7 @@
 #include "controls/misc/bound_dialog.h"
 #include "main_form_driving.h"
 #include "platform/base/files.h"
+#include "platform/base/ini_file.h"
 #include "platform/base/message_box.h"
 #include "platform/base/ui_dispatcher.h"
 #include "platform/gui/button.h"
@@ -212,6 +215,9 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     EXPECT_TRUE(term.SendButton().ControlVisible());
     EXPECT_TRUE(term.ReceiveButton().ControlVisible());
     EXPECT_FALSE(term.Port().Open());  // an embedded terminal opens its port for a transfer
+    // Idle, nothing has moved.
+    EXPECT_EQ(term.MeterPercent(), 0);
+    EXPECT_EQ(term.StatText(), "Ready, On Line ...");
 
     // Send: the program, EIA-encoded, goes out; the port closes after it.
     StartReader();
@@ -222,7 +228,7 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
     StopReader();
     EXPECT_TRUE(Captured() == expect) << Captured().size() << " of " << expect.size() << " " << int(uint8_t(Captured()[0])) << " " << int(uint8_t(Captured().back())) << " " << int(uint8_t(expect[0]));
     EXPECT_TRUE(term.SendButton().Enabled());
-    EXPECT_EQ(term.StatText(), "Ready, On Line");
+    EXPECT_EQ(term.StatText(), "Send Complete");
     EXPECT_FALSE(term.Port().Open());
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Down/Up Load Successful");
@@ -275,6 +281,144 @@ TEST_F(DncWindows, TheEditorWindowsDncPageSendsItsProgramAndReceivesIntoANewWind
         if (std::string t(partial->Editor().ParaList().ParaText(p)); !t.empty()) last = t;
     EXPECT_EQ(last, "N290 G01 X29.5 F200");
     EXPECT_EQ(boxes.back(), "Cancel Pressed, Data May Have Been Lost !!");
+}
+
+// The line's device gone (an adapter unplugged): the DNC page says so, and
+// the refused open names the device.
+TEST_F(DncWindows, TheDncPageSaysWhenItsDeviceIsGone) {
+    ASSERT_TRUE(pair->Ready());
+    test::OpenProgram(*form, *env, "%\r\nG00 X1.\r\n%\r\n");
+    auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    child->SetMode(TEditorWindowMode::ewmDnc);
+    TDncTerminal& term = child->Terminal();
+    EXPECT_EQ(term.StatText(), "Ready, On Line ...");
+    const std::string device = pair->A();
+    ::close(holdA);
+    holdA = -1;
+    pair.reset();
+    ASSERT_TRUE(RunUntil([&] { return !platform::FileExists(device); }, 10000));
+    boxes.clear();
+    term.SendButton().Click();
+    ASSERT_TRUE(RunUntil([&] { return !term.Link().Busy() && term.SendButton().Enabled(); }, 10000));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(),
+              "The Selected Port Number (5) Cannot Be Opened\r\nEither the Port Does Not Exist or it is Already in "
+              "Use\r\nDevice: " + device);
+    EXPECT_EQ(term.StatText(), "Off Line, Not Found: " + device);
+}
+
+// The main window's terminal holds its port open: a device that goes away
+// meanwhile is told in the state field without a transfer.
+TEST_F(DncWindows, TheMainTerminalSaysWhenItsOpenDeviceGoes) {
+    ASSERT_TRUE(pair->Ready());
+    TDncTerminal* term = GoTerminal();
+    ASSERT_NE(term, nullptr);
+    ASSERT_TRUE(term->Port().Open());
+    EXPECT_EQ(term->StatText(), "Ready, On Line ...");
+    const std::string device = pair->A();
+    pair.reset();
+    EXPECT_TRUE(RunUntil([&] { return term->StatText() == "Off Line, Not Found: " + device; }, 20000))
+        << term->StatText();
+}
+
+// A program received by ZMODEM opens under the name the sender gave it; a
+// name that reaches outside its folder is not taken.
+TEST_F(DncWindows, AProgramReceivedByZmodemOpensUnderItsOwnName) {
+    ASSERT_TRUE(pair->Ready());
+    ::close(hold);
+    hold = -1;
+    platform::IniFile(MachinesIniPath).WriteString("MILL", "PROTOCOL", "3");
+    platform::IniFile(MachinesIniPath).WriteString("MILL", "TCODE", "2");
+    test::OpenProgram(*form, *env, "%\r\nG00 X1.\r\n%\r\n");
+    TWorkbench& bench = form->Workbench();
+    auto* child = dynamic_cast<TMDIChild*>(bench.ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    child->SetMode(TEditorWindowMode::ewmDnc);
+    TDncTerminal& term = child->Terminal();
+    ASSERT_EQ(term.Link().CurrentRecord().Protocol, 3);
+    const std::string peerDir = dir.File("peer");
+    ASSERT_TRUE(platform::ForceDirectories(peerDir));
+    const std::string prog = "%\r\nO2002\r\nG00 X2.\r\nM30\r\n%\r\n";
+    test::WriteFile(peerDir + "/PART7.NC", prog);
+    size_t windows = bench.Windows().size();
+    term.ReceiveButton().Click();
+    ASSERT_TRUE(term.Link().Busy());
+    {
+        test::SpawnedPeer peer({"socat", pair->B() + ",raw,echo=0", "EXEC:sz -q -b PART7.NC"}, peerDir);
+        ASSERT_TRUE(peer.Started());
+        ASSERT_TRUE(RunUntil([&] { return bench.Windows().size() == windows + 1; }, 60000)) << term.StatText();
+        peer.Wait(10000);
+    }
+    TEditorWindowModel* got = bench.ActiveWindow();
+    ASSERT_NE(got, child);
+    EXPECT_EQ(got->Caption(), "PART7.NC");
+    EXPECT_EQ(got->Editor().FileName(), "PART7.NC");
+    EXPECT_TRUE(got->Editor().Modified());
+    EXPECT_EQ(std::string(got->Editor().ParaList().ParaText(2)), "O2002");
+    EXPECT_EQ(term.StatText(), "Receive Complete");
+
+    // The name is outside input: only a plain name inside the folder is taken.
+    for (const auto& [given, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"PART7.NC", "PART7.NC"}, {"/etc/PART7.NC", "PART7.NC"}, {"sub/PART7.NC", "PART7.NC"},
+             {"..", ""}, {".", ""}, {"", ""}, {"a\\b", ""}, {"A\x01B", ""}, {std::string(300, 'N'), ""}})
+        EXPECT_EQ(ConfinedFileName(given), kept) << given;
+}
+
+// The machine's device chosen in the setup alone: a pseudo-terminal's path
+// typed into the Communications page's Device box goes into the port map,
+// the Port list names it, and a program sent from the DNC page reaches the
+// peer on the pseudo-terminal's other end.
+TEST_F(DncWindows, ADeviceTypedInTheSetupCarriesTheDncPagesSend) {
+    ASSERT_TRUE(pair->Ready());
+    test::TempDir lineDir;
+    test::SocatPtyPair line(lineDir.Path());
+    ASSERT_TRUE(line.Ready());
+    const std::string prog = "%\r\nO3003\r\nG00 X3.\r\nM30\r\n%\r\n";
+    test::OpenProgram(*form, *env, prog);
+    auto* child = dynamic_cast<TMDIChild*>(form->Workbench().ActiveWindow());
+    ASSERT_NE(child, nullptr);
+    std::string portShown, deviceShown, badBox, tested;
+    std::vector<std::string> offered;
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        const int device = d.FindControl("Device");
+        ASSERT_NE(device, 0);
+        deviceShown = d.ControlText(device);  // the port map's device of the machine's port 5
+        // A path that is not a full path is refused, and the dialog stays.
+        d.SetControlText(device, "ttyUSB9");
+        boxes.clear();
+        d.Close(platform::mrOk);
+        badBox = boxes.empty() ? "" : boxes.back();
+        d.SetControlText(device, line.A());
+        portShown = d.ControlText(d.FindControl("Port"));
+        // Test Port tries the device chosen, before it is stored.
+        boxes.clear();
+        d.ClickButton(d.FindControl("Test Port"));
+        tested = boxes.empty() ? "" : boxes.back();
+        d.Close(platform::mrOk);
+    });
+    form->Run("setup.machine");
+    TBoundDialog::SetShownHookForTesting(nullptr);
+    EXPECT_EQ(deviceShown, "/dev/ttyS4");
+    EXPECT_EQ(badBox, "Port #5: The device [ttyUSB9] is not a full path, such as /dev/ttyUSB0");
+    EXPECT_EQ(portShown, "Port #5 (" + line.A() + ") [OK]");
+    EXPECT_EQ(tested, "Port Sucessfully Opened");
+    EXPECT_EQ(platform::IniFile(CommonFolder + "PORTS.INI").ReadString("PORTS", "COM5", ""), line.A());
+
+    child->SetMode(TEditorWindowMode::ewmDnc);
+    TDncTerminal& term = child->Terminal();
+    int peer = ::open(line.B().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(peer, 0);
+    test::LineReader got;
+    got.Start(peer);
+    term.SendButton().Click();
+    std::string expect = AssembleSendFile(term.Link().CurrentRecord(), Tape(prog));
+    EXPECT_TRUE(RunUntil([&] { return !term.Link().Busy() && got.Captured().size() >= expect.size(); }, 30000))
+        << got.Captured().size() << " of " << expect.size() << ", " << term.StatText();
+    got.Stop();
+    ::close(peer);
+    EXPECT_TRUE(got.Captured() == expect);
+    EXPECT_EQ(term.StatText(), "Send Complete");
 }
 
 // A change made in Setup reaches the open DNC page without choosing the

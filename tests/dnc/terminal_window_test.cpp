@@ -586,6 +586,30 @@ TEST_F(TerminalLine, TheWindowOfItsOwnPortOpensClosedAndConnectsToThePortChosen)
     EXPECT_FALSE(window->Port()->Open());
 }
 
+// The DNC menu's terminal takes its port's device from the user: a path that
+// is no full path is refused, one that cannot be opened is named, and the
+// pseudo-terminal typed in is stored in the port map and connects.
+TEST_F(TerminalLine, TheOwnPortsDeviceIsChosenInTheWindow) {
+    test::WriteFile(dir.File("PORTS.INI"), "");
+    window = std::make_unique<TTerminalForm>();
+    window->Show();
+    ASSERT_NE(window->DeviceBox(), nullptr);
+    EXPECT_EQ(window->DeviceBox()->Text(), "/dev/ttyS0");
+    window->DeviceBox()->SetText("ttyUSB0");
+    EXPECT_FALSE(window->Connect());
+    EXPECT_EQ(window->StatusText(), "The device [ttyUSB0] is not a full path, such as /dev/ttyUSB0");
+    window->DeviceBox()->SetText(dir.File("gone"));
+    EXPECT_FALSE(window->Connect());
+    EXPECT_NE(window->StatusText().find(dir.File("gone")), std::string::npos) << window->StatusText();
+    window->DeviceBox()->SetText(pair->A());
+    ASSERT_TRUE(window->Connect()) << window->StatusText();
+    EXPECT_EQ(SerialPortPath(1), pair->A());
+    EXPECT_TRUE(App().ProcessUntil([&] { return window->Terminal().Active(); }, 30000));
+    PeerWrite("chosen");
+    EXPECT_TRUE(Shows(0, "chosen"));
+    window->Disconnect();
+}
+
 TEST_F(TerminalLine, AnActivationDuringThePortsSetUpOpensItWhenTheSetUpEnds) {
     TForm form;
     TSioTerminal t(&form);

@@ -420,8 +420,10 @@ TEST_F(DncLine, APortThatCannotBeOpenedIsRefused) {
     link->SetCurrentRecord(rec);
     EXPECT_FALSE(link->StartSend(dir.File("x"), "x"));
     ASSERT_EQ(host.errors.size(), 1u);
+    // The message names the device the port stands for.
     EXPECT_EQ(host.errors[0],
-              "The Selected Port Number (7) Cannot Be Opened\r\nEither the Port Does Not Exist or it is Already in Use");
+              "The Selected Port Number (7) Cannot Be Opened\r\nEither the Port Does Not Exist or it is Already in "
+              "Use\r\nDevice: " + dir.File("none"));
 }
 
 // The machine sends its XON once the wait has begun (the wait's first look

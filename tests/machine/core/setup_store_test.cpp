@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/core/setup_keys.h"
 #include "machine_test_env.h"
 #include "platform/base/files.h"
 #include "platform/base/ini_file.h"
@@ -370,6 +371,30 @@ TEST(SetupStore, ManagementCommands) {
     ASSERT_TRUE(dlg.DeleteMachine("Mill 2", false));
     EXPECT_EQ(CurrentMachine, "");
     EXPECT_TRUE(dlg.MachineNames().empty());
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// The folders the program chose itself are made without a question; a folder
+// the user typed is asked about, and stays missing when refused.
+TEST(SetupStore, DefaultFoldersAreMadeWithoutAskingTypedOnesAreAsked) {
+    test::MachineEnv env;
+    env.answer = platform::mrNo;
+    DefaultTapeFolder = env.File("tapes/");
+    TZVXSetupDlg dlg;
+    const std::string typed = env.File("typed");
+    dlg.Edit().DirUPL = DefaultMachineFolder();
+    dlg.Edit().DirDNL = DefaultTapeFolder;
+    dlg.Edit().DirLS = typed;
+    EXPECT_TRUE(dlg.CheckDefaultFolders());
+    EXPECT_EQ(env.boxes, std::vector<std::string>{"Folder for \"Default Load/Save\" Does Not Exist, Create ?"});
+    EXPECT_TRUE(platform::DirectoryExists(DefaultMachineFolder()));
+    EXPECT_TRUE(platform::DirectoryExists(DefaultTapeFolder));
+    EXPECT_FALSE(platform::DirectoryExists(typed));
 }
 
 }  // namespace

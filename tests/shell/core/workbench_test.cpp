@@ -429,6 +429,27 @@ TEST_F(WorkbenchTest, ReceivedFileReplacesTheTextAfterTheProgramIsSaved) {
     EXPECT_TRUE(w->Editor().Modified());
 }
 
+// A program received under its own name is not a file yet: the first save
+// asks where it goes (proposing the name), never writes beside the program.
+TEST_F(WorkbenchTest, AProgramReceivedUnderItsNameIsSavedWhereTheUserSays) {
+    Create();
+    TEditorWindowModel* w = bench.OpenReceivedProgram(File("IN.RCV", "%\r\nO7\r\n%\r\n"), true, "PART7.NC");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "PART7.NC");
+    const std::string chosen = env.File("SAVED.NC");
+    host.saveAnswers = {chosen};
+    ASSERT_TRUE(bench.Save1Click());
+    ASSERT_FALSE(host.requests.empty());
+    EXPECT_EQ(host.requests.back().ProposedName, "PART7.NC");
+    EXPECT_EQ(ReadFile(chosen), "%\r\nO7\r\n%\r\n");
+    EXPECT_FALSE(platform::FileExists("PART7.NC"));
+    // Saved, it is the file it was saved as.
+    EXPECT_EQ(w->Editor().FileName(), chosen);
+    host.requests.clear();
+    ASSERT_TRUE(bench.Save1Click());
+    EXPECT_TRUE(host.requests.empty());
+}
+
 TEST_F(WorkbenchTest, ReplaceLineIsOneUndoStepAndSelectsTheNewText) {
     Create();
     TEditorWindowModel* w = bench.New1Click();
