@@ -755,8 +755,10 @@ uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int ol
     byteCount_ += growth;
     modified_ = true;
     Rewrap(p, pos - 1);
-    if (Notifying() && growth != 0) {
-        if (growth > 0) {
+    if (Notifying()) {
+        if (growth == 0) {
+            NotifyViews(view, [&](TUiParaListView* v, bool self) { v->CharsReplaced(p, pos, self, newCount); });
+        } else if (growth > 0) {
             MarkersCharsInserted(p, pos + oldCount, growth);
             NotifyViews(view, [&](TUiParaListView* v, bool self) { v->CharsInserted(p, pos + oldCount, self, growth); });
         } else {

@@ -40,6 +40,9 @@ public:
     virtual void ParaSplit(int p, int pos, bool selfMade, int indent) = 0;
     virtual void CharsInserted(int p, int pos, bool selfMade, int count) = 0;
     virtual void ParasJoined(int p, int pos, bool selfMade) = 0;
+    // count characters at (p, pos) were replaced by as many others: no
+    // position moves, but the views show other text there.
+    virtual void CharsReplaced(int p, int pos, bool selfMade, int count) {}
     // The whole text was re-wrapped: carets, top lines and selections re-synchronise.
     virtual void TextRewrapped() {}
 };
