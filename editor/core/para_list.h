@@ -188,7 +188,8 @@ private:
     bool Notifying() const { return markerUpdates_; }
     template <typename F>
     void NotifyViews(TUiParaListView* maker, F f);
-    bool AnyMarker() const;
+    bool AnyMarker() const { return anyMarker_; }
+    void RefreshAnyMarker();
     void MarkersParaDeleted(int a);
     void MarkersCharsDeleted(int a, int c, int count);
     void MarkersCharsInserted(int a, int c, int count);
@@ -222,6 +223,7 @@ private:
     bool undoing_ = false;
     TUiParaListView* undoView_ = nullptr;
     std::array<Marker, 10> markers_{};
+    bool anyMarker_ = false;  // some marker is set
     std::unique_ptr<TUiUndoBuffer> undo_;
     int changedFirst_ = 1;
     int changedLast_ = 1;
