@@ -110,6 +110,16 @@ public:
     uint16_t InsertLines(TUiParaListView* view, int& p, int& pos, std::string_view text);
 
     // Queries.
+    // Runs fn(text) for every paragraph in order, straight through the
+    // paragraph array (a walk of the whole text without a look-up per paragraph).
+    template <class F>
+    void ForEachPara(F&& fn) const {
+        const size_t gap = gapEnd_ - gapStart_;
+        for (size_t i = 0; i < count_; ++i) {
+            const TParaNode& n = nodes_[i < gapStart_ ? i : i + gap];
+            fn(std::string_view(n.Text(), n.length));
+        }
+    }
     const TParaNode* GetParaNode(int p) const;
     int ParaLength(int p) const;
     std::string_view ParaText(int p) const;
