@@ -96,48 +96,58 @@ int main(int argc, char** argv) {
     program.shrink_to_fit();
     std::printf("program: %d lines, %.1f MB\n", lines + 4, fileMb);
 
-    double best = 1e9, bestLoad = 0, bestReplace = 0, bestSave = 0, bestAwk = 1e9;
+    // Replace All by a shorter word, and by a longer one (every changed
+    // line then needs more room than the loaded text gives it).
     size_t textBytes = 0;
     long rssDelta = 0;
-    int replaced = 0;
-    for (int run = 0; run < 7; ++run) {
-        long rss0 = RssKb();
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            nv::TUiTextFileEditor e;
-            e.SetControlCharFilter(true);
-            std::bitset<256> allowed;
-            for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
-            e.SetAllowedControlChars(allowed);
-            e.SetUndoBufferSize(32768);
-            e.DisableRedraw();
-            e.LoadFromFile(in);
-            double load = Seconds(t0);
-            textBytes = e.ParaList().MemoryUsed();
-            if (run == 0) rssDelta = RssKb() - rss0;  // later runs reuse the freed heap
-            auto t1 = std::chrono::steady_clock::now();
-            replaced = e.Replace("G01", "G1", nv::frReplaceAll | nv::frWholeText | nv::frMatchCase);
-            double replace = Seconds(t1);
-            auto t2 = std::chrono::steady_clock::now();
-            e.SaveToFile(ours);
-            double save = Seconds(t2);
-            double total = Seconds(t0);
-            if (total < best) {
-                best = total;
-                bestLoad = load;
-                bestReplace = replace;
-                bestSave = save;
-            }
-        }
-        bestAwk = std::min(bestAwk, RunTool({"awk", "{ gsub(/G01/, \"G1\"); print }", in}, theirs));
-    }
+    double best = 1e9;
     std::string a, b;
-    nv::platform::ReadFileBytes(ours, a);
-    nv::platform::ReadFileBytes(theirs, b);
-    std::printf("replacements: %d, outputs %s\n", replaced, a == b ? "identical" : "DIFFER");
-    std::printf("ours: %.3f s (load %.3f, replace-all %.3f, save %.3f)\n", best, bestLoad, bestReplace, bestSave);
-    std::printf("awk:  %.3f s\n", bestAwk);
-    std::printf("ratio ours/awk: %.2f\n", best / bestAwk);
+    for (const char* to : {"G1", "G0001"}) {
+        double bestTotal = 1e9, bestLoad = 0, bestReplace = 0, bestSave = 0, bestAwk = 1e9;
+        int replaced = 0;
+        for (int run = 0; run < 7; ++run) {
+            long rss0 = RssKb();
+            auto t0 = std::chrono::steady_clock::now();
+            {
+                nv::TUiTextFileEditor e;
+                e.SetControlCharFilter(true);
+                std::bitset<256> allowed;
+                for (int i = 1; i <= 32; ++i) allowed.set(static_cast<size_t>(i));
+                e.SetAllowedControlChars(allowed);
+                e.SetUndoBufferSize(32768);
+                e.DisableRedraw();
+                e.LoadFromFile(in);
+                double load = Seconds(t0);
+                if (run == 0 && std::string(to) == "G1") {
+                    textBytes = e.ParaList().MemoryUsed();
+                    rssDelta = RssKb() - rss0;  // later runs reuse the freed heap
+                }
+                auto t1 = std::chrono::steady_clock::now();
+                replaced = e.Replace("G01", to, nv::frReplaceAll | nv::frWholeText | nv::frMatchCase);
+                double replace = Seconds(t1);
+                auto t2 = std::chrono::steady_clock::now();
+                e.SaveToFile(ours);
+                double save = Seconds(t2);
+                double total = Seconds(t0);
+                if (total < bestTotal) {
+                    bestTotal = total;
+                    bestLoad = load;
+                    bestReplace = replace;
+                    bestSave = save;
+                }
+            }
+            bestAwk = std::min(bestAwk, RunTool({"awk", "{ gsub(/G01/, \"" + std::string(to) + "\"); print }", in}, theirs));
+        }
+        nv::platform::ReadFileBytes(ours, a);
+        nv::platform::ReadFileBytes(theirs, b);
+        std::printf("G01 by %s: %d replacements, outputs %s\n", to, replaced, a == b ? "identical" : "DIFFER");
+        std::printf("  ours: %.3f s (load %.3f, replace-all %.3f, save %.3f)\n", bestTotal, bestLoad, bestReplace,
+                    bestSave);
+        std::printf("  awk:  %.3f s\n", bestAwk);
+        std::printf("  ratio ours/awk: %.2f\n", bestTotal / bestAwk);
+        if (std::string(to) == "G1") best = bestTotal;
+        if (a != b) return 1;
+    }
     std::printf("loaded text: %.1f MB held by the paragraph list (%.2f x the file), RSS grew %.1f MB (%.2f x)\n",
                 static_cast<double>(textBytes) / (1024.0 * 1024.0), static_cast<double>(textBytes) / (fileMb * 1024 * 1024),
                 static_cast<double>(rssDelta) / 1024.0, static_cast<double>(rssDelta) / 1024.0 / fileMb);

@@ -71,5 +71,32 @@ print(time.monotonic() - t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxr
     std::printf("compare %d lines, %d difference blocks: norvane %.3f s, diff %.3f s, ratio %.2f\n", lines,
                 r.DifferenceCount, ours, diffSeconds, ours / diffSeconds);
     std::printf("peak memory: norvane %.1f MB, diff %.1f MB\n", peak, diffMb);
+
+    // Files of a few long lines that differ here and there: the time for
+    // lines eight times as long, which stays near eight times as much.
+    const char* kinds[] = {"26 letters", "one letter", "NC words"};
+    for (int kind = 0; kind < 3; ++kind) {
+        double seconds[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const size_t length = size_t{256} << (10 + 3 * k);  // 256 KB, 2 MB
+            std::mt19937 rnd(3);
+            std::string line(length, ' ');
+            for (size_t i = 0; i < length; ++i)
+                line[i] = kind == 0 ? char('A' + rnd() % 26) : kind == 1 ? 'A' : "G01 X1.5 Y-2. "[i % 14];
+            std::string changed = line;
+            for (size_t i = 0; i < length; i += 1000) changed[i] = 'z';
+            const std::string x = dir.File("LONG1.NC"), y = dir.File("LONG2.NC");
+            nv::test::WriteFile(x, line + "\r\nN1\r\n" + line + "\r\n");
+            nv::test::WriteFile(y, changed + "\r\nN2\r\n" + changed + "\r\n");
+            auto t0 = std::chrono::steady_clock::now();
+            nv::TSourceList l1(1), l2(2);
+            l1.LoadFile(x);
+            l2.LoadFile(y);
+            nv::CompareSources(l1, l2, {});
+            seconds[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        std::printf("long lines (%s): 256 KB %.3f s, 2 MB %.3f s, growth %.1f for 8 x the length\n", kinds[kind],
+                    seconds[0], seconds[1], seconds[1] / seconds[0]);
+    }
     return 0;
 }

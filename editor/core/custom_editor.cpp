@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "editor/base/ui_command_processor.h"
@@ -230,8 +231,44 @@ void TUiCustomEditor::AdjustPositions(bool selfMade, F rule) {
     }
     rule(shownAnchor_, false);
     rule(shownCaret_, false);
-    InvalidateLines(list_->ChangedFirst(), list_->ChangedLast());
+    NoteChangedLines(list_->ChangedFirst(), list_->ChangedLast());
 }
+
+void TUiCustomEditor::NoteChangedLines(int first, int last) {
+    if (bulk_ == 0) {
+        InvalidateLines(first, last);
+        return;
+    }
+    // Lines that later records of the change move are moved by an insertion
+    // or deletion of paragraphs, which reports everything below it anyway.
+    if (bulkLast_ < bulkFirst_) {
+        bulkFirst_ = first;
+        bulkLast_ = last;
+    } else {
+        bulkFirst_ = std::min(bulkFirst_, first);
+        bulkLast_ = std::max(bulkLast_, last);
+    }
+}
+
+// Gathers the changed lines of one bulk change and repaints them when it ends
+// (also when an exception leaves it).
+class TUiCustomEditor::BulkChange {
+public:
+    explicit BulkChange(TUiCustomEditor& e) : e_(e) {
+        if (e_.bulk_++ == 0) e_.bulkLast_ = e_.bulkFirst_ - 1;
+    }
+    ~BulkChange() {
+        if (--e_.bulk_ > 0 || e_.bulkLast_ < e_.bulkFirst_) return;
+        const int first = e_.bulkFirst_, last = e_.bulkLast_;
+        e_.bulkLast_ = e_.bulkFirst_ - 1;
+        e_.InvalidateLines(first, last);
+    }
+    BulkChange(const BulkChange&) = delete;
+    BulkChange& operator=(const BulkChange&) = delete;
+
+private:
+    TUiCustomEditor& e_;
+};
 
 void TUiCustomEditor::ParaDeleted(int a, bool selfMade) {
     int count = list_->ParaCount();
@@ -267,6 +304,10 @@ void TUiCustomEditor::ParasJoined(int a, int c, bool selfMade) {
         if (m.p == a + 1) m = Pos{a, m.pos + c - 1};
         else if (m.p > a + 1) --m.p;
     });
+}
+
+void TUiCustomEditor::CharsReplaced(int, int, bool selfMade, int) {
+    AdjustPositions(selfMade, [](Pos&, bool) {});
 }
 
 void TUiCustomEditor::TextRewrapped() {
@@ -597,6 +638,9 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
         return true;
     };
     Pos matchPos;
+    // A replace-all's hits are repainted together once it is done.
+    std::optional<BulkChange> bulk;
+    if (all) bulk.emplace(*this);
     if (!backward) {
         int p = start.p, pos = start.pos;
         while (p <= scopeEnd.p && p <= ParaCount()) {
@@ -651,6 +695,7 @@ int TUiCustomEditor::FindReplace(const char* TextIn, const char* ReplacementIn, 
         }
     }
 
+    bulk.reset();
     if (found) {
         ShowSelection(matchPos, Pos{matchPos.p, matchPos.pos + n}, !backward);
     } else if (all && count > 0) {
@@ -697,13 +742,21 @@ bool TUiCustomEditor::FindTextInLine(const char* Text, int Line, int Column, uin
 
 void TUiCustomEditor::Undo() {
     int p = caret_.p, pos = caret_.pos;
-    const bool done = CanUndo() && list_->Undo(this, p, pos);  // moves p and pos first
+    bool done;
+    {
+        BulkChange bulk(*this);
+        done = CanUndo() && list_->Undo(this, p, pos);  // moves p and pos first
+    }
     PlaceAfterUndoStep(done, p, pos);
 }
 
 void TUiCustomEditor::Redo() {
     int p = caret_.p, pos = caret_.pos;
-    const bool done = CanRedo() && list_->Redo(this, p, pos);  // moves p and pos first
+    bool done;
+    {
+        BulkChange bulk(*this);
+        done = CanRedo() && list_->Redo(this, p, pos);  // moves p and pos first
+    }
     PlaceAfterUndoStep(done, p, pos);
 }
 

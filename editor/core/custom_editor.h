@@ -222,6 +222,7 @@ protected:
     void ParaSplit(int p, int pos, bool selfMade, int indent) override;
     void CharsInserted(int p, int pos, bool selfMade, int count) override;
     void ParasJoined(int p, int pos, bool selfMade) override;
+    void CharsReplaced(int p, int pos, bool selfMade, int count) override;
     void TextRewrapped() override;
 
 private:
@@ -243,6 +244,11 @@ private:
     // After an undo or redo step: the caret at p, pos (within the text), or a beep when nothing was done.
     void PlaceAfterUndoStep(bool done, int p, int pos);
     void RepaintSelection();
+    // The display lines a change touched are repainted; inside a bulk change
+    // (an undo or redo of a group, a replace-all) they are gathered and
+    // repainted once at its end, however many records the change applies.
+    void NoteChangedLines(int first, int last);
+    class BulkChange;
     void LineCol(Pos pos, int& line, int& col) const;
     Pos PosOf(int line, int col) const;
     int LineLength(int line) const;
@@ -289,6 +295,8 @@ private:
     bool redrawDisabled_ = false;
     int beepCount_ = 0;
     bool statusPending_ = false;
+    int bulk_ = 0;
+    int bulkFirst_ = 0, bulkLast_ = -1;  // lines gathered while bulk_ > 0; none while last < first
     std::shared_ptr<bool> alive_;
 };
 

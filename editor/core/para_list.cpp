@@ -538,12 +538,13 @@ uint16_t TUiParaList::CheckLimits(int p, int newParas, int64_t newBytes) const {
 void TUiParaList::SetMarker(int n, int p, int pos) {
     if (n < 0 || n > 9) return;
     markers_[n] = Marker{p, pos};
+    RefreshAnyMarker();
 }
 
-bool TUiParaList::AnyMarker() const {
+void TUiParaList::RefreshAnyMarker() {
+    anyMarker_ = false;
     for (const Marker& m : markers_)
-        if (m.p != 0) return true;
-    return false;
+        if (m.p != 0) anyMarker_ = true;
 }
 
 void TUiParaList::SetMarkerAt(int n, int line, int col) {
@@ -563,6 +564,7 @@ void TUiParaList::MarkersParaDeleted(int a) {
         if (m.p == a) m = Marker{};
         else if (m.p > a) --m.p;
     }
+    RefreshAnyMarker();
 }
 
 void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
@@ -572,6 +574,7 @@ void TUiParaList::MarkersCharsDeleted(int a, int c, int count) {
         if (m.pos >= c && m.pos < c + count) m = Marker{};
         else if (m.pos >= c + count) m.pos -= count;
     }
+    RefreshAnyMarker();
 }
 
 void TUiParaList::MarkersCharsInserted(int a, int c, int count) {
@@ -742,8 +745,16 @@ uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int ol
     if (pos > len + 1) return InsertChars(view, p, pos, text, newCount);
     oldCount = std::clamp(oldCount, 0, len - pos + 1);
     int growth = newCount - oldCount;
-    if (growth > 0 && !undoing_)
-        if (uint16_t err = CheckLimits(p, 0, growth)) return err;
+    // The limits of CheckLimits(p, 0, growth), in line: a replace-all asks once per hit.
+    if (growth > 0 && !undoing_) {
+        if (p > paraLimit_) {
+            if (uint16_t err = CheckLimits(p, 0, growth)) return err;
+        } else if (byteCount_ + growth > byteLimit_) {
+            return kEdTextSizeLimit;
+        } else if (len + growth > paraLengthLimit_) {
+            return kEdParaLengthLimit;
+        }
+    }
     if (len + growth > 32767) return kEdParaLengthLimit;
     if (!EnsureBuffer(node, len + std::max(growth, 0) + 1)) return kEdOutOfMemory;
     char* t = node.text;
@@ -755,8 +766,10 @@ uint16_t TUiParaList::ReplaceChars(TUiParaListView* view, int p, int pos, int ol
     byteCount_ += growth;
     modified_ = true;
     Rewrap(p, pos - 1);
-    if (Notifying() && growth != 0) {
-        if (growth > 0) {
+    if (Notifying()) {
+        if (growth == 0) {
+            NotifyViews(view, [&](TUiParaListView* v, bool self) { v->CharsReplaced(p, pos, self, newCount); });
+        } else if (growth > 0) {
             MarkersCharsInserted(p, pos + oldCount, growth);
             NotifyViews(view, [&](TUiParaListView* v, bool self) { v->CharsInserted(p, pos + oldCount, self, growth); });
         } else {

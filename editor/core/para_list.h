@@ -40,6 +40,9 @@ public:
     virtual void ParaSplit(int p, int pos, bool selfMade, int indent) = 0;
     virtual void CharsInserted(int p, int pos, bool selfMade, int count) = 0;
     virtual void ParasJoined(int p, int pos, bool selfMade) = 0;
+    // count characters at (p, pos) were replaced by as many others: no
+    // position moves, but the views show other text there.
+    virtual void CharsReplaced(int p, int pos, bool selfMade, int count) {}
     // The whole text was re-wrapped: carets, top lines and selections re-synchronise.
     virtual void TextRewrapped() {}
 };
@@ -107,6 +110,16 @@ public:
     uint16_t InsertLines(TUiParaListView* view, int& p, int& pos, std::string_view text);
 
     // Queries.
+    // Runs fn(text) for every paragraph in order, straight through the
+    // paragraph array (a walk of the whole text without a look-up per paragraph).
+    template <class F>
+    void ForEachPara(F&& fn) const {
+        const size_t gap = gapEnd_ - gapStart_;
+        for (size_t i = 0; i < count_; ++i) {
+            const TParaNode& n = nodes_[i < gapStart_ ? i : i + gap];
+            fn(std::string_view(n.Text(), n.length));
+        }
+    }
     const TParaNode* GetParaNode(int p) const;
     int ParaLength(int p) const;
     std::string_view ParaText(int p) const;
@@ -185,7 +198,8 @@ private:
     bool Notifying() const { return markerUpdates_; }
     template <typename F>
     void NotifyViews(TUiParaListView* maker, F f);
-    bool AnyMarker() const;
+    bool AnyMarker() const { return anyMarker_; }
+    void RefreshAnyMarker();
     void MarkersParaDeleted(int a);
     void MarkersCharsDeleted(int a, int c, int count);
     void MarkersCharsInserted(int a, int c, int count);
@@ -219,6 +233,7 @@ private:
     bool undoing_ = false;
     TUiParaListView* undoView_ = nullptr;
     std::array<Marker, 10> markers_{};
+    bool anyMarker_ = false;  // some marker is set
     std::unique_ptr<TUiUndoBuffer> undo_;
     int changedFirst_ = 1;
     int changedLast_ = 1;

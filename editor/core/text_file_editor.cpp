@@ -200,32 +200,33 @@ void TUiCustomTextFileEditor::SaveToFile(const std::string& Name) {
         if (c > 0 && one[0] != static_cast<char>(c)) filtering = true;
     }
     const TUiParaList& list = ParaList();
-    int count = list.ParaCount();
+    const int count = list.ParaCount();
     platform::AtomicFileWriter file;
     int code = 0;
     if (!file.Open(Name, &code)) RaiseIo(code, Name);
-    std::string chunk;
-    chunk.reserve(64 * 1024 + 32770);
-    for (int p = 1; p <= count; ++p) {
-        std::string_view t = list.ParaText(p);
-        if (p == count && t.empty()) break;
-        size_t at = chunk.size();
-        chunk.resize(at + t.size() + 2);
-        char* o = chunk.data() + at;
+    // Lines gather in a buffer of 64 KB and one paragraph's worth, written
+    // whenever it fills.
+    constexpr size_t kChunk = 64 * 1024;
+    std::string chunk(kChunk + 32770, '\0');
+    char* const start = chunk.data();
+    char* o = start;
+    int p = 0;
+    list.ForEachPara([&](std::string_view t) {
+        if (++p == count && t.empty()) return;  // the empty paragraph that ends the text
         if (filtering)
             for (char c : t) *o++ = map[static_cast<unsigned char>(c)];
         else {
             std::memcpy(o, t.data(), t.size());
             o += t.size();
         }
-        o[0] = '\r';
-        o[1] = '\n';
-        if (chunk.size() >= 64 * 1024) {
-            file.Write(chunk);
-            chunk.clear();
+        *o++ = '\r';
+        *o++ = '\n';
+        if (static_cast<size_t>(o - start) >= kChunk) {
+            file.Write(std::string_view(start, static_cast<size_t>(o - start)));
+            o = start;
         }
-    }
-    file.Write(chunk);
+    });
+    file.Write(std::string_view(start, static_cast<size_t>(o - start)));
     if (!file.Commit(&code)) RaiseIo(code, Name);
     SetModified(false);
 }

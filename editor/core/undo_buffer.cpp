@@ -27,6 +27,7 @@ bool TUiUndoBuffer::BeginGroup() {
         grouping_ = true;
         ++group_;
         sizeBeforeGroup_ = size_;
+        groupBytes_ = 0;
     }
     return previous;
 }
@@ -41,13 +42,7 @@ void TUiUndoBuffer::EndGroup(bool previous) {
     // history instead, as it would have without growing; one that outgrew it
     // keeps the history too, so that undoing it leaves the earlier edits
     // undoable.
-    uint32_t groupBytes = 0, off = head_;
-    for (uint32_t i = 0; i < undoCount_; ++i) {
-        uint32_t sz = RecordSize(off);
-        if (GroupOf(off) == group_) groupBytes += sz;
-        off += sz;
-    }
-    if (groupBytes <= sizeBeforeGroup_) ShrinkBack(0, group_, sizeBeforeGroup_);
+    if (groupBytes_ <= sizeBeforeGroup_) ShrinkBack(0, group_, sizeBeforeGroup_);
 }
 
 void TUiUndoBuffer::ReleaseRecord(uint32_t off, bool isRedo) {
@@ -72,12 +67,18 @@ void TUiUndoBuffer::DiscardRedo() {
 
 void TUiUndoBuffer::Clear() {
     DiscardRedo();
-    uint32_t off = head_;
-    for (uint32_t i = 0; i < undoCount_; ++i) {
-        uint32_t sz = RecordSize(off);
-        ReleaseRecord(off, false);
-        off += sz;
+    // Only records of paragraphs own anything: without them (a replace-all
+    // of a million lines) nothing needs a walk.
+    if (paraRecords_ > 0) {
+        uint32_t off = head_;
+        for (uint32_t i = 0; i < undoCount_; ++i) {
+            uint32_t sz = RecordSize(off);
+            ReleaseRecord(off, false);
+            off += sz;
+        }
     }
+    paraRecords_ = 0;
+    groupBytes_ = 0;
     undoCount_ = 0;
     redoCount_ = 0;
     current_ = -1;
@@ -86,7 +87,6 @@ void TUiUndoBuffer::Clear() {
     if (size_ > baseSize_) {
         size_ = baseSize_;
         area_.resize(static_cast<size_t>(size_) * 2);
-        area_.shrink_to_fit();
     }
     free_ = size_;
     group_ = 0;
@@ -149,7 +149,6 @@ void TUiUndoBuffer::ShrinkBack(uint32_t a, int protectGroup, uint32_t to) {
         undoEnd_ -= head_;
         head_ = 0;
         area_.resize(static_cast<size_t>(size_) * 2);
-        area_.shrink_to_fit();
     }
 }
 
@@ -211,12 +210,14 @@ void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, boo
     d[16] = static_cast<char>((kind & 0x7F) | (modified ? 0x80 : 0));
     d[17] = static_cast<char>(group_);
     d[18] = typing ? kTypingFlag : 0;
-    d[19] = 0;
+    d[19] = static_cast<char>(epoch_);
     current_ = off;
     undoEnd_ = off + kHeaderSize + n;
     ++undoCount_;
     redoCount_ = 0;
     free_ -= kHeaderSize + n;
+    if (grouping_) groupBytes_ += kHeaderSize + n;
+    if (kind == ukInsertPara || kind == ukInsertParaAfter || kind == ukDeletePara) ++paraRecords_;
 }
 
 bool TUiUndoBuffer::TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n) {
@@ -325,7 +326,7 @@ bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
         undoEnd_ = off;
         current_ = undoCount_ > 0 ? static_cast<int64_t>(off) - h.prevSize : -1;
         owner_->ApplyRecord(h.kind & 0x7F, false, h.p, h.pos, Data(off), h.n, cp, cpos);
-        modified = (h.kind & 0x80) != 0;
+        modified = (h.kind & 0x80) != 0 || EpochOf(h) != epoch_;
     } while (undoCount_ > 0 && ReadHeader(static_cast<uint32_t>(current_)).group == g);
     owner_->SetModified(modified);
     p = cp;
@@ -341,6 +342,7 @@ bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
     do {
         Header h = ReadHeader(off);
         h.kind = static_cast<uint8_t>((h.kind & 0x7F) | (owner_->Modified() ? 0x80 : 0));
+        h.pad = static_cast<uint16_t>((h.pad & 0xFF) | (epoch_ << 8));
         WriteHeader(off, h);
         --redoCount_;
         ++undoCount_;
@@ -356,6 +358,11 @@ bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
 }
 
 void TUiUndoBuffer::MarkAllModified() {
+    // Records stamped before the newest mark count as modified without
+    // being visited: a save after a replace-all of a million lines costs
+    // nothing here. Once in 256 marks the stamps would repeat; then every
+    // record takes its bit for good.
+    if (++epoch_ != 0) return;
     uint32_t off = head_;
     for (uint32_t i = 0; i < undoCount_ + redoCount_; ++i) {
         Header h = ReadHeader(off);

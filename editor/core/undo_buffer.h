@@ -4,8 +4,9 @@
 // records; the records of one editor command share a group number and are
 // undone and redone together. When the area is full the oldest groups go.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace nv {
 
@@ -22,6 +23,38 @@ enum TUndoKind : uint8_t {
     ukDeleteChars = 4,   // characters deleted at (p, pos)
     ukDeletePara = 5,    // paragraph p deleted
     ukReplaceChars = 6,  // characters replaced at (p, pos): old, NUL, new, NUL
+};
+
+// The record area: bytes that grow without being cleared or copied first
+// (a group of a million records makes it grow many times over).
+class TUndoArea {
+public:
+    TUndoArea() = default;
+    ~TUndoArea() { std::free(data_); }
+    TUndoArea(const TUndoArea&) = delete;
+    TUndoArea& operator=(const TUndoArea&) = delete;
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+    char operator[](size_t i) const { return data_[i]; }
+    // New bytes are left as they come; the records are written before they are read.
+    void resize(size_t n) {
+        if (n == size_) return;
+        if (n == 0) {
+            std::free(data_);
+            data_ = nullptr;
+            size_ = 0;
+            return;
+        }
+        void* p = std::realloc(data_, n);
+        if (!p) throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+        size_ = n;
+    }
+
+private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
 };
 
 class TUiUndoBuffer {
@@ -76,8 +109,9 @@ private:
         uint32_t prevSize;
         uint8_t kind;
         uint8_t group;
-        uint16_t pad;  // kTypingFlag
+        uint16_t pad;  // kTypingFlag in the low byte; the mark stamp (epoch_ when written) in the high one
     };
+    static uint8_t EpochOf(const Header& h) { return static_cast<uint8_t>(h.pad >> 8); }
     static constexpr uint8_t kTypingFlag = 1;
     static_assert(sizeof(Header) == kHeaderSize);
 
@@ -116,7 +150,7 @@ private:
     void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing = false);
 
     TUiParaList* owner_;
-    std::vector<char> area_;
+    TUndoArea area_;
     uint32_t size_ = 0;
     uint32_t baseSize_ = 0;  // the size asked for; the area grows beyond it only for one group
     uint32_t sizeBeforeGroup_ = 0;  // the size when the open group began
@@ -129,6 +163,9 @@ private:
     uint8_t group_ = 0;
     bool grouping_ = false;
     bool overflow_ = false;
+    uint32_t groupBytes_ = 0;   // bytes of the open group's records
+    uint32_t paraRecords_ = 0;  // records of paragraphs written since the last Clear
+    uint8_t epoch_ = 0;         // MarkAllModified count: older stamps read as modified
 };
 
 }  // namespace nv

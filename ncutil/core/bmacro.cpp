@@ -81,6 +81,16 @@ void TBMacroInterpreter::Fail(int code, const std::string& text) {
     throw Stop{};
 }
 
+void TBMacroInterpreter::Step() {
+    // Each statement run and each line a jump, a loop or a call looks
+    // through counts: a loop that never ends stops here however the lines
+    // it passes are spent.
+    if (++steps_ <= s_.StepLimit) return;
+    std::string where = "Line " + std::to_string(index_);
+    if (level_ > 0) where += " of " + Cur().FileName;
+    Fail(19, "Macro Program Stopped After " + std::to_string(s_.StepLimit) + " Steps in " + where + " (Endless Loop?)");
+}
+
 double TBMacroInterpreter::Peek(long n) const {
     auto it = vars_.find(n);
     return it == vars_.end() ? VacantValue : it->second;
@@ -212,6 +222,7 @@ void TBMacroInterpreter::SkipToEnd(const std::string& st) {
     if (n < 0) Fail(11, "Invalid \"DO/END\" Statement\r\n" + st);
     if (n < 1 || n > 3) Fail(12, "\"DO/END\" Number out or Range [" + std::to_string(n) + "]");
     for (int k = index_ + 1; k <= Count(); ++k) {
+        Step();
         std::string l = Strip(Line(k), false);
         if (l.find("END") != std::string::npos && LoopNumber(l, "END") == n) {
             index_ = k;
@@ -226,6 +237,7 @@ void TBMacroInterpreter::JumpBackToDo(const std::string& st) {
     if (n < 0) Fail(11, "Invalid \"DO/END\" Statement\r\n" + st);
     if (n < 1 || n > 3) Fail(12, "\"DO/END\" Number out or Range [" + std::to_string(n) + "]");
     for (int k = index_ - 1; k >= 1; --k) {
+        Step();
         std::string l = Strip(Line(k), false);
         if (l.find("DO") != std::string::npos && LoopNumber(l, "DO") == n) {
             index_ = k - 1;  // the WHILE line runs again
@@ -237,6 +249,7 @@ void TBMacroInterpreter::JumpBackToDo(const std::string& st) {
 
 int TBMacroInterpreter::FindSequence(int from, long n) {
     for (int k = from; k <= Count(); ++k) {
+        Step();
         std::string l = Line(k);
         l.erase(std::remove_if(l.begin(), l.end(), [](char c) { return c == ' ' || c == '\t'; }), l.end());
         if (l.size() < 2 || l[0] != 'N' || l[1] < '0' || l[1] > '9') continue;
@@ -345,6 +358,7 @@ void TBMacroInterpreter::CallLocal(const std::string& st) {
     if (!at) Fail(10, "M97: Target Line \"N" + std::to_string(target) + "\" Not Found");
     std::vector<std::string> copy;
     for (int j = at; j <= Count(); ++j) {
+        Step();
         copy.push_back(Line(j));
         if (Line(j).find("M99") != std::string::npos) break;
     }
@@ -510,7 +524,7 @@ TBMacroResult TBMacroInterpreter::Run(const std::vector<std::string>& predefined
     modalMotion_ = -1;
     g66_ = false;
     stop_ = false;
-    int64_t steps = 0;
+    steps_ = 0;
     outputBytes_ = 0;
     try {
         for (const std::string& l : predefined) {
@@ -523,6 +537,7 @@ TBMacroResult TBMacroInterpreter::Run(const std::vector<std::string>& predefined
             ++index_;
             if (level_ == 0 && host_.Progress) host_.Progress(index_, n ? static_cast<int>(std::lround(100.0 * index_ / n)) : 100);
             if (index_ > Count()) break;  // past the end of a frame
+            Step();
             std::string raw = Line(index_);
             Execute(Strip(raw, true));
             if (level_ == 0 && index_ >= n) break;
@@ -530,8 +545,6 @@ TBMacroResult TBMacroInterpreter::Run(const std::vector<std::string>& predefined
                 result_.Cancelled = true;
                 break;
             }
-            if (++steps >= s_.StepLimit)
-                Fail(19, "Macro Program Stopped After " + std::to_string(steps) + " Statements (Endless Loop?)");
         }
     } catch (const Stop&) {
     }

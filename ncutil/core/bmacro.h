@@ -20,9 +20,12 @@ struct TBMacroSettings {
     std::string SubFolder;  // where sub-program files are looked for
     std::string CmtStart = "(", CmtEnd = ")";
     int Decimals = 4;
-    // Statements run at most; past it the run stops with an error, so that a
-    // program cannot loop for ever.
-    int64_t StepLimit = 20'000'000;
+    // Steps at most: each statement run and each line that a jump, a loop
+    // or a call looks through is one. Past it the run stops with an error
+    // naming the line, so that a program cannot loop for ever. Five million
+    // end a runaway loop within a few seconds and still let a loop of four
+    // statements write a million blocks.
+    int64_t StepLimit = 5'000'000;
     // Bytes of output at most (each line counted with what keeping it
     // costs); past it the run stops with an error.
     size_t OutputLimit = size_t(256) << 20;
@@ -95,6 +98,7 @@ private:
     int Count() { return static_cast<int>(Cur().Lines.size()); }
     std::string Line(int k) { return k >= 1 && k <= Count() ? Cur().Lines[static_cast<size_t>(k - 1)] : std::string(); }
     int FindSequence(int from, long n);
+    void Step();  // one step of work; past the limit the run stops
 
     TBMacroSettings s_;
     TBMacroHost host_;
@@ -107,7 +111,8 @@ private:
     int modalMotion_ = -1;
     bool g66_ = false;
     bool stop_ = false;
-    size_t outputBytes_ = 0;  // written so far, each line with kLineOverhead
+    size_t outputBytes_ = 0;
+    int64_t steps_ = 0;  // written so far, each line with kLineOverhead
     static constexpr size_t kLineOverhead = 32;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -70,19 +69,27 @@ std::string_view TrimStart(std::string_view s) {
 // in turn in b, each found one deleted from b at its first occurrence: the
 // hits. Deleting joins the characters on either side, so a later piece may
 // be found across the gap. Short lines take the plain search; long ones an
-// index of b's windows of c characters, kept as deletions change them, so
-// that a pair of lines of megabytes costs n log n, not n squared.
+// index of b's windows of c characters by their bytes (c is at most 5, so
+// a window is its own key): each key's windows in order of position, and
+// for the windows that deletions made, a heap per key. A window that a
+// deletion spoils is passed over when it comes up and never again, so a pair
+// of lines of megabytes costs time near the lines' length.
 class ChunkSearch {
 public:
-    static int Hits(std::string_view a, std::string b, size_t c) {
+    static int Hits(std::string_view a, std::string b, size_t c, uint64_t* work = nullptr) {
         const size_t pieces = (a.size() + c - 1) / c;
         if (pieces * b.size() <= (size_t(1) << 20) || b.size() >= UINT32_MAX - 1) return Plain(a, std::move(b), c);
-        return ChunkSearch(b, c).Run(a);
+        ChunkSearch search(b, c);
+        const int hits = search.Run(a);
+        if (work) *work += search.work_;
+        return hits;
     }
 
 private:
     using Pos = uint32_t;
     static constexpr Pos kNone = UINT32_MAX;
+    static constexpr uint64_t kEmpty = UINT64_MAX;  // no key has all 64 bits set: c is at most 5
+    enum : uint8_t { kClean, kDirty, kDead };
 
     static int Plain(std::string_view a, std::string b, size_t c) {
         int hits = 0;
@@ -96,22 +103,37 @@ private:
         return hits;
     }
 
-    ChunkSearch(std::string_view b, size_t c)
-        : b_(b), c_(c), n_(Pos(b.size())), next_(n_), prev_(n_), dead_(n_, 0), dirty_(n_, 0) {
+    struct Entry {
+        uint64_t key = kEmpty;
+        Pos first = kNone;  // the first window of this key that may still hold, as the text was
+        int32_t heap = -1;  // the heap of windows of this key that deletions made
+    };
+    struct Node {  // a pairing heap's node
+        Pos pos;
+        int32_t child, sibling;
+    };
+
+    ChunkSearch(std::string_view b, size_t c) : b_(b), c_(c), n_(Pos(b.size())), next_(n_), prev_(n_), state_(n_, kClean) {
         for (Pos i = 0; i < n_; ++i) {
             next_[i] = i + 1 < n_ ? i + 1 : kNone;
             prev_[i] = i > 0 ? i - 1 : kNone;
         }
         head_ = n_ ? 0 : kNone;
-        // The first windows, sorted by their text and then by position.
-        if (n_ >= c_) {
-            sorted_.resize(n_ - c_ + 1);
-            for (Pos i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
-            std::sort(sorted_.begin(), sorted_.end(), [&](Pos x, Pos y) {
-                const int k = b_.compare(x, c_, b_.substr(y, c_));
-                return k < 0 || (k == 0 && x < y);
-            });
-            cursor_.assign(sorted_.size(), kNone);
+        Rehash(64);
+        if (n_ < c_) return;
+        // The windows from the last to the first, each put before its key's
+        // chain, so that every chain runs in order of position.
+        const Pos windows = Pos(n_ - c_ + 1);
+        chain_.assign(windows, kNone);
+        const unsigned shift = unsigned(8 * (c_ - 1));
+        uint64_t k = 0;
+        for (size_t i = 0; i < c_; ++i) k = k << 8 | static_cast<unsigned char>(b_[windows - 1 + i]);
+        for (Pos i = windows; i-- > 0;) {
+            if (i + 1 < windows) k = (k >> 8) | uint64_t(static_cast<unsigned char>(b_[i])) << shift;
+            Entry& e = Slot(k);
+            chain_[i] = e.first;
+            e.first = i;
+            ++work_;
         }
     }
 
@@ -145,23 +167,85 @@ private:
         }
         return true;
     }
-    // The first position whose window is the key: from the sorted first
-    // windows that still hold, or from those that deletions made.
-    Pos Find(uint64_t key) {
-        Pos best = kNone;
-        auto lo = std::lower_bound(sorted_.begin(), sorted_.end(), key,
-                                   [&](Pos x, uint64_t k) { return Key(b_.substr(x, c_)) < k; });
-        if (lo != sorted_.end() && Key(b_.substr(*lo, c_)) == key) {
-            const size_t group = size_t(lo - sorted_.begin());
-            size_t i = cursor_[group] == kNone ? group : cursor_[group];
-            // Entries that died or changed their window never hold again.
-            while (i < sorted_.size() && (dead_[sorted_[i]] || dirty_[sorted_[i]]) && Key(b_.substr(sorted_[i], c_)) == key)
-                ++i;
-            cursor_[group] = Pos(i);
-            if (i < sorted_.size() && Key(b_.substr(sorted_[i], c_)) == key) best = sorted_[i];
+
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
+    Entry* Lookup(uint64_t key) {
+        for (size_t i = Home(key);; i = (i + 1) & (table_.size() - 1)) {
+            ++work_;
+            if (table_[i].key == key) return &table_[i];
+            if (table_[i].key == kEmpty) return nullptr;
         }
-        auto it = made_.lower_bound({key, 0});
-        if (it != made_.end() && it->first == key && it->second < best) best = it->second;
+    }
+    // The key's entry, made when missing (which may move every entry).
+    Entry& Slot(uint64_t key) {
+        if (2 * (used_ + 1) > table_.size()) Rehash(table_.size() * 2);
+        size_t i = Home(key);
+        for (; table_[i].key != kEmpty; i = (i + 1) & (table_.size() - 1)) {
+            ++work_;
+            if (table_[i].key == key) return table_[i];
+        }
+        ++used_;
+        table_[i].key = key;
+        return table_[i];
+    }
+    void Rehash(size_t size) {
+        std::vector<Entry> old = std::move(table_);
+        table_.assign(size, Entry{});
+        bits_ = 0;
+        while ((size_t(1) << bits_) < size) ++bits_;
+        for (const Entry& e : old) {
+            if (e.key == kEmpty) continue;
+            size_t i = Home(e.key);
+            while (table_[i].key != kEmpty) i = (i + 1) & (size - 1);
+            table_[i] = e;
+            ++work_;
+        }
+    }
+
+    int32_t Meld(int32_t x, int32_t y) {
+        if (x < 0) return y;
+        if (y < 0) return x;
+        if (nodes_[size_t(y)].pos < nodes_[size_t(x)].pos) std::swap(x, y);
+        nodes_[size_t(y)].sibling = nodes_[size_t(x)].child;
+        nodes_[size_t(x)].child = y;
+        return x;
+    }
+    // The heap without its smallest position (pairs melded left to right, then the pairs right to left).
+    int32_t PopMin(int32_t root) {
+        pairs_.clear();
+        for (int32_t x = nodes_[size_t(root)].child; x >= 0;) {
+            const int32_t y = nodes_[size_t(x)].sibling;
+            const int32_t rest = y >= 0 ? nodes_[size_t(y)].sibling : -1;
+            nodes_[size_t(x)].sibling = -1;
+            if (y >= 0) nodes_[size_t(y)].sibling = -1;
+            pairs_.push_back(Meld(x, y));
+            x = rest;
+            ++work_;
+        }
+        int32_t r = -1;
+        for (size_t i = pairs_.size(); i-- > 0;) r = Meld(pairs_[i], r);
+        return r;
+    }
+
+    // The first position whose window is the key: the first of the
+    // windows the text had that still holds, or the first that deletions made.
+    Pos Find(uint64_t key) {
+        Entry* e = Lookup(key);
+        if (!e) return kNone;
+        // Windows that died or changed never hold again: they leave for good.
+        while (e->first != kNone && state_[e->first] != kClean) {
+            e->first = chain_[e->first];
+            ++work_;
+        }
+        while (e->heap >= 0) {
+            const Pos q = nodes_[size_t(e->heap)].pos;
+            uint64_t k;
+            if (state_[q] == kDirty && KeyAt(q, k) && k == key) break;
+            e->heap = PopMin(e->heap);  // a window changed again since: it was indexed anew then
+            ++work_;
+        }
+        Pos best = e->first;
+        if (e->heap >= 0) best = std::min(best, nodes_[size_t(e->heap)].pos);
         return best;
     }
     void Erase(Pos p) {
@@ -169,27 +253,26 @@ private:
         size_t nb = 0, nw = 0;
         for (Pos q = prev_[p]; q != kNone && nb + 1 < c_; q = prev_[q]) before[nb++] = q;
         for (Pos q = p; q != kNone && nw < c_; q = next_[q]) window[nw++] = q;
-        auto forget = [&](Pos q) {
-            uint64_t k;
-            if (dirty_[q] && KeyAt(q, k)) made_.erase({k, q});
-        };
-        for (size_t i = 0; i < nb; ++i) forget(before[i]);
-        for (size_t i = 0; i < nw; ++i) forget(window[i]);
         // Unlink the window.
         const Pos left = prev_[window[0]], right = next_[window[nw - 1]];
         if (left == kNone) head_ = right;
         else next_[left] = right;
         if (right != kNone) prev_[right] = left;
-        for (size_t i = 0; i < nw; ++i) dead_[window[i]] = 1;
+        for (size_t i = 0; i < nw; ++i) state_[window[i]] = kDead;
         // The windows just before the gap now run across it.
         for (size_t i = 0; i < nb; ++i) {
-            dirty_[before[i]] = 1;
+            state_[before[i]] = kDirty;
             uint64_t k;
-            if (KeyAt(before[i], k)) made_.insert({k, before[i]});
+            if (!KeyAt(before[i], k)) continue;
+            nodes_.push_back(Node{before[i], -1, -1});
+            Entry& e = Slot(k);
+            e.heap = Meld(e.heap, int32_t(nodes_.size() - 1));
+            ++work_;
         }
     }
-    bool FindShort(std::string_view piece) const {
+    bool FindShort(std::string_view piece) {
         for (Pos p = head_; p != kNone; p = next_[p]) {
+            ++work_;
             Pos q = p;
             size_t i = 0;
             while (i < piece.size() && q != kNone && b_[q] == piece[i]) ++i, q = next_[q];
@@ -202,10 +285,14 @@ private:
     size_t c_;
     Pos n_;
     Pos head_ = kNone;
-    std::vector<Pos> next_, prev_;
-    std::vector<uint8_t> dead_, dirty_;
-    std::vector<Pos> sorted_, cursor_;
-    std::set<std::pair<uint64_t, Pos>> made_;
+    std::vector<Pos> next_, prev_, chain_;
+    std::vector<uint8_t> state_;
+    std::vector<Entry> table_;
+    size_t used_ = 0;
+    unsigned bits_ = 0;
+    std::vector<Node> nodes_;
+    std::vector<int32_t> pairs_;
+    uint64_t work_ = 0;
 };
 
 }  // namespace
@@ -238,7 +325,7 @@ bool TCompareTextLines::IsSimilar() {
     std::string b(l1.size() > l2.size() ? l2 : l1);
     const size_t c = std::clamp<size_t>(a.size() / 5, 1, 5);
     const int64_t pieces = int64_t((a.size() + c - 1) / c);
-    const int64_t hits = ChunkSearch::Hits(a, std::move(b), c);
+    const int64_t hits = ChunkSearch::Hits(a, std::move(b), c, &work_);
     if (pieces == 0) {
         allChunksFound_ = false;
         return false;

@@ -3,6 +3,7 @@
 // cursor and a look-ahead of 50 lines, the test whether two lines are equal
 // or similar, and the walk that lists the differences as rows. File 1 is the
 // newer ("current") file, file 2 the older ("previous") one.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -70,9 +71,13 @@ public:
     // At least 60 % of the longer line's chunks are found in the other.
     bool IsSimilar();
     bool AllChunksFound() const { return allChunksFound_; }
+    // Steps the index of long lines has taken so far (windows indexed,
+    // looked up and passed over): it grows with the lines' length.
+    uint64_t SearchSteps() const { return work_; }
 
 private:
     bool excludeLeading_, caseSensitive_;
+    uint64_t work_ = 0;
     std::string_view a_, b_;
     bool allChunksFound_ = false;
 };

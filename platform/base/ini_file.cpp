@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -53,14 +54,18 @@ IniDocument::Line IniDocument::MakeLine(std::string text) {
 }
 
 void IniDocument::Parse(std::string_view bytes) {
-    lines_.clear();
-    index_.valid = false;
+    preamble_.clear();
+    blocks_.clear();
+    sections_.clear();
+    repeated_ = 0;
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     size_t i = 0, n = bytes.size();
     while (i < n) {
         size_t j = i;
         while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-        lines_.push_back(MakeLine(std::string(bytes.substr(i, j - i))));
+        Line l = MakeLine(std::string(bytes.substr(i, j - i)));
+        if (l.kind == Line::Section) AddSection(std::move(l));
+        else (blocks_.empty() ? preamble_ : blocks_.back().body).push_back(std::move(l));
         if (j < n && bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') j += 2;
         else if (j < n) j += 1;
         i = j;
@@ -68,120 +73,114 @@ void IniDocument::Parse(std::string_view bytes) {
 }
 
 std::string IniDocument::Serialize() const {
+    size_t size = 0;
+    for (const Line& l : preamble_) size += l.text.size() + 2;
+    for (const Block& b : blocks_) {
+        if (b.erased) continue;
+        size += b.header.text.size() + 2;
+        for (const Line& l : b.body) size += l.text.size() + 2;
+    }
     std::string out;
-    for (const Line& l : lines_) {
+    out.reserve(size);
+    auto put = [&out](const Line& l) {
         out += l.text;
         out += "\r\n";
+    };
+    for (const Line& l : preamble_) put(l);
+    for (const Block& b : blocks_) {
+        if (b.erased) continue;
+        put(b.header);
+        for (const Line& l : b.body) put(l);
     }
     return out;
 }
 
-long IniDocument::ScanSection(std::string_view section) const {
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && SameText(lines_[i].name, section)) return static_cast<long>(i);
-    return -1;
+void IniDocument::AddSection(Line header) {
+    blocks_.emplace_back(std::move(header));
+    if (!sections_.emplace(UpperCase(blocks_.back().header.name), blocks_.size() - 1).second) ++repeated_;
 }
 
-namespace {
-std::string KeyIndexName(size_t header, std::string_view key) {
-    return std::to_string(header) + '\n' + UpperCase(std::string(key));
+void IniDocument::SeparateNewSection() {
+    const Line* last = nullptr;
+    if (!blocks_.empty()) last = blocks_.back().body.empty() ? &blocks_.back().header : &blocks_.back().body.back();
+    else if (!preamble_.empty()) last = &preamble_.back();
+    if (!last || last->kind == Line::Blank) return;
+    (blocks_.empty() ? preamble_ : blocks_.back().body).push_back(MakeLine(""));
 }
-}  // namespace
 
-void IniDocument::BuildIndex() const {
-    index_.sections.clear();
-    index_.keys.clear();
-    index_.lastHeader = SIZE_MAX;
-    index_.staleWrites = 0;
-    size_t header = 0;
-    bool inSection = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.kind == Line::Section) {
-            // Only the first section of a name is ever read; keys of a later
-            // one are not indexed.
-            inSection = index_.sections.emplace(UpperCase(l.name), i).second;
-            header = i;
-            index_.lastHeader = i;
-        } else if (l.kind == Line::Key && inSection) {
-            index_.keys.emplace(KeyIndexName(header, l.name), i);  // the first of two equal keys wins
-        }
+long IniDocument::FindBlock(std::string_view section) const {
+    // Only the first section of a name is ever read.
+    auto it = sections_.find(UpperCase(Trim(section)));
+    return it == sections_.end() ? -1 : static_cast<long>(it->second);
+}
+
+void IniDocument::IndexKeys(const Block& b) const {
+    auto keys = std::make_unique<std::unordered_map<std::string, size_t>>();
+    for (size_t i = 0; i < b.body.size(); ++i)
+        if (b.body[i].kind == Line::Key) keys->emplace(UpperCase(b.body[i].name), i);  // the first of two equal keys wins
+    b.keys = std::move(keys);
+}
+
+long IniDocument::FindKey(const Block& b, std::string_view key) const {
+    const std::string t = Trim(key);
+    if (b.body.size() > kIndexedBody || b.keys) {
+        if (!b.keys) IndexKeys(b);
+        auto it = b.keys->find(UpperCase(t));
+        return it == b.keys->end() ? -1 : static_cast<long>(it->second);
     }
-    index_.valid = true;
-}
-
-long IniDocument::FindSection(std::string_view section) const {
-    if (!index_.valid) BuildIndex();
-    auto it = index_.sections.find(UpperCase(std::string(Trim(section))));
-    return it == index_.sections.end() ? -1 : static_cast<long>(it->second);
-}
-
-size_t IniDocument::SectionEnd(size_t header) const {
-    size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].kind != Line::Section) ++i;
-    return i;
-}
-
-long IniDocument::FindKey(size_t header, std::string_view key) const {
-    if (!index_.valid) BuildIndex();
-    auto it = index_.keys.find(KeyIndexName(header, Trim(key)));
-    return it == index_.keys.end() ? -1 : static_cast<long>(it->second);
-}
-
-long IniDocument::ScanKey(size_t header, std::string_view key) const {
-    size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind == Line::Key && SameText(lines_[i].name, key)) return static_cast<long>(i);
+    for (size_t i = 0; i < b.body.size(); ++i)
+        if (b.body[i].kind == Line::Key && SameText(b.body[i].name, t)) return static_cast<long>(i);
     return -1;
 }
 
-bool IniDocument::SectionExists(std::string_view section) const { return FindSection(section) >= 0; }
+void IniDocument::PrepareIndex() const {
+    for (const Block& b : blocks_)
+        if (!b.erased && b.body.size() > kIndexedBody && !b.keys) IndexKeys(b);
+}
+
+bool IniDocument::SectionExists(std::string_view section) const { return FindBlock(section) >= 0; }
 
 bool IniDocument::ValueExists(std::string_view section, std::string_view key) const {
-    long s = FindSection(section);
-    return s >= 0 && FindKey(static_cast<size_t>(s), key) >= 0;
+    long s = FindBlock(section);
+    return s >= 0 && FindKey(blocks_[static_cast<size_t>(s)], key) >= 0;
 }
 
 std::string IniDocument::Get(std::string_view section, std::string_view key, std::string_view def) const {
-    long s = FindSection(section);
+    long s = FindBlock(section);
     if (s < 0) return std::string(def);
-    long k = FindKey(static_cast<size_t>(s), key);
+    const Block& b = blocks_[static_cast<size_t>(s)];
+    long k = FindKey(b, key);
     if (k < 0) return std::string(def);
-    return lines_[static_cast<size_t>(k)].value;
+    return b.body[static_cast<size_t>(k)].value;
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> out;
-    for (const Line& l : lines_) {
-        if (l.kind != Line::Section) continue;
-        bool seen = false;
-        for (const std::string& s : out)
-            if (SameText(s, l.name)) { seen = true; break; }
-        if (!seen) out.push_back(l.name);
-    }
+    std::unordered_set<std::string> seen;
+    for (const Block& b : blocks_)
+        if (!b.erased && seen.insert(UpperCase(b.header.name)).second) out.push_back(b.header.name);
     return out;
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     std::vector<std::string> out;
-    long s = FindSection(section);
+    long s = FindBlock(section);
     if (s < 0) return out;
-    size_t end = SectionEnd(static_cast<size_t>(s));
-    for (size_t i = static_cast<size_t>(s) + 1; i < end; ++i)
-        if (lines_[i].kind == Line::Key) out.push_back(lines_[i].name);
+    for (const Line& l : blocks_[static_cast<size_t>(s)].body)
+        if (l.kind == Line::Key) out.push_back(l.name);
     return out;
 }
 
 std::vector<std::pair<std::string, std::string>> IniDocument::Values(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> out;
-    long s = FindSection(section);
+    long s = FindBlock(section);
     if (s < 0) return out;
-    size_t end = SectionEnd(static_cast<size_t>(s));
-    for (size_t i = static_cast<size_t>(s) + 1; i < end; ++i) {
-        if (lines_[i].kind != Line::Key) continue;
+    const Block& b = blocks_[static_cast<size_t>(s)];
+    for (size_t i = 0; i < b.body.size(); ++i) {
+        if (b.body[i].kind != Line::Key) continue;
         // A repeated key shows the value of its first line, as Get does.
-        long first = FindKey(static_cast<size_t>(s), lines_[i].name);
-        out.emplace_back(lines_[i].name, lines_[first < 0 ? i : static_cast<size_t>(first)].value);
+        long first = FindKey(b, b.body[i].name);
+        out.emplace_back(b.body[i].name, b.body[first < 0 ? i : static_cast<size_t>(first)].value);
     }
     return out;
 }
@@ -211,57 +210,62 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!ValidSectionName(section) || !ValidKey(key) || !ValidValue(value))
         throw EIniFileException("Invalid INI entry [" + std::string(section) + "] " + std::string(key));
     std::string text = Trim(key) + "=" + std::string(value);
-    if (!index_.valid && ++index_.staleWrites > 8) BuildIndex();
-    long s = LookSection(section);
+    long s = FindBlock(section);
     if (s < 0) {
-        if (!lines_.empty() && lines_.back().kind != Line::Blank) lines_.push_back(MakeLine(""));
-        lines_.push_back(MakeLine("[" + Trim(section) + "]"));
-        lines_.push_back(MakeLine(text));
-        if (index_.valid) {  // the new last section, and its first key
-            const size_t header = lines_.size() - 2;
-            index_.sections.emplace(UpperCase(lines_[header].name), header);
-            if (lines_.back().kind == Line::Key) index_.keys.emplace(KeyIndexName(header, lines_.back().name), header + 1);
-            index_.lastHeader = header;
-        }
+        SeparateNewSection();
+        AddSection(MakeLine("[" + Trim(section) + "]"));
+        blocks_.back().body.push_back(MakeLine(text));
         return;
     }
-    long k = LookKey(static_cast<size_t>(s), key);
+    Block& b = blocks_[static_cast<size_t>(s)];
+    long k = FindKey(b, key);
     if (k >= 0) {
-        lines_[static_cast<size_t>(k)] = MakeLine(text);
+        b.body[static_cast<size_t>(k)] = MakeLine(text);
         return;
     }
     // After the section's last entry, so trailing blank lines and comments stay where they are.
-    const size_t header = static_cast<size_t>(s);
-    const bool last = index_.valid && header == index_.lastHeader;
-    const size_t end = last ? lines_.size() : SectionEnd(header);
-    size_t at = header + 1;
-    for (size_t i = end; i > header + 1; --i)
-        if (lines_[i - 1].kind == Line::Key || lines_[i - 1].kind == Line::Other) {
+    size_t at = 0;
+    for (size_t i = b.body.size(); i > 0; --i)
+        if (b.body[i - 1].kind == Line::Key || b.body[i - 1].kind == Line::Other) {
             at = i;
             break;
         }
-    lines_.insert(lines_.begin() + static_cast<long>(at), MakeLine(text));
-    // In the last section only blank and comment lines follow the new key:
-    // no indexed line moves.
-    if (last && lines_[at].kind == Line::Key) index_.keys.emplace(KeyIndexName(header, lines_[at].name), at);
-    else index_.valid = false;
+    b.body.insert(b.body.begin() + static_cast<long>(at), MakeLine(text));
+    // Only blank and comment lines follow the new key: no key of the index moves.
+    if (b.keys) b.keys->emplace(UpperCase(b.body[at].name), at);
 }
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
-    long s = LookSection(section);
+    long s = FindBlock(section);
     if (s < 0) return;
-    long k = LookKey(static_cast<size_t>(s), key);
+    Block& b = blocks_[static_cast<size_t>(s)];
+    long k = FindKey(b, key);
     if (k < 0) return;
-    index_.valid = false;
-    lines_.erase(lines_.begin() + k);
+    b.body.erase(b.body.begin() + k);
+    b.keys.reset();
 }
 
 void IniDocument::EraseSection(std::string_view section) {
-    long s = LookSection(section);
+    long s = FindBlock(section);
     if (s < 0) return;
-    size_t end = SectionEnd(static_cast<size_t>(s));
-    index_.valid = false;
-    lines_.erase(lines_.begin() + s, lines_.begin() + static_cast<long>(end));
+    Block& b = blocks_[static_cast<size_t>(s)];
+    const std::string name = UpperCase(b.header.name);
+    b = Block();
+    b.erased = true;
+    // The next section of that name is read from now on.
+    auto it = sections_.find(name);
+    size_t next = blocks_.size();
+    if (repeated_ > 0) {
+        for (size_t i = static_cast<size_t>(s) + 1; i < blocks_.size(); ++i)
+            if (!blocks_[i].erased && UpperCase(blocks_[i].header.name) == name) {
+                next = i;
+                --repeated_;
+                break;
+            }
+    }
+    if (next < blocks_.size()) it->second = next;
+    else sections_.erase(it);
+    while (!blocks_.empty() && blocks_.back().erased) blocks_.pop_back();
 }
 
 void IniDocument::ReplaceSection(std::string_view section,
@@ -271,26 +275,21 @@ void IniDocument::ReplaceSection(std::string_view section,
         if (!ValidKey(k) || !ValidValue(v))
             throw EIniFileException("Invalid INI entry [" + std::string(section) + "] " + k);
     std::vector<Line> body;
+    body.reserve(values.size());
     for (const auto& [k, v] : values) body.push_back(MakeLine(Trim(k) + "=" + v));
-    long s = LookSection(section);
-    index_.valid = false;
+    long s = FindBlock(section);
     if (s < 0) {
-        if (!lines_.empty() && lines_.back().kind != Line::Blank) lines_.push_back(MakeLine(""));
-        lines_.push_back(MakeLine("[" + Trim(section) + "]"));
-        lines_.insert(lines_.end(), body.begin(), body.end());
+        SeparateNewSection();
+        AddSection(MakeLine("[" + Trim(section) + "]"));
+        blocks_.back().body = std::move(body);
         return;
     }
-    // One pass: the header, the new body, then the section's blank lines and
-    // comments, then everything after it.
-    const size_t header = static_cast<size_t>(s), end = SectionEnd(header);
-    std::vector<Line> out;
-    out.reserve(lines_.size() + body.size());
-    std::move(lines_.begin(), lines_.begin() + static_cast<long>(header) + 1, std::back_inserter(out));
-    std::move(body.begin(), body.end(), std::back_inserter(out));
-    for (size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind != Line::Key && lines_[i].kind != Line::Other) out.push_back(std::move(lines_[i]));
-    std::move(lines_.begin() + static_cast<long>(end), lines_.end(), std::back_inserter(out));
-    lines_ = std::move(out);
+    // The new body, then the section's blank lines and comments.
+    Block& b = blocks_[static_cast<size_t>(s)];
+    for (Line& l : b.body)
+        if (l.kind != Line::Key && l.kind != Line::Other) body.push_back(std::move(l));
+    b.body = std::move(body);
+    b.keys.reset();
 }
 
 // -------------------------------------------------------------------- IniFile

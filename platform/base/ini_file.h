@@ -51,12 +51,10 @@ public:
     // Replaces the whole contents of a section (created when missing).
     void ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 
-    bool Empty() const { return lines_.empty(); }
+    bool Empty() const { return preamble_.empty() && blocks_.empty(); }
     // Builds the look-up index now, so that a document shared between
     // threads is only read by its users.
-    void PrepareIndex() const {
-        if (!index_.valid) BuildIndex();
-    }
+    void PrepareIndex() const;
     static bool ValidSectionName(std::string_view name);
     static bool ValidKey(std::string_view key);
     static bool ValidValue(std::string_view value);
@@ -68,33 +66,48 @@ private:
         std::string name;   // section or key name, trimmed
         std::string value;  // key value, trimmed and unquoted
     };
-    // Index of the header line of the first section of that name, or -1.
-    // Readers go through an index of sections and keys, built on the first
-    // look-up after a change of the line structure, so reading a section of
-    // many thousand keys costs one pass; writers scan while the index is
-    // stale, so a run of insertions does not rebuild it each time; after a
-    // few such writes it is built again, and keys added to the file's last
-    // section (nothing indexed follows them) keep it valid, so filling a
-    // section of many thousand keys costs one pass too.
-    long FindSection(std::string_view section) const;
-    // One past the last line of the section that starts at header.
-    size_t SectionEnd(size_t header) const;
-    long FindKey(size_t header, std::string_view key) const;
-    long ScanSection(std::string_view section) const;
-    long ScanKey(size_t header, std::string_view key) const;
-    long LookSection(std::string_view section) const { return index_.valid ? FindSection(section) : ScanSection(section); }
-    long LookKey(size_t header, std::string_view key) const { return index_.valid ? FindKey(header, key) : ScanKey(header, key); }
-    void BuildIndex() const;
-    static Line MakeLine(std::string text);
-    std::vector<Line> lines_;
-    struct Index {
-        bool valid = false;
-        std::unordered_map<std::string, size_t> sections;  // upper-case name: header line
-        std::unordered_map<std::string, size_t> keys;      // header line, '\n', upper-case key: line
-        size_t lastHeader = SIZE_MAX;                      // the file's last section line
-        int staleWrites = 0;                               // writes that scanned since the index went stale
+    // One section: its header line and the lines up to the next header.
+    // The document is the lines before the first header, then the sections
+    // in order; an erased section stays as an empty mark in the middle (so
+    // that no other section moves) and is left out when written. Sections
+    // are found through an index by name, and the keys of a section of many
+    // lines through an index of its own, so that reading, setting, adding and
+    // erasing cost the same in a file of a million sections as in one of ten.
+    struct Block {
+        Line header;
+        std::vector<Line> body;
+        bool erased = false;
+        // Upper-case key: line of its first occurrence in body; made when
+        // first needed, for sections of more than kIndexedBody lines.
+        mutable std::unique_ptr<std::unordered_map<std::string, size_t>> keys;
+
+        Block() = default;
+        explicit Block(Line h) : header(std::move(h)) {}
+        Block(const Block& o) : header(o.header), body(o.body), erased(o.erased) {}
+        Block(Block&&) = default;
+        Block& operator=(const Block& o) {
+            header = o.header;
+            body = o.body;
+            erased = o.erased;
+            keys.reset();
+            return *this;
+        }
+        Block& operator=(Block&&) = default;
     };
-    mutable Index index_;
+    static constexpr size_t kIndexedBody = 16;
+    // The block of the first live section of that name, or -1.
+    long FindBlock(std::string_view section) const;
+    // The body line of the key's first occurrence in the block, or -1.
+    long FindKey(const Block& b, std::string_view key) const;
+    void IndexKeys(const Block& b) const;
+    void AddSection(Line header);
+    // A blank line before a section added at the end, unless the file ends in one.
+    void SeparateNewSection();
+    static Line MakeLine(std::string text);
+    std::vector<Line> preamble_;  // the lines before the first section
+    std::vector<Block> blocks_;   // the last one is never an erased mark
+    std::unordered_map<std::string, size_t> sections_;  // upper-case name: its first live block
+    size_t repeated_ = 0;  // sections whose name an earlier one has (rare: only they make erasing look further)
 };
 
 // Reads and writes keys of one file, each call opening the file afresh (a

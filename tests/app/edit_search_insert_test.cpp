@@ -267,6 +267,49 @@ TEST_F(EditSearchInsertTest, OneCtrlZUndoesAReplaceAllOfALongProgram) {
     EXPECT_TRUE(Text(e) == after);
 }
 
+// Undo and Redo of a Replace All repaint what they change: the window's
+// pixels are those of a full repaint afterwards, whether the replacement
+// kept the length of the text or not.
+TEST_F(EditSearchInsertTest, UndoAndRedoOfAReplaceAllShowWhatTheTextHolds) {
+    std::string text;
+    for (int i = 1; i <= 8; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ". F400.\r\n";
+    TUiCustomTextFileEditor& e = Open(text);
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    TUiTextFileEditorControl& shown = child.Control();
+    QWidget* w = platform::WidgetOf(shown);
+    auto grab = [w] { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // What the window shows now against what a full repaint paints.
+    auto showsTheText = [&] {
+        for (int i = 0; i < 3; ++i) App().ProcessMessages();
+        const QImage now = grab();
+        shown.Repaint();
+        return now == grab();
+    };
+    const std::string before = Text(e);
+    for (const char* with : {"F450.", "F4500.", "F4."}) {
+        SCOPED_TRACE(with);
+        form->Run("search.replace");
+        TBoundDialog* d = ShownSearchDialogForTesting();
+        ASSERT_TRUE(d);
+        test::TypeInto(*d, d->FindControl("Fi&nd what:"), "F400.");
+        test::TypeInto(*d, d->FindControl("Re&place with:"), with);
+        test::PressKey(*d, d->FindControl("Replace &All"), Qt::Key_Space);
+        test::PressKey(*d, d->FindControl("Close"), Qt::Key_Space);
+        const std::string after = Text(e);
+        ASSERT_NE(after, before);
+        EXPECT_TRUE(showsTheText());
+        QTest::keyClick(test::KeyTarget(&shown), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Text(e), before);
+        EXPECT_TRUE(showsTheText());
+        form->Run("edit.redo");
+        EXPECT_EQ(Text(e), after);
+        EXPECT_TRUE(showsTheText());
+        form->Run("edit.undo");
+        EXPECT_EQ(Text(e), before);
+        EXPECT_TRUE(showsTheText());
+    }
+}
+
 TEST_F(EditSearchInsertTest, FindAndAddLineAfterTheLastLine) {
     TUiCustomTextFileEditor& e = Open("T1 M6\r\nG00\r\nT2 M6");  // no line end after the last line
     // Typed and chosen by keys; Enter presses OK.

@@ -359,6 +359,36 @@ TEST(CustomEditor, RepaintsOnlyWhatChanged) {
     EXPECT_EQ(e.full, 0);
 }
 
+// Undo and redo repaint the lines they change, a replacement of the same
+// length too, and a group of many records asks for one repaint, not one per
+// record; a view sharing the text repaints what another one replaced.
+TEST(CustomEditor, UndoAndRedoRepaintWhatTheyChangeOnce) {
+    RepaintLog e, other;
+    Load(e, std::vector<std::string>(1000, "G01 X1. F400."));
+    other.ShareText(e);
+    for (const char* with : {"F450.", "F4500."}) {
+        SCOPED_TRACE(with);
+        other.lines.clear();
+        ASSERT_EQ(e.Replace("F400.", with, frReplaceAll | frWholeText | frMatchCase), 1000);
+        EXPECT_FALSE(other.lines.empty());
+        for (bool undo : {true, false}) {
+            e.lines.clear();
+            e.full = 0;
+            undo ? e.Undo() : e.Redo();
+            EXPECT_EQ(Para(e, 1000), undo ? std::string("G01 X1. F400.") : "G01 X1. " + std::string(with));
+            ASSERT_EQ(e.lines.size(), 1u);
+            EXPECT_EQ(e.lines.front(), (std::pair<int, int>{1, 1000}));
+        }
+        e.Undo();
+    }
+    // Overwrite typing keeps the length: the other view repaints the line.
+    e.SetInsertMode(false);
+    e.SetCaretPosition(3, 1);
+    other.lines.clear();
+    e.ProcessCommand(kEditorTypeChar, 'M');
+    EXPECT_EQ(other.lines, (std::vector<std::pair<int, int>>{{3, 3}}));
+}
+
 TEST(CustomEditor, ClipboardAndInsertText) {
     TUiCustomEditor e;
     Load(e, {"G01\tX1", "M30"});

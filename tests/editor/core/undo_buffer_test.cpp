@@ -79,6 +79,23 @@ TEST(UndoBuffer, ModifiedFollowsTheSavePoint) {
     EXPECT_TRUE(e.Modified());            // redo marks the text changed
     e.Undo();
     EXPECT_TRUE(e.Modified());            // the record now remembers a modified text
+    // However many saves lie between, a change from before the last one
+    // undoes to a modified text and one made after it to the saved text.
+    for (int saves : {1, 255, 256, 300}) {
+        SCOPED_TRACE(saves);
+        e.SetCaretPosition(1, 1);
+        Type(e, "D");  // before the saves
+        for (int i = 0; i < saves; ++i) {
+            e.SetModified(true);
+            e.SetModified(false);
+        }
+        e.SetCaretPosition(1, 1);
+        e.ProcessCommand(ccNewLine, 0);  // after them
+        e.Undo();
+        EXPECT_FALSE(e.Modified());
+        e.Undo();
+        EXPECT_TRUE(e.Modified());
+    }
 }
 
 TEST(UndoBuffer, RecordTooBigForTheBufferIsDropped) {

@@ -81,6 +81,48 @@ TEST(BMacro, JumpsLoopsAndConditions) {
     EXPECT_EQ(r.Output.size(), 3u);
 }
 
+// A loop whose steps are spent looking through lines (a jump to a far
+// line, a false WHILE skipping a long body, an END going back to a far DO,
+// a long local sub-program copied) stops at the step limit in the line
+// that looks, before another statement runs.
+TEST(BMacro, LinesLookedThroughCountAsSteps) {
+    const Lines filler(3000, "#2=2");
+    auto with = [&](Lines head, Lines tail) {
+        head.insert(head.end(), filler.begin(), filler.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    struct Case {
+        const char* what;
+        Lines program;
+        int line;
+    };
+    const Case cases[] = {
+        {"a jump to a far line", with({"GOTO9"}, {"N9 X1", "GOTO9"}), 1},
+        {"a false WHILE", with({"N1 WHILE[1EQ2]DO1"}, {"END1", "X1", "GOTO1"}), 1},
+        {"an END far from its DO", with({"WHILE[1EQ1]DO1", "X1", "GOTO2"}, {"N2 END1"}), 3},
+        {"a long local sub-program", with({"M97P5", "M30", "N5 X1"}, {"M99"}), 1},
+    };
+    TBMacroSettings s;
+    s.StepLimit = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBMacroResult r = RunMacro(c.program, {}, s);
+        EXPECT_EQ(r.ErrorCode, 19);
+        EXPECT_EQ(r.ErrorText,
+                  "Macro Program Stopped After 1000 Steps in Line " + std::to_string(c.line) + " (Endless Loop?)");
+        EXPECT_EQ(r.ErrorLine, c.line);
+        EXPECT_LE(r.Output.size(), 1u);
+    }
+    // In a sub-program file the file is named too.
+    test::TempDir dir;
+    test::WriteFile(dir.File("O0007.TAP"), "O0007\r\nN1 X1\r\nGOTO1\r\n");
+    s.SubFolder = dir.Path();
+    TBMacroResult r = RunMacro({"M98P7"}, {}, s);
+    EXPECT_EQ(r.ErrorText, "Macro Program Stopped After 1000 Steps in Line 3 of " + dir.File("O0007.TAP") +
+                               " (Endless Loop?)");
+}
+
 TEST(BMacro, OperatorPromptsTheValue) {
     TBMacroHost host;
     std::string asked;

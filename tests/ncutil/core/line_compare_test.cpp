@@ -119,6 +119,31 @@ TEST(LineCompare, MegabyteLinesAreComparedInMoments) {
     EXPECT_EQ(status, 0);
 }
 
+// The index of long lines costs steps in proportion to their length,
+// whatever their letters: four times the length, at most about four times
+// the steps (sorting the windows, or a window deleted and searched again
+// for each piece, grows faster).
+TEST(LineCompare, LongLinesCostStepsInProportionToTheirLength) {
+    for (const std::string letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "A", "AB", "G0123456789XY. "}) {
+        SCOPED_TRACE(letters);
+        uint64_t steps[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            test::XorShift next(7);
+            std::string a(size_t{128} << (10 + 2 * k), ' ');
+            for (char& ch : a) ch = letters[next() % letters.size()];
+            std::string b = a;
+            for (size_t i = 0; i < b.size(); i += 997) b[i] = 'z';
+            TCompareTextLines c(false, true);
+            c.SetLines(a, b);
+            EXPECT_TRUE(c.IsSimilar());
+            EXPECT_FALSE(c.AllChunksFound());
+            steps[k] = c.SearchSteps();
+        }
+        EXPECT_GT(steps[0], uint64_t{128} << 10);
+        EXPECT_LE(steps[1], steps[0] * 9 / 2);
+    }
+}
+
 TEST(LineCompare, Walks) {
     const Lines base = {"%", "O1", "G00 X0", "G01 X1", "G01 X2", "M30"};
     EXPECT_TRUE(Kinds(base, base).empty());

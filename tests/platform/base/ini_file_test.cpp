@@ -291,6 +291,43 @@ TEST(IniDocument, FillingALargeSectionIsLinear) {
     EXPECT_EQ(status, 0);
 }
 
+// A file of fifty thousand sections is read, written into section by
+// section, cut and saved, each step in one pass: the names, a new key in
+// every section, every third section erased and added again at the end.
+// Names are found trimmed and without regard to case whatever was written
+// before (a padded name written after a change in the middle of the file
+// once added a second section of that name, and the value was lost).
+TEST(IniDocument, AFileOfManySectionsIsReadSetAndSavedSectionBySection) {
+    const int n = 50000;
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "[S" + std::to_string(i) + "]\r\nK=" + std::to_string(i) + "\r\n";
+    IniDocument d(text);
+    const std::vector<std::string> names = d.SectionNames();
+    ASSERT_EQ(names.size(), size_t(n));
+    EXPECT_EQ(names.back(), "S49999");
+    for (int i = 0; i < n; ++i) d.Set("s" + std::to_string(i), "NEW", std::to_string(i));
+    for (int i = 0; i < n; i += 3) d.EraseSection(" S" + std::to_string(i) + " ");
+    for (int i = 0; i < n; i += 3) d.Set("S" + std::to_string(i), "K", "again");
+    std::string want;
+    for (int i = 0; i < n; ++i)
+        if (i % 3) want += "[S" + std::to_string(i) + "]\r\nK=" + std::to_string(i) + "\r\nNEW=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < n; i += 3) want += "\r\n[S" + std::to_string(i) + "]\r\nK=again\r\n";
+    EXPECT_TRUE(d.Serialize() == want);  // (not printed: 2 MB)
+    EXPECT_EQ(d.Get("S3", "NEW", "-"), "-");
+    EXPECT_EQ(d.Get("S4", "new"), "4");
+    test::TempDir dir;
+    IniFile f(dir.File("MANY.INI"));
+    f.Save(d);
+    EXPECT_EQ(f.ReadSections().size(), size_t(n));
+    EXPECT_EQ(f.ReadString("S49998", "K", ""), "again");
+
+    IniDocument p("[A]\r\nk=1\r\n[B]\r\nk=1\r\n");
+    p.Set("A", "new", "1");  // into the middle of the file
+    p.Set(" B ", "k", "2");
+    p.Set("b ", "j", "3");
+    EXPECT_EQ(p.Serialize(), "[A]\r\nk=1\r\nnew=1\r\n[B]\r\nk=2\r\nj=3\r\n");
+}
+
 // A NUL byte ends a value, as it does for the profile routines, so that a
 // value read can always be written back.
 TEST(IniDocument, ANulByteEndsTheValue) {
