@@ -1175,8 +1175,22 @@ void TSioBaseDispatcher::ProcessCommEvent(uint32_t mask) {
     }
 }
 
+void TSioBaseDispatcher::NoticeWaitingInput() {
+    {
+        std::lock_guard<std::recursive_mutex> li(inputLock_);
+        std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+        // No scan position equals it: the next scan notifies what is unread.
+        lastNotified_ = -1;
+    }
+    noticeAsked_ = true;
+    WakeDispatch();
+}
+
 void TSioBaseDispatcher::ProcessTimeouts() {
     if (closePending_ || delivering_) return;
+    if (noticeAsked_.exchange(false))
+        while (ScanDataTriggers())
+            if (closePending_) return;
     {
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         statusHit_ = false;

@@ -104,6 +104,11 @@ public:
     int InBuffUsed();
     int InBuffFree();
     int FlushInBuffer();
+    // The next pass gives the handlers a data notice for the bytes already
+    // waiting in the input ring, as if they had just arrived: a handler that
+    // let earlier notices pass (it wanted no bytes then) reads them now
+    // rather than at the next byte the line brings, which may never come.
+    void NoticeWaitingInput();
 
     // Transmitted data.
     int PutBlock(const char* data, int count);
@@ -312,6 +317,8 @@ protected:
     bool TxHalves(int& start, int& n1, int& n2) const;
     // Called when a reader frees room while the device holds more input.
     virtual void InputRoomFreed() {}
+    // Wakes the thread that runs the passes, when there is one.
+    virtual void WakeDispatch() {}
     // Whether the device holds received bytes the ring has not taken yet
     // (looked at between the firings of a trigger its handler re-arms).
     virtual bool DeviceInputWaiting() { return false; }
@@ -354,6 +361,7 @@ protected:
     int largestReadCount_ = 0;
     std::atomic<bool> inFull_{false};
     int lastNotified_ = 0;
+    std::atomic<bool> noticeAsked_{false};
     std::atomic<bool> kill_{false};
     std::atomic<bool> threadsRunning_{false};
     int priorityBase_ = 0;

@@ -451,6 +451,63 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
     EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
 }
 
+// A machine that asks for its next program as soon as its upload is stored
+// is answered without sending another byte, though its request came while
+// the requests were still off for the receive. Two machines on two lines
+// do so at the same moment.
+TEST_F(RemoteLine, ARequestRightAfterAnUploadIsAnswered) {
+    SecondMachine two(dir, *pair, *link, rec, f, ui);
+    ASSERT_TRUE(two.Running());
+    test::LineReader reader2;
+    reader2.Start(two.machine);
+    TSendBodyOptions o;
+    o.TapeCode = 0;
+    const std::string prog = "%\r\nN10 G01 X1.\r\nM30\r\n%\r\n";
+    const std::string tape = ConvertSendBody(prog, o).Body;
+    const std::string part = ConvertSendBody("G01\r\n", o).Body;
+    struct Line {
+        int fd;
+        TDncLink& link;
+        TSioComPort& port;
+        test::LineReader& reader;
+        std::string name, got;
+    } lines[] = {{machine, *link, port, reader, "NEW"}, {two.machine, two.link, two.port, reader2, "NEW2"}};
+    auto all = [&](const std::function<bool(Line&)>& f) {
+        bool ok = true;
+        for (Line& l : lines) ok = f(l) && ok;
+        return ok;
+    };
+    auto punch = [](Line& l, const std::string& s) {
+        ASSERT_EQ(::write(l.fd, s.data(), s.size()), ssize_t(s.size()));
+    };
+    for (Line& l : lines) punch(l, "(RCV " + l.name + ")");
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        server->Poll();
+        return all([](Line& l) { return l.link.Busy(); });
+    }, 30000));
+    for (Line& l : lines) punch(l, tape);
+    // No poll from here on until both requests wait in their ports: the
+    // server sees the uploads end only at its next poll.
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        return all([&](Line& l) { return !l.link.Busy() && platform::FileExists(dir.File("up/" + l.name + ".TAP")); });
+    }, 30000));
+    for (Line& l : lines) punch(l, "(SND PART1)");
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return all([](Line& l) { return l.port.InBuffUsed() >= 11; }); }, 30000));
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        return all([&](Line& l) {
+            l.got += l.reader.Take();
+            return l.got.size() >= part.size() && !l.link.Busy();
+        });
+    }, 30000);
+    reader2.Stop();
+    for (Line& l : lines) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(test::ReadFile(dir.File("up/" + l.name + ".TAP")), prog);
+        EXPECT_EQ(l.got, part);
+    }
+}
+
 // A machine that holds its XON back ("Send Wait for Xon") holds no other:
 // the second machine's requests are served while the first one's program
 // waits for it, and the program goes out once the XON comes.
