@@ -200,12 +200,17 @@ bool TAsciiTail::SendBlockStep(TProtocolRecord& p) {
                 WaitForRoom(p, static_cast<int>(Pending.size()) + 1);
                 return true;
             }
-            if (burst + ms < MaxBurstDelayMs) {
+            // Only the line's own dispatch thread waits here: the first
+            // step runs on the thread that starts the transfer, which serves
+            // every other line too, and hands its first pause to the timer.
+            if (burst + ms < MaxBurstDelayMs && p.Dispatcher->CallerRunsPasses()) {
                 DelayMs(ms);
                 burst += ms;
                 return false;
             }
             AsciiState = taSendDelay;
+            PauseMs = ms;
+            PauseFromMs = MsClock();
             p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, static_cast<int32_t>(ticks), true);
             return true;
         };
@@ -286,6 +291,11 @@ bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case taSendDelay:
         if (tr != 0 && tr == p.TimeoutTimerHandle) {
+            // A timer of whole ticks counts from the tick under way, and may
+            // end before the pause asked for: the rest (less than a tick)
+            // is waited here, so that no pause is ever shorter.
+            if (const uint32_t gone = MsClock() - PauseFromMs; gone < PauseMs && d->CallerRunsPasses())
+                DelayMs(PauseMs - gone);
             AsciiState = taSendBlock;
             return true;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -17,6 +18,9 @@ std::vector<TSioBaseDispatcher*>& DispatcherList() {
     static std::vector<TSioBaseDispatcher*> list;
     return list;
 }
+
+// The dispatcher whose trigger handlers this thread is running.
+thread_local const TSioBaseDispatcher* tlDelivering = nullptr;
 
 uint8_t UpChar(uint8_t c) { return static_cast<uint8_t>(platform::AnsiUpperCase(std::string(1, char(c)))[0]); }
 
@@ -778,6 +782,8 @@ void* TSioBaseDispatcher::GetDataPointer(int index) {
 // ---------------------------------------------------------------------------
 // Delivery
 
+bool TSioBaseDispatcher::CallerRunsPasses() const { return !threadsRunning_ || tlDelivering == this; }
+
 bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t data) {
     if (!handlerServiceNeeded_) return true;
     bool result = true;
@@ -819,6 +825,10 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
             readCount_ = 0;
             handlerThread_ = std::this_thread::get_id();
         }
+        struct Mark {
+            const TSioBaseDispatcher* outer;
+            ~Mark() { tlDelivering = outer; }
+        } mark{std::exchange(tlDelivering, this)};
         call();
         if (closePending_) {
             closed = true;

@@ -183,6 +183,12 @@ public:
     bool ScanAllTriggers();
 
     bool Delivering() const { return delivering_; }
+    // Whether the calling thread runs this line's passes, so that a handler
+    // pacing its output may hold it for a moment: it is delivering this
+    // dispatcher's triggers, or the dispatcher runs no threads and whoever
+    // calls it drives it. Any other thread (the user-interface thread that
+    // starts a transfer) serves every line, and must not wait for one.
+    bool CallerRunsPasses() const;
     bool ClosePending() const { return closePending_; }
     bool ThreadsRunning() const { return threadsRunning_; }
     bool MoreInputWaiting() const { return moreInputWaiting_; }
