@@ -456,6 +456,11 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
 // the requests were still off for the receive. Two machines on two lines
 // do so at the same moment.
 TEST_F(RemoteLine, ARequestRightAfterAnUploadIsAnswered) {
+    // A receive with nothing yet arrived ends after the quiet time too: the
+    // tape goes as soon as each receive runs, and a slow start of the other
+    // line's is not taken for the end.
+    rec.EofTimeout = 3;
+    link->SetCurrentRecord(rec);
     SecondMachine two(dir, *pair, *link, rec, f, ui);
     ASSERT_TRUE(two.Running());
     test::LineReader reader2;
@@ -481,11 +486,18 @@ TEST_F(RemoteLine, ARequestRightAfterAnUploadIsAnswered) {
         ASSERT_EQ(::write(l.fd, s.data(), s.size()), ssize_t(s.size()));
     };
     for (Line& l : lines) punch(l, "(RCV " + l.name + ")");
+    int punched = 0;
     ASSERT_TRUE(ui.ui.RunUntil([&] {
         server->Poll();
-        return all([](Line& l) { return l.link.Busy(); });
+        for (Line& l : lines)
+            if (l.got.empty() && l.link.Busy()) {
+                punch(l, tape);
+                l.got = "tape";
+                ++punched;
+            }
+        return punched == 2;
     }, 30000));
-    for (Line& l : lines) punch(l, tape);
+    for (Line& l : lines) l.got.clear();
     // No poll from here on until both requests wait in their ports: the
     // server sees the uploads end only at its next poll.
     ASSERT_TRUE(ui.ui.RunUntil([&] {
