@@ -860,9 +860,16 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         // being stopped (the stopping thread does not run messages).
         runOne([&] {
             auto& ui = platform::CurrentUiDispatcher();
-            auto fn = [w, msg, wParam, lParam, &readsHere] {
+            // Once the window's handler has returned, the user-interface
+            // thread is no handler any more, though the dispatch thread has
+            // not yet closed the notice: its next flush must flush, and its
+            // next read (a transfer it starts) must not see the notice's
+            // bytes as still its own.
+            auto fn = [this, w, msg, wParam, lParam, &readsHere] {
                 readsHere();
                 w->TriggerMessage(msg, wParam, lParam);
+                std::lock_guard<std::recursive_mutex> li(inputLock_);
+                handlerThread_ = std::thread::id();
             };
             for (int waited = 0; waited < kWindowSendTimeoutMs && !kill_; waited += 100)
                 if (ui.Send(fn, std::min(100, kWindowSendTimeoutMs - waited))) break;

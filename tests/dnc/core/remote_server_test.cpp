@@ -293,9 +293,8 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
         return !link->Busy() && platform::FileExists(dir.File("up/NEW.TAP"));
     }, 30000);
     host.onLine = nullptr;
-    std::string got = test::ReadFile(dir.File("up/NEW.TAP"));
-    got.erase(0, got.find('%'));
-    EXPECT_EQ(got, "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
+    // Nothing of the request itself, and the leader's NULs are dropped.
+    EXPECT_EQ(test::ReadFile(dir.File("up/NEW.TAP")), "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
     for (const std::string& n : platform::ListDirectory(dir.File("up")))
         EXPECT_EQ(n.find(".part"), std::string::npos) << n;
     // The existing program is kept: overwriting is not allowed.
