@@ -264,6 +264,17 @@ int TSioBaseDispatcher::GetBlock(char* buffer, int count) {
     return count;
 }
 
+int TSioBaseDispatcher::PeekBlock(char* buffer, int count) {
+    std::lock_guard<std::recursive_mutex> lock(inputLock_);
+    if (inRing_.empty()) return ecBufferIsEmpty;
+    if (count < 0 || Readable() < count) return ecBufferIsEmpty;
+    int from = (inTail_ + (ReadsAsHandler() ? readCount_ : 0)) % kInputRingSize;
+    int first = std::min(count, kInputRingSize - from);
+    std::memcpy(buffer, inRing_.data() + from, first);
+    if (count > first) std::memcpy(buffer + first, inRing_.data(), count - first);
+    return count;
+}
+
 int TSioBaseDispatcher::InBuffUsed() {
     std::lock_guard<std::recursive_mutex> lock(inputLock_);
     return Readable();

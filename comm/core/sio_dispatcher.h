@@ -101,6 +101,9 @@ public:
     int PeekChar(int n);
     int GetChar();
     int GetBlock(char* buffer, int count);
+    // The next count bytes GetBlock would give, left unread; count or an
+    // error as GetBlock.
+    int PeekBlock(char* buffer, int count);
     int InBuffUsed();
     int InBuffFree();
     int FlushInBuffer();

@@ -519,6 +519,31 @@ TEST_F(RemoteLine, ARequestRightAfterAnUploadIsAnswered) {
     }
 }
 
+// In ASCII a Ctrl-Z ends the tape: a request the machine sends straight
+// after it, in the same burst, is the next request and no part of the
+// program, and it is served once the receive has ended.
+TEST_F(RemoteLine, ARequestRightBehindTheCtrlZThatEndsATapeIsServed) {
+    rec.TapeCode = 2;
+    rec.EofTimeout = 30;  // the Ctrl-Z, not the quiet time, must end it
+    link->SetCurrentRecord(rec);
+    TRemoteSettings rs;
+    rs.Folders = f;
+    rs.Body.TapeCode = 2;
+    rs.BodyFile = dir.File("body.tmp");
+    server->SetSettings(rs);
+    TSendBodyOptions o;
+    o.TapeCode = 2;
+    const std::string part = ConvertSendBody("G01\r\n", o).Body;
+    Punch("(RCV NEW)");
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        server->Poll();
+        return link->Busy();
+    }, 30000));
+    Punch("%\r\nN10 G01 X1.\r\n%\r\n\x1A(SND PART1)");
+    EXPECT_EQ(Answer(part.size(), 20000), part);
+    EXPECT_EQ(test::ReadFile(dir.File("up/NEW.TAP")), "%\r\nN10 G01 X1.\r\n%\r\n\x1A");
+}
+
 // A machine that holds its XON back ("Send Wait for Xon") holds no other:
 // the second machine's requests are served while the first one's program
 // waits for it, and the program goes out once the XON comes.
