@@ -200,12 +200,17 @@ bool TAsciiTail::SendBlockStep(TProtocolRecord& p) {
                 WaitForRoom(p, static_cast<int>(Pending.size()) + 1);
                 return true;
             }
-            if (burst + ms < MaxBurstDelayMs) {
+            // Only the line's own dispatch thread waits here: the first
+            // step runs on the thread that starts the transfer, which serves
+            // every other line too, and hands its first pause to the timer.
+            if (burst + ms < MaxBurstDelayMs && p.Dispatcher->CallerRunsPasses()) {
                 DelayMs(ms);
                 burst += ms;
                 return false;
             }
             AsciiState = taSendDelay;
+            PauseMs = ms;
+            PauseFromMs = MsClock();
             p.Dispatcher->SetTimerTrigger(p.TimeoutTimerHandle, static_cast<int32_t>(ticks), true);
             return true;
         };
@@ -286,6 +291,11 @@ bool TAsciiTail::TransmitStep(TProtocolRecord& p, uint32_t trigger) {
         return false;
     case taSendDelay:
         if (tr != 0 && tr == p.TimeoutTimerHandle) {
+            // A timer of whole ticks counts from the tick under way, and may
+            // end before the pause asked for: the rest (less than a tick)
+            // is waited here, so that no pause is ever shorter.
+            if (const uint32_t gone = MsClock() - PauseFromMs; gone < PauseMs && d->CallerRunsPasses())
+                DelayMs(PauseMs - gone);
             AsciiState = taSendBlock;
             return true;
         }
@@ -309,11 +319,22 @@ bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
     TSioBaseDispatcher* d = p.Dispatcher;
     char buf[1024];
     bool took = false;
-    while (p.BlockFill < p.BlockSize) {
+    // A Ctrl-Z that ends the file ends the collecting too: what the sender
+    // sends after it (a machine's next request) is left on the line.
+    const bool endsAtCtrlZ = !FlagIsSet(p.Options, apAsciiSuppressCtrlZ) && !CtrlZIsData(p);
+    bool ended = false;
+    while (p.BlockFill < p.BlockSize && !ended) {
         int avail = d->InBuffUsed();
         if (avail <= 0) break;
         int n = std::min(avail, p.BlockSize - p.BlockFill);
         n = std::min<int>(n, static_cast<int>(sizeof buf));
+        if (endsAtCtrlZ) {
+            if (d->PeekBlock(buf, n) != n) break;
+            if (const void* z = std::memchr(buf, 26, static_cast<size_t>(n))) {
+                n = static_cast<int>(static_cast<const char*>(z) - buf) + 1;
+                ended = true;
+            }
+        }
         if (d->GetBlock(buf, n) != n) break;
         if (p.ClockPending) {
             p.ClockPending = false;
@@ -343,7 +364,7 @@ bool TAsciiTail::CollectBlock(TProtocolRecord& p) {
     // A live sender is never cut short: the end-of-file time-out counts from
     // the last byte received.
     if (took) d->SetTimerTrigger(p.TimeoutTimerHandle, p.IdleTimeoutTicks, true);
-    return p.BlockFill >= p.BlockSize;
+    return p.BlockFill >= p.BlockSize || ended;
 }
 
 bool TAsciiTail::WriteBlock(TProtocolRecord& p) {

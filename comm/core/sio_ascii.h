@@ -30,6 +30,8 @@ public:
     TAsciiState AsciiState = taInitial;
     // Translated bytes of the current block not yet in the output buffer.
     std::string Pending;
+    // The timer pause under way: its length and when it began (MsClock).
+    uint32_t PauseMs = 0, PauseFromMs = 0;
 
     const char* TypeName() const override { return "Ascii"; }
     const char* StateName() const override;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/base/strings.h"
 #include "platform/base/ui_dispatcher.h"
@@ -17,6 +18,9 @@ std::vector<TSioBaseDispatcher*>& DispatcherList() {
     static std::vector<TSioBaseDispatcher*> list;
     return list;
 }
+
+// The dispatcher whose trigger handlers this thread is running.
+thread_local const TSioBaseDispatcher* tlDelivering = nullptr;
 
 uint8_t UpChar(uint8_t c) { return static_cast<uint8_t>(platform::AnsiUpperCase(std::string(1, char(c)))[0]); }
 
@@ -257,6 +261,17 @@ int TSioBaseDispatcher::GetBlock(char* buffer, int count) {
         }
     }
     if (roomFreed) InputRoomFreed();
+    return count;
+}
+
+int TSioBaseDispatcher::PeekBlock(char* buffer, int count) {
+    std::lock_guard<std::recursive_mutex> lock(inputLock_);
+    if (inRing_.empty()) return ecBufferIsEmpty;
+    if (count < 0 || Readable() < count) return ecBufferIsEmpty;
+    int from = (inTail_ + (ReadsAsHandler() ? readCount_ : 0)) % kInputRingSize;
+    int first = std::min(count, kInputRingSize - from);
+    std::memcpy(buffer, inRing_.data() + from, first);
+    if (count > first) std::memcpy(buffer + first, inRing_.data(), count - first);
     return count;
 }
 
@@ -778,6 +793,8 @@ void* TSioBaseDispatcher::GetDataPointer(int index) {
 // ---------------------------------------------------------------------------
 // Delivery
 
+bool TSioBaseDispatcher::CallerRunsPasses() const { return !threadsRunning_ || tlDelivering == this; }
+
 bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t data) {
     if (!handlerServiceNeeded_) return true;
     bool result = true;
@@ -819,6 +836,10 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
             readCount_ = 0;
             handlerThread_ = std::this_thread::get_id();
         }
+        struct Mark {
+            const TSioBaseDispatcher* outer;
+            ~Mark() { tlDelivering = outer; }
+        } mark{std::exchange(tlDelivering, this)};
         call();
         if (closePending_) {
             closed = true;
@@ -850,9 +871,16 @@ bool TSioBaseDispatcher::DeliverTrigger(uint32_t msg, uint32_t wParam, uint32_t 
         // being stopped (the stopping thread does not run messages).
         runOne([&] {
             auto& ui = platform::CurrentUiDispatcher();
-            auto fn = [w, msg, wParam, lParam, &readsHere] {
+            // Once the window's handler has returned, the user-interface
+            // thread is no handler any more, though the dispatch thread has
+            // not yet closed the notice: its next flush must flush, and its
+            // next read (a transfer it starts) must not see the notice's
+            // bytes as still its own.
+            auto fn = [this, w, msg, wParam, lParam, &readsHere] {
                 readsHere();
                 w->TriggerMessage(msg, wParam, lParam);
+                std::lock_guard<std::recursive_mutex> li(inputLock_);
+                handlerThread_ = std::thread::id();
             };
             for (int waited = 0; waited < kWindowSendTimeoutMs && !kill_; waited += 100)
                 if (ui.Send(fn, std::min(100, kWindowSendTimeoutMs - waited))) break;
@@ -1175,8 +1203,22 @@ void TSioBaseDispatcher::ProcessCommEvent(uint32_t mask) {
     }
 }
 
+void TSioBaseDispatcher::NoticeWaitingInput() {
+    {
+        std::lock_guard<std::recursive_mutex> li(inputLock_);
+        std::lock_guard<std::recursive_mutex> lock(triggerLock_);
+        // No scan position equals it: the next scan notifies what is unread.
+        lastNotified_ = -1;
+    }
+    noticeAsked_ = true;
+    WakeDispatch();
+}
+
 void TSioBaseDispatcher::ProcessTimeouts() {
     if (closePending_ || delivering_) return;
+    if (noticeAsked_.exchange(false))
+        while (ScanDataTriggers())
+            if (closePending_) return;
     {
         std::lock_guard<std::recursive_mutex> lock(triggerLock_);
         statusHit_ = false;

@@ -101,9 +101,17 @@ public:
     int PeekChar(int n);
     int GetChar();
     int GetBlock(char* buffer, int count);
+    // The next count bytes GetBlock would give, left unread; count or an
+    // error as GetBlock.
+    int PeekBlock(char* buffer, int count);
     int InBuffUsed();
     int InBuffFree();
     int FlushInBuffer();
+    // The next pass gives the handlers a data notice for the bytes already
+    // waiting in the input ring, as if they had just arrived: a handler that
+    // let earlier notices pass (it wanted no bytes then) reads them now
+    // rather than at the next byte the line brings, which may never come.
+    void NoticeWaitingInput();
 
     // Transmitted data.
     int PutBlock(const char* data, int count);
@@ -178,6 +186,12 @@ public:
     bool ScanAllTriggers();
 
     bool Delivering() const { return delivering_; }
+    // Whether the calling thread runs this line's passes, so that a handler
+    // pacing its output may hold it for a moment: it is delivering this
+    // dispatcher's triggers, or the dispatcher runs no threads and whoever
+    // calls it drives it. Any other thread (the user-interface thread that
+    // starts a transfer) serves every line, and must not wait for one.
+    bool CallerRunsPasses() const;
     bool ClosePending() const { return closePending_; }
     bool ThreadsRunning() const { return threadsRunning_; }
     bool MoreInputWaiting() const { return moreInputWaiting_; }
@@ -312,6 +326,8 @@ protected:
     bool TxHalves(int& start, int& n1, int& n2) const;
     // Called when a reader frees room while the device holds more input.
     virtual void InputRoomFreed() {}
+    // Wakes the thread that runs the passes, when there is one.
+    virtual void WakeDispatch() {}
     // Whether the device holds received bytes the ring has not taken yet
     // (looked at between the firings of a trigger its handler re-arms).
     virtual bool DeviceInputWaiting() { return false; }
@@ -354,6 +370,7 @@ protected:
     int largestReadCount_ = 0;
     std::atomic<bool> inFull_{false};
     int lastNotified_ = 0;
+    std::atomic<bool> noticeAsked_{false};
     std::atomic<bool> kill_{false};
     std::atomic<bool> threadsRunning_{false};
     int priorityBase_ = 0;

@@ -172,6 +172,15 @@ void TSioDataPacket::Arm() {
         }
         if (endCond_.Contains(TPacketEndCond::ecPacketSize) && packetSize_ == 0)
             throw EInvalidProperty(ecPacketSizeZero);
+        // What came while no packet listened (a request right after a
+        // transfer the requests were off for) is still in the port, and
+        // its notice has gone by: without a fresh one it waits for the next
+        // byte the machine sends, which a machine waiting for its answer
+        // never sends.
+        if (manager_->inputPassed_ && manager_->dispatcher_) {
+            manager_->inputPassed_ = false;
+            manager_->dispatcher_->NoticeWaitingInput();
+        }
     }
     sizeLimit_ = packetSize_;
     startIdx_ = 0;
@@ -354,6 +363,7 @@ void TSioDataPacketManager::Disable() {
     timerHandle_ = 0;
     dispatcher_ = nullptr;
     enabled_ = false;
+    inputPassed_ = false;
     std::string().swap(buffer_);
 }
 
@@ -408,8 +418,10 @@ void TSioDataPacketManager::HandleTrigger(uint32_t msg, uint32_t wParam, int32_t
         // With every packet off the bytes are no packet's: they stay on the
         // line for whoever reads it meanwhile (a transfer, or a wait for the
         // machine, that a request's answer started).
-        if (std::none_of(packets_.begin(), packets_.end(), [](const TSioDataPacket* pk) -> bool { return pk->enabled_; }))
+        if (std::none_of(packets_.begin(), packets_.end(), [](const TSioDataPacket* pk) -> bool { return pk->enabled_; })) {
+            if (wParam > 0) inputPassed_ = true;
             return;
+        }
         size_t n = wParam;
         size_t old = buffer_.size();
         std::string bytes(n, '\0');

@@ -159,6 +159,9 @@ private:
     TSioDataPacket* collector_ = nullptr;
     int timerHandle_ = 0;
     bool enabled_ = false, locked_ = false, dataPending_ = false, processing_ = false;
+    // Bytes were left on the line while every packet was off: the next
+    // packet to listen asks the dispatcher for them again.
+    bool inputPassed_ = false;
     size_t pendingPos_ = 0;
     TSioDataPacket* current_ = nullptr;  // the packet whose events are running
     std::atomic<bool> leaving_{false};

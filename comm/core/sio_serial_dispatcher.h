@@ -82,6 +82,7 @@ private:
     void JoinIfOther(std::thread& t);
     std::thread TakeThread(std::thread& t);
     void InputRoomFreed() override;
+    void WakeDispatch() override { KickDispatch(); }
     bool DeviceInputWaiting() override;
     void KickDispatch();
     bool TakeWriteFailure() override;

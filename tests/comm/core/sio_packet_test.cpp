@@ -65,6 +65,23 @@ TEST_F(PacketTest, ADisableDuringTheDeliveryIsKept) {
     EXPECT_EQ(got.back(), " C");
 }
 
+// Bytes that came while no packet listened stay in the port for whoever
+// reads it; a packet enabled afterwards is offered them at the next pass,
+// with no further byte arriving.
+TEST_F(PacketTest, APacketEnabledLaterIsOfferedTheBytesThatWaited) {
+    Request("SND", ")");
+    packet.SetEnabled(false);
+    Receive("(SND PART1)");
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(port.InBuffUsed(), 11);
+    packet.SetEnabled(true);
+    port.Fake()->ProcessTimeouts();
+    EXPECT_EQ(got, std::vector<std::string>{" PART1"});
+    // Once taken they are offered no more.
+    port.Fake()->ProcessTimeouts();
+    EXPECT_EQ(got.size(), 1u);
+}
+
 // Many packets in one read are delivered one after another, not each from
 // within the last one's delivery: the stack stays flat however many there are.
 TEST_F(PacketTest, BackToBackPacketsOfOneReadDoNotNest) {

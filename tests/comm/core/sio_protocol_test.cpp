@@ -561,6 +561,13 @@ TEST_F(AsciiTest, ReceivingTranslatesDropsNulAndEndsAtCtrlZ) {
         Run();
         EXPECT_EQ(result, 0);
         EXPECT_EQ(test::ReadFile(f), c.stored) << n;
+        // What follows the Ctrl-Z that ended the file is no part of it: it
+        // stays on the line for whoever reads next.
+        if (n == 1) {
+            std::string rest;
+            while (port.InBuffUsed() > 0 && rest.size() < 16) rest += port.GetChar();
+            EXPECT_EQ(rest, "after");
+        }
     }
 }
 

@@ -345,6 +345,46 @@ TEST_F(LineTest, TheUserInterfaceThreadReadingBesideTheHandlersGetsEachByteOnce)
     EXPECT_TRUE(want == got);
 }
 
+// A window's handler runs on the user-interface thread; once it has
+// returned, that thread is no handler of the notice any more, though the
+// dispatch thread still gives the notice to the next window. What it does
+// then (the flush before a requested receive, and the receive's reads) acts
+// on the line, never on the notice's bytes as if they were its own: else a
+// request that started the receive would be read as the program's start.
+TEST_F(LineTest, AFlushAfterAWindowsHandlerReturnedFlushesTheNoticesBytes) {
+    OpenPeer();
+    port.SetOpen(true);
+    TSioBaseDispatcher* d = port.CurrentDispatcher();
+    d->SetLengthTrigger(9);  // one notice for the whole request
+    struct Window : TTriggerWindow {
+        std::function<void(uint32_t)> on;
+        void TriggerMessage(uint32_t msg, uint32_t, int32_t) override {
+            if (on) on(msg);
+        }
+    } first, second;
+    int readable = -1;
+    bool checked = false;
+    first.on = [&](uint32_t msg) {
+        if (msg != kMsgTriggerAvail || checked) return;
+        checked = true;
+        // Runs after this handler returned and before the second window's
+        // message, which the dispatch thread sends only then.
+        platform::CurrentUiDispatcher().Post([&] {
+            d->FlushInBuffer();
+            readable = d->InBuffUsed();
+        });
+    };
+    d->RegisterWndTriggerHandler(&first);
+    d->RegisterWndTriggerHandler(&second);
+    PeerWrite("(RCV NEW)");
+    EXPECT_TRUE(ui.ui.RunUntil([&] { return readable >= 0; }, 30000));
+    EXPECT_EQ(readable, 0);
+    EXPECT_TRUE(ui.ui.RunUntil([&] { return !d->Delivering(); }, 30000));
+    EXPECT_EQ(d->InBuffUsed(), 0);
+    d->DeregisterWndTriggerHandler(&first);
+    d->DeregisterWndTriggerHandler(&second);
+}
+
 TEST_F(LineTest, ClosingFromInsideADataHandlerEndsCleanly) {
     OpenPeer();
     std::atomic<int> calls{0};

@@ -293,9 +293,8 @@ TEST_F(RemoteLine, AReceiveRequestStoresTheConvertedProgram) {
         return !link->Busy() && platform::FileExists(dir.File("up/NEW.TAP"));
     }, 30000);
     host.onLine = nullptr;
-    std::string got = test::ReadFile(dir.File("up/NEW.TAP"));
-    got.erase(0, got.find('%'));
-    EXPECT_EQ(got, "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
+    // Nothing of the request itself, and the leader's NULs are dropped.
+    EXPECT_EQ(test::ReadFile(dir.File("up/NEW.TAP")), "%\r\nN10 G01 X1. :ROUGH~\r\n%\r\n");
     for (const std::string& n : platform::ListDirectory(dir.File("up")))
         EXPECT_EQ(n.find(".part"), std::string::npos) << n;
     // The existing program is kept: overwriting is not allowed.
@@ -449,6 +448,100 @@ TEST_F(RemoteLine, ARequestOnAnotherLineIsServedWhileAMachineReceives) {
         return !messages.empty();
     }, 30000);
     EXPECT_EQ(messages, std::vector<std::string>{"10:42:07: ONE"});
+}
+
+// A machine that asks for its next program as soon as its upload is stored
+// is answered without sending another byte, though its request came while
+// the requests were still off for the receive. Two machines on two lines
+// do so at the same moment.
+TEST_F(RemoteLine, ARequestRightAfterAnUploadIsAnswered) {
+    // A receive with nothing yet arrived ends after the quiet time too: the
+    // tape goes as soon as each receive runs, and a slow start of the other
+    // line's is not taken for the end.
+    rec.EofTimeout = 3;
+    link->SetCurrentRecord(rec);
+    SecondMachine two(dir, *pair, *link, rec, f, ui);
+    ASSERT_TRUE(two.Running());
+    test::LineReader reader2;
+    reader2.Start(two.machine);
+    TSendBodyOptions o;
+    o.TapeCode = 0;
+    const std::string prog = "%\r\nN10 G01 X1.\r\nM30\r\n%\r\n";
+    const std::string tape = ConvertSendBody(prog, o).Body;
+    const std::string part = ConvertSendBody("G01\r\n", o).Body;
+    struct Line {
+        int fd;
+        TDncLink& link;
+        TSioComPort& port;
+        test::LineReader& reader;
+        std::string name, got;
+    } lines[] = {{machine, *link, port, reader, "NEW"}, {two.machine, two.link, two.port, reader2, "NEW2"}};
+    auto all = [&](const std::function<bool(Line&)>& f) {
+        bool ok = true;
+        for (Line& l : lines) ok = f(l) && ok;
+        return ok;
+    };
+    auto punch = [](Line& l, const std::string& s) {
+        ASSERT_EQ(::write(l.fd, s.data(), s.size()), ssize_t(s.size()));
+    };
+    for (Line& l : lines) punch(l, "(RCV " + l.name + ")");
+    int punched = 0;
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        server->Poll();
+        for (Line& l : lines)
+            if (l.got.empty() && l.link.Busy()) {
+                punch(l, tape);
+                l.got = "tape";
+                ++punched;
+            }
+        return punched == 2;
+    }, 30000));
+    for (Line& l : lines) l.got.clear();
+    // No poll from here on until both requests wait in their ports: the
+    // server sees the uploads end only at its next poll.
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        return all([&](Line& l) { return !l.link.Busy() && platform::FileExists(dir.File("up/" + l.name + ".TAP")); });
+    }, 30000));
+    for (Line& l : lines) punch(l, "(SND PART1)");
+    ASSERT_TRUE(ui.ui.RunUntil([&] { return all([](Line& l) { return l.port.InBuffUsed() >= 11; }); }, 30000));
+    ui.ui.RunUntil([&] {
+        server->Poll();
+        return all([&](Line& l) {
+            l.got += l.reader.Take();
+            return l.got.size() >= part.size() && !l.link.Busy();
+        });
+    }, 30000);
+    reader2.Stop();
+    for (Line& l : lines) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(test::ReadFile(dir.File("up/" + l.name + ".TAP")), prog);
+        EXPECT_EQ(l.got, part);
+    }
+}
+
+// In ASCII a Ctrl-Z ends the tape: a request the machine sends straight
+// after it, in the same burst, is the next request and no part of the
+// program, and it is served once the receive has ended.
+TEST_F(RemoteLine, ARequestRightBehindTheCtrlZThatEndsATapeIsServed) {
+    rec.TapeCode = 2;
+    rec.EofTimeout = 30;  // the Ctrl-Z, not the quiet time, must end it
+    link->SetCurrentRecord(rec);
+    TRemoteSettings rs;
+    rs.Folders = f;
+    rs.Body.TapeCode = 2;
+    rs.BodyFile = dir.File("body.tmp");
+    server->SetSettings(rs);
+    TSendBodyOptions o;
+    o.TapeCode = 2;
+    const std::string part = ConvertSendBody("G01\r\n", o).Body;
+    Punch("(RCV NEW)");
+    ASSERT_TRUE(ui.ui.RunUntil([&] {
+        server->Poll();
+        return link->Busy();
+    }, 30000));
+    Punch("%\r\nN10 G01 X1.\r\n%\r\n\x1A(SND PART1)");
+    EXPECT_EQ(Answer(part.size(), 20000), part);
+    EXPECT_EQ(test::ReadFile(dir.File("up/NEW.TAP")), "%\r\nN10 G01 X1.\r\n%\r\n\x1A");
 }
 
 // A machine that holds its XON back ("Send Wait for Xon") holds no other:
