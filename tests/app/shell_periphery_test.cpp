@@ -293,7 +293,7 @@ TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
     PrinterSys = "Shop";
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("Shop"));
-        d.ClickButton(d.FindControl("Print Data File"));
+        test::SetCheck(d, "Print Data File", true);
         d.Close(platform::mrOk);
     });
     ASSERT_TRUE(form->Run("plot.print"));
@@ -344,6 +344,9 @@ TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
          [&] {
              platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
                  auto& workshop = dynamic_cast<TArtWorkshop&>(f);
+                 // The workshop keeps its drawing for the run: an earlier
+                 // test's unsaved one would ask to be saved on the way out.
+                 workshop.Model().Clear();
                  workshop.RunCommand("file.print");
                  workshop.RunCommand("file.exit");
              });
