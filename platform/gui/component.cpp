@@ -545,6 +545,15 @@ void TForm::CentreOnOwner() {
     pw->move(at);
 }
 
+void TForm::CentreOnScreen() {
+    QWidget* pw = WidgetOf(*this);
+    if (!pw) return;
+    const QRect avail = (pw->screen() ? pw->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize size = pw->frameGeometry().size().expandedTo(pw->size());
+    pw->move(std::max(avail.left(), avail.center().x() - size.width() / 2),
+             std::max(avail.top(), avail.center().y() - size.height() / 2));
+}
+
 namespace {
 
 // Gives a form back to the desktop when the modal form it was lent to hides.

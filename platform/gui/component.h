@@ -155,6 +155,8 @@ public:
     // that is active (the main window when none is).
     void FitToContents(int minWidth, int minHeight);
     void CentreOnOwner();
+    // Centred in the screen's work area.
+    void CentreOnScreen();
     // The form's creation and destruction as events: a form built in code
     // calls DoCreate at the end of its constructor and DoDestroy first in its
     // destructor, while its components are all there (DoDestroy runs once).
@@ -198,6 +200,11 @@ public:
     void SetAcceptFiles(bool on);
     bool AcceptFiles() const { return acceptFiles_; }
     bool Modal() const { return modal_; }
+
+protected:
+    // A form nobody placed opens centred on the window the user works in,
+    // not in the screen's corner.
+    void PlaceForFirstShow() override { CentreOnOwner(); }
 
 private:
     int modalResult_ = mrNone;
