@@ -96,16 +96,27 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     done_->SetBounds(370, 34, 60, 24);
     done_->OnClick = [this] { DoneClick(); };
     // The port's lamps under the status line, each with its name below it.
+    // The names keep the widths the font gives them, a few pixels apart,
+    // each lamp centred over its name; the row ends at the window's right.
     const char* const lampNames[7] = {"CTS", "DSR", "DCD", "TXD", "RXD", "ERR", "BRK"};
+    TStaticText* lampLabels[7];
+    int namesWidth = 0;
+    for (int i = 0; i < 7; ++i) {
+        lampLabels[i] = new TStaticText(this, this, lampNames[i]);
+        namesWidth += std::max(16, lampLabels[i]->NaturalWidth());
+    }
+    const int rowRight = 639, gap = std::max(4, (rowRight - 436 - namesWidth) / 6);
+    int x = std::min(436, rowRight - namesWidth - 6 * gap);
     for (int i = 0; i < 7; ++i) {
         const bool alarm = i >= 5;
+        const int width = std::max(16, lampLabels[i]->NaturalWidth());
         lamps_[size_t(i)] = new TSioStatusLight(this);
         lamps_[size_t(i)]->SetParentControl(this);
         lamps_[size_t(i)]->SetGlyph(LampGlyph(alarm ? clRed : clLime, alarm ? clMaroon : clGreen));
-        lamps_[size_t(i)]->SetBounds(440 + i * 24, 30, 16, 16);
+        lamps_[size_t(i)]->SetBounds(x + (width - 16) / 2, 30, 16, 16);
         lamps_[size_t(i)]->SetVisible(true);
-        auto* label = new TStaticText(this, this, lampNames[i]);
-        label->SetBounds(436 + i * 24, 47, 24, 14);
+        lampLabels[i]->SetBounds(x, 47, width, 14);
+        x += width + gap;
     }
     TLightSet set;
     set.CTSLight = lamps_[0], set.DSRLight = lamps_[1], set.DCDLight = lamps_[2];

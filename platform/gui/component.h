@@ -111,6 +111,8 @@ public:
     // The control is never made narrower than its contents need (a row of
     // captions stays readable when its window is narrow; others give way).
     void KeepNaturalWidth();
+    // The width the control's contents need (a label's text, a button's caption).
+    int NaturalWidth() const;
     // Arranges the aligned children now.
     void Realign();
     bool ControlVisible() const { return visible_; }

@@ -1,10 +1,13 @@
 // Where the windows open on a screen smaller than the main window's first
 // size: the main window inside the work area with its status bar in sight,
 // back where the user left it, fitted when the screen shrank; the modeless
-// windows over the main window rather than in the screen's corner.
+// windows over the main window rather than in the screen's corner; and the
+// plot window's strip and the DNC page's lamp names whole at the default font.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
@@ -14,6 +17,12 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/mdi_child.h"
+#include "dnc/dnc_terminal.h"
+#include "plotter/plot_window.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/panel.h"
+#include "platform/gui/static_text.h"
 #include "app/ncview.h"
 #include "cam/brevocalc.h"
 #include "cam/cam_commands.h"
@@ -198,6 +207,64 @@ TEST_F(PlacementTest, ModelessWindowsOpenOverTheMainWindow) {
     ASSERT_TRUE(form->Run("calc.geometry_workshop"));
     platform::TForm::SetModalHookForTesting(nullptr);
     EXPECT_TRUE(centred(info, area)) << info.x() << "," << info.y();
+}
+
+// Each label shows its whole text (inside its bar, when the bar is a row
+// of its own) and neighbouring texts keep at least a blank between them.
+// Widths come from the labels' own font.
+void ExpectWhole(QWidget* bar, const std::vector<QLabel*>& labels, bool insideBar) {
+    ASSERT_FALSE(labels.empty());
+    for (QLabel* l : labels) {
+        SCOPED_TRACE(l->text().toStdString());
+        const int text = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_GE(l->contentsRect().width(), text);
+        if (insideBar) EXPECT_TRUE(bar->rect().contains(QRect(l->mapTo(bar, QPoint(0, 0)), l->size())));
+        for (QLabel* other : labels) {
+            if (other == l || other->mapTo(bar, QPoint(0, 0)).x() <= l->mapTo(bar, QPoint(0, 0)).x()) continue;
+            const QRect a(l->mapTo(bar, QPoint(0, 0)), l->size()), b(other->mapTo(bar, QPoint(0, 0)), other->size());
+            if (a.top() > b.bottom() || b.top() > a.bottom()) continue;  // another row
+            EXPECT_GE(b.left() - (a.left() + text), l->fontMetrics().horizontalAdvance(' '))
+                << "runs into " << other->text().toStdString();
+        }
+    }
+}
+
+TEST_F(PlacementTest, ThePlotStripAndTheLampNamesShowWhole) {
+    Start();
+    const std::string path = env->env.File("PART.NC");
+    test::WriteFile(path, "G0 X1. Y1.\r\nG1 X2.\r\nM30\r\n");
+    form->Workbench().OpenFileByName(path);
+    App().ProcessMessages();
+    auto& child = static_cast<TMDIChild&>(*form->Workbench().ActiveWindow());
+    child.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    QWidget* strip = platform::WidgetOf(*child.Plotter().ButtonStrip());
+    auto* time = qobject_cast<QLabel*>(platform::WidgetOf(*child.Plotter().TimeLabel()));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text().left(5), "Time:");
+    ExpectWhole(strip, {time}, true);
+    auto* views = qobject_cast<QComboBox*>(platform::WidgetOf(*child.Plotter().ViewBox()));
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->currentText(), "XY - View");
+    EXPECT_GE(views->width(), views->sizeHint().width());
+    // No control of the strip lies over another or past its edge.
+    std::vector<QRect> placed;
+    for (QWidget* w : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;
+        EXPECT_TRUE(strip->rect().contains(w->geometry())) << w->metaObject()->className();
+        for (const QRect& r : placed) EXPECT_FALSE(r.intersects(w->geometry())) << w->metaObject()->className();
+        placed.push_back(w->geometry());
+    }
+
+    child.SetMode(TEditorWindowMode::ewmDnc);
+    App().ProcessMessages();
+    QWidget* dnc = platform::WidgetOf(child.Terminal());
+    std::vector<QLabel*> lamps;
+    for (QLabel* l : dnc->findChildren<QLabel*>())
+        for (const char* name : {"CTS", "DSR", "DCD", "TXD", "RXD", "ERR", "BRK"})
+            if (l->text() == name) lamps.push_back(l);
+    EXPECT_EQ(lamps.size(), 7u);
+    ExpectWhole(dnc, lamps, false);
 }
 
 }  // namespace
