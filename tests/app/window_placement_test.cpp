@@ -2,16 +2,19 @@
 // size: the main window inside the work area with its status bar in sight,
 // back where the user left it, fitted when the screen shrank; the modeless
 // windows over the main window rather than in the screen's corner; and the
-// plot window's strip and the DNC page's lamp names whole at the default font.
+// plot window's strip and the DNC page's lamp names whole at the default font,
+// and every control of the DNC page inside the page as the window's size changes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,7 +267,40 @@ TEST_F(PlacementTest, ThePlotStripAndTheLampNamesShowWhole) {
         for (const char* name : {"CTS", "DSR", "DCD", "TXD", "RXD", "ERR", "BRK"})
             if (l->text() == name) lamps.push_back(l);
     EXPECT_EQ(lamps.size(), 7u);
-    ExpectWhole(dnc, lamps, false);
+    // Every control of the page lies inside it and none over another (the
+    // bar behind the top row aside), at the window's first size and after
+    // it is made narrower and wider.
+    auto expectLaidOut = [&](const char* size) {
+        SCOPED_TRACE(size);
+        ExpectWhole(dnc, lamps, false);
+        std::vector<QWidget*> placed;
+        for (QWidget* w : dnc->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QRect r(w->mapTo(dnc, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dnc->rect().contains(r))
+                << w->metaObject()->className() << " " << r.x() << "," << r.y() << " " << r.width() << "x"
+                << r.height() << " in " << dnc->width() << "x" << dnc->height();
+            if (w->parentWidget() != dnc || r.topLeft() == QPoint(0, 0)) continue;
+            for (QWidget* other : placed)
+                EXPECT_FALSE(r.intersects(other->geometry()))
+                    << w->metaObject()->className() << " over " << other->metaObject()->className();
+            placed.push_back(w);
+        }
+    };
+    expectLaidOut("first size");
+    QWidget* sub = dnc;
+    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+    ASSERT_NE(sub, nullptr);
+    const QSize first = sub->size();
+    for (int change : {-70, 260}) {
+        const int before = dnc->width();
+        sub->resize(first.width() + change, first.height() + change / 4);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (dnc->width() == before && std::chrono::steady_clock::now() < end) App().ProcessMessages();
+        App().ProcessMessages();
+        ASSERT_NE(dnc->width(), before);
+        expectLaidOut(change < 0 ? "narrower" : "wider");
+    }
 }
 
 }  // namespace
