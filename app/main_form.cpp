@@ -20,6 +20,7 @@
 #include "shell/core/pword.h"
 #include "shell/core/special_open.h"
 #include "shell/core/shared_vars.h"
+#include "shell/core/window_placement.h"
 #include "app/feature_commands.h"
 #include "controls/misc/slider.h"
 #include "app/login_form.h"
@@ -38,7 +39,7 @@ TMainForm::TMainForm() {
     controllerHost_ = std::make_unique<platform::TForm>();
     mainController_ = new TUiController(controllerHost_.get());
     frame_.SetCaption(std::string(EditionName) + " 2020");
-    frame_.Resize(1400, 900);
+    frame_.Resize(kMainWindowWidth, kMainWindowHeight);
     spooler_ = std::make_unique<platform::TPrintSpooler>();
     // The plotter setup window (one for the run) prints through this window's spooler.
     MsetupForm().SetPrintSpooler(spooler_.get());
@@ -49,6 +50,8 @@ TMainForm::TMainForm() {
     frame_.OnCloseQuery = [this] { return bench_.CloseQuery(); };
     frame_.OnClosed = [this] {
         closing_ = true;
+        platform::TMDIFrame& f = frame_.Frame();
+        SaveMainWindowPlacement({f.NormalBounds(), f.FrameMargins(), f.Maximized()});
         if (TMDIChild* c = ActiveChild()) c->View().RestoreNormal();
         bench_.FormClose();
         if (OnClosed) OnClosed();
@@ -332,6 +335,10 @@ bool TMainForm::Start(const std::vector<std::string>& params) {
     PwordForm().FormCreate();
     ApplyBarSettings();
     LoadMachineNames();
+    // Where the user left the window, as far as this screen allows.
+    const TWindowPlacement place = FitWindowPlacement(LoadMainWindowPlacement(), platform::ScreenWorkArea(),
+                                                      kMainWindowWidth, kMainWindowHeight);
+    frame_.Frame().Place(place.Bounds, place.Maximized);
     frame_.Show();
     bool running = bench_.FormShow(params);
     frame_.SetItemCaption(Item("file.login"), bench_.LoginCaption());

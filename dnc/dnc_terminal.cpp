@@ -28,6 +28,8 @@ using namespace platform;
 namespace {
 
 constexpr int kHelpContext = 10095;
+// The size the form is drawn for; the main window's terminal opens at it.
+constexpr int kFormWidth = 643, kFormHeight = 420;
 const char* const kReady = "Ready, On Line ...";
 const char* const kReadyStem = "Ready, On Line";
 
@@ -76,7 +78,7 @@ TBitmap LampGlyph(TColor lit, TColor unlit) {
 TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     : TForm(owner), sendHost_(sendHost), xonwait_(nullptr) {
     SetCaption("NORVANE -- DNC TERMINAL");
-    SetClientSize(643, 420);
+    SetClientSize(kFormWidth, kFormHeight);
     SetColor(static_cast<TColor>(0xFFFAF0));
     port_.SetBaud(4800);
     port_.SetParity(TParity::pEven);
@@ -98,8 +100,8 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
         ShowError("Fatal protocol error: " + ErrorMsg(static_cast<int16_t>(code)));
     };
 
-    auto* top = new TPanel(this, this);
-    top->SetBounds(0, 0, 643, 64);
+    top_ = new TPanel(this, this);
+    top_->SetBounds(0, 0, kFormWidth, 64);
     singleSend_ = FlatButton("Send", static_cast<TColor>(0x00FF00), 4, 4);
     singleSend_->OnClick = [this] { SingleSendClick(); };
     sendSel_ = FlatButton("Send\rSelect", static_cast<TColor>(0x00FFFF), 76, 4);
@@ -116,17 +118,16 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     done_ = new TButton(this, this, "&Done");
     done_->SetBounds(370, 34, 60, 24);
     done_->OnClick = [this] { DoneClick(); };
-    // The port's lamps under the status line, each with its name below it.
+    // The port's lamps under the status line, each with its name below it;
+    // Arrange places them.
     const char* const lampNames[7] = {"CTS", "DSR", "DCD", "TXD", "RXD", "ERR", "BRK"};
     for (int i = 0; i < 7; ++i) {
         const bool alarm = i >= 5;
+        lampLabels_[size_t(i)] = new TStaticText(this, this, lampNames[i]);
         lamps_[size_t(i)] = new TSioStatusLight(this);
         lamps_[size_t(i)]->SetParentControl(this);
         lamps_[size_t(i)]->SetGlyph(LampGlyph(alarm ? clRed : clLime, alarm ? clMaroon : clGreen));
-        lamps_[size_t(i)]->SetBounds(440 + i * 24, 30, 16, 16);
         lamps_[size_t(i)]->SetVisible(true);
-        auto* label = new TStaticText(this, this, lampNames[i]);
-        label->SetBounds(436 + i * 24, 47, 24, 14);
     }
     TLightSet set;
     set.CTSLight = lamps_[0], set.DSRLight = lamps_[1], set.DCDLight = lamps_[2];
@@ -135,20 +136,15 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     lights_.SetComPort(&port_);
     // In remote mode, in the message column.
     shutdown_ = new TCheckBox(this, this, "Start Shut Down ");
-    shutdown_->SetBounds(470, 96, 166, 20);
     help_ = new TButton(this, this, "?");
-    help_->SetBounds(612, 6, 24, 24);
     help_->OnClick = [] { ShowHelpContext(kHelpContext); };
     statusLine_ = new TStaticText(this, this, "Status");
     statusLine_->SetShowAccelChar(false);
-    statusLine_->SetBounds(436, 8, 170, 20);
     stat_ = new TEdit(this, this, true);
-    stat_->SetBounds(4, 68, 300, 22);
     stat_->SetReadOnly(true);
     stat_->SetText(kReady);
     meter_ = new TUiMeter(this);
     meter_->SetParentControl(this);
-    meter_->SetBounds(312, 68, 320, 22);
     meter_->SetUsedColor(static_cast<TColor>(0x00FF00));
     meter_->SetShowPercent(true);
     // Idle, nothing has been transferred.
@@ -178,9 +174,7 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     screen_->OnKeyPress = [this](char& key) { ScreenKeyPress(key); };
     screen_->SetVisible(true);
     msglab_ = new TStaticText(this, this, "Message:");
-    msglab_->SetBounds(470, 118, 160, 18);
     msgbox_ = new TListBox(this, this);
-    msgbox_->SetBounds(470, 138, 166, 278);
     // Done stays: it ends a plain terminal session as it ends remote mode.
     for (TWinControl* c : std::initializer_list<TWinControl*>{start_, shutdown_, msglab_, msgbox_})
         c->SetVisible(false);
@@ -192,6 +186,7 @@ TDncTerminal::TDncTerminal(TComponent* owner, TSendDlgHost& sendHost)
     tempBody_ = CreateTempFile("ZVX", ".TMP");
     sendDlg_ = new TSendDlg(this, sendHost_);
     debug_ = std::make_unique<TDncDebugMenu>(*this);
+    Arrange();
     // The close box and "&Done" end the session: the port is let go, so
     // that another program (or the next session) can open it.
     OnCloseRequest = [this] { return CloseQuery(); };
@@ -211,6 +206,56 @@ TDncTerminal::~TDncTerminal() {
     } catch (...) {
     }
     DeleteTempFiles();
+}
+
+void TDncTerminal::WndProc(Msg& msg) {
+    TForm::WndProc(msg);
+    if (msg.id == WM_SIZE) Arrange();
+}
+
+// The buttons keep their places at the left; the status line, the lamps and
+// the small buttons keep to the right edge, and the screen and the message
+// column share what is left below. Narrower than the form was drawn for,
+// the lamps go on in a second row of the bar rather than over the buttons.
+void TDncTerminal::Arrange() {
+    if (!debug_) return;  // still being built
+    constexpr int kMinWidth = 520, kMinHeight = 300, kLeft = 436, kGap = 4;
+    const int w = std::max(ClientWidth(), kMinWidth), h = std::max(ClientHeight(), kMinHeight);
+    const int right = w - 4;
+    help_->SetBounds(right - 24, 6, 24, 24);
+    debug_->Button().SetBounds(right - 52, 6, 24, 24);
+    statusLine_->SetBounds(kLeft, 8, right - 56 - kLeft, 20);
+
+    // The names keep the widths their font gives them, a few pixels apart,
+    // each lamp centred over its name; the row ends at the right edge.
+    int widths[7], names = 0;
+    for (int i = 0; i < 7; ++i) names += widths[i] = std::max(16, lampLabels_[size_t(i)]->NaturalWidth());
+    const bool oneRow = kLeft + names + 6 * kGap <= right;
+    const int rowTop = oneRow ? 30 : 66;
+    const int gap = oneRow ? std::max(kGap, (right - kLeft - names) / 6) : kGap;
+    int x = right - names - 6 * gap;
+    for (int i = 0; i < 7; ++i) {
+        lamps_[size_t(i)]->SetBounds(x + (widths[i] - 16) / 2, rowTop, 16, 16);
+        lampLabels_[size_t(i)]->SetBounds(x, rowTop + 17, widths[i], 14);
+        x += widths[i] + gap;
+    }
+    const int bar = oneRow ? 64 : 98;
+    top_->SetBounds(0, 0, w, bar);
+
+    stat_->SetBounds(4, bar + 4, 300, 22);
+    meter_->SetBounds(312, bar + 4, std::max(40, w - 11 - 312), 22);
+    const int column = w - 173, body = bar + 32;
+    shutdown_->SetBounds(column, body, 166, 20);
+    msglab_->SetBounds(column, body + 22, 160, 18);
+    msgbox_->SetBounds(column, body + 42, 166, h - 4 - body - 42);
+    // The screen shows whole cells only: its 52 by 16 at the form's own
+    // size, more as the form grows past it, as many as fit when it is smaller.
+    const int frameW = screen_->Width() - screen_->ClientWidth(), frameH = screen_->Height() - screen_->ClientHeight();
+    const int cw = std::max(1, screen_->CharWidth()), ch = std::max(1, screen_->CharHeight());
+    const int fitColumns = (column - 6 - 4 - frameW) / cw, fitRows = (h - 4 - body - frameH) / ch;
+    screen_->SetBounds(4, body, screen_->Width(), screen_->Height());
+    screen_->SetDisplayColumns(std::max(20, std::min(fitColumns, 52 + std::max(0, w - kFormWidth) / cw)));
+    screen_->SetDisplayRows(std::max(4, std::min(fitRows, 16 + std::max(0, h - kFormHeight) / ch)));
 }
 
 // A hidden button takes its coloured panel with it (no empty swatch stays).

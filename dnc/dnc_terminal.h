@@ -140,7 +140,12 @@ public:
     // A character typed on the screen, before it goes to the machine.
     void ScreenKeyPress(char& key);
 
+protected:
+    // A change of size lays the form out again.
+    void WndProc(platform::Msg& msg) override;
+
 private:
+    void Arrange();
     static void ShowFlatButton(platform::TButton& b, bool on);
     platform::TButton* FlatButton(const std::string& caption, platform::TColor panel, int left, int top);
     void Finished(int code, bool receive, const std::string& target);
@@ -172,6 +177,8 @@ private:
 
     TSioSLController lights_;
     std::array<TSioStatusLight*, 7> lamps_{};
+    std::array<platform::TStaticText*, 7> lampLabels_{};
+    platform::TPanel* top_;
     platform::TStaticText* statusLine_;
     platform::TEdit* stat_;
     TUiMeter* meter_;

@@ -132,7 +132,9 @@ void TPlotWindow::BuildStripAndMenus(TWinControl* parent) {
 
     strip_ = std::make_unique<TPanel>(nullptr, parent);
     strip_->SetAlign(TAlign::alTop);
-    strip_->SetFlow(TFlowStyle::fsLeftToRight, 2);
+    // A window too narrow for the whole strip shows it in two rows rather
+    // than cutting the captions, the view names and the time.
+    strip_->SetFlow(TFlowStyle::fsLeftToRightWrap, 2);
     // Short captions; the hints give the buttons' full names.
     auto button = [this](const char* caption, const char* hint, std::function<void()> click) {
         auto* b = new TButton(strip_.get(), nullptr, caption);

@@ -236,6 +236,7 @@ bool TXhatchdlg::Execute() {
 struct TInfoDlg::Impl {
     TForm form;
     std::vector<TStaticText*> values;
+    bool placed = false;
 };
 
 const std::vector<std::string>& TInfoDlg::Labels() {
@@ -267,7 +268,7 @@ TInfoDlg::TInfoDlg() : impl_(std::make_unique<Impl>()) {
     auto* help = new TButton(&f, &f, "Help");
     help->SetBounds(150, y + 8, 75, 25);
     help->OnClick = [] { ShowHelpTopic("Geometry_Workshop"); };
-    f.SetBounds(100, 100, 330, y + 48);
+    f.SetBounds(0, 0, 330, y + 48);
 }
 
 TInfoDlg::~TInfoDlg() = default;
@@ -284,6 +285,10 @@ void TInfoDlg::ShowValues(const std::vector<std::string>& values) {
 }
 
 void TInfoDlg::Show() {
+    // A dialog of the OK-bottom family: centred on the screen the first
+    // time, then where the user leaves it.
+    if (!impl_->placed) impl_->form.CentreOnScreen();
+    impl_->placed = true;
     impl_->form.SetVisible(true);
     impl_->form.TWindow::Show();
 }
@@ -294,6 +299,8 @@ void TInfoDlg::Close() {
 }
 
 bool TInfoDlg::Visible() const { return impl_->form.TWindow::Visible(); }
+
+TForm& TInfoDlg::Form() { return impl_->form; }
 
 std::string TInfoDlg::Value(int index) const { return impl_->values.at(size_t(index))->Caption(); }
 

@@ -12,6 +12,10 @@
 
 namespace nv {
 
+namespace platform {
+class TForm;
+}
+
 class TBoundDialog;
 
 // "Coordinate Entry": the values of Move, Rotate and Scale.
@@ -95,6 +99,7 @@ public:
     bool Visible() const;
     std::string Caption() const;
     std::string Value(int index) const;
+    platform::TForm& Form();
 
     struct Impl;
 

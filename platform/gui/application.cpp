@@ -428,4 +428,11 @@ TRect ScreenBounds() {
     return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+TRect ScreenWorkArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return ScreenBounds();
+    const QRect g = screen->availableGeometry();
+    return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 }  // namespace nv::platform

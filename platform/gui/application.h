@@ -81,6 +81,9 @@ int BeepCount();
 
 // The primary screen's area in pixels ({0, 0, 1024, 768} without a screen).
 TRect ScreenBounds();
+// The part of the primary screen that windows may take: the screen less the
+// desktop's own panels and docks (ScreenBounds without a screen).
+TRect ScreenWorkArea();
 
 // Tick count of the loop (milliseconds, wraps at 32 bits).
 uint32_t GetMessageTime();

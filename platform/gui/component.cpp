@@ -1,6 +1,7 @@
 #include "platform/gui/component.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
@@ -259,12 +260,22 @@ void TWinControl::KeepNaturalWidth() {
     }
 }
 
+int TWinControl::NaturalWidth() const {
+    QWidget* w = WidgetOf(*this);
+    if (!w) return 0;
+    w->ensurePolished();
+    return w->sizeHint().expandedTo(w->minimumSizeHint()).width();
+}
+
 void TWinControl::Realign() {
     QWidget* pw = WidgetOf(*this);
     if (!pw) return;
     int m = pw->property(kAlignMargin).isValid() ? pw->property(kAlignMargin).toInt() : 0;
     QRect area = pw->contentsRect().adjusted(m, m, -m, -m);
-    auto size = [](QWidget* w, bool vertical) {
+    auto size = [&area](QWidget* w, bool vertical) {
+        // A bar whose rows follow its width (a wrapping flow) takes the rows it needs.
+        if (vertical && w->property("nvWrapFlow").toBool() && w->layout())
+            return std::max(w->layout()->heightForWidth(area.width()), w->minimumHeight());
         int own = vertical ? w->height() : w->width();
         QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
         int natural = vertical ? hint.height() : hint.width();
@@ -543,6 +554,15 @@ void TForm::CentreOnOwner() {
     at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
     at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
     pw->move(at);
+}
+
+void TForm::CentreOnScreen() {
+    QWidget* pw = WidgetOf(*this);
+    if (!pw) return;
+    const QRect avail = (pw->screen() ? pw->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize size = pw->frameGeometry().size().expandedTo(pw->size());
+    pw->move(std::max(avail.left(), avail.center().x() - size.width() / 2),
+             std::max(avail.top(), avail.center().y() - size.height() / 2));
 }
 
 namespace {

@@ -111,6 +111,8 @@ public:
     // The control is never made narrower than its contents need (a row of
     // captions stays readable when its window is narrow; others give way).
     void KeepNaturalWidth();
+    // The width the control's contents need (a label's text, a button's caption).
+    int NaturalWidth() const;
     // Arranges the aligned children now.
     void Realign();
     bool ControlVisible() const { return visible_; }
@@ -155,6 +157,8 @@ public:
     // that is active (the main window when none is).
     void FitToContents(int minWidth, int minHeight);
     void CentreOnOwner();
+    // Centred in the screen's work area.
+    void CentreOnScreen();
     // The form's creation and destruction as events: a form built in code
     // calls DoCreate at the end of its constructor and DoDestroy first in its
     // destructor, while its components are all there (DoDestroy runs once).
@@ -198,6 +202,11 @@ public:
     void SetAcceptFiles(bool on);
     bool AcceptFiles() const { return acceptFiles_; }
     bool Modal() const { return modal_; }
+
+protected:
+    // A form nobody placed opens centred on the window the user works in,
+    // not in the screen's corner.
+    void PlaceForFirstShow() override { CentreOnOwner(); }
 
 private:
     int modalResult_ = mrNone;

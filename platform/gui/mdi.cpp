@@ -223,6 +223,31 @@ void TMDIFrame::Close() { impl_->window->close(); }
 bool TMDIFrame::FrameVisible() const { return impl_->window->isVisible(); }
 void TMDIFrame::Resize(int width, int height) { impl_->window->resize(width, height); }
 
+TRect TMDIFrame::NormalBounds() const {
+    const FrameWindow* w = impl_->window;
+    // A window never maximised has no normal geometry of its own apart from its geometry.
+    QRect r = w->isMaximized() || w->isFullScreen() ? w->normalGeometry() : w->geometry();
+    if (!r.isValid()) r = w->geometry();
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+TRect TMDIFrame::FrameMargins() const {
+    const FrameWindow* w = impl_->window;
+    if (!w->isVisible()) return TRect{0, 0, 0, 0};
+    const QRect inside = w->geometry(), outside = w->frameGeometry();
+    return TRect{inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                 outside.bottom() - inside.bottom()};
+}
+
+bool TMDIFrame::Maximized() const { return impl_->window->isMaximized(); }
+
+void TMDIFrame::Place(const TRect& bounds, bool maximized) {
+    FrameWindow* w = impl_->window;
+    if (w->isMaximized() && !maximized) w->showNormal();
+    w->setGeometry(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+    if (maximized) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
 void TMDIFrame::SetWindowMenu(TMenuItem* menu) {
     impl_->windowMenu = menu;
     if (QMenu* m = menu ? MenuOf(*menu) : nullptr)

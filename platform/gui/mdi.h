@@ -32,6 +32,15 @@ public:
     void Close();
     bool FrameVisible() const;
     void Resize(int width, int height);
+    // Where the window stands when it is not maximised: its inside (menus,
+    // bars, work area and status bar) in screen pixels, and its frame
+    // around that (title bar and borders; all zero until the desktop has
+    // framed a shown window).
+    TRect NormalBounds() const;
+    TRect FrameMargins() const;
+    bool Maximized() const;
+    // The inside at the bounds, maximised or not (before or after showing).
+    void Place(const TRect& bounds, bool maximized);
 
     TMainMenu& Menu() { return *menu_; }
     // The menu that lists the open document windows after its own items.

@@ -7,7 +7,10 @@
 namespace nv::platform {
 
 enum class TBevel { bvNone, bvRaised, bvLowered };
-enum class TFlowStyle { fsNone, fsLeftToRight, fsTopToBottom };
+// fsLeftToRightWrap: left to right, going on in a further row where the
+// panel is too narrow for its children at their natural widths (the panel
+// aligned at the top or bottom then grows by the rows it needs).
+enum class TFlowStyle { fsNone, fsLeftToRight, fsTopToBottom, fsLeftToRightWrap };
 
 class TPanel : public TWinControl {
 public:

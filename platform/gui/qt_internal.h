@@ -75,6 +75,7 @@ struct TWindow::Impl {
     TWindow* owner = nullptr;
     QPointer<QWidget> widget;
     bool ownsPicture = true;   // false for toolkit controls that paint themselves
+    bool shownBefore = false;  // a top-level window has been placed and shown once
     QImage picture;            // the window's own painting, client area sized
     QImage scratch;            // the picture with the overlays, as shown
     QRegion dirty;             // client areas whose painting is out of date

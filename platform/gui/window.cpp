@@ -874,6 +874,8 @@ TPoint TWindow::ScreenToClient(TPoint p) const {
 
 void TWindow::Show() {
     if (QWidget* wd = impl_->widget) {
+        if (wd->isWindow() && !impl_->shownBefore && wd->pos() == QPoint(0, 0)) PlaceForFirstShow();
+        impl_->shownBefore = true;
         impl_->dirty = QRegion(QRect(QPoint(0, 0), impl_->ClientQRect().size()));
         wd->show();
     }

@@ -191,6 +191,9 @@ protected:
     struct NativeTag {};
     TWindow(NativeTag, TWindow* parent, uint32_t style, uint32_t exStyle);
     void AttachNative(void* widget);
+    // A top-level window is about to be shown for the first time while
+    // still at the screen's corner, where nobody placed it.
+    virtual void PlaceForFirstShow() {}
 
 private:
     friend struct WindowAccess;

@@ -30,7 +30,9 @@ bool BoldToolbar = false, NewToolbar = true, BoldMenu = true;
 
 int EdWrapColumn = 80, EdTabSize = 8, EdTabType = 0, ComInSize = 0, ComOutSize = 0, ComOpenDelay = 0, DtrDelay = 0;
 int TpColor = 0, GColor = 0, HColor = 0, EdColor = 0, AColor = 0, NaColor = 0, CColor = 0;
-uint16_t PrintSysOrient = 1, PrintPdfOrient = 1, PrintLineWidth = 1;
+// A program is a long column of short lines: it prints upright unless the
+// settings file or the printer set-up asks for landscape.
+uint16_t PrintSysOrient = 0, PrintPdfOrient = 0, PrintLineWidth = 1;
 double PrintMarginLeft = 1.0, PrintMarginTop = 0.5, PrintMarginBottom = 0.5;
 // The same value the GENERAL loader uses for a missing key, so that the two
 // never disagree.
@@ -81,8 +83,8 @@ void InitSharedVariables() {
     NewToolbar = true;
     BoldMenu = true;
     HighlightTools = true;
-    PrintSysOrient = 1;
-    PrintPdfOrient = 1;
+    PrintSysOrient = 0;
+    PrintPdfOrient = 0;
     PrinterSys.clear();
     PrinterPdf.clear();
     PrintLineWidth = 1;

@@ -34,6 +34,16 @@ inline void AnswerDialog(std::function<void(TBoundDialog&)> set, int result = pl
     });
 }
 
+// A check box of a bound dialog set to a state, whatever it showed before:
+// dialogs keep their choices for the run, so a click would toggle whatever
+// an earlier test left there.
+inline void SetCheck(TBoundDialog& d, const std::string& caption, bool on) {
+    const int id = d.FindControl(caption);
+    ASSERT_NE(id, 0) << caption;
+    if ((d.ControlText(id) == "1") != on) d.ClickButton(id);
+    ASSERT_EQ(d.ControlText(id), on ? "1" : "0") << caption;
+}
+
 // The paragraphs, each followed by '|'.
 inline std::string ParaTexts(const TUiCustomEditor& e) {
     std::string s;

@@ -1130,7 +1130,11 @@ TEST_F(MainFormTest, HelpCommandsAskForTheirTopics) {
 // The setup dialog's Port list shows which ports exist; Test Port opens the
 // chosen one. The Arithmetic options take an expression for the amount.
 TEST_F(MainFormTest, SetupDialogTestsPortsAndEvaluatesTheAmount) {
-    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n");
+    // The machine's folders in the test's own: the default ones under HOME
+    // need not exist, and OK would ask to create them.
+    const std::string folder = env->env.Path();
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Haas\r\n[Haas]\r\nDEFUPL=" + folder +
+                                         "\r\nDEFDNL=" + folder + "\r\nDIRLS=" + folder + "\r\n");
     ASSERT_TRUE(Start({}));
     CurrentMachine = "Haas";
     ZVXSetupDlg().LoadMachineSettings("Haas");
@@ -1359,8 +1363,8 @@ TEST_F(MainFormTest, ThePlottingMenuReachesEveryPlotCommand) {
     // Print Dialog: the data file and the plot into a PDF file, read back.
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("PDF File"));
-        d.ClickButton(d.FindControl("Print Data File"));
-        d.ClickButton(d.FindControl("Print Graphics Plot"));
+        test::SetCheck(d, "Print Data File", true);
+        test::SetCheck(d, "Print Graphics Plot", true);
         d.Close(1);
     });
     const std::string pdf = env->env.File("PLOT2.PDF");

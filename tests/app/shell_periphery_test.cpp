@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "app/main_form.h"
@@ -193,6 +194,79 @@ TEST_F(PeripheryTest, PrintToPdfRepeatsTheFramedHeaderAndBreaksPagesAtTheBottomM
     EXPECT_NE(pages[0].find("N10 G01 X1.5 Y2.0"), std::string::npos) << pages[0];
 }
 
+// A page of pdftotext's word boxes (points, from the top left).
+struct PdfWord {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+std::vector<PdfPage> PdfWordBoxes(const std::string& pdf) {
+    std::string out;
+    EXPECT_EQ(test::RunProgram({"pdftotext", "-bbox", pdf, "-"}, out), 0) << "pdftotext (Debian package poppler-utils)";
+    std::vector<PdfPage> pages;
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::istringstream lines(out);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        auto number = [&](int i) { return platform::StrToFloat(m[i].str(), '.'); };
+        if (std::regex_search(line, m, page)) pages.push_back({number(1), number(2), {}});
+        else if (!pages.empty() && std::regex_search(line, m, word))
+            pages.back().words.push_back({number(1), number(2), number(3), number(4), m[5].str()});
+    }
+    return pages;
+}
+
+// A new user's first print: the settings as a fresh settings file gives
+// them, a program of 42 lines through "Print to PDF File". One portrait
+// page; the header frame at the top margin; every line from the left
+// margin, at the print font's size (its own advance and line height at 11
+// points), all 42 in order.
+TEST_F(PeripheryTest, AFirstPrintToPdfIsOnePortraitPageAtThePrintFontsSize) {
+    std::string text;
+    for (int i = 1; i <= 42; ++i) text += "N" + std::to_string(i * 10) + " G01 X" + std::to_string(i) + ".5 Y2.0\r\n";
+    test::OpenProgram(*form, *env, text);
+    EXPECT_EQ(PrintFont.Size, 11);
+    const std::string pdf = env->env.File("first.pdf");
+    saves = {pdf};
+    ASSERT_TRUE(form->Run("file.print_pdf"));
+    const std::vector<PdfPage> pages = PdfWordBoxes(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& page = pages[0];
+    EXPECT_LT(page.width, page.height);
+    // The line "N10 G01 X1.5 Y2.0" as the print font sets it at 300 pixels an inch.
+    platform::TFont font;
+    font.SetName("Courier New");
+    font.SetHeight(-int(std::nearbyint(11 * 300 / 72.0)));
+    const double lineWidth = font.TextWidth("N10 G01 X1.5 Y2.0") * 72.0 / 300, pitch = font.Metrics().tmHeight * 72.0 / 300;
+    std::vector<const PdfWord*> starts;
+    for (const PdfWord& w : page.words)
+        if (w.text.size() > 1 && w.text[0] == 'N' && std::isdigit(static_cast<unsigned char>(w.text[1])))
+            starts.push_back(&w);
+    ASSERT_EQ(starts.size(), 42u);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(starts[i]->text);
+        EXPECT_EQ(starts[i]->text, "N" + std::to_string((i + 1) * 10));
+        EXPECT_NEAR(starts[i]->xMin, 72.0, 0.5);  // the left margin, one inch
+        if (i > 0) EXPECT_NEAR(starts[i]->yMin - starts[i - 1]->yMin, pitch, 0.1);
+    }
+    // The first line spans the width its characters take at 11 points.
+    double right = 0;
+    for (const PdfWord& w : page.words)
+        if (std::abs(w.yMin - starts[0]->yMin) < 0.5) right = std::max(right, w.xMax);
+    EXPECT_NEAR(right - starts[0]->xMin, lineWidth, 0.02 * lineWidth);
+    // The framed header starts at the top margin, half an inch down.
+    double top = page.height;
+    for (const PdfWord& w : page.words) top = std::min(top, w.yMin);
+    EXPECT_GT(top, 36.0);
+    EXPECT_LT(top, 36.0 + 2 * pitch);
+}
+
 TEST_F(PeripheryTest, SizeLineAndEmphasisAndPlainMargins) {
     // 1200 bytes are 10 feet of tape at ten characters to the inch.
     EXPECT_EQ(PrintSizeLine(1200), "     File Size : 1200 Chars,  10.0 Feet,   3.0 Meters");
@@ -293,7 +367,7 @@ TEST_F(PeripheryTest, ThePlotWindowPrintsThroughTheSpoolerAndSaysWhenLpFails) {
     PrinterSys = "Shop";
     TBoundDialog::SetShownHookForTesting([](TBoundDialog& d) {
         d.ClickButton(d.FindControl("Shop"));
-        d.ClickButton(d.FindControl("Print Data File"));
+        test::SetCheck(d, "Print Data File", true);
         d.Close(platform::mrOk);
     });
     ASSERT_TRUE(form->Run("plot.print"));
@@ -344,6 +418,9 @@ TEST_F(PeripheryTest, EveryPrintPathGoesThroughTheSpoolerAndSaysLpsReason) {
          [&] {
              platform::TForm::SetModalHookForTesting([](platform::TForm& f) {
                  auto& workshop = dynamic_cast<TArtWorkshop&>(f);
+                 // The workshop keeps its drawing for the run: an earlier
+                 // test's unsaved one would ask to be saved on the way out.
+                 workshop.Model().Clear();
                  workshop.RunCommand("file.print");
                  workshop.RunCommand("file.exit");
              });

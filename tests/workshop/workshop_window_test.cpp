@@ -327,6 +327,10 @@ TEST(WorkshopWindow, MenusFollowTheCommandTable) {
 
 TEST(WorkshopWindow, TheReadoutShowsTheWorldPointUnderTheMouse) {
     WorkshopWindow f;
+    // The toolkit drops a move to where the pointer already is, and an
+    // earlier test may have left it at this very point: step off it first.
+    QTest::mouseMove(f.Display(), f.At(0, 0));
+    f.Pump();
     QTest::mouseMove(f.Display(), f.At(2.5, -1));
     f.Pump();
     double x, y;
