@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
@@ -1421,7 +1423,17 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
         auto* pane = qobject_cast<QPlainTextEdit*>(platform::WidgetOf(*d.Control(setup.Pane())));
         ASSERT_NE(pane, nullptr);
         EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
-        EXPECT_EQ(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+        App().ProcessMessages();
+        // The question's line lies wholly inside the visible part of the pane
+        // (above a horizontal scroll bar that wide lines bring), whatever the
+        // font and its size.
+        QTextDocument* doc = pane->document();
+        const QTextCursor line = doc->find(QString::fromStdString(q.QuestionText()), doc->characterCount() - 1,
+                                           QTextDocument::FindBackward);
+        ASSERT_FALSE(line.isNull()) << q.QuestionText();
+        const QRect at = pane->cursorRect(line);
+        EXPECT_GE(at.top(), 0) << q.QuestionText();
+        EXPECT_LE(at.bottom(), pane->viewport()->height() - 1) << q.QuestionText();
         pick(5);
         advanceTo("PVR16");
         answer("30000");
