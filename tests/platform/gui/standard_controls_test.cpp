@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/strings.h"
+#include "platform/gui/application.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
@@ -324,6 +326,43 @@ TEST(StandardControls, AMemoScrolledToItsEndShowsItsLastLineWhole) {
     memo.SetBounds(0, 0, 240, 100);
     QApplication::processEvents();
     EXPECT_EQ(e->verticalScrollBar()->value(), 0);
+}
+
+// A modal form or message box that closes with no window active gives the
+// keyboard back to the window that was active before it, to the control
+// that had the focus there, so that its keys work without a click.
+TEST(StandardControls, AClosedModalGivesTheKeyboardBackToTheWindowBeforeIt) {
+    testing::GuiApp();
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* edit = new TEdit(&form, nullptr, true);
+    edit->SetParentControl(&form);
+    edit->SetAlign(TAlign::alTop);
+    edit->SetVisible(true);
+    form.Show();
+    QWidget* window = WidgetOf(form);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WidgetOf(*edit)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), WidgetOf(*edit));
+    auto keyboardBack = [&] {
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == WidgetOf(*edit); }, 2000) &&
+               QApplication::activeWindow() == window;
+    };
+    TForm modal;
+    modal.SetBounds(0, 0, 200, 100);
+    TForm::SetModalHookForTesting([](TForm& f) { f.SetModalResult(mrOk); });
+    EXPECT_EQ(modal.ShowModal(), int(mrOk));
+    TForm::SetModalHookForTesting(nullptr);
+    EXPECT_TRUE(keyboardBack());
+    SetMessageHandler(MessageHandler{});
+    InstallGuiServices();
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageDlg("End of Program, Restart?", MsgDlgType::mtInformation, mbYesNo), int(mrNo));
+    EXPECT_TRUE(keyboardBack());
+    SetMessageHandler(MessageHandler{});
 }
 
 // A modeless form's close box asks first: refused, the form stays shown and
