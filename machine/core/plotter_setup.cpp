@@ -414,6 +414,18 @@ TPlotterSetup::Task TPlotterSetup::RunStep(int group, int step) {
     }
 }
 
+void TPlotterSetup::DiameterScales(bool lathe) {
+    // A lathe's X words are diameters: its X and incremental X (U) words
+    // move the tool half their value. A machine that becomes a lathe takes
+    // that scale, and one that stops being a lathe goes back to 1, wherever
+    // the scales still hold the other type's value; scales set otherwise stay.
+    const double from = lathe ? 1.0 : 0.5, to = lathe ? 0.5 : 1.0;
+    for (int n : {1, 38}) {
+        double& v = table_.PVR[size_t(n)];
+        if (v == from || (lathe && !TMachineParameters::RealHasValue(v))) v = to;
+    }
+}
+
 TPlotterSetup::Task TPlotterSetup::Group0(int step) {
     switch (step) {
         case 0:
@@ -423,7 +435,11 @@ TPlotterSetup::Task TPlotterSetup::Group0(int step) {
             Listing("Plotter Settings Imported from: " + table_.PVS[74] + "\r\n");
             Blank();
             Heading("************ Machine type  ************");
-            co_await AskUntil(1, 1, 5, true, {}, "");
+            {
+                const bool wasLathe = Lathe();
+                co_await AskUntil(1, 1, 5, true, {}, "");
+                if (!Stopped() && Lathe() != wasLathe) DiameterScales(Lathe());
+            }
             if (Punch()) {
                 SetUnless(131, 0, 1, 0);
                 co_await AskUntil(131, 0, 1, true, {}, "", ParameterQuestion(1, 131));

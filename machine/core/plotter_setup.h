@@ -142,6 +142,9 @@ private:
     void SetUnless(int n, int lo, int hi, int value);
     void SetIfNone(int n, int value);
     void SetRealIfNone(int n, double value, bool near);
+    // The X scales that diameter programming needs, for a machine that has
+    // just become a lathe (or radius scales for one that is none any more).
+    void DiameterScales(bool lathe);
     bool Stopped() const { return step_ == StopMarker; }
     int Type() const { return table_.PVI[1]; }
     bool Mill() const { return Type() == 1; }

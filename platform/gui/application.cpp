@@ -204,7 +204,9 @@ QMessageBox::StandardButton QtButton(uint32_t bit) {
 }
 
 int RealMessageBox(const MessageRequest& r) {
+    TKeepActiveWindow keepActive;
     QMessageBox box;
+    keepActive.SetModal(&box);
     switch (r.type) {
     case MsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
     case MsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;

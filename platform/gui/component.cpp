@@ -615,11 +615,23 @@ void TForm::DoDestroy() {
     if (OnDestroy) GuardedCall([this] { OnDestroy(); });
 }
 
+TKeepActiveWindow::TKeepActiveWindow() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+
+TKeepActiveWindow::~TKeepActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != modal_.data()) return;  // another window took the keyboard
+    if (!window_ || window_ == modal_.data() || !window_->isVisible()) return;
+    window_->activateWindow();
+    if (focus_ && focus_->window() == window_ && focus_->isVisible() && focus_->isEnabled()) focus_->setFocus();
+}
+
 int TForm::ShowModal() {
     QWidget* w = WidgetOf(*this);
     if (!w || modal_) return mrCancel;
     // A form nobody placed opens centred on its owner, not in the screen's corner.
     if (w->pos() == QPoint(0, 0)) CentreOnOwner();
+    TKeepActiveWindow keepActive;
+    keepActive.SetModal(w);
     modal_ = true;
     modalResult_ = mrNone;
     auto* closer = new ModalCloseFilter(w, this);

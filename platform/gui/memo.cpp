@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -15,6 +16,15 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent) : TWinControl(owner, Native
     auto* e = new QPlainTextEdit;
     AttachNative(e);
     QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { Fire(OnChange); });
+    // The lines are laid out lazily, after the scroll: a horizontal scroll
+    // bar that wide lines (in a wider font) bring, or a new size, moves the
+    // end again. While the memo follows its end, every new range keeps it
+    // at the bottom; the user's own scrolling ends that.
+    QScrollBar* bar = e->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, e, [this, bar](int, int max) {
+        if (followEnd_) bar->setValue(max);
+    });
+    QObject::connect(bar, &QScrollBar::actionTriggered, e, [this](int) { followEnd_ = false; });
     Place(*this, parent);
 }
 
@@ -29,12 +39,16 @@ void TMemo::SetText(const std::string& text) {
     QString t = QText(text);
     t.replace("\r\n", "\n");
     t.replace('\r', '\n');
+    // New text starts at the top unless the caller scrolls to its end again.
+    followEnd_ = false;
     NativeOf<QPlainTextEdit>(*this)->setPlainText(t);
 }
 void TMemo::ScrollToEnd() {
     auto* e = NativeOf<QPlainTextEdit>(*this);
+    followEnd_ = true;
     e->moveCursor(QTextCursor::End);
     e->ensureCursorVisible();
+    e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
 }
 bool TMemo::ReadOnly() const { return NativeOf<QPlainTextEdit>(*this)->isReadOnly(); }
 void TMemo::SetReadOnly(bool on) { NativeOf<QPlainTextEdit>(*this)->setReadOnly(on); }
@@ -52,6 +66,7 @@ bool TMemo::FindNext(const std::string& text, bool matchCase) {
     QTextCursor found = e->document()->find(QText(text), e->textCursor(), flags);
     if (found.isNull()) found = e->document()->find(QText(text), 0, flags);
     if (found.isNull()) return false;
+    followEnd_ = false;
     e->setTextCursor(found);
     return true;
 }

@@ -18,7 +18,8 @@ public:
     void SetWordWrap(bool on);
     // A fixed-pitch font, as for program text.
     void SetFixedFont(bool on);
-    // Shows the last line, as a terminal does after it writes.
+    // Shows the last line, as a terminal does after it writes, and keeps it
+    // in view through later layout until the user scrolls.
     void ScrollToEnd();
     // Selects the next match of text at or after the cursor (wrapping to the
     // start); false when there is none.
@@ -26,6 +27,9 @@ public:
     std::string SelText() const;
     void CopyAllToClipboard();
     std::function<void()> OnChange;
+
+private:
+    bool followEnd_ = false;
 };
 
 }  // namespace nv::platform

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QRawFont>
 #include <QRegion>
 #include <QString>
@@ -119,5 +120,23 @@ bool RouteWidgetEvent(TWindow& w, QEvent* e);
 // Makes sure the object that carries posted messages exists (UI thread).
 void EnsureMessagePoster();
 void PostToUi(std::function<void()> fn);
+
+// Held around a modal window's showing: when the modal closes and no window
+// has taken the keyboard, the window that was active before gets it back
+// with its focused control, so that its menu keys work at once (a window
+// system without a window manager, or one that does not hand the focus
+// back, otherwise leaves no window active).
+class TKeepActiveWindow {
+public:
+    TKeepActiveWindow();
+    ~TKeepActiveWindow();
+    TKeepActiveWindow(const TKeepActiveWindow&) = delete;
+    TKeepActiveWindow& operator=(const TKeepActiveWindow&) = delete;
+    // The modal window, once it exists (it is hidden when this ends).
+    void SetModal(QWidget* modal) { modal_ = modal; }
+
+private:
+    QPointer<QWidget> window_, focus_, modal_;
+};
 
 }  // namespace nv::platform

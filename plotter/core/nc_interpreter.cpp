@@ -364,7 +364,10 @@ void TNcInterpreter::InterpretBlock() {
     if (s_.Mode < 6 && !goHomeAlt_) {
         if (s_.ControlVariant == 1) MarkIncrementalAxes(s_.BlockText);
         ReadAxisWords();
-        if (s_.Mode == MmCW || s_.Mode == MmCCW) axisSeen_ = moveSeen_ = true;
+        // An arc block moves with centre words alone (a full circle), but a
+        // block with no axis, centre or radius word (the end code after the
+        // last arc, a feed or spindle word) moves nothing.
+        if ((s_.Mode == MmCW || s_.Mode == MmCCW) && ArcWordsInBlock()) axisSeen_ = moveSeen_ = true;
         const bool polarArc = s_.ControlVariant == 1 && (s_.Mode == MmCW || s_.Mode == MmCCW);
         if (MachineKind(s_) <= kMachineLathe && !polarArc) {
             const int f = RotaryFormat(s_), l = RotaryDigitsLeft(s_), r = RotaryDigitsRight(s_);
@@ -418,7 +421,7 @@ void TNcInterpreter::InterpretBlock() {
     }
     ReadSpindleAndFeed();
     if (s_.BlockEnds()) return;
-    if (s_.Mode == MmCW || s_.Mode == MmCCW || (s_.Mode >= 12 && s_.Mode <= 19)) axisSeen_ = true;
+    if (((s_.Mode == MmCW || s_.Mode == MmCCW) && moveSeen_) || (s_.Mode >= 12 && s_.Mode <= 19)) axisSeen_ = true;
     if (axisSeen_ && cornerPending_) s_.Settings.Arrows = false;
 
     if (axisSeen_) {
@@ -884,6 +887,17 @@ void TNcInterpreter::Execute() {
 }
 
 // ---- Arcs ------------------------------------------------------------------
+
+bool TNcInterpreter::ArcWordsInBlock() const {
+    const int f = WordFormat(s_), l = WordDigitsLeft(s_), r = WordDigitsRight(s_);
+    auto has = [&](const std::string& letter) {
+        return UsableLetter(letter) && GetAddressValue(s_.BlockText, letter, f, l, r).Found;
+    };
+    if (has(CentreLetter(s_, 0)) || has(CentreLetter(s_, 1)) || has(CentreLetter(s_, 2)) || has(ArcRadiusLetter(s_)))
+        return true;
+    // Custom post 1 gives a polar arc by its start and end angles.
+    return s_.ControlVariant == 1 && (has("A") || has("B"));
+}
 
 void TNcInterpreter::ArcBlock() {
     const bool cw = s_.Mode == MmCW;

@@ -128,6 +128,8 @@ private:
 
     // Parts of the block.
     void ArcBlock();
+    // Whether the block holds a centre or radius word (or a polar arc's angle).
+    bool ArcWordsInBlock() const;
     void DrillCycleBlock();
     void ThreadCycleBlock();
     void RotaryBlock();

@@ -224,13 +224,38 @@ void TPlotView::ZoomExtents() {
     Rewind();
     ApplyWindow();
     ClearDisplay();
-    // The whole program is plotted again in the new window, without stopping at tool changes.
-    const bool skip = s_.Settings.Skip;
+    // The whole program is plotted again in the new window, without stopping
+    // at tool changes and as silently as the dry run: unpaced, and without the
+    // end-of-program question, whose Yes would wipe the picture just fitted.
+    const bool skip = s_.Settings.Skip, silent = nc_->Silent;
     s_.Settings.Skip = true;
+    nc_->Silent = true;
     clearOnNextRun_ = false;
     s_.RunState = RsRun;
     StartRun();
+    nc_->Silent = silent;
     s_.Settings.Skip = skip;
+}
+
+void TPlotView::FitPathIntoView() {
+    fitPath_ = false;
+    if (w_.ExtentsEmpty()) return;
+    double a, b, c, d, x0, y0, x1, y1;
+    w_.GetExtentsWindow(0, a, b, c, d);
+    w_.GetWindow(x0, y0, x1, y1);
+    const double slack = 1e-9 * std::max(x1 - x0, y1 - y0);
+    if (a >= x0 - slack && c <= x1 + slack && b >= y0 - slack && d <= y1 + slack) return;
+    w_.GetExtentsWindow(0.1, xmin_, ymin_, xmax_, ymax_);
+    scrollX_ = scrollY_ = 0;
+    ApplyWindow();
+    w_.GetWindow(xmin_, ymin_, xmax_, ymax_);
+    Redraw();
+}
+
+bool TPlotView::AskRestart() {
+    // A run to the end shows the whole path before it asks.
+    if (fitPath_) FitPathIntoView();
+    return host_.AskRestart();
 }
 
 void TPlotView::MouseDown(int x, int y, bool left) {
@@ -323,7 +348,10 @@ void TPlotView::MouseUp(int x, int y) {
 
 void TPlotView::StartRun() {
     if (SetupConfirmedCode(s_) == -1) {
-        if (!host_.ConfigWarning(PlotConfigWarningText) || SetupConfirmedCode(s_) == -1) return;
+        if (!host_.ConfigWarning(PlotConfigWarningText) || SetupConfirmedCode(s_) == -1) {
+            fitPath_ = false;
+            return;
+        }
     }
     if (s_.CurrentLine <= 1) w_.RestartDisplayList();
     if (clearOnNextRun_) {
@@ -334,7 +362,11 @@ void TPlotView::StartRun() {
         Furniture();
     }
     w_.SetRecording(true);
+    // Only the path counts for the fit of a run to the end, not the furniture.
+    if (fitPath_) w_.ResetExtents();
     nc_->RunProgram();
+    if (fitPath_ && s_.EndOfProgram) FitPathIntoView();
+    fitPath_ = false;
     AfterRun();
 }
 
@@ -355,6 +387,7 @@ void TPlotView::RunToEnd() {
     if (Running() || closing_) return;
     s_.RunState = RsRunToEnd;
     clearOnNextRun_ = true;
+    fitPath_ = true;
     nc_->Restart = true;
     s_.CurrentLine = 1;
     StartRun();

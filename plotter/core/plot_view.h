@@ -163,7 +163,7 @@ public:
 private:
     // The interpreter's host.
     void PumpMessages() override { host_.PumpMessages(); }
-    bool AskRestart() override { return host_.AskRestart(); }
+    bool AskRestart() override;
     TErrorDialogHost* ErrorHost() override { return host_.ErrorHost(); }
     TInputHost* Prompt() override { return host_.Prompt(); }
     void HighlightLine(int line) override { host_.HighlightLine(line); }
@@ -179,6 +179,10 @@ private:
     void ApplyWindow();
     void StartRun();
     void AfterRun();
+    // A run to the end leaves the view showing its whole path: a path that
+    // reaches beyond the view is fitted into it with a margin, from the
+    // display list (the program is not run again).
+    void FitPathIntoView();
 
     TPlotViewHost& host_;
     TProgramSource& program_;
@@ -200,7 +204,7 @@ private:
     bool zoomMode_ = false, dragging_ = false, rotated_ = false, leftDown_ = false;
     int bandX1_ = 0, bandY1_ = 0, bandX2_ = 0, bandY2_ = 0, lastX_ = 0, lastY_ = 0;
     int scrollX_ = 0, scrollY_ = 0;
-    bool clearOnNextRun_ = true, stopRequest_ = false;
+    bool clearOnNextRun_ = true, stopRequest_ = false, fitPath_ = false;
     bool closing_ = false;
     std::string timeText_;
 };

@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "controls/fields/ui_url.h"
 #include "controls/misc/bound_dialog.h"
@@ -60,6 +62,7 @@
 #include "platform/gui/qt_internal.h"
 #include "platform/serial/socat_pty_pair.h"
 #include "plotter/core/operations.h"
+#include "plotter/error_dlg.h"
 #include "shell/core/html_help.h"
 #include "app/login_form.h"
 #include "app/ncview.h"
@@ -1450,7 +1453,17 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
         auto* pane = qobject_cast<QPlainTextEdit*>(platform::WidgetOf(*d.Control(setup.Pane())));
         ASSERT_NE(pane, nullptr);
         EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
-        EXPECT_EQ(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+        App().ProcessMessages();
+        // The question's line lies wholly inside the visible part of the pane
+        // (above a horizontal scroll bar that wide lines bring), whatever the
+        // font and its size.
+        QTextDocument* doc = pane->document();
+        const QTextCursor line = doc->find(QString::fromStdString(q.QuestionText()), doc->characterCount() - 1,
+                                           QTextDocument::FindBackward);
+        ASSERT_FALSE(line.isNull()) << q.QuestionText();
+        const QRect at = pane->cursorRect(line);
+        EXPECT_GE(at.top(), 0) << q.QuestionText();
+        EXPECT_LE(at.bottom(), pane->viewport()->height() - 1) << q.QuestionText();
         pick(5);
         advanceTo("PVR16");
         answer("30000");
@@ -1488,6 +1501,58 @@ TEST_F(MainFormTest, ANewMillSetUpThroughThePlotterSetupPlotsRadiusArcs) {
     // acceleration) and the tool change a few seconds more.
     EXPECT_GT(s.FinishedTime, 0.3);
     EXPECT_LT(s.FinishedTime, 0.5) << s.FinishedTime;
+}
+
+TEST_F(MainFormTest, ANewLatheSetUpThroughThePlotterSetupPlotsItsDiameterArcs) {
+    test::WriteFile(MachinesIniPath, "[MACHINE NAMES]\r\nNUMBER=1\r\nMACHINE1=Lathe\r\n");
+    CurrentMachine = "Lathe";
+    ASSERT_TRUE(Start({}));
+    // X words are diameters; the end code follows the last arc.
+    std::string part = File("SHAFT.NC",
+                            "%\r\nO2000 (SHAFT)\r\nG21 G18 G90\r\nG0 X100. Z5. S800 M3\r\nG1 X50. Z2. F200\r\n"
+                            "G1 Z-20.\r\nG2 X60. Z-25. R5.\r\nM30\r\n%\r\n");
+    opens = {{part}};
+    form->Run("file.open");
+    App().ProcessMessages();
+    TMDIChild& c = Child(0);
+    c.SetMode(TEditorWindowMode::ewmPlot);
+    App().ProcessMessages();
+    TPlotWindow& plot = c.Plotter();
+
+    // Setup > Plotter Setup: the machine type, and every other answer as it stands.
+    TMsetupForm& setup = MsetupForm();
+    TPlotterSetup& q = setup.Model();
+    TBoundDialog::SetShownHookForTesting([&](TBoundDialog& d) {
+        TBoundDialog::SetShownHookForTesting(nullptr);
+        // The first group, picked by keys (the box shows it already).
+        test::PressKey(d, setup.GroupBox(), Qt::Key_Down);
+        test::PressKey(d, setup.GroupBox(), Qt::Key_Home);
+        ASSERT_EQ(q.QuestionName(), "PVI1");
+        test::TypeInto(d, setup.EntryBox(), "2");
+        test::PressKey(d, setup.EntryBox(), Qt::Key_Return);
+        d.ClickButton(d.FindControl("Return To Norvane"));
+    });
+    EXPECT_TRUE(form->Frame().TriggerItem(form->Item("setup.plotter")));
+    App().ProcessMessages();
+    ASSERT_EQ(plot.View().State().PVI(1), 2);
+    ASSERT_EQ(plot.View().State().PVI(141), 1);
+
+    std::vector<std::string> errors;
+    TErrorDlg::SetShownHookForTesting([&](TErrorDlg& e) {
+        errors.push_back(e.MessageText());
+        e.ClickButton("&Abort");
+    });
+    boxes.clear();
+    answers = {platform::mrNo};  // "End of Program, Restart?"
+    form->Run("plot.run_to_end");
+    App().ProcessMessages();
+    TErrorDlg::SetShownHookForTesting(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(boxes, std::vector<std::string>{"End of Program, Restart?"});
+    const TPlotState& s = plot.View().State();
+    EXPECT_EQ(s.LastError, 0);
+    EXPECT_DOUBLE_EQ(s.X, 30);  // the radius of a diameter of 60
+    EXPECT_DOUBLE_EQ(s.Z, -25);
 }
 
 TEST_F(MainFormTest, EasyGeometryIsReachedThroughTheGeometryWorkshopOfTheCalculatorsMenu) {

@@ -270,6 +270,42 @@ TEST_F(MainMenusTest, MenuKeysWorkWithTheMenusHidden) {
     EXPECT_EQ(e.TextLength(), length);
 }
 
+// In plot mode a run ends in a modal window (here the NC-code error of a
+// move without a feed); once it is closed the keys reach the main window
+// again: Ctrl+G opens the geometry workshop, from the strip's button that
+// started the run and from the drawing area.
+TEST_F(MainMenusTest, TheGeometryWorkshopKeyWorksAfterAPlotRun) {
+    TMDIChild& child = OpenText("G0 X1\r\nG1 Y2\r\n");
+    QWidget* window = Window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    child.SetMode(TEditorWindowMode::ewmPlot);
+    test::App().ProcessMessages();
+    TPlotWindow& plot = child.Plotter();
+    plot.View().State().Params.PVI[141] = 1;  // set up for plotting
+    std::vector<std::string> shown;
+    platform::TForm::SetModalHookForTesting([&](platform::TForm& f) {
+        shown.push_back(f.Caption());
+        f.SetModalResult(platform::mrCancel);
+    });
+    auto ctrlG = [&] {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : window, Qt::Key_G, Qt::ControlModifier);
+        test::App().ProcessMessages();
+    };
+    QTest::mouseClick(platform::WidgetOf(*plot.StripButton("Run to End")), Qt::LeftButton);
+    test::App().ProcessMessages();
+    ASSERT_EQ(shown, std::vector<std::string>{"NC-Code Error"});
+    ctrlG();
+    EXPECT_EQ(shown, (std::vector<std::string>{"NC-Code Error", "Geometry Workshop"}));
+    shown.clear();
+    QTest::mouseClick(platform::WidgetOf(plot), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    test::App().ProcessMessages();
+    ctrlG();
+    EXPECT_EQ(shown, std::vector<std::string>{"Geometry Workshop"});
+    platform::TForm::SetModalHookForTesting(nullptr);
+}
+
 // The context menu of an editor: its own captions, each running its item
 // and following its item's state.
 TEST_F(MainMenusTest, TheEditorsContextMenuHasItsOwnCaptions) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+
 #include "controls/misc/bound_dialog.h"
 #include "plot_test_app.h"
 #include "platform/base/clipboard.h"
@@ -103,6 +105,61 @@ TEST(PlotWindowTools, StripSliderAndMenusSteerTheRun) {
     // The drawing area's pop-up: Clear Display empties the picture.
     f.w->MenuItem("Clear Display")->Click();
     EXPECT_EQ(f.w->View().Drawing().DisplayListRecords(), 0);
+}
+
+TEST(PlotWindowTools, RunToEndShowsTheWholePathAndExtentsPlotsItAgainWithoutAsking) {
+    Framed f;
+    TPlotView& v = f.w->View();
+    auto window = [&] {
+        std::array<double, 4> w;
+        v.GetWindow(w[0], w[1], w[2], w[3]);
+        return w;
+    };
+    auto lit = [&](double x, double y) {
+        int X, Y;
+        v.Drawing().WorldToDevice(x, y, X, Y);
+        const platform::TColor c = f.w->Surface().Pixel(X, Y);
+        return c != platform::clWhite && c != -1;
+    };
+    // A path within the view leaves the view as it is.
+    const auto before = window();
+    f.w->StripButton("Run to End")->Click();
+    Framed::Pump();
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"End of Program, Restart?"});
+    EXPECT_EQ(window(), before);
+    // One that reaches beyond it is shown whole, before the question.
+    f.program.lines = {"G0 X0 Y0", "G1 X400 Y300 F1000", "G1 X-50 Y300", "M30"};
+    f.boxes.clear();
+    std::array<double, 4> asked{};
+    platform::SetMessageHandler([&](const platform::MessageRequest& r) {
+        f.boxes.push_back(r.text);
+        asked = window();
+        return int(platform::mrNo);
+    });
+    f.w->StripButton("Run to End")->Click();
+    Framed::Pump();
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"End of Program, Restart?"});
+    const auto fitted = window();
+    EXPECT_EQ(asked, fitted);
+    EXPECT_LE(fitted[0], -50);
+    EXPECT_LE(fitted[1], 0);
+    EXPECT_GE(fitted[2], 400);
+    EXPECT_GE(fitted[3], 300);
+    EXPECT_LT(fitted[2] - fitted[0], 2 * 450);  // fitted, not merely made larger
+    EXPECT_TRUE(lit(200, 150));
+    EXPECT_TRUE(lit(175, 300));
+    // Extents plots the program again in its window without asking, so the
+    // picture stays (a Yes would have wiped it).
+    f.w->StripButton("Extents")->Click();
+    Framed::Pump();
+    EXPECT_EQ(f.boxes.size(), 1u) << f.boxes.back();
+    EXPECT_GT(v.Drawing().DisplayListRecords(), 0);
+    EXPECT_TRUE(lit(200, 150));
+    EXPECT_FALSE(v.Interpreter().Silent);
+    // A run afterwards asks again.
+    f.w->StripButton("Run to End")->Click();
+    Framed::Pump();
+    EXPECT_EQ(f.boxes.size(), 2u);
 }
 
 TEST(PlotWindowTools, TrackCurrentLineFollowsOnlyWhenChecked) {

@@ -290,5 +290,40 @@ TEST(PlotterSetup, SettingUpAMetricMill) {
     EXPECT_DOUBLE_EQ(t.PVR[28], 0);
 }
 
+TEST(PlotterSetup, ALatheTakesDiameterScalesForItsXWords) {
+    TPlotterSetup q;
+    q.RunGroup(0);
+    ASSERT_EQ(q.QuestionName(), "PVI1");
+    Answer(q, "2");
+    EXPECT_DOUBLE_EQ(q.Table().PVR[1], 0.5);
+    EXPECT_DOUBLE_EQ(q.Table().PVR[38], 0.5);
+    // The axis questions show them; a radius lathe answers 1 and keeps it
+    // when the type is confirmed again.
+    q.RunGroup(1);
+    ASSERT_TRUE(AdvanceTo(q, "PVR1"));
+    EXPECT_EQ(q.Entry(), "0.5000");
+    Answer(q, "1");
+    q.RunGroup(0);
+    Answer(q, "2");
+    EXPECT_DOUBLE_EQ(q.Table().PVR[1], 1.0);
+    EXPECT_DOUBLE_EQ(q.Table().PVR[38], 0.5);
+    // Back to a mill: the diameter scale goes, the chosen one stays.
+    q.RunGroup(0);
+    Answer(q, "1");
+    EXPECT_DOUBLE_EQ(q.Table().PVR[1], 1.0);
+    EXPECT_DOUBLE_EQ(q.Table().PVR[38], 1.0);
+    // A question stopped before its answer changes nothing; a scale of its own stays.
+    TPlotterSetup m;
+    m.Table().PVR[1] = 2.0;
+    m.RunGroup(0);
+    m.SetEntry("2");
+    m.StopQuestions();
+    EXPECT_EQ(m.Table().PVI[1], 1);
+    m.RunGroup(0);
+    Answer(m, "2");
+    EXPECT_DOUBLE_EQ(m.Table().PVR[1], 2.0);
+    EXPECT_DOUBLE_EQ(m.Table().PVR[38], 0.5);
+}
+
 }  // namespace
 }  // namespace nv

@@ -18,12 +18,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include "platform/base/files.h"
+#include "platform/base/message_box.h"
 #include "platform/base/strings.h"
+#include "platform/gui/application.h"
 #include "platform/gui/button.h"
 #include "platform/gui/check_box.h"
 #include "platform/gui/combo_box.h"
@@ -31,6 +36,7 @@
 #include "platform/gui/edit.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/mdi.h"
+#include "platform/gui/memo.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/qt_internal.h"
@@ -286,6 +292,79 @@ TEST(StandardControls, ModalFormsButtonsAndListsByRealInput) {
     list->DoubleClickItem(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(doubles, 1);
+}
+
+// A memo that scrolls to its end shows its last line whole, also when the
+// lines turn out wider than the memo once they are laid out: the horizontal
+// scroll bar they bring takes height, and the end is kept in view. Scrolling
+// by hand ends the following.
+TEST(StandardControls, AMemoScrolledToItsEndShowsItsLastLineWhole) {
+    testing::GuiApp();
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    TMemo memo(&form, &form);
+    memo.SetBounds(0, 0, 240, 120);
+    memo.SetWordWrap(false);
+    memo.SetFixedFont(true);
+    form.Show();
+    auto* e = qobject_cast<QPlainTextEdit*>(WidgetOf(memo));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    for (const size_t width : {10u, 120u}) {
+        std::string text;
+        for (int i = 1; i <= 40; ++i) text += "LINE " + std::to_string(i) + std::string(width, '.') + "\r\n";
+        text += "LAST";
+        memo.SetText(text);
+        memo.ScrollToEnd();
+        QApplication::processEvents();
+        const QTextCursor last = e->document()->find(QStringLiteral("LAST"));
+        ASSERT_FALSE(last.isNull());
+        const QRect at = e->cursorRect(last);
+        EXPECT_GE(at.top(), 0) << width;
+        EXPECT_LE(at.bottom(), e->viewport()->height() - 1) << width;
+    }
+    EXPECT_TRUE(e->horizontalScrollBar()->isVisible());
+    e->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    memo.SetBounds(0, 0, 240, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(e->verticalScrollBar()->value(), 0);
+}
+
+// A modal form or message box that closes with no window active gives the
+// keyboard back to the window that was active before it, to the control
+// that had the focus there, so that its keys work without a click.
+TEST(StandardControls, AClosedModalGivesTheKeyboardBackToTheWindowBeforeIt) {
+    testing::GuiApp();
+    TForm form;
+    form.SetBounds(0, 0, 300, 200);
+    auto* edit = new TEdit(&form, nullptr, true);
+    edit->SetParentControl(&form);
+    edit->SetAlign(TAlign::alTop);
+    edit->SetVisible(true);
+    form.Show();
+    QWidget* window = WidgetOf(form);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WidgetOf(*edit)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), WidgetOf(*edit));
+    auto keyboardBack = [&] {
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == WidgetOf(*edit); }, 2000) &&
+               QApplication::activeWindow() == window;
+    };
+    TForm modal;
+    modal.SetBounds(0, 0, 200, 100);
+    TForm::SetModalHookForTesting([](TForm& f) { f.SetModalResult(mrOk); });
+    EXPECT_EQ(modal.ShowModal(), int(mrOk));
+    TForm::SetModalHookForTesting(nullptr);
+    EXPECT_TRUE(keyboardBack());
+    SetMessageHandler(MessageHandler{});
+    InstallGuiServices();
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageDlg("End of Program, Restart?", MsgDlgType::mtInformation, mbYesNo), int(mrNo));
+    EXPECT_TRUE(keyboardBack());
+    SetMessageHandler(MessageHandler{});
 }
 
 // A modeless form's close box asks first: refused, the form stays shown and

@@ -504,6 +504,46 @@ TEST(NcInterpreter, ANewMachinePlotsRadiusArcsWithoutErrors) {
     EXPECT_EQ(p.s.Y, 60);
 }
 
+TEST(NcInterpreter, ABlockWithoutArcWordsMovesNothingInArcMode) {
+    // The blocks after the last arc (an end code, a feed, a spindle word, the
+    // arc code alone) stay put, on a mill and on a lathe (X words diameters);
+    // centre words alone still cut a full circle.
+    struct Case {
+        bool lathe;
+        const char* arcs;
+        const char* tail;
+        size_t records;
+    };
+    const Case cases[] = {
+        {false, "G0 X0 Y0\nG2 X20 Y20 R20 F100\n", "M30\n", 2},
+        {false, "G0 X0 Y0\nG3 X-20 Y20 I-20 J0 F100\n", "F200\nS500 M3\nG3\nM30\n", 2},
+        {false, "G0 X1 Y0\nG3 X0 Y1 I-1 J0 F100\nG3 I0 J-1\n", "M30\n", 3},
+        {true, "G18 G0 X50 Z-20\nG2 X60. Z-25. R5. F100\n", "M30\n", 2},
+        {true, "G18 G0 X50 Z-20\nG2 X60 Z-25 I5 K0 F100\n", "M5\nM30\n", 2},
+    };
+    auto plot = [](const Case& c, const std::string& program, DialogPlot& p) {
+        p.s.Params.SetNewMachine();
+        if (c.lathe) {
+            p.s.Params.PVI[1] = 2;
+            p.s.Params.PVR[1] = p.s.Params.PVR[38] = 0.5;
+            p.s.Lathe = true;
+        }
+        p.s.ResetMachineState();
+        p.Run(program);
+    };
+    for (const Case& c : cases) {
+        const std::string program = std::string(c.arcs) + c.tail;
+        DialogPlot p;
+        plot(c, program, p);
+        EXPECT_TRUE(p.opHost.op.shown.empty()) << program << ": " << p.opHost.op.shown.front();
+        EXPECT_EQ(p.Records().size(), c.records) << program;
+        // Nor does the arc's time count again.
+        DialogPlot q;
+        plot(c, c.arcs, q);
+        EXPECT_NEAR(p.s.FinishedTime, q.s.FinishedTime, 1e-9) << program;
+    }
+}
+
 TEST(NcInterpreter, ALatheSetUpForItsSpindlePlotsRadiusArcsAtItsFeedPerRevolution) {
     DialogPlot p;
     p.s.Params.SetNewMachine();
