@@ -1010,6 +1010,30 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
             }
             break;
         }
+        case ukReplaceRun: {
+            // Undone from the last place back, so that each place is where
+            // it was when it was replaced; redone in the order made.
+            const char* oldText = data;
+            int oldLen = static_cast<int>(std::strlen(oldText));
+            const char* newText = data + oldLen + 1;
+            int newLen = static_cast<int>(std::strlen(newText));
+            const char* hits = newText + newLen + 1;
+            uint32_t count = (n - static_cast<uint32_t>(oldLen + newLen + 2)) / TUiUndoBuffer::kRunHitSize;
+            int32_t hp;
+            uint16_t hpos;
+            for (uint32_t i = 0; i < count; ++i) {
+                const char* hit = hits + (redo ? i : count - 1 - i) * TUiUndoBuffer::kRunHitSize;
+                std::memcpy(&hp, hit, 4);
+                std::memcpy(&hpos, hit + 4, 2);
+                if (redo) ReplaceChars(view, hp, hpos, oldLen, newText, newLen);
+                else ReplaceChars(view, hp, hpos, newLen, oldText, oldLen);
+            }
+            if (count > 0) {
+                caretP = hp;
+                caretPos = hpos + (redo ? newLen : 0);
+            }
+            break;
+        }
     }
 }
 

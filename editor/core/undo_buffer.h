@@ -23,6 +23,10 @@ enum TUndoKind : uint8_t {
     ukDeleteChars = 4,   // characters deleted at (p, pos)
     ukDeletePara = 5,    // paragraph p deleted
     ukReplaceChars = 6,  // characters replaced at (p, pos): old, NUL, new, NUL
+    // One replacement made at many places in a group (a replace-all): old,
+    // NUL, new, NUL, then each place as a 32-bit paragraph and a 16-bit
+    // position, in the order made; (p, pos) of the header is the first place.
+    ukReplaceRun = 7,
 };
 
 // The record area: bytes that grow without being cleared or copied first
@@ -63,6 +67,8 @@ public:
     // size, kind, group. Lengths are 32 bits because a group may make the
     // area grow beyond 64 KB.
     static constexpr uint32_t kHeaderSize = 20;
+    // A place of a replacement run: paragraph (32 bits) and position (16 bits).
+    static constexpr uint32_t kRunHitSize = 6;
 
     TUiUndoBuffer(TUiParaList* owner, uint32_t size);
     ~TUiUndoBuffer();
@@ -145,6 +151,10 @@ private:
     // Makes room for a bytes after the last record, compacting the records to the area's start.
     void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
+    // Adds a replacement to the current run record when it replaces the same
+    // text by the same text in the same group.
+    bool TryExtendRun(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                      uint32_t newLen);
     bool TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
                          uint32_t newLen);
     void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing = false);
