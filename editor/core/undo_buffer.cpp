@@ -35,6 +35,7 @@ bool TUiUndoBuffer::BeginGroup() {
 void TUiUndoBuffer::EndGroup(bool previous) {
     grouping_ = previous;
     if (grouping_) return;
+    runOpen_ = false;
     overflow_ = false;
     if (size_ <= sizeBeforeGroup_) return;
     // The area grew while the group was recorded, keeping every earlier
@@ -79,6 +80,7 @@ void TUiUndoBuffer::Clear() {
     }
     paraRecords_ = 0;
     groupBytes_ = 0;
+    runOpen_ = false;
     undoCount_ = 0;
     redoCount_ = 0;
     current_ = -1;
@@ -198,6 +200,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
 }
 
 void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing) {
+    runOpen_ = false;
     EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
     // The current record always ends where the next one begins.
@@ -287,13 +290,15 @@ bool TUiUndoBuffer::TryExtendRun(int32_t p, int32_t pos, const char* oldText, ui
                                  const char* newText, uint32_t newLen) {
     // A replace-all of a million lines keeps six bytes a hit instead of a
     // header and both texts each time.
-    if (undoCount_ == 0) return false;
+    if (!runOpen_ || oldLen != runOldLen_ || newLen != runNewLen_ || undoCount_ == 0) return false;
     uint32_t off = static_cast<uint32_t>(current_);
     if ((KindByte(off) & 0x7F) != ukReplaceRun || GroupOf(off) != group_) return false;
     const char* d = Data(off);
-    if (std::strlen(d) != oldLen || std::memcmp(d, oldText, oldLen) != 0) return false;
+    for (uint32_t i = 0; i < oldLen; ++i)
+        if (d[i] != oldText[i]) return false;
     d += oldLen + 1;
-    if (std::strlen(d) != newLen || std::memcmp(d, newText, newLen) != 0) return false;
+    for (uint32_t i = 0; i < newLen; ++i)
+        if (d[i] != newText[i]) return false;
     if (free_ < kRunHitSize && !MakeRoom(kRunHitSize, group_)) return false;
     EnsureTail(kRunHitSize);
     off = static_cast<uint32_t>(current_);
@@ -342,6 +347,9 @@ bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, u
     std::memcpy(d + oldLen + 1, newText, newLen);
     d[oldLen + 1 + newLen] = '\0';
     if (run) {
+        runOpen_ = true;
+        runOldLen_ = oldLen;
+        runNewLen_ = newLen;
         uint16_t pos16 = static_cast<uint16_t>(pos);
         std::memcpy(d + oldLen + newLen + 2, &p, 4);
         std::memcpy(d + oldLen + newLen + 6, &pos16, 2);
@@ -351,6 +359,7 @@ bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, u
 
 bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
     if (undoCount_ == 0) return false;
+    runOpen_ = false;
     uint8_t g = ReadHeader(static_cast<uint32_t>(current_)).group;
     bool modified = true;
     int cp = p, cpos = pos;
@@ -373,6 +382,7 @@ bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
 
 bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
     if (redoCount_ == 0) return false;
+    runOpen_ = false;
     uint32_t off = undoEnd_;
     uint8_t g = ReadHeader(off).group;
     int cp = p, cpos = pos;

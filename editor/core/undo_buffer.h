@@ -176,6 +176,12 @@ private:
     uint32_t groupBytes_ = 0;   // bytes of the open group's records
     uint32_t paraRecords_ = 0;  // records of paragraphs written since the last Clear
     uint8_t epoch_ = 0;         // MarkAllModified count: older stamps read as modified
+    // The current record is a replacement run that may take more places; its
+    // texts' lengths, so that a hit of a replace-all is checked without
+    // measuring them.
+    bool runOpen_ = false;
+    uint32_t runOldLen_ = 0;
+    uint32_t runNewLen_ = 0;
 };
 
 }  // namespace nv
