@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -22,8 +23,23 @@ std::string NormaliseName(const std::string& name) {
 }
 
 // The first byte at or after i that ends a line's text: CR, LF, NUL or Ctrl-Z.
-// Eight bytes are tested at a time.
+// Sixteen bytes are tested at a time, the first hit found from the compare's
+// lanes (little-endian: the lowest lane is the first byte), then eight.
 size_t FindTextEnd(const char* d, size_t i, size_t n) {
+    // The compiler's vectors: a lane of ones for each byte that ends the text.
+    typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+    static_assert(std::endian::native == std::endian::little);
+    while (i + 16 <= n) {
+        Bytes16 v;
+        std::memcpy(&v, d + i, 16);
+        Bytes16 hit = (v == '\r') | (v == '\n') | (v == 0) | (v == 26);
+        uint64_t lo, hi;
+        std::memcpy(&lo, &hit, 8);
+        std::memcpy(&hi, reinterpret_cast<const char*>(&hit) + 8, 8);
+        if (lo) return i + static_cast<size_t>(__builtin_ctzll(lo) / 8);
+        if (hi) return i + 8 + static_cast<size_t>(__builtin_ctzll(hi) / 8);
+        i += 16;
+    }
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     auto hasByte = [](uint64_t v, uint64_t b) {
         uint64_t x = v ^ (b * kOnes);
