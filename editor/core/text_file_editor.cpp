@@ -120,6 +120,12 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         // (or the byte after its kept text) becomes its NUL.
         char* d = list.AdoptLoadedText(std::move(bytes));
         bool cutAtNul = false, cutLong = false, cutAtCtrlZ = false;
+        // Every line takes at least its end byte (the last one none), so a
+        // file within the limits as n + 1 lines of 3n + 2 bytes needs no
+        // check per line; lines cut at the paragraph length limit add more
+        // paragraphs than lines, so the bound holds only without such a limit.
+        const bool fits = list.ParaLengthLimit() >= 32767 && n < (size_t{1} << 29) &&
+                          list.CheckLimits(0, static_cast<int>(n + 1), static_cast<int64_t>(3 * n + 2)) == kEdOk;
         while (i < n) {
             size_t j = FindTextEnd(d, i, n);
             size_t textEnd = j;
@@ -146,7 +152,7 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
                 if (len > list.ParaLengthLimit()) {
                     err = AppendText(std::string_view(d + i, textEnd - i));
                 } else {
-                    err = list.CheckLimits(0, 1, len + 2);
+                    err = fits ? kEdOk : list.CheckLimits(0, 1, len + 2);
                     if (!err) list.AppendLoadedPara(d + i, len, TrimWhiteSpace());
                 }
                 if (err) {

@@ -329,7 +329,7 @@ bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* dat
 bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
                                   const char* newText, uint32_t newLen, bool modified, bool typing) {
     if (size_ == 0) return false;
-    DiscardRedo();
+    if (redoCount_ > 0) DiscardRedo();
     typing = typing && oldLen == newLen;
     if (!grouping_ && typing && TryMergeReplace(p, pos, oldText, oldLen, newText, newLen)) return true;
     if (!grouping_) ++group_;

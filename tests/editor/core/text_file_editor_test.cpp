@@ -238,6 +238,18 @@ TEST(TextFileEditor, LimitFailureWhileLoading) {
     }
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(Text(e), (std::vector<std::string>{"A", "B", ""}));  // the lines read so far stay
+
+    // The size limit stops it at the line that passes it, and a file just
+    // within both limits loads whole.
+    TUiTextFileEditor s;
+    s.SetByteLimit(7);
+    EXPECT_THROW(s.LoadFromFile(path), EEditorError);
+    EXPECT_EQ(Text(s), (std::vector<std::string>{"A", "B", ""}));
+    TUiTextFileEditor w;
+    w.SetParaLimit(4);
+    w.SetByteLimit(12);
+    w.LoadFromFile(path);
+    EXPECT_EQ(Text(w), (std::vector<std::string>{"A", "B", "C", "D", ""}));
 }
 
 TEST(TextFileEditor, FileNameAndOpenState) {
