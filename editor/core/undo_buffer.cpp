@@ -8,6 +8,27 @@
 
 namespace nv {
 
+namespace {
+
+// The words of NC programs are short: up to eight bytes are compared with a
+// length the compiler knows, which it does in a load or two instead of a call.
+inline bool SameBytes(const char* a, const char* b, uint32_t n) {
+    switch (n) {
+        case 0: return true;
+        case 1: return *a == *b;
+        case 2: return std::memcmp(a, b, 2) == 0;
+        case 3: return std::memcmp(a, b, 3) == 0;
+        case 4: return std::memcmp(a, b, 4) == 0;
+        case 5: return std::memcmp(a, b, 5) == 0;
+        case 6: return std::memcmp(a, b, 6) == 0;
+        case 7: return std::memcmp(a, b, 7) == 0;
+        case 8: return std::memcmp(a, b, 8) == 0;
+        default: return std::memcmp(a, b, n) == 0;
+    }
+}
+
+}  // namespace
+
 TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner), baseSize_(size) {
     // Twice the size, so that dropping the oldest records only moves the
     // start and the records are compacted once per buffer's worth of changes.
@@ -294,11 +315,7 @@ bool TUiUndoBuffer::TryExtendRun(int32_t p, int32_t pos, const char* oldText, ui
     uint32_t off = static_cast<uint32_t>(current_);
     if ((KindByte(off) & 0x7F) != ukReplaceRun || GroupOf(off) != group_) return false;
     const char* d = Data(off);
-    for (uint32_t i = 0; i < oldLen; ++i)
-        if (d[i] != oldText[i]) return false;
-    d += oldLen + 1;
-    for (uint32_t i = 0; i < newLen; ++i)
-        if (d[i] != newText[i]) return false;
+    if (!SameBytes(d, oldText, oldLen) || !SameBytes(d + oldLen + 1, newText, newLen)) return false;
     if (free_ < kRunHitSize && !MakeRoom(kRunHitSize, group_)) return false;
     EnsureTail(kRunHitSize);
     off = static_cast<uint32_t>(current_);
