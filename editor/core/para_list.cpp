@@ -451,21 +451,6 @@ void TUiParaList::ParaToLine(int p, int pos, int& line, int& col) const {
     col = pos - node.WrapStart(i);
 }
 
-const TParaNode* TUiParaList::GetParaNode(int p) const {
-    if (p < 1 || p > static_cast<int>(count_)) return nullptr;
-    return &Node(p);
-}
-
-int TUiParaList::ParaLength(int p) const {
-    const TParaNode* n = GetParaNode(p);
-    return n ? n->length : 0;
-}
-
-std::string_view TUiParaList::ParaText(int p) const {
-    const TParaNode* n = GetParaNode(p);
-    return n ? std::string_view(n->Text(), n->length) : std::string_view();
-}
-
 void TUiParaList::GetLine(int line, const char*& s, int& len) const {
     s = "";
     len = 0;
