@@ -8,27 +8,6 @@
 
 namespace nv {
 
-namespace {
-
-// The words of NC programs are short: up to eight bytes are compared with a
-// length the compiler knows, which it does in a load or two instead of a call.
-inline bool SameBytes(const char* a, const char* b, uint32_t n) {
-    switch (n) {
-        case 0: return true;
-        case 1: return *a == *b;
-        case 2: return std::memcmp(a, b, 2) == 0;
-        case 3: return std::memcmp(a, b, 3) == 0;
-        case 4: return std::memcmp(a, b, 4) == 0;
-        case 5: return std::memcmp(a, b, 5) == 0;
-        case 6: return std::memcmp(a, b, 6) == 0;
-        case 7: return std::memcmp(a, b, 7) == 0;
-        case 8: return std::memcmp(a, b, 8) == 0;
-        default: return std::memcmp(a, b, n) == 0;
-    }
-}
-
-}  // namespace
-
 TUiUndoBuffer::TUiUndoBuffer(TUiParaList* owner, uint32_t size) : owner_(owner), baseSize_(size) {
     // Twice the size, so that dropping the oldest records only moves the
     // start and the records are compacted once per buffer's worth of changes.
@@ -343,8 +322,8 @@ bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* dat
     return true;
 }
 
-bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
-                                  const char* newText, uint32_t newLen, bool modified, bool typing) {
+bool TUiUndoBuffer::RecordReplaceFull(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
+                                      const char* newText, uint32_t newLen, bool modified, bool typing) {
     if (size_ == 0) return false;
     if (redoCount_ > 0) DiscardRedo();
     typing = typing && oldLen == newLen;
