@@ -1,6 +1,7 @@
 #include "editor/core/custom_editor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -55,11 +56,59 @@ struct BMSearcher {
     int Find(const char* s, int len, int from) const {
         int n = static_cast<int>(pattern.size());
         if (n == 0 || from < 0 || from > len - n) return -1;
+        if (!upper) return FindExact(s, len, from);
         const uint32_t rest = static_cast<uint32_t>(len - from);
         uint32_t at = 0;
         const bool hit = upper ? BMSearchBufferUpper(s + from, rest, table, at, pattern.c_str())
                                : BMSearchBuffer(s + from, rest, table, at, pattern.c_str());
         return hit ? from + static_cast<int>(at) : -1;
+    }
+    // Matching case, the places whose first and last bytes match are found
+    // sixteen at a time, and only those are compared: the lines of an NC
+    // program are short, and a table-driven skip spends more than it saves on them.
+    int FindExact(const char* s, int len, int from) const {
+        typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+        static_assert(std::endian::native == std::endian::little);
+        const int n = static_cast<int>(pattern.size());
+        const char* p = pattern.data();
+        const unsigned char first = static_cast<unsigned char>(p[0]), last = static_cast<unsigned char>(p[n - 1]);
+        const size_t inner = n > 2 ? static_cast<size_t>(n - 2) : 0;
+        // The first match among the sixteen places from at, the first skip of them left out.
+        auto window = [&](int at, int skip) {
+            Bytes16 a, b;
+            std::memcpy(&a, s + at, 16);
+            std::memcpy(&b, s + at + n - 1, 16);
+            Bytes16 hit = (a == first) & (b == last);
+            uint64_t half[2];
+            std::memcpy(half, &hit, 16);
+            if (skip >= 8) {
+                half[0] = 0;
+                half[1] &= ~0ull << ((skip - 8) * 8);
+            } else if (skip > 0) {
+                half[0] &= ~0ull << (skip * 8);
+            }
+            for (int h = 0; h < 2; ++h) {
+                while (half[h]) {
+                    int k = __builtin_ctzll(half[h]) / 8;
+                    if (std::memcmp(s + at + h * 8 + k + 1, p + 1, inner) == 0) return at + h * 8 + k;
+                    half[h] &= ~(0xFFull << (k * 8));  // that lane done
+                }
+            }
+            return -1;
+        };
+        int i = from;
+        for (; i + n - 1 + 16 <= len; i += 16)
+            if (int at = window(i, 0); at >= 0) return at;
+        // The rest in one window that ends at the last place, overlapping those done.
+        if (i <= len - n && len - n + 1 >= 16) {
+            int at = len - n + 1 - 16;
+            return window(at, i - at);
+        }
+        for (; i <= len - n; ++i)
+            if (static_cast<unsigned char>(s[i]) == first && static_cast<unsigned char>(s[i + n - 1]) == last &&
+                std::memcmp(s + i + 1, p + 1, inner) == 0)
+                return i;
+        return -1;
     }
     // 0-based offset of the last match that lies wholly within s[0, limit), or -1.
     int FindLast(const char* s, int limit) const {

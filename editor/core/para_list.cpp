@@ -451,21 +451,6 @@ void TUiParaList::ParaToLine(int p, int pos, int& line, int& col) const {
     col = pos - node.WrapStart(i);
 }
 
-const TParaNode* TUiParaList::GetParaNode(int p) const {
-    if (p < 1 || p > static_cast<int>(count_)) return nullptr;
-    return &Node(p);
-}
-
-int TUiParaList::ParaLength(int p) const {
-    const TParaNode* n = GetParaNode(p);
-    return n ? n->length : 0;
-}
-
-std::string_view TUiParaList::ParaText(int p) const {
-    const TParaNode* n = GetParaNode(p);
-    return n ? std::string_view(n->Text(), n->length) : std::string_view();
-}
-
 void TUiParaList::GetLine(int line, const char*& s, int& len) const {
     s = "";
     len = 0;
@@ -1007,6 +992,30 @@ void TUiParaList::ApplyRecord(uint8_t kind, bool redo, int32_t p, int32_t pos, c
                 caretPos = pos + static_cast<int>(newLen);
             } else {
                 ReplaceChars(view, p, pos, static_cast<int>(newLen), oldText, static_cast<int>(oldLen));
+            }
+            break;
+        }
+        case ukReplaceRun: {
+            // Undone from the last place back, so that each place is where
+            // it was when it was replaced; redone in the order made.
+            const char* oldText = data;
+            int oldLen = static_cast<int>(std::strlen(oldText));
+            const char* newText = data + oldLen + 1;
+            int newLen = static_cast<int>(std::strlen(newText));
+            const char* hits = newText + newLen + 1;
+            uint32_t count = (n - static_cast<uint32_t>(oldLen + newLen + 2)) / TUiUndoBuffer::kRunHitSize;
+            int32_t hp;
+            uint16_t hpos;
+            for (uint32_t i = 0; i < count; ++i) {
+                const char* hit = hits + (redo ? i : count - 1 - i) * TUiUndoBuffer::kRunHitSize;
+                std::memcpy(&hp, hit, 4);
+                std::memcpy(&hpos, hit + 4, 2);
+                if (redo) ReplaceChars(view, hp, hpos, oldLen, newText, newLen);
+                else ReplaceChars(view, hp, hpos, newLen, oldText, oldLen);
+            }
+            if (count > 0) {
+                caretP = hp;
+                caretPos = hpos + (redo ? newLen : 0);
             }
             break;
         }

@@ -249,4 +249,20 @@ private:
     mutable int lastCache_ = 0;
 };
 
+// In line: a replace-all reads every paragraph's text once or twice.
+inline const TParaNode* TUiParaList::GetParaNode(int p) const {
+    if (p < 1 || p > static_cast<int>(count_)) return nullptr;
+    return &Node(p);
+}
+
+inline int TUiParaList::ParaLength(int p) const {
+    const TParaNode* n = GetParaNode(p);
+    return n ? n->length : 0;
+}
+
+inline std::string_view TUiParaList::ParaText(int p) const {
+    const TParaNode* n = GetParaNode(p);
+    return n ? std::string_view(n->Text(), n->length) : std::string_view();
+}
+
 }  // namespace nv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -22,8 +23,23 @@ std::string NormaliseName(const std::string& name) {
 }
 
 // The first byte at or after i that ends a line's text: CR, LF, NUL or Ctrl-Z.
-// Eight bytes are tested at a time.
+// Sixteen bytes are tested at a time, the first hit found from the compare's
+// lanes (little-endian: the lowest lane is the first byte), then eight.
 size_t FindTextEnd(const char* d, size_t i, size_t n) {
+    // The compiler's vectors: a lane of ones for each byte that ends the text.
+    typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+    static_assert(std::endian::native == std::endian::little);
+    while (i + 16 <= n) {
+        Bytes16 v;
+        std::memcpy(&v, d + i, 16);
+        Bytes16 hit = (v == '\r') | (v == '\n') | (v == 0) | (v == 26);
+        uint64_t lo, hi;
+        std::memcpy(&lo, &hit, 8);
+        std::memcpy(&hi, reinterpret_cast<const char*>(&hit) + 8, 8);
+        if (lo) return i + static_cast<size_t>(__builtin_ctzll(lo) / 8);
+        if (hi) return i + 8 + static_cast<size_t>(__builtin_ctzll(hi) / 8);
+        i += 16;
+    }
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     auto hasByte = [](uint64_t v, uint64_t b) {
         uint64_t x = v ^ (b * kOnes);
@@ -104,6 +120,12 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         // (or the byte after its kept text) becomes its NUL.
         char* d = list.AdoptLoadedText(std::move(bytes));
         bool cutAtNul = false, cutLong = false, cutAtCtrlZ = false;
+        // Every line takes at least its end byte (the last one none), so a
+        // file within the limits as n + 1 lines of 3n + 2 bytes needs no
+        // check per line; lines cut at the paragraph length limit add more
+        // paragraphs than lines, so the bound holds only without such a limit.
+        const bool fits = list.ParaLengthLimit() >= 32767 && n < (size_t{1} << 29) &&
+                          list.CheckLimits(0, static_cast<int>(n + 1), static_cast<int64_t>(3 * n + 2)) == kEdOk;
         while (i < n) {
             size_t j = FindTextEnd(d, i, n);
             size_t textEnd = j;
@@ -130,7 +152,7 @@ void TUiCustomTextFileEditor::LoadFromFile(const std::string& Name) {
                 if (len > list.ParaLengthLimit()) {
                     err = AppendText(std::string_view(d + i, textEnd - i));
                 } else {
-                    err = list.CheckLimits(0, 1, len + 2);
+                    err = fits ? kEdOk : list.CheckLimits(0, 1, len + 2);
                     if (!err) list.AppendLoadedPara(d + i, len, TrimWhiteSpace());
                 }
                 if (err) {

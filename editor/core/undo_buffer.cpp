@@ -35,6 +35,7 @@ bool TUiUndoBuffer::BeginGroup() {
 void TUiUndoBuffer::EndGroup(bool previous) {
     grouping_ = previous;
     if (grouping_) return;
+    runOpen_ = false;
     overflow_ = false;
     if (size_ <= sizeBeforeGroup_) return;
     // The area grew while the group was recorded, keeping every earlier
@@ -79,6 +80,7 @@ void TUiUndoBuffer::Clear() {
     }
     paraRecords_ = 0;
     groupBytes_ = 0;
+    runOpen_ = false;
     undoCount_ = 0;
     redoCount_ = 0;
     current_ = -1;
@@ -198,6 +200,7 @@ bool TUiUndoBuffer::MakeRoom(uint32_t a, int protectGroup) {
 }
 
 void TUiUndoBuffer::Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing) {
+    runOpen_ = false;
     EnsureTail(kHeaderSize + n);
     uint32_t off = undoEnd_;
     // The current record always ends where the next one begins.
@@ -283,6 +286,31 @@ bool TUiUndoBuffer::TryMergeReplace(int32_t p, int32_t pos, const char* oldText,
     return true;
 }
 
+bool TUiUndoBuffer::TryExtendRun(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
+                                 const char* newText, uint32_t newLen) {
+    // A replace-all of a million lines keeps six bytes a hit instead of a
+    // header and both texts each time.
+    if (!runOpen_ || oldLen != runOldLen_ || newLen != runNewLen_ || undoCount_ == 0) return false;
+    uint32_t off = static_cast<uint32_t>(current_);
+    if ((KindByte(off) & 0x7F) != ukReplaceRun || GroupOf(off) != group_) return false;
+    const char* d = Data(off);
+    if (!SameBytes(d, oldText, oldLen) || !SameBytes(d + oldLen + 1, newText, newLen)) return false;
+    if (free_ < kRunHitSize && !MakeRoom(kRunHitSize, group_)) return false;
+    EnsureTail(kRunHitSize);
+    off = static_cast<uint32_t>(current_);
+    uint32_t n = DataLength(off);
+    char* hit = Data(off) + n;
+    uint16_t pos16 = static_cast<uint16_t>(pos);
+    std::memcpy(hit, &p, 4);
+    std::memcpy(hit + 4, &pos16, 2);
+    n += kRunHitSize;
+    std::memcpy(area_.data() + off + 8, &n, 4);
+    undoEnd_ += kRunHitSize;
+    free_ -= kRunHitSize;
+    groupBytes_ += kRunHitSize;
+    return true;
+}
+
 bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n, bool modified) {
     if (size_ == 0) return false;
     DiscardRedo();
@@ -294,26 +322,40 @@ bool TUiUndoBuffer::Record(uint8_t kind, int32_t p, int32_t pos, const char* dat
     return true;
 }
 
-bool TUiUndoBuffer::RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
-                                  const char* newText, uint32_t newLen, bool modified, bool typing) {
+bool TUiUndoBuffer::RecordReplaceFull(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen,
+                                      const char* newText, uint32_t newLen, bool modified, bool typing) {
     if (size_ == 0) return false;
-    DiscardRedo();
+    if (redoCount_ > 0) DiscardRedo();
     typing = typing && oldLen == newLen;
     if (!grouping_ && typing && TryMergeReplace(p, pos, oldText, oldLen, newText, newLen)) return true;
     if (!grouping_) ++group_;
-    uint32_t n = oldLen + newLen + 2;
+    // In a group, replacements of the same text by the same text (what a
+    // replace-all makes) share one record. The modified flag of the run is
+    // its first hit's: the text is modified after it in any case.
+    const bool run = grouping_ && !typing;
+    if (run && TryExtendRun(p, pos, oldText, oldLen, newText, newLen)) return true;
+    uint32_t n = oldLen + newLen + 2 + (run ? kRunHitSize : 0);
     if (!MakeRoom(n + kHeaderSize)) return false;
-    Append(ukReplaceChars, p, pos, n, modified, typing && !grouping_);
+    Append(run ? ukReplaceRun : ukReplaceChars, p, pos, n, modified, typing && !grouping_);
     char* d = Data(static_cast<uint32_t>(current_));
     std::memcpy(d, oldText, oldLen);
     d[oldLen] = '\0';
     std::memcpy(d + oldLen + 1, newText, newLen);
     d[oldLen + 1 + newLen] = '\0';
+    if (run) {
+        runOpen_ = true;
+        runOldLen_ = oldLen;
+        runNewLen_ = newLen;
+        uint16_t pos16 = static_cast<uint16_t>(pos);
+        std::memcpy(d + oldLen + newLen + 2, &p, 4);
+        std::memcpy(d + oldLen + newLen + 6, &pos16, 2);
+    }
     return true;
 }
 
 bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
     if (undoCount_ == 0) return false;
+    runOpen_ = false;
     uint8_t g = ReadHeader(static_cast<uint32_t>(current_)).group;
     bool modified = true;
     int cp = p, cpos = pos;
@@ -336,6 +378,7 @@ bool TUiUndoBuffer::Undo(int32_t& p, int32_t& pos) {
 
 bool TUiUndoBuffer::Redo(int32_t& p, int32_t& pos) {
     if (redoCount_ == 0) return false;
+    runOpen_ = false;
     uint32_t off = undoEnd_;
     uint8_t g = ReadHeader(off).group;
     int cp = p, cpos = pos;

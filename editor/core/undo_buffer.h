@@ -23,6 +23,10 @@ enum TUndoKind : uint8_t {
     ukDeleteChars = 4,   // characters deleted at (p, pos)
     ukDeletePara = 5,    // paragraph p deleted
     ukReplaceChars = 6,  // characters replaced at (p, pos): old, NUL, new, NUL
+    // One replacement made at many places in a group (a replace-all): old,
+    // NUL, new, NUL, then each place as a 32-bit paragraph and a 16-bit
+    // position, in the order made; (p, pos) of the header is the first place.
+    ukReplaceRun = 7,
 };
 
 // The record area: bytes that grow without being cleared or copied first
@@ -63,6 +67,8 @@ public:
     // size, kind, group. Lengths are 32 bits because a group may make the
     // area grow beyond 64 KB.
     static constexpr uint32_t kHeaderSize = 20;
+    // A place of a replacement run: paragraph (32 bits) and position (16 bits).
+    static constexpr uint32_t kRunHitSize = 6;
 
     TUiUndoBuffer(TUiParaList* owner, uint32_t size);
     ~TUiUndoBuffer();
@@ -79,7 +85,13 @@ public:
     // typing: the change is overwrite typing, which merges with the overwrite
     // typing just before it; any other replacement is a record of its own.
     bool RecordReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
-                       uint32_t newLen, bool modified, bool typing = false);
+                       uint32_t newLen, bool modified, bool typing = false) {
+        // A further hit of a replace-all is written here, in line; anything
+        // else takes the whole way.
+        if (!typing && grouping_ && redoCount_ == 0 && ExtendRunInPlace(p, pos, oldText, oldLen, newText, newLen))
+            return true;
+        return RecordReplaceFull(p, pos, oldText, oldLen, newText, newLen, modified, typing);
+    }
 
     bool CanUndo() const { return undoCount_ > 0; }
     bool CanRedo() const { return redoCount_ > 0; }
@@ -145,6 +157,52 @@ private:
     // Makes room for a bytes after the last record, compacting the records to the area's start.
     void EnsureTail(uint32_t a);
     bool TryMerge(uint8_t kind, int32_t p, int32_t pos, const char* data, uint32_t n);
+    bool RecordReplaceFull(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                           uint32_t newLen, bool modified, bool typing);
+    // The words of NC programs are short: up to eight bytes are compared with
+    // a length the compiler knows, which it does in a load or two instead of a call.
+    static bool SameBytes(const char* a, const char* b, uint32_t n) {
+        switch (n) {
+            case 0: return true;
+            case 1: return *a == *b;
+            case 2: return std::memcmp(a, b, 2) == 0;
+            case 3: return std::memcmp(a, b, 3) == 0;
+            case 4: return std::memcmp(a, b, 4) == 0;
+            case 5: return std::memcmp(a, b, 5) == 0;
+            case 6: return std::memcmp(a, b, 6) == 0;
+            case 7: return std::memcmp(a, b, 7) == 0;
+            case 8: return std::memcmp(a, b, 8) == 0;
+            default: return std::memcmp(a, b, n) == 0;
+        }
+    }
+    // TryExtendRun when the area has room for the place as it is.
+    bool ExtendRunInPlace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                          uint32_t newLen) {
+        if (!runOpen_ || oldLen != runOldLen_ || newLen != runNewLen_ || undoCount_ == 0 || free_ < kRunHitSize ||
+            undoEnd_ + kRunHitSize > area_.size())
+            return false;
+        uint32_t off = static_cast<uint32_t>(current_);
+        if ((KindByte(off) & 0x7F) != ukReplaceRun || GroupOf(off) != group_) return false;
+        char* d = area_.data() + off;
+        if (!SameBytes(d + kHeaderSize, oldText, oldLen) || !SameBytes(d + kHeaderSize + oldLen + 1, newText, newLen))
+            return false;
+        uint32_t n;
+        std::memcpy(&n, d + 8, 4);
+        char* hit = d + kHeaderSize + n;
+        uint16_t pos16 = static_cast<uint16_t>(pos);
+        std::memcpy(hit, &p, 4);
+        std::memcpy(hit + 4, &pos16, 2);
+        n += kRunHitSize;
+        std::memcpy(d + 8, &n, 4);
+        undoEnd_ += kRunHitSize;
+        free_ -= kRunHitSize;
+        groupBytes_ += kRunHitSize;
+        return true;
+    }
+    // Adds a replacement to the current run record when it replaces the same
+    // text by the same text in the same group.
+    bool TryExtendRun(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
+                      uint32_t newLen);
     bool TryMergeReplace(int32_t p, int32_t pos, const char* oldText, uint32_t oldLen, const char* newText,
                          uint32_t newLen);
     void Append(uint8_t kind, int32_t p, int32_t pos, uint32_t n, bool modified, bool typing = false);
@@ -166,6 +224,12 @@ private:
     uint32_t groupBytes_ = 0;   // bytes of the open group's records
     uint32_t paraRecords_ = 0;  // records of paragraphs written since the last Clear
     uint8_t epoch_ = 0;         // MarkAllModified count: older stamps read as modified
+    // The current record is a replacement run that may take more places; its
+    // texts' lengths, so that a hit of a replace-all is checked without
+    // measuring them.
+    bool runOpen_ = false;
+    uint32_t runOldLen_ = 0;
+    uint32_t runNewLen_ = 0;
 };
 
 }  // namespace nv

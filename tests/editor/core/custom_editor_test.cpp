@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,44 @@ TEST(CustomEditor, ReplaceAndReplaceAll) {
     Load(w, {"AAA", "BAB"});
     EXPECT_EQ(w.Replace("A", "AA", frReplaceAll | frWholeText | frBackward), 4);
     EXPECT_EQ(Text(w), (std::vector<std::string>{"AAAAAA", "BAAB", ""}));
+}
+
+// Matching case, a replace-all over long lines finds what a plain search
+// finds: matches at every offset of the blocks compared at once, places where
+// only the first and last bytes agree, matches at a line's very end and
+// patterns of one and two bytes.
+TEST(CustomEditor, MatchingCaseFindsEveryPlaceAPlainSearchFinds) {
+    const char* patterns[] = {"G01", "G0", "G", "X1.5Y", "G0G", "ABCDEFGHIJKLMNOPQRSTUV"};
+    std::vector<std::string> lines;
+    std::mt19937 rnd(7);
+    const std::string alphabet = "G01X.5Y";
+    for (int len = 0; len <= 70; ++len) {
+        std::string l;
+        for (int i = 0; i < len; ++i) l += alphabet[rnd() % alphabet.size()];
+        lines.push_back(l);
+    }
+    for (int k = 0; k <= 33; ++k) lines.push_back(std::string(static_cast<size_t>(k), '-') + "X1.5Y" + "G0G");
+    lines.push_back(std::string(40, '-') + "ABCDEFGHIJKLMNOPQRSTUV");
+    lines.push_back(std::string(17, '-') + "ABCDEFGHIJKLMNOPQRSTUW" + "ABCDEFGHIJKLMNOPQRSTUV-");
+    for (const char* pat : patterns) {
+        SCOPED_TRACE(pat);
+        std::string find = pat;
+        std::vector<std::string> want;
+        int count = 0;
+        for (std::string l : lines) {
+            for (size_t at = l.find(find); at != std::string::npos; at = l.find(find, at + 1)) {
+                l.replace(at, find.size(), "#");
+                ++count;
+            }
+            want.push_back(l);
+        }
+        want.push_back("");
+        TUiCustomEditor e;
+        Load(e, lines);
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(e.Replace(pat, "#", frReplaceAll | frWholeText | frMatchCase), count);
+        EXPECT_EQ(Text(e), want);
+    }
 }
 
 TEST(CustomEditor, ReplaceErrorsGoToOnError) {

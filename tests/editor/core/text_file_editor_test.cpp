@@ -74,6 +74,34 @@ TEST(TextFileEditor, LineEndsLoadAndSaveAsCrLf) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// Lines of every length up to beyond two sixteen-byte blocks, each line end
+// kind after each, and a Ctrl-Z deep inside a long line: each line ends
+// where its first end byte is, wherever that falls in the blocks read at once.
+TEST(TextFileEditor, LineEndsAreFoundAtEveryOffset) {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string bytes;
+    std::vector<std::string> want;
+    for (int len = 0; len <= 40; ++len) {
+        for (const char* end : ends) {
+            std::string line;
+            for (int i = 0; i < len; ++i) line += static_cast<char>('A' + (i + len) % 26);
+            bytes += line + end;
+            want.push_back(line);
+        }
+    }
+    std::string tail = "N9999 G01 X1.2345 Y6.7890 (LAST)";
+    bytes += tail + "\x1a" + "IGNORED";
+    want.push_back(tail);
+    want.push_back("");
+    TempDir dir;
+    Boxes boxes;
+    WriteFile(dir.File("PART.NC"), bytes);
+    TUiTextFileEditor e;
+    e.LoadFromFile(dir.File("PART.NC"));
+    EXPECT_EQ(Text(e), want);
+    EXPECT_EQ(boxes.texts.size(), 1u);  // the bytes after the Ctrl-Z are noted
+}
+
 // Where a line rule would leave bytes out, the editor says so, opens
 // read-only and never saves over the file with less.
 TEST(TextFileEditor, LossyFilesOpenReadOnlyAndAreNotSavedOver) {
@@ -210,6 +238,18 @@ TEST(TextFileEditor, LimitFailureWhileLoading) {
     }
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(Text(e), (std::vector<std::string>{"A", "B", ""}));  // the lines read so far stay
+
+    // The size limit stops it at the line that passes it, and a file just
+    // within both limits loads whole.
+    TUiTextFileEditor s;
+    s.SetByteLimit(7);
+    EXPECT_THROW(s.LoadFromFile(path), EEditorError);
+    EXPECT_EQ(Text(s), (std::vector<std::string>{"A", "B", ""}));
+    TUiTextFileEditor w;
+    w.SetParaLimit(4);
+    w.SetByteLimit(12);
+    w.LoadFromFile(path);
+    EXPECT_EQ(Text(w), (std::vector<std::string>{"A", "B", "C", "D", ""}));
 }
 
 TEST(TextFileEditor, FileNameAndOpenState) {

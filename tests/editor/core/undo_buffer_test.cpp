@@ -289,6 +289,54 @@ TEST(UndoBuffer, ReplacementsOfAnyLengthUndoExactly) {
     }
 }
 
+// A replace-all over thousands of lines, with several hits on a line and
+// hits whose replaced text differs in case, is one step: undo gives back the
+// text byte for byte and unmodified, redo the replaced text, over and over.
+TEST(UndoBuffer, ALargeReplaceAllUndoesAndRedoesByteForByte) {
+    struct Case {
+        const char* name;
+        const char *find, *repl;
+        uint8_t options;
+    } cases[] = {
+        {"shorter", "G01", "G1", frMatchCase},
+        {"longer", "G01", "G0001", frMatchCase},
+        {"same length", "G01", "G02", frMatchCase},
+        {"removed", "G01 ", "", frMatchCase},
+        {"either case", "g01", "G1", 0},
+        {"backward, longer", "G01", "G0001", frMatchCase | frBackward},
+        {"growing into itself", "0", "00", frMatchCase},
+    };
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 3000; ++i) {
+        std::string l = "N" + std::to_string(i) + (i % 5 == 0 ? " g01 X" : " G01 X") + std::to_string(i % 97);
+        if (i % 3 == 0) l += " G01 Y0 G01";
+        if (i % 11 == 0) l = "(NO MOTION)";
+        lines.push_back(l);
+    }
+    std::vector<std::string> original = lines;
+    original.push_back("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUiCustomEditor e;
+        e.SetUndoBufferSize(4096);  // far less than the group needs
+        Load(e, lines);
+        e.SetCaretPosition(1, 1);
+        ASSERT_GT(e.Replace(c.find, c.repl, frReplaceAll | frWholeText | c.options), 1000);
+        std::vector<std::string> replaced = Text(e);
+        ASSERT_NE(replaced, original);
+        for (int round = 0; round < 2; ++round) {
+            e.Undo();
+            EXPECT_EQ(Text(e), original);
+            EXPECT_FALSE(e.Modified());
+            EXPECT_FALSE(e.CanUndo());
+            e.Redo();
+            EXPECT_EQ(Text(e), replaced);
+            EXPECT_TRUE(e.Modified());
+            EXPECT_FALSE(e.CanRedo());
+        }
+    }
+}
+
 // Overwrite typing right after a replacement is a step of its own, and
 // still merges with itself.
 TEST(UndoBuffer, OverwriteTypingAfterAReplacementUndoesOnItsOwn) {
