@@ -181,6 +181,7 @@ void TUiTCCustomComboBox::StartEditing(int, int, const TRect& cellRect, const TU
     editor_->OnDrawItem = OnDrawItem;
     editor_->OnMeasureItem = OnMeasureItem;
     if (OnMeasureItem) editor_->ItemsChanged();
+    HandFocusEvents(*editor_, true);
     editor_->Show();
 }
 
@@ -241,6 +242,16 @@ void TUiTCComboBoxEdit::WndProc(Msg& msg) {
             if (msg.wParam == 13 || msg.wParam == 9 || msg.wParam == 27) return;
             TComboBox::WndProc(msg);
             CharTyped();
+            return;
+        // The box itself reports no focus change to its events; the cell's
+        // OnEnter and OnExit live there while it edits.
+        case WM_SETFOCUS:
+            TComboBox::WndProc(msg);
+            if (OnEnter) OnEnter();
+            return;
+        case WM_KILLFOCUS:
+            TComboBox::WndProc(msg);
+            if (OnExit) OnExit();
             return;
         case WM_GETDLGCODE:
             TComboBox::WndProc(msg);

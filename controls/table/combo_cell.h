@@ -57,7 +57,7 @@ private:
     void CharTyped();
 };
 
-class TUiTCCustomComboBox : public TUiEditingCell<TUiTCBaseString, TUiTCComboBoxEdit> {
+class TUiTCCustomComboBox : public TUiEditingCell<TUiTCBaseString, TUiTCComboBoxEdit>, public TUiCellFocusEvents {
 public:
     // The editor's height, whatever the row's.
     static constexpr int kEditorHeight = 24;
@@ -93,6 +93,7 @@ public:
     // Handed to the editor for the owner-drawn styles (Sender: the editor).
     platform::TDrawItemEvent OnDrawItem;
     platform::TMeasureItemEvent OnMeasureItem;
+    // OnEnter and OnExit run when the editor gains and loses the focus.
 
     // The styles without an edit part: csDropDownList and the owner-drawn ones.
     bool ListStyle() const { return !Editable(); }

@@ -2,9 +2,27 @@
 // What every cell with an in-place editor shares: the editor window while
 // one is open (owned by the table, with a free notice back to the cell so
 // that either may go first), hiding it and showing it at a rectangle.
+#include <functional>
+
 #include "controls/table/table_cell.h"
 
 namespace nv {
+
+// The focus events a cell hands to its editor while it edits: the editor
+// runs them as its own when it gains and loses the focus. The editor gets
+// copies, so it may outlive the cell's part in the editing without a hold
+// on the cell.
+struct TUiCellFocusEvents {
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+protected:
+    // `on` false: the editor forgets them.
+    void HandFocusEvents(TWinControl& editor, bool on) const {
+        editor.OnEnter = on ? OnEnter : nullptr;
+        editor.OnExit = on ? OnExit : nullptr;
+    }
+};
 
 template <class Base, class Editor>
 class TUiEditingCell : public Base {

@@ -92,8 +92,7 @@ void TUiTCBaseEntryField::HandEvents(bool on) {
     f.OnError = on ? OnError : nullptr;
     f.OnUserCommand = on ? OnUserCommand : nullptr;
     f.OnUserValidation = on ? OnUserValidation : nullptr;
-    f.OnEnter = on ? OnEnter : nullptr;
-    f.OnExit = on ? OnExit : nullptr;
+    HandFocusEvents(f, on);
 }
 
 void TUiTCBaseEntryField::CreateFields() {

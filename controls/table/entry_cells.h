@@ -16,6 +16,7 @@
 #include "controls/fields/base_field.h"
 #include "controls/fields/picture_field.h"
 #include "controls/fields/simple_field.h"
+#include "controls/table/editing_cell.h"
 #include "controls/table/text_cells.h"
 
 namespace nv {
@@ -72,7 +73,7 @@ public:
     using TUiTCFieldEditor::TUiTCFieldEditor;
 };
 
-class TUiTCBaseEntryField : public TUiTCBaseString {
+class TUiTCBaseEntryField : public TUiTCBaseString, public TUiCellFocusEvents {
 public:
     explicit TUiTCBaseEntryField(TComponent* owner);
     ~TUiTCBaseEntryField() override;
@@ -127,8 +128,7 @@ public:
     TValidationErrorEvent OnError;
     TUserCommandEvent OnUserCommand;
     TUserValidationEvent OnUserValidation;
-    std::function<void()> OnEnter;
-    std::function<void()> OnExit;
+    // OnEnter and OnExit too.
 
     // The cell protocol.
     TWinControl* GetEditorControl() const override { return editField_; }

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -842,9 +844,10 @@ TEST_F(GridTest, ComboCellInDropDownListStyle) {
 // editor opened on row 2.
 class ComboGridTest : public GridTest {
 protected:
-    void Open(TComboBoxStyle style) {
+    void Open(TComboBoxStyle style, const std::function<void(TUiTCComboBox&)>& prepare = {}) {
         combo = new TUiTCComboBox(form.get());
         combo->SetStyle(style);
+        if (prepare) prepare(*combo);
         combo->SetItems({"Alpha", "Beta", "Gamma"});
         grid->Columns().Column(3)->SetDefaultCell(combo);
         for (auto& d : data) d.Index = 1;
@@ -937,6 +940,35 @@ TEST_F(ComboGridTest, EditableStyleKeepsLeftAndRightWithoutAutoAdvance) {
     Pump();
     EXPECT_EQ(grid->EditingCell(), nullptr);
     EXPECT_EQ(data[2].Index, 1);  // cancelled: nothing saved
+}
+
+// While the cell edits, its OnEnter and OnExit are the editor's: they run as
+// the editor takes the focus from the table and as it gives it back.
+TEST_F(ComboGridTest, FocusEventsRunAsTheEditorGainsAndLosesTheFocus) {
+    for (TComboBoxStyle style : {TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList}) {
+        SCOPED_TRACE(int(style));
+        std::vector<std::string> heard;
+        auto where = [this] {
+            TWinControl* e = combo->GetEditorControl();
+            return std::string(e && e->Focused() ? "editor" : "elsewhere");
+        };
+        Open(style, [&](TUiTCComboBox& c) {
+            c.OnEnter = [&] { heard.push_back("enter in " + where()); };
+            c.OnExit = [&] { heard.push_back("exit"); };
+        });
+        ASSERT_EQ(grid->EditingCell(), combo);
+        EXPECT_EQ(heard, std::vector<std::string>{"enter in editor"});
+        KeyHere(Qt::Key_Escape);  // editing ends: the table takes the focus back
+        Pump();
+        EXPECT_EQ(grid->EditingCell(), nullptr);
+        EXPECT_EQ(heard, (std::vector<std::string>{"enter in editor", "exit"}));
+        grid->OnGetCellData = strings;
+        grid->Columns().Column(3)->SetDefaultCell(text);
+        delete combo;
+        combo = nullptr;
+        grid->SetFocus();
+        Pump();
+    }
 }
 
 // AutoAdvanceChar: the character that fills the edit to MaxLength moves on
