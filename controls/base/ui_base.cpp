@@ -368,13 +368,7 @@ void TUiCustomControl::WndProc(Msg& m) {
         PostMessage(Handle(), UIM_AFTEREXIT, 0, 0);
         return;
     case platform::WM_MOUSEWHEEL: {
-        uint32_t keys = uint32_t(platform::LoWord(m.wParam));
-        platform::TShiftState s;
-        if (keys & platform::MK_SHIFT) s += platform::ssShift;
-        if (keys & platform::MK_CONTROL) s += platform::ssCtrl;
-        if (keys & platform::MK_LBUTTON) s += platform::ssLeft;
-        if (keys & platform::MK_RBUTTON) s += platform::ssRight;
-        if (keys & platform::MK_MBUTTON) s += platform::ssMiddle;
+        const platform::TShiftState s = platform::ShiftStateOfMouseKeys(uint32_t(platform::LoWord(m.wParam)));
         DoOnMouseWheel(s, int16_t(platform::HiSigned(m.wParam)), int16_t(platform::LoSigned(uintptr_t(m.lParam))),
                        int16_t(platform::HiSigned(uintptr_t(m.lParam))));
         return;

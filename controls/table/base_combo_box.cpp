@@ -462,13 +462,7 @@ void TUiBaseComboBox::WndProc(Msg& msg) {
             return;
         case WM_MOUSEWHEEL: {
             TComboBox::WndProc(msg);
-            const uint32_t keys = uint32_t(LoWord(msg.wParam));
-            TShiftState shift;
-            if (keys & MK_SHIFT) shift += ssShift;
-            if (keys & MK_CONTROL) shift += ssCtrl;
-            if (keys & MK_LBUTTON) shift += ssLeft;
-            if (keys & MK_RBUTTON) shift += ssRight;
-            if (keys & MK_MBUTTON) shift += ssMiddle;
+            const TShiftState shift = ShiftStateOfMouseKeys(uint32_t(LoWord(msg.wParam)));
             if (OnMouseWheel)
                 OnMouseWheel(this, shift, int16_t(HiSigned(msg.wParam)), int16_t(LoSigned(uintptr_t(msg.lParam))),
                              int16_t(HiSigned(uintptr_t(msg.lParam))));

@@ -88,6 +88,17 @@ inline constexpr TShiftState ssShift = ShiftStateShift, ssAlt = ShiftStateAlt, s
                           ssLeft = ShiftStateLeft, ssRight = ShiftStateRight, ssMiddle = ShiftStateMiddle,
                           ssDouble = ShiftStateDouble;
 
+// The shift state that the mouse key flags of a mouse message (MK_*) stand for.
+inline TShiftState ShiftStateOfMouseKeys(uint32_t keys) {
+    TShiftState s;
+    if (keys & MK_SHIFT) s += ssShift;
+    if (keys & MK_CONTROL) s += ssCtrl;
+    if (keys & MK_LBUTTON) s += ssLeft;
+    if (keys & MK_RBUTTON) s += ssRight;
+    if (keys & MK_MBUTTON) s += ssMiddle;
+    return s;
+}
+
 // Standard cursors; crDefault lets the parent's cursor show.
 enum TCursor : int {
     crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
