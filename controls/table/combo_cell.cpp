@@ -182,6 +182,14 @@ void TUiTCCustomComboBox::StartEditing(int, int, const TRect& cellRect, const TU
     editor_->OnMeasureItem = OnMeasureItem;
     if (OnMeasureItem) editor_->ItemsChanged();
     HandFocusEvents(*editor_, true);
+    editor_->OnClick = OnClick;
+    editor_->OnDblClick = OnDblClick;
+    editor_->OnKeyDown = OnKeyDown;
+    editor_->OnKeyPress = OnKeyPress;
+    editor_->OnKeyUp = OnKeyUp;
+    editor_->OnMouseDown = OnMouseDown;
+    editor_->OnMouseMove = OnMouseMove;
+    editor_->OnMouseUp = OnMouseUp;
     editor_->Show();
 }
 

@@ -93,7 +93,17 @@ public:
     // Handed to the editor for the owner-drawn styles (Sender: the editor).
     platform::TDrawItemEvent OnDrawItem;
     platform::TMeasureItemEvent OnMeasureItem;
-    // OnEnter and OnExit run when the editor gains and loses the focus.
+    // OnEnter and OnExit run when the editor gains and loses the focus; the
+    // key and mouse events are the editor's while it edits (Sender: the
+    // editor). Keys the table takes from the editor still run OnKeyDown.
+    platform::TNotifyEvent OnClick;
+    platform::TNotifyEvent OnDblClick;
+    platform::TKeyEvent OnKeyDown;
+    platform::TKeyPressEvent OnKeyPress;
+    platform::TKeyEvent OnKeyUp;
+    platform::TMouseEvent OnMouseDown;
+    platform::TMouseMoveEvent OnMouseMove;
+    platform::TMouseEvent OnMouseUp;
 
     // The styles without an edit part: csDropDownList and the owner-drawn ones.
     bool ListStyle() const { return !Editable(); }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
@@ -31,6 +32,62 @@ public:
         return kept;
     }
     static void EditCharTyped(TComboBox& c, char ch) { GuardedCall([&] { c.EditCharTyped(ch); }); }
+    // A key pressed in the box or its edit part: OnKeyDown, then the
+    // control's own handling, then OnKeyPress for a typed character. True
+    // when the key is kept from the toolkit; a key the control hands on
+    // (to a table) runs no OnKeyPress, since the box no longer has it.
+    static bool KeyPressed(TComboBox& c, QKeyEvent* k, bool edit) {
+        TComponent* sender = &c;
+        const int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
+        if (vk) {
+            uint16_t key = uint16_t(vk);
+            Fire(c.OnKeyDown, sender, key, ShiftStateOf(k->modifiers(), QGuiApplication::mouseButtons()));
+            if (key == 0) return true;
+            if (edit ? EditKeyDown(c, key) : BoxKeyDown(c, key)) return true;
+        }
+        const std::string text = SText(k->text());
+        if (c.OnKeyPress && text.size() == 1) {
+            char ch = text[0];
+            Fire(c.OnKeyPress, sender, ch);
+            if (ch == 0) return true;
+        }
+        return false;
+    }
+    // True when the key is kept from the toolkit.
+    static bool KeyReleased(TComboBox& c, QKeyEvent* k) {
+        const int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
+        if (!vk) return false;
+        uint16_t key = uint16_t(vk);
+        Fire(c.OnKeyUp, static_cast<TComponent*>(&c), key,
+             ShiftStateOf(k->modifiers(), QGuiApplication::mouseButtons()));
+        return key == 0;
+    }
+    // A mouse event over `from` (the box or its edit part), in the box's
+    // coordinates.
+    static void Mouse(TComboBox& c, QWidget* box, QWidget* from, QMouseEvent* m) {
+        TComponent* sender = &c;
+        const QPoint at = from == box ? m->position().toPoint() : from->mapTo(box, m->position().toPoint());
+        TShiftState shift = ShiftStateOf(m->modifiers(), m->buttons());
+        const int button = m->button() == Qt::LeftButton    ? 0
+                           : m->button() == Qt::RightButton ? 1
+                           : m->button() == Qt::MiddleButton ? 2
+                                                             : -1;
+        switch (m->type()) {
+            case QEvent::MouseButtonDblClick:
+                if (button == 0) Fire(c.OnDblClick, sender);
+                shift.Include(TShiftStateValue::ssDouble);
+                [[fallthrough]];
+            case QEvent::MouseButtonPress:
+                if (button >= 0) Fire(c.OnMouseDown, sender, button, shift, at.x(), at.y());
+                break;
+            case QEvent::MouseButtonRelease:
+                if (button == 0 && box->rect().contains(at)) Fire(c.OnClick, sender);
+                if (button >= 0) Fire(c.OnMouseUp, sender, button, shift, at.x(), at.y());
+                break;
+            case QEvent::MouseMove: Fire(c.OnMouseMove, sender, shift, at.x(), at.y()); break;
+            default: break;
+        }
+    }
     static bool PaintBox(TComboBox& c, TCanvas& canvas) {
         bool done = false;
         GuardedCall([&] { done = c.PaintBox(canvas); });
@@ -126,27 +183,35 @@ public:
     // A key event already handed to the control through the box (the box
     // passes its keys on to the edit part).
     QEvent* filtered = nullptr;
+    // The mouse event now arriving is one the edit part left, already handed
+    // to the control there.
+    bool mouseFromEdit = false;
 
 protected:
     bool event(QEvent* e) override {
         switch (e->type()) {
-        case QEvent::KeyPress: {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            if (e == filtered) return QComboBox::event(e);
             auto* k = static_cast<QKeyEvent*>(e);
-            const int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey());
-            if (vk) {
-                const bool kept = lineEdit() ? ComboBoxHooks::EditKeyDown(owner_, uint16_t(vk))
-                                             : ComboBoxHooks::BoxKeyDown(owner_, uint16_t(vk));
-                filtered = e;
-                if (kept) {
-                    e->accept();
-                    filtered = nullptr;
-                    return true;
-                }
+            const bool kept = e->type() == QEvent::KeyPress ? ComboBoxHooks::KeyPressed(owner_, k, lineEdit() != nullptr)
+                                                           : ComboBoxHooks::KeyReleased(owner_, k);
+            if (kept) {
+                e->accept();
+                return true;
             }
+            filtered = e;
             const bool r = QComboBox::event(e);
             filtered = nullptr;
             return r;
         }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            if (!mouseFromEdit) ComboBoxHooks::Mouse(owner_, this, this, static_cast<QMouseEvent*>(e));
+            mouseFromEdit = false;
+            return QComboBox::event(e);
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
             const bool r = QComboBox::event(e);
@@ -256,13 +321,29 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The toolkit lays the edit out over the whole box now and then.
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize) box_->Arrange();
-        if (e->type() == QEvent::KeyPress && e != box_->filtered) {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && e != box_->filtered) {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (int vk = QtKeyToVirtualKey(k->key(), k->modifiers(), k->nativeVirtualKey()))
-                if (ComboBoxHooks::EditKeyDown(owner_, uint16_t(vk))) {
-                    e->accept();
-                    return true;
-                }
+            const bool kept = e->type() == QEvent::KeyPress ? ComboBoxHooks::KeyPressed(owner_, k, true)
+                                                           : ComboBoxHooks::KeyReleased(owner_, k);
+            if (kept) {
+                e->accept();
+                return true;
+            }
+        }
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            {
+                auto* edit = static_cast<QWidget*>(watched);
+                ComboBoxHooks::Mouse(owner_, box_, edit, static_cast<QMouseEvent*>(e));
+                // One the edit leaves comes on to the box as a copy, already handed over.
+                static_cast<QObject*>(edit)->event(e);
+                box_->mouseFromEdit = !e->isAccepted();
+                return true;
+            }
+            default: break;
         }
         return QObject::eventFilter(watched, e);
     }
@@ -280,6 +361,7 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboBoxStyle styl
     c->setEditable(HasEditPart());
     // Enter in the edit part adds nothing to the list.
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMouseTracking(true);
     AttachNative(c);
     QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [this] { ComboBoxHooks::Picked(*this); });
     if (c->lineEdit()) {
@@ -302,6 +384,8 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboBoxStyle styl
             }
         });
         c->lineEdit()->installEventFilter(new EditKeyFilter(c, *this));
+        // OnMouseMove runs without a button held, too.
+        c->lineEdit()->setMouseTracking(true);
     }
     if (style == TComboBoxStyle::csOwnerDrawFixed || style == TComboBoxStyle::csOwnerDrawVariable) SetOwnerDraw(true);
     Place(*this, parent);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/set.h"
+#include "platform/base/virtual_keys.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/component.h"
 
@@ -35,6 +36,14 @@ class TComboBox;
 using TDrawItemEvent =
     std::function<void(TComboBox* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)>;
 using TMeasureItemEvent = std::function<void(TComboBox* control, int index, int& height)>;
+// The box's own key and mouse events (Sender: the box). A key handler that
+// sets the key to 0 keeps it from the box; a mouse button is 0 left, 1 right,
+// 2 middle, at x, y in the box.
+using TNotifyEvent = std::function<void(TComponent* sender)>;
+using TKeyEvent = std::function<void(TComponent* sender, uint16_t& key, TShiftState shift)>;
+using TKeyPressEvent = std::function<void(TComponent* sender, char& key)>;
+using TMouseEvent = std::function<void(TComponent* sender, int button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TComponent* sender, TShiftState shift, int x, int y)>;
 
 class TComboBox : public TWinControl {
 public:
@@ -92,6 +101,18 @@ public:
     // The list is about to open / has closed.
     std::function<void()> OnDropDown;
     std::function<void()> OnCloseUp;
+    // From the box and its edit part alike. OnKeyDown runs before the
+    // control's own key handling (EditKeyDown, BoxKeyDown); OnKeyPress for a
+    // key that types a character; OnClick after the left button went up over
+    // the box, OnDblClick on its second press.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
 
 protected:
     // The user chose an item from the list (also the one already chosen):

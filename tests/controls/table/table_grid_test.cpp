@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -969,6 +971,66 @@ TEST_F(ComboGridTest, FocusEventsRunAsTheEditorGainsAndLosesTheFocus) {
         grid->SetFocus();
         Pump();
     }
+}
+
+// While the cell edits, its key and mouse events are the editor's, raised
+// by real input on the editor's edit part with the editor as Sender; a key
+// the table takes (Esc) runs OnKeyDown and still ends the editing.
+TEST_F(ComboGridTest, KeyAndMouseEventsRunOnTheEditorWithItAsSender) {
+    std::vector<std::string> heard;
+    TComponent* sender = nullptr;
+    bool othersSent = false;
+    auto note = [&](const char* what, TComponent* s) {
+        heard.emplace_back(what);
+        if (s != sender) othersSent = true;
+    };
+    Open(TComboBoxStyle::csDropDown, [&](TUiTCComboBox& c) {
+        c.OnClick = [&](TComponent* s) { note("click", s); };
+        c.OnDblClick = [&](TComponent* s) { note("dblclick", s); };
+        c.OnKeyDown = [&](TComponent* s, uint16_t& key, TShiftState) {
+            note(key == VK_ESCAPE ? "keydown esc" : "keydown", s);
+        };
+        c.OnKeyPress = [&](TComponent* s, char& key) { note(key == 'x' ? "keypress x" : "keypress", s); };
+        c.OnKeyUp = [&](TComponent* s, uint16_t&, TShiftState) { note("keyup", s); };
+        c.OnMouseDown = [&](TComponent* s, int button, TShiftState, int, int) {
+            note(button == 0 ? "mousedown left" : "mousedown", s);
+        };
+        c.OnMouseMove = [&](TComponent* s, TShiftState, int, int) { note("mousemove", s); };
+        c.OnMouseUp = [&](TComponent* s, int button, TShiftState, int, int) {
+            note(button == 0 ? "mouseup left" : "mouseup", s);
+        };
+    });
+    ASSERT_EQ(grid->EditingCell(), combo);
+    ASSERT_NE(editor, nullptr);
+    sender = editor;
+    auto* edit = WidgetOf(*editor)->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    auto heardOnce = [&](const std::string& what) {
+        return std::find(heard.begin(), heard.end(), what) != heard.end();
+    };
+
+    TypeHere("x");  // each once, though the box hands its keys on to the edit part
+    EXPECT_EQ(heard, (std::vector<std::string>{"keydown", "keypress x", "keyup"}));
+    EXPECT_EQ(editor->Text(), "Betax");  // the edit still takes the key
+
+    const QPoint mid = edit->rect().center();
+    QTest::mouseMove(edit, mid + QPoint(2, 0));
+    Pump();
+    EXPECT_TRUE(heardOnce("mousemove"));
+    heard.clear();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, mid);
+    Pump();
+    EXPECT_EQ(heard, (std::vector<std::string>{"mousedown left", "click", "mouseup left"}));
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, mid);
+    Pump();
+    EXPECT_TRUE(heardOnce("dblclick"));
+    EXPECT_FALSE(othersSent);
+
+    KeyHere(Qt::Key_Escape);
+    Pump();
+    EXPECT_TRUE(heardOnce("keydown esc"));
+    EXPECT_EQ(grid->EditingCell(), nullptr);
+    EXPECT_EQ(data[2].Index, 1);  // cancelled
 }
 
 // AutoAdvanceChar: the character that fills the edit to MaxLength moves on
