@@ -163,6 +163,9 @@ void TUiParaList::Reserve(size_t paras) {
     if (paras <= capacity_) return;
     MoveGap(count_);
     if (!Reallocate(paras)) throw std::bad_alloc();
+    // The array of a loaded program of a million lines is touched page by
+    // page as it fills: huge pages spare most of those faults.
+    platform::AdviseHugePages(nodes_, capacity_ * sizeof(TParaNode));
 }
 
 char* TUiParaList::AdoptLoadedText(std::string&& bytes) {

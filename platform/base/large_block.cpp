@@ -27,4 +27,16 @@ void UnmapLargeBlock(void* block) {
     if (block) ::munmap(block, kLargeBlockSize);
 }
 
+void AdviseHugePages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto from = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t start = (from + kLargeBlockSize - 1) & ~(uintptr_t{kLargeBlockSize} - 1);
+    const uintptr_t end = (from + bytes) & ~(uintptr_t{kLargeBlockSize} - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 }  // namespace nv::platform

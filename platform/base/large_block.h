@@ -13,4 +13,8 @@ constexpr size_t kLargeBlockSize = 2 * 1024 * 1024;
 void* MapLargeBlock();
 void UnmapLargeBlock(void* block);
 
+// Asks the system to back the whole 2 MB ranges within [p, p + bytes) of a
+// large array with huge pages as they are first touched; nothing for less.
+void AdviseHugePages(void* p, size_t bytes);
+
 }  // namespace nv::platform
