@@ -6,18 +6,26 @@
 #include <new>
 #include <string>
 
+#include "platform/base/large_block.h"
+
 namespace nv {
 
 // Text buffers of one list come from size classes carved out of large slabs:
 // a loaded program has one paragraph per line, and a heap block per line
-// would cost more than the text itself.
+// would cost more than the text itself. Once a list holds a megabyte of
+// them, slabs are 2 MB mappings on one huge page each where the system
+// gives them: a replace-all that moves a million lines out of the loaded
+// bytes then takes sixteen page faults instead of eight thousand, and saving
+// reads them through fewer TLB entries.
 class TextPool {
 public:
     static constexpr uint32_t kMaxPooled = 4096;
     static constexpr size_t kSlabSize = 256 * 1024;
+    static constexpr size_t kHugeSlabSize = platform::kLargeBlockSize;
 
     ~TextPool() {
         for (char* s : slabs_) std::free(s);
+        for (char* s : hugeSlabs_) platform::UnmapLargeBlock(s);
     }
     char* Alloc(uint32_t size) {
         if (size > kMaxPooled) {
@@ -32,13 +40,7 @@ public:
             free_[cls] = *reinterpret_cast<void**>(p);
             return p;
         }
-        if (left_ < size) {
-            char* s = static_cast<char*>(std::malloc(kSlabSize));
-            if (!s) throw std::bad_alloc();
-            slabs_.push_back(s);
-            cur_ = s;
-            left_ = kSlabSize;
-        }
+        if (left_ < size) NewSlab();
         char* p = cur_;
         cur_ += size;
         left_ -= size;
@@ -55,10 +57,26 @@ public:
         *reinterpret_cast<void**>(p) = free_[cls];
         free_[cls] = p;
     }
-    size_t Bytes() const { return slabs_.size() * kSlabSize + big_; }
+    size_t Bytes() const { return slabs_.size() * kSlabSize + hugeSlabs_.size() * kHugeSlabSize + big_; }
 
 private:
+    void NewSlab() {
+        if (slabs_.size() * kSlabSize >= 1024 * 1024)
+            if (char* h = static_cast<char*>(platform::MapLargeBlock())) {
+                hugeSlabs_.push_back(h);
+                cur_ = h;
+                left_ = kHugeSlabSize;
+                return;
+            }
+        char* s = static_cast<char*>(std::malloc(kSlabSize));
+        if (!s) throw std::bad_alloc();
+        slabs_.push_back(s);
+        cur_ = s;
+        left_ = kSlabSize;
+    }
+
     std::vector<char*> slabs_;
+    std::vector<char*> hugeSlabs_;
     char* cur_ = nullptr;
     size_t left_ = 0;
     size_t big_ = 0;
@@ -145,6 +163,9 @@ void TUiParaList::Reserve(size_t paras) {
     if (paras <= capacity_) return;
     MoveGap(count_);
     if (!Reallocate(paras)) throw std::bad_alloc();
+    // The array of a loaded program of a million lines is touched page by
+    // page as it fills: huge pages spare most of those faults.
+    platform::AdviseHugePages(nodes_, capacity_ * sizeof(TParaNode));
 }
 
 char* TUiParaList::AdoptLoadedText(std::string&& bytes) {

@@ -14,6 +14,11 @@ namespace nv::platform {
 
 namespace {
 constexpr size_t kBufferSize = 256 * 1024;
+// Every so many bytes written, the system is told to start writing them to
+// the disk: Commit's flush then waits for the last of them only, not for a
+// whole program of megabytes that the disk could have taken while the rest
+// was being produced.
+constexpr uint64_t kWriteBehind = 1024 * 1024;
 
 unsigned CurrentUmask() {
     static std::mutex m;
@@ -77,6 +82,7 @@ bool AtomicFileWriter::Open(const std::string& pathIn, int* ioCode, unsigned new
     gid_ = exists ? static_cast<int>(st.st_gid) : -1;
     buf_.resize(kBufferSize);
     used_ = 0;
+    written_ = queued_ = 0;
     if (ioCode) *ioCode = 0;
     return true;
 }
@@ -93,8 +99,17 @@ bool AtomicFileWriter::Flush() {
         }
         p += w;
         n -= static_cast<size_t>(w);
+        written_ += static_cast<uint64_t>(w);
     }
     used_ = 0;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (error_ == 0 && written_ - queued_ >= kWriteBehind) {
+        // Only a hint: the fsync in Commit still decides what reached the disk.
+        (void)::sync_file_range(fd_, static_cast<off_t>(queued_), static_cast<off_t>(written_ - queued_),
+                                SYNC_FILE_RANGE_WRITE);
+        queued_ = written_;
+    }
+#endif
     return error_ == 0;
 }
 

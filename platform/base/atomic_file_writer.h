@@ -11,6 +11,7 @@
 // root too) is refused with "Access denied"; a new file gets newFileMode
 // less the umask. A write past the file-size limit is a write error
 // (EFBIG), not the end of the program.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ private:
     int uid_ = -1, gid_ = -1;  // the old file's owner and group, -1 for a new file
     std::vector<char> buf_;
     size_t used_ = 0;
+    uint64_t written_ = 0;  // bytes in the file
+    uint64_t queued_ = 0;   // of them, those whose writing to the disk has begun
 };
 
 }  // namespace nv::platform

@@ -18,6 +18,7 @@
 #include "platform/base/atomic_file_writer.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exception.h"
+#include "platform/base/large_block.h"
 #include "platform/base/strings.h"
 
 namespace nv::platform {
@@ -135,7 +136,12 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, int* ioCode) {
     }
     bytes.clear();
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        // A program of megabytes is read into a few huge pages instead of
+        // thousands of small ones, each a fault of its own.
+        AdviseHugePages(bytes.data(), bytes.capacity());
+    }
     char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);

@@ -231,5 +231,35 @@ TEST(ParaList, PositionCacheAndWrapTablesStayExact) {
     }
 }
 
+// Megabytes of text come from blocks of their own beyond the first slabs:
+// every paragraph keeps its own bytes while lines grow out of their buffers
+// and new lines take the buffers freed, and the text's memory stays near
+// its size.
+TEST(ParaList, MegabytesOfTextKeepEveryParagraphApart) {
+    TUiParaList l(nullptr, false, 8192);
+    auto line = [](int i, const char* word) {  // 30 to 45 bytes
+        return "N" + std::to_string(i) + " " + word + " X" + std::to_string(i % 977) + ".5 Y-12.25 F200" +
+               std::string(static_cast<size_t>(i % 16), ';');
+    };
+    const int n = 100000;
+    std::vector<std::string> want;
+    for (int i = 0; i < n; ++i) {
+        want.push_back(line(i, "G01"));
+        Append(l, want.back());
+    }
+    for (int p = 1; p <= n; p += 2) {  // each grows out of its buffer, which goes to the free list
+        const int at = static_cast<int>(want[p - 1].find("G01"));
+        ASSERT_EQ(l.ReplaceChars(nullptr, p, at + 1, 3, "G00001", 6), kEdOk);
+        want[p - 1].replace(static_cast<size_t>(at), 3, "G00001");
+    }
+    for (int i = n; i < 2 * n; ++i) {  // half of these reuse the freed buffers
+        want.push_back(line(i, "G02"));
+        Append(l, want.back());
+    }
+    want.push_back("");
+    EXPECT_EQ(Paras(l), want);
+    EXPECT_LT(l.MemoryUsed(), static_cast<size_t>(l.ByteCount()) * 4);
+}
+
 }  // namespace
 }  // namespace nv
