@@ -253,7 +253,9 @@ TEST_F(PeripheryTest, AFirstPrintToPdfIsOnePortraitPageAtThePrintFontsSize) {
         SCOPED_TRACE(starts[i]->text);
         EXPECT_EQ(starts[i]->text, "N" + std::to_string((i + 1) * 10));
         EXPECT_NEAR(starts[i]->xMin, 72.0, 0.5);  // the left margin, one inch
-        if (i > 0) EXPECT_NEAR(starts[i]->yMin - starts[i - 1]->yMin, pitch, 0.1);
+        if (i > 0) {
+            EXPECT_NEAR(starts[i]->yMin - starts[i - 1]->yMin, pitch, 0.1);
+        }
     }
     // The first line spans the width its characters take at 11 points.
     double right = 0;

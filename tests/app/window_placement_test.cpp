@@ -221,7 +221,9 @@ void ExpectWhole(QWidget* bar, const std::vector<QLabel*>& labels, bool insideBa
         SCOPED_TRACE(l->text().toStdString());
         const int text = l->fontMetrics().horizontalAdvance(l->text());
         EXPECT_GE(l->contentsRect().width(), text);
-        if (insideBar) EXPECT_TRUE(bar->rect().contains(QRect(l->mapTo(bar, QPoint(0, 0)), l->size())));
+        if (insideBar) {
+            EXPECT_TRUE(bar->rect().contains(QRect(l->mapTo(bar, QPoint(0, 0)), l->size())));
+        }
         for (QLabel* other : labels) {
             if (other == l || other->mapTo(bar, QPoint(0, 0)).x() <= l->mapTo(bar, QPoint(0, 0)).x()) continue;
             const QRect a(l->mapTo(bar, QPoint(0, 0)), l->size()), b(other->mapTo(bar, QPoint(0, 0)), other->size());
